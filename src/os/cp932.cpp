@@ -1,0 +1,106 @@
+#include "os/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace text {
+namespace {
+
+// One converter per direction; the program runs on one thread.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert to CP932");
+    }
+    ~Converter() { iconv_close(cd_); }
+    iconv_t get() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& encoder() {
+    static Converter c("CP932", "UTF-16LE");
+    return c;
+}
+Converter& decoder() {
+    static Converter c("UTF-16LE", "CP932");
+    return c;
+}
+
+// Encodes one UTF-16 unit sequence (a character); returns false when CP932 has no code for it.
+bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
+    char buf[8];
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(s));
+    size_t inLeft = units * 2;
+    char* o = buf;
+    size_t oLeft = sizeof buf;
+    if (iconv(encoder().get(), &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1)) return false;
+    out.append(buf, o - buf);
+    return true;
+}
+
+}  // namespace
+
+QByteArray Cp932::encode(const QString& t) {
+    QByteArray out;
+    out.reserve(t.size() * 2);
+    const auto* s = reinterpret_cast<const char16_t*>(t.utf16());
+    for (qsizetype i = 0; i < t.size();) {
+        if (s[i] < 0x80) {
+            out.append(static_cast<char>(s[i]));
+            ++i;
+            continue;
+        }
+        size_t units = (QChar::isHighSurrogate(s[i]) && i + 1 < t.size()) ? 2 : 1;
+        if (!encodeChar(s + i, units, out)) {
+            QString ch = t.mid(i, units);
+            char32_t code = units == 2 ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i];
+            QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            throw std::runtime_error(
+                QStringLiteral("The character \"%1\" (U+%2) cannot be written in Shift-JIS (CP932)")
+                    .arg(ch, hex)
+                    .toStdString());
+        }
+        i += units;
+    }
+    return out;
+}
+
+QString Cp932::decode(const QByteArray& b, int* badBytes) {
+    QString out;
+    out.reserve(b.size());
+    int bad = 0;
+    for (qsizetype i = 0; i < b.size();) {
+        auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80) {
+            out.append(QChar(c));
+            ++i;
+            continue;
+        }
+        bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        size_t len = (lead && i + 1 < b.size()) ? 2 : 1;
+        char16_t buf[4];
+        char* in = const_cast<char*>(b.constData() + i);
+        size_t inLeft = len;
+        char* o = reinterpret_cast<char*>(buf);
+        size_t oLeft = sizeof buf;
+        if (iconv(decoder().get(), &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+            out.append(QChar(0xFFFD));
+            ++bad;
+            ++i;  // resynchronise on the next byte
+            continue;
+        }
+        out.append(QString::fromUtf16(buf, (reinterpret_cast<char16_t*>(o) - buf)));
+        i += len;
+    }
+    if (badBytes) *badBytes = bad;
+    return out;
+}
+
+}  // namespace text

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+
+// Number texts, independent of the process locale.
+namespace text {
+
+// The value rounded to 15 significant digits, shortest form: "3500", "1234.5", "0.3", "1E-6", "1.5E20",
+// "-0" -> "0", "NAN", "INF", "-INF". Fixed notation for 0.00001 <= |v| < 1e15.
+QString floatToStr(double v);
+
+// Blanks at both ends, optional sign, digits with at most one ".", optional exponent; finite results only.
+std::optional<double> strToFloat(const QString& t);
+
+// Leading blanks, optional sign, decimal digits or hexadecimal after "$", "0x", "0X"; within 32 bits.
+std::optional<int32_t> toIntStrict(const QString& t);
+inline int32_t toIntDef(const QString& t, int32_t d) { return toIntStrict(t).value_or(d); }
+QString intToStr(int64_t v);
+
+// Number-format patterns "positive;negative;zero" with 0 # . , and literals; half away from zero on the
+// 15-digit decimal form of the value.
+QString formatFloat(const QString& pattern, double v);
+
+}  // namespace text
