@@ -1,0 +1,1 @@
+// computer name helpers

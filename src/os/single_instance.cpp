@@ -1,0 +1,1 @@
+// single instance helpers
