@@ -7,19 +7,10 @@
 #include <QFileInfo>
 #include <QtDebug>
 
+#include "os/ascii.h"
+
 namespace os {
 namespace {
-
-bool sameIgnoringAsciiCase(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-        if (x != y) return false;
-    }
-    return true;
-}
 
 bool exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
@@ -30,7 +21,7 @@ QString findEntry(const QString& dir, const QString& name) {
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     QStringList matches;
     for (const QString& e : entries)
-        if (sameIgnoringAsciiCase(e, name)) matches.append(e);
+        if (equalsIgnoringAsciiCase(e, name)) matches.append(e);
     if (matches.isEmpty()) return {};
     std::sort(matches.begin(), matches.end(),
               [](const QString& a, const QString& b) { return QFile::encodeName(a) < QFile::encodeName(b); });
