@@ -20,19 +20,19 @@ TEST_P(Cp932Codec, EncodesAndDecodesTheWindowsForms) {
     EXPECT_EQ(text::Cp932::decode(row.bytes), row.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, Cp932Codec,
-    ::testing::Values(CodecRow{"numero", QStringLiteral("№"), QByteArray("\x87\x82")},
-                      CodecRow{"wave_dash", QStringLiteral("～"), QByteArray("\x81\x60")},
-                      CodecRow{"minus", QStringLiteral("－"), QByteArray("\x81\x7C")},
-                      CodecRow{"parallel", QStringLiteral("∥"), QByteArray("\x81\x61")},
-                      CodecRow{"not", QStringLiteral("￢"), QByteArray("\x81\xCA")},
-                      CodecRow{"hyou", QStringLiteral("表"), QByteArray("\x95\x5C")},
-                      CodecRow{"kabu", QStringLiteral("㈱"), QByteArray("\x87\x8A")},
-                      CodecRow{"half_ka", QStringLiteral("ｶ"), QByteArray("\xB6")},
-                      CodecRow{"backslash", QStringLiteral("\\"), QByteArray("\x5C")},
-                      CodecRow{"tilde", QStringLiteral("~"), QByteArray("\x7E")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, Cp932Codec,
+                         ::testing::Values(CodecRow{"numero", QStringLiteral("№"), QByteArray("\x87\x82")},
+                                           CodecRow{"wave_dash", QStringLiteral("～"),
+                                                    QByteArray("\x81\x60")},
+                                           CodecRow{"minus", QStringLiteral("－"), QByteArray("\x81\x7C")},
+                                           CodecRow{"parallel", QStringLiteral("∥"), QByteArray("\x81\x61")},
+                                           CodecRow{"not", QStringLiteral("￢"), QByteArray("\x81\xCA")},
+                                           CodecRow{"hyou", QStringLiteral("表"), QByteArray("\x95\x5C")},
+                                           CodecRow{"kabu", QStringLiteral("㈱"), QByteArray("\x87\x8A")},
+                                           CodecRow{"half_ka", QStringLiteral("ｶ"), QByteArray("\xB6")},
+                                           CodecRow{"backslash", QStringLiteral("\\"), QByteArray("\x5C")},
+                                           CodecRow{"tilde", QStringLiteral("~"), QByteArray("\x7E")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp932, RejectsACharacterOutsideTheCodePageNamingIt) {
     try {
@@ -45,7 +45,10 @@ TEST(Cp932, RejectsACharacterOutsideTheCodePageNamingIt) {
 
 TEST(Cp932, DecodesBadBytesAsReplacementCharactersAndCountsThem) {
     int bad = 0;
-    QString t = text::Cp932::decode(QByteArray("a\xA0" "b", 3), &bad);
+    QString t = text::Cp932::decode(QByteArray("a\xA0"
+                                               "b",
+                                               3),
+                                    &bad);
     EXPECT_EQ(t, QStringLiteral("a\uFFFDb"));
     EXPECT_EQ(bad, 1);
 }
