@@ -1,0 +1,140 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/dispatch.h"
+#include "ui/event_router.h"
+#include "ui/form.h"
+#include "ui/modal_driver.h"
+#include "ui/status_bar.h"
+#include "ui/trace.h"
+
+namespace ui {
+namespace {
+
+Application* gInstance = nullptr;
+
+// Tooltip timing for every widget of the program.
+class HintStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_ToolTip_WakeUpDelay && gInstance) return gInstance->hintPause();
+        if (hint == SH_ToolTip_FallAsleepDelay && gInstance) return gInstance->hintHidePause();
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : ownedQt_(std::make_unique<QApplication>(argc, argv)) {
+    init();
+}
+
+Application::Application() { init(); }
+
+void Application::init() {
+    previous_ = gInstance;
+    gInstance = this;
+    QApplication::setQuitOnLastWindowClosed(false);
+    driver_ = std::make_unique<QtModalDriver>();
+    router_ = std::make_unique<EventRouter>();
+    qApp->installEventFilter(router_.get());
+}
+
+Application::~Application() {
+    qApp->removeEventFilter(router_.get());
+    // Forms go last created first.
+    while (!registry_.empty()) registry_.pop_back();
+    mainForm_ = nullptr;
+    router_.reset();
+    gInstance = previous_;
+}
+
+Application* Application::instance() { return gInstance; }
+
+void Application::setTitle(const QString& t) {
+    title_ = t;
+    QApplication::setApplicationName(t);
+    QApplication::setApplicationDisplayName(t);
+}
+
+void Application::registerComponent(std::unique_ptr<Component> c) {
+    Component* made = c.get();
+    made->setCreationIndex(int(registry_.size()));
+    registry_.push_back(std::move(c));
+    if (auto* f = dynamic_cast<Form*>(made)) {
+        raise(*f, "onCreate", f->onCreate, f);
+        if (!mainForm_) mainForm_ = f;
+    } else if (auto* m = dynamic_cast<DataModule*>(made)) {
+        raise(*m, "onCreate", m->onCreate, m);
+    }
+}
+
+Component* Application::component(const QString& ownerName, const QString& name) const {
+    for (const auto& c : registry_) {
+        if (c->name().compare(ownerName, Qt::CaseInsensitive) != 0) continue;
+        return name.isEmpty() ? c.get() : c->findComponent(name);
+    }
+    return nullptr;
+}
+
+int Application::run() {
+    Form* main = mainForm_;
+    if (!main || terminated_) return 0;
+    QTimer::singleShot(0, qApp, [this, main] {
+        dispatch([main] { main->show(); });
+        if (terminated_) QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+    return 0;
+}
+
+void Application::terminate() {
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void Application::showException(const std::exception& e) noexcept {
+    try {
+        driver_->showError(errorMessage(e));
+    } catch (...) {
+        // The error display itself failed; nothing more can be shown.
+    }
+}
+
+void Application::processMessages() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void Application::bringToFront() {
+    if (!mainForm_) return;
+    QWidget* w = mainForm_->widget();
+    w->raise();
+    w->activateWindow();
+}
+
+void Application::setHintPause(int ms) {
+    hintPause_ = ms;
+    static bool installed = false;
+    if (!installed) {
+        QApplication::setStyle(new HintStyle);
+        installed = true;
+    }
+}
+
+void Application::setHint(const QString& h) {
+    if (h == hint_) return;
+    hint_ = h;
+    for (Form* f : screen_.forms())
+        for (Component* c : f->components())
+            if (auto* bar = dynamic_cast<StatusBar*>(c); bar && bar->autoHint()) bar->setSimpleText(h);
+}
+
+std::unique_ptr<ModalDriver> Application::setModalDriver(std::unique_ptr<ModalDriver> d) {
+    std::swap(d, driver_);
+    return d;
+}
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#include "ui/dialogs.h"
+
+#include <QFileInfo>
+
+#include "ui/application.h"
+
+namespace ui {
+
+FileDialog::FileDialog(Component* owner, const QString& name, FileDialogKind kind)
+    : Component(owner, name), kind_(kind) {}
+
+bool FileDialog::execute() {
+    Application* app = Application::instance();
+    if (!app) return false;
+    FileDialogRequest r;
+    r.kind = kind_;
+    r.title = title;
+    r.filter = filter;
+    r.filterIndex = filterIndex;
+    r.initialDir = initialDir;
+    r.fileName = fileName;
+    r.defaultExt = defaultExt;
+    r.fileMustExist = fileMustExist;
+    r.overwritePrompt = overwritePrompt;
+    std::optional<QString> chosen = app->modalDriver().fileDialog(r);
+    if (!chosen) return false;
+    QString path = *chosen;
+    if (!defaultExt.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        QString ext = defaultExt;
+        if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+        path += QLatin1Char('.') + ext;
+    }
+    fileName = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+QStringList qtNameFilters(const QString& filter) {
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString t = p.trimmed();
+            for (const QString& v : {t, t.toLower(), t.toUpper()})
+                if (!patterns.contains(v)) patterns << v;
+        }
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+int systemMessageBox(const QString& text, const QString& caption, BoxButtons buttons, int defaultButton,
+                     BoxIcon icon) {
+    Application* app = Application::instance();
+    if (!app) return 0;
+    return app->modalDriver().systemBox(SystemBoxRequest{text, caption, buttons, defaultButton, icon});
+}
+
+void showMessage(const QString& text) {
+    Application* app = Application::instance();
+    systemMessageBox(text, app ? app->title() : QString(), BoxButtons::Ok, 0, BoxIcon::None);
+}
+
+}  // namespace ui

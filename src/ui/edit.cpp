@@ -1,0 +1,152 @@
+#include "ui/edit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+#include "os/cp932.h"
+#include "os/numbers.h"
+#include "ui/dispatch.h"
+#include "ui/trace.h"
+
+namespace ui {
+namespace {
+
+bool refused(const Edit* e, QChar c) {
+    if (!e->digitsOnly() || c.unicode() < 32) return false;
+    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// The Qt line edit: refuses typed non-digits of digits-only edits.
+class LineWidget : public QLineEdit {
+  public:
+    explicit LineWidget(Edit* owner) : owner_(owner) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const QString t = e->text();
+        if (t.size() == 1 && refused(owner_, t[0])) return;
+        QLineEdit::keyPressEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (!owner_->digitsOnly() || e->commitString().isEmpty()) return QLineEdit::inputMethodEvent(e);
+        QString kept;
+        for (QChar c : e->commitString())
+            if (!refused(owner_, c)) kept += c;
+        QInputMethodEvent changed(e->preeditString(), e->attributes());
+        changed.setCommitString(kept, e->replacementStart(), e->replacementLength());
+        QLineEdit::inputMethodEvent(&changed);
+    }
+
+  private:
+    Edit* owner_;
+};
+
+// The length limit applies to what the user adds; a longer text set by code may still be shortened.
+class LengthValidator : public QValidator {
+  public:
+    LengthValidator(Edit* owner, QLineEdit* line) : QValidator(line), owner_(owner), line_(line) {}
+    State validate(QString& input, int&) const override {
+        const int max = owner_->maxLength();
+        if (max > 0 && input.size() > max && input.size() > line_->text().size()) return Invalid;
+        return Acceptable;
+    }
+
+  private:
+    Edit* owner_;
+    QLineEdit* line_;
+};
+
+}  // namespace
+
+Edit::Edit(Control* parent, const QString& name) : Control(parent, name, new LineWidget(this)) { init(); }
+
+Edit::Edit(Control* parent, const QString& name, QLineEdit* widget) : Control(parent, name, widget) {
+    init();
+}
+
+void Edit::init() {
+    tabStop_ = true;
+    initColor(colors::Window, false);
+    line()->setValidator(new LengthValidator(this, line()));
+    QObject::connect(line(), &QLineEdit::textChanged, line(), [this] { userEdited(); });
+    setBounds(0, 0, 121, 21);
+}
+
+QLineEdit* Edit::line() const { return static_cast<QLineEdit*>(widget_); }
+
+void Edit::setText(const QString& t) {
+    if (t == text_) return;
+    showText(t);
+    textChanged();
+}
+
+void Edit::showText(const QString& t) {
+    text_ = t;
+    if (line()->text() == t) return;
+    QSignalBlocker block(line());
+    line()->setText(t);
+}
+
+void Edit::textChanged() { raise(*this, "onChange", onChange, this); }
+
+void Edit::userEdited() {
+    QString t = line()->text();
+    const QString mapped = text::toWindowsForms(t);
+    if (mapped != t) {
+        const int pos = line()->cursorPosition();
+        QSignalBlocker block(line());
+        line()->setText(mapped);
+        line()->setCursorPosition(pos);
+        t = mapped;
+    }
+    if (t == text_) return;
+    text_ = t;
+    modified_ = true;
+    dispatch([this] { textChanged(); });
+}
+
+void Edit::setReadOnly(bool r) {
+    readOnly_ = r;
+    line()->setReadOnly(r);
+}
+
+void Edit::setAlignment(Alignment a) {
+    alignment_ = a;
+    const Qt::Alignment q = a == Alignment::Right    ? Qt::AlignRight
+                            : a == Alignment::Center ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft;
+    line()->setAlignment(q | Qt::AlignVCenter);
+}
+
+int Edit::selStart() const {
+    return line()->hasSelectedText() ? line()->selectionStart() : line()->cursorPosition();
+}
+
+void Edit::setSelStart(int s) {
+    line()->deselect();
+    line()->setCursorPosition(s);
+}
+
+int Edit::selLength() const { return line()->hasSelectedText() ? int(line()->selectedText().size()) : 0; }
+
+void Edit::setSelLength(int n) { line()->setSelection(selStart(), n); }
+
+QString Edit::selText() const { return line()->selectedText(); }
+
+void Edit::selectAll() { line()->selectAll(); }
+
+void Edit::focusEntering(FocusCause cause) {
+    if (autoSelect_ && cause != FocusCause::Mouse) selectAll();
+}
+
+NumberEdit::NumberEdit(Control* parent, const QString& name) : Edit(parent, name) {
+    setAlignment(Alignment::Right);
+}
+
+double NumberEdit::value() const { return text::strToFloat(text()).value_or(0.0); }
+
+void NumberEdit::setValue(double v) { setText(text::floatToStr(v)); }
+
+}  // namespace ui

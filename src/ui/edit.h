@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/control.h"
+
+class QLineEdit;
+
+namespace ui {
+
+// A single-line edit. onChange fires synchronously whenever the text really changes (typing, paste, input
+// method or setText) and never when the new text equals the old; the comparison is the layer's own.
+class Edit : public Control {
+  public:
+    Edit(Control* parent, const QString& name);
+    QString className() const override { return QStringLiteral("TEdit"); }
+
+    const QString& text() const { return text_; }
+    // Runs onChange, unwrapped, when the text differs. Text set by code is never cut to maxLength.
+    void setText(const QString& t);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool r);
+    // Limits typed and pasted input only, in characters; 0 is no limit.
+    int maxLength() const { return maxLength_; }
+    void setMaxLength(int n) { maxLength_ = n; }
+    Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment a);
+    // Typed non-digits are refused after the key-press chain; code writes and paste are accepted.
+    bool digitsOnly() const { return digitsOnly_; }
+    void setDigitsOnly(bool d) { digitsOnly_ = d; }
+    // Entering by Tab or by code selects all; a mouse click places the caret.
+    bool autoSelect() const { return autoSelect_; }
+    void setAutoSelect(bool a) { autoSelect_ = a; }
+    int selStart() const;
+    void setSelStart(int s);
+    int selLength() const;
+    void setSelLength(int n);
+    QString selText() const;
+    void selectAll();
+    bool modified() const { return modified_; }
+    void setModified(bool m) { modified_ = m; }
+
+    NotifyEvent onChange;
+
+    bool takesFocusOnClick() const override { return true; }
+    bool takesCharacters() const override { return true; }
+    void focusEntering(FocusCause cause) override;
+    // Layer internals: the Qt line edit reports a user edit.
+    void userEdited();
+
+  protected:
+    Edit(Control* parent, const QString& name, QLineEdit* widget);
+    QLineEdit* line() const;
+    // Stores a new text in the widget and the layer without events.
+    void showText(const QString& t);
+    // Runs when the shown text changed; plain edits raise onChange.
+    virtual void textChanged();
+    QString text_;
+
+  private:
+    void init();
+    bool readOnly_ = false;
+    int maxLength_ = 0;
+    Alignment alignment_ = Alignment::Left;
+    bool digitsOnly_ = false;
+    bool autoSelect_ = true;
+    bool modified_ = false;
+};
+
+// A numeric edit: right-aligned; its value is the text read as a number.
+class NumberEdit : public Edit {
+  public:
+    NumberEdit(Control* parent, const QString& name);
+    QString className() const override { return QStringLiteral("ui::NumberEdit"); }
+    // The value of the text, 0 when it is not a number.
+    double value() const;
+    void setValue(double v);
+};
+
+}  // namespace ui

@@ -1,0 +1,269 @@
+#include "ui/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+
+#include "ui/application.h"
+#include "ui/dispatch.h"
+#include "ui/form_widget.h"
+#include "ui/screen.h"
+#include "ui/trace.h"
+
+namespace ui {
+namespace {
+
+struct Margins {
+    int left, top, right, bottom;
+};
+
+// Before mapping, and on platforms without frames (offscreen).
+constexpr Margins kFixedMargins{8, 31, 8, 8};
+constexpr int kMenuHeight = 20;
+
+bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+}  // namespace
+
+FormWidget::FormWidget(Form* form) : QWidget(nullptr, Qt::Window), form_(form) {}
+
+void FormWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    Form* f = form_;
+    dispatch([f] { f->userClose(); });
+}
+
+void FormWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!applying_) form_->windowGeometryChanged();
+}
+
+void FormWidget::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!applying_) form_->windowGeometryChanged();
+}
+
+Form::Form(const QString& name) : Control(nullptr, name, new FormWidget(this)) {
+    window_ = static_cast<FormWidget*>(widget_);
+    client_ = new QWidget(window_);
+    client_->setFocusPolicy(Qt::NoFocus);
+    storeVisible(false);
+    tabStop_ = false;
+    initColor(colors::ButtonFace, false);
+    setShowHint(false);
+    Screen::instance().addForm(this);
+    applyFont();
+    setBounds(0, 0, 200, 150);
+}
+
+Form::~Form() {
+    Screen::instance().removeForm(this);
+    Screen::instance().forgetControl(this);
+    destroyComponents();
+}
+
+void Form::setCaption(const QString& c) {
+    caption_ = c;
+    window_->setWindowTitle(c);
+}
+
+int Form::topMargin() const { return kFixedMargins.top + (menuBar_ ? kMenuHeight : 0); }
+
+int Form::clientWidth() const { return std::max(0, width() - kFixedMargins.left - kFixedMargins.right); }
+
+int Form::clientHeight() const { return std::max(0, height() - topMargin() - kFixedMargins.bottom); }
+
+QWidget* Form::containerWidget() const { return client_; }
+
+void Form::setBounds(int left, int top, int width, int height) {
+    if (windowState_ != WindowState::Normal) {
+        normalLeft_ = left, normalTop_ = top, normalWidth_ = width, normalHeight_ = height;
+        return;
+    }
+    Control::setBounds(left, top, width, height);
+}
+
+void Form::applyGeometry() {
+    if (!window_ || !client_) return;
+    const int cw = clientWidth(), ch = clientHeight();
+    const int menuH = menuBar_ ? kMenuHeight : 0;
+    window_->setApplying(true);
+    if (windowState_ == WindowState::Normal || !mapped_)
+        window_->setGeometry(left() + kFixedMargins.left, top() + kFixedMargins.top, cw, ch + menuH);
+    if (menuBar_) menuBar_->setGeometry(0, 0, cw, menuH);
+    client_->setGeometry(0, menuH, cw, ch);
+    window_->setApplying(false);
+}
+
+void Form::clientResized() { raise(*this, "onResize", onResize, this); }
+
+void Form::windowGeometryChanged() {
+    // Only a real window system moves or sizes windows; offscreen geometry stays the layer's.
+    if (headless() || !mapped_) return;
+    const QRect g = window_->geometry();
+    const QRect fr = window_->frameGeometry();
+    const int menuH = menuBar_ ? kMenuHeight : 0;
+    const int w = fr.width() > g.width() ? fr.width() : g.width() + kFixedMargins.left + kFixedMargins.right;
+    const int h =
+        fr.height() > g.height() ? fr.height() : g.height() + kFixedMargins.top + kFixedMargins.bottom;
+    const int oldCw = clientWidth(), oldCh = clientHeight();
+    storeBounds(fr.x(), fr.y(), w, h);
+    if (menuBar_) menuBar_->setGeometry(0, 0, g.width(), menuH);
+    client_->setGeometry(0, menuH, g.width(), std::max(0, g.height() - menuH));
+    if (clientWidth() != oldCw || clientHeight() != oldCh) {
+        realign();
+        dispatch([this] { clientResized(); });
+    }
+}
+
+void Form::setWindowState(WindowState s) {
+    if (s == windowState_) return;
+    if (windowState_ == WindowState::Normal)
+        normalLeft_ = left(), normalTop_ = top(), normalWidth_ = width(), normalHeight_ = height();
+    windowState_ = s;
+    const int oldCw = clientWidth(), oldCh = clientHeight();
+    if (s == WindowState::Maximized) {
+        const QRect wa = Screen::instance().workArea();
+        storeBounds(wa.x(), wa.y(), wa.width(), wa.height());
+    } else if (s == WindowState::Normal) {
+        storeBounds(normalLeft_, normalTop_, normalWidth_, normalHeight_);
+    }
+    applyGeometry();
+    if (mapped_ && visible()) {
+        window_->setApplying(true);
+        window_->setWindowState(s == WindowState::Maximized   ? Qt::WindowMaximized
+                                : s == WindowState::Minimized ? Qt::WindowMinimized
+                                                              : Qt::WindowNoState);
+        window_->setApplying(false);
+    }
+    if (clientWidth() != oldCw || clientHeight() != oldCh) {
+        realign();
+        clientResized();
+    }
+}
+
+void Form::setBorderIcons(bool closeBox, bool minimize, bool maximize) {
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimize) f |= Qt::WindowMinimizeButtonHint;
+    if (maximize) f |= Qt::WindowMaximizeButtonHint;
+    if (topmost_) f |= Qt::WindowStaysOnTopHint;
+    const bool wasShown = window_->isVisible();
+    window_->setWindowFlags(f);
+    if (wasShown) window_->show();
+}
+
+void Form::setTopmost(bool t) {
+    topmost_ = t;
+    const bool wasShown = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, t);
+    if (wasShown) window_->show();  // flags take effect on the next mapping
+}
+
+void Form::setMenu(MainMenu* m, QMenuBar* bar) {
+    const int oldCh = clientHeight();
+    menu_ = m;
+    menuBar_ = bar;
+    bar->setParent(window_);
+    bar->setNativeMenuBar(false);
+    bar->show();
+    applyGeometry();
+    if (clientHeight() != oldCh) realign();
+}
+
+void Form::placeOnScreen() {
+    Screen& screen = Screen::instance();
+    Form* main = Application::instance() ? Application::instance()->mainForm() : nullptr;
+    auto centreOn = [this](int l, int t, int w, int h) {
+        storeBounds(l + (w - width()) / 2, t + (h - height()) / 2, width(), height());
+    };
+    switch (position_) {
+        case Position::Designed:
+        case Position::Default:
+            break;
+        case Position::ScreenCenter:
+            centreOn(0, 0, screen.width(), screen.height());
+            break;
+        case Position::MainFormCenter:
+            if (main && main != this && main->visible())
+                centreOn(main->left(), main->top(), main->width(), main->height());
+            else
+                centreOn(0, 0, screen.width(), screen.height());
+            break;
+        case Position::OwnerFormCenter: {
+            Form* owner = screen.activeForm();
+            if (owner && owner != this && owner->visible())
+                centreOn(owner->left(), owner->top(), owner->width(), owner->height());
+            else
+                centreOn(0, 0, screen.width(), screen.height());
+            break;
+        }
+    }
+}
+
+void Form::show() {
+    if (visible()) {
+        window_->raise();
+        window_->activateWindow();
+        Screen::instance().setActiveForm(this);
+        return;
+    }
+    beginShowing();
+}
+
+void Form::beginShowing() {
+    storeVisible(true);
+    inShowing_ = true;
+    dispatch([this] { raise(*this, "onShow", onShow, this); });
+    inShowing_ = false;
+    if (!visible() || (modal_ && modalResult_ != 0)) return;
+    placeOnScreen();
+    applyGeometry();
+    const bool first = !mapped_;
+    window_->setApplying(true);
+    if (windowState_ == WindowState::Maximized)
+        window_->showMaximized();
+    else
+        window_->show();
+    window_->setApplying(false);
+    mapped_ = true;
+    if (first) raise(*this, "onResize", onResize, this);
+    Screen::instance().setActiveForm(this);
+    enterActiveControl();
+    mirrorFocus();
+    Screen::instance().activeControlMayHaveChanged();
+}
+
+void Form::hide() {
+    if (!visible()) return;
+    storeVisible(false);
+    window_->hide();
+    raise(*this, "onHide", onHide, this);
+    Screen::instance().formHidden(this);
+}
+
+void Form::close() {
+    if (modal_) {
+        modalResult_ = ModalResult::Cancel;
+        return;
+    }
+    bool canClose = true;
+    raise(*this, "onCloseQuery", onCloseQuery, this, canClose);
+    if (!canClose) return;
+    CloseAction action = CloseAction::Hide;
+    raise(*this, "onClose", onClose, this, action);
+    if (action == CloseAction::None) return;
+    Application* app = Application::instance();
+    if (app && app->mainForm() == this) {
+        app->terminate();
+        return;
+    }
+    if (action == CloseAction::Minimize)
+        setWindowState(WindowState::Minimized);
+    else
+        hide();
+}
+
+void Form::userClose() { close(); }
+
+}  // namespace ui

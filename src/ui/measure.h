@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/font.h"
+
+namespace ui::measure {
+
+// Width of one line of text. Fixed-pitch families: half the pixel height per CP932 byte.
+int width(const QString& text, const Font& font);
+// Height of one line.
+int lineHeight(const Font& font);
+// Splits at CR LF, LF CR, LF or CR alone (each one break).
+QStringList splitLines(const QString& text);
+// The lines a word-wrapping multi-line edit of the given outer width shows.
+QStringList wrap(const QString& text, const Font& font, int widthPx);
+QString firstLine(const QString& text, const Font& font, int widthPx);
+
+}  // namespace ui::measure

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/control.h"
+
+namespace ui {
+
+class PageControl;
+class PageWidget;
+
+// One page. A hidden tab leaves the page in place; code can still make it active.
+class TabSheet : public Control {
+  public:
+    TabSheet(PageControl* pageControl, const QString& name, const QString& caption = {});
+    QString className() const override { return QStringLiteral("ui::TabSheet"); }
+
+    PageControl* pageControl() const;
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& c);
+    bool tabVisible() const { return tabVisible_; }
+    void setTabVisible(bool v);
+    int pageIndex() const;
+
+    NotifyEvent onShow;
+    NotifyEvent onHide;
+
+  private:
+    QString caption_;
+    bool tabVisible_ = true;
+};
+
+// Pages with a tab bar. A change to another page runs, inside the call: the focus leaves the old page for
+// the page control; the new page becomes visible and its onShow runs while activePage() still names the old
+// one; the old page is hidden and its onHide runs; the new page becomes active; a focus left on the page
+// control goes to the new page's first tab stop. A handler's exception does not stop the change; the first
+// is rethrown at the end.
+class PageControl : public Control {
+  public:
+    PageControl(Control* parent, const QString& name);
+    QString className() const override { return QStringLiteral("ui::PageControl"); }
+
+    const std::vector<TabSheet*>& pages() const { return pages_; }
+    int pageCount() const { return int(pages_.size()); }
+    TabSheet* page(int i) const { return i >= 0 && i < pageCount() ? pages_[i] : nullptr; }
+    TabSheet* activePage() const { return active_; }
+    void setActivePage(TabSheet* page);
+    int activePageIndex() const { return active_ ? active_->pageIndex() : -1; }
+    void setActivePageIndex(int i) { setActivePage(page(i)); }
+
+    // After a user's change of page.
+    NotifyEvent onChange;
+
+    bool takesFocusOnClick() const override { return true; }
+    QWidget* containerWidget() const override;
+    // Layer internals.
+    void userSelect(TabSheet* page);
+    void addPage(TabSheet* page);
+    void syncTabs();
+    // The area pages fill.
+    QRect pageRect() const;
+
+  protected:
+    void clientResized() override;
+
+  private:
+    PageWidget* pageWidget() const;
+    std::vector<TabSheet*> pages_;
+    TabSheet* active_ = nullptr;
+    bool switching_ = false;
+};
+
+}  // namespace ui
