@@ -11,32 +11,21 @@ namespace ui {
 namespace {
 
 // Qt's own toggling is replaced by the layer's, so the state and its click event stay the layer's.
-class CheckWidget : public QCheckBox {
+template <class Base>
+class StateWidget : public Base {
   public:
-    explicit CheckWidget(CheckBox* owner) : owner_(owner) {}
+    explicit StateWidget(StateButton* owner) : owner_(owner) { this->setAutoExclusive(false); }
 
   protected:
+    // The whole control is clickable, not only the box and its text.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
     void nextCheckState() override {
-        CheckBox* o = owner_;
+        StateButton* o = owner_;
         dispatch([o] { o->userToggle(); });
     }
 
   private:
-    CheckBox* owner_;
-};
-
-class RadioWidget : public QRadioButton {
-  public:
-    explicit RadioWidget(RadioButton* owner) : owner_(owner) { setAutoExclusive(false); }
-
-  protected:
-    void nextCheckState() override {
-        RadioButton* o = owner_;
-        dispatch([o] { o->userToggle(); });
-    }
-
-  private:
-    RadioButton* owner_;
+    StateButton* owner_;
 };
 
 // One item of a radio group.
@@ -65,50 +54,46 @@ class GroupItem : public QRadioButton {
 
 }  // namespace
 
-CheckBox::CheckBox(Control* parent, const QString& name) : Control(parent, name, new CheckWidget(this)) {
-    tabStop_ = true;
+StateButton::StateButton(Control* parent, const QString& name, QWidget* widget)
+    : Control(parent, name, widget) {
     initColor(colors::ButtonFace, true);
+}
+
+void StateButton::setCaption(const QString& c) {
+    caption_ = c;
+    static_cast<QAbstractButton*>(widget_)->setText(c);
+}
+
+bool StateButton::storeChecked(bool c) {
+    if (c == checked_) return false;
+    checked_ = c;
+    QSignalBlocker block(widget_);
+    static_cast<QAbstractButton*>(widget_)->setChecked(c);
+    return true;
+}
+
+CheckBox::CheckBox(Control* parent, const QString& name)
+    : StateButton(parent, name, new StateWidget<QCheckBox>(this)) {
+    tabStop_ = true;
     setBounds(0, 0, 97, 17);
 }
 
-void CheckBox::setCaption(const QString& c) {
-    caption_ = c;
-    static_cast<QCheckBox*>(widget_)->setText(c);
-}
-
 void CheckBox::setChecked(bool c) {
-    if (c == checked_) return;
-    checked_ = c;
-    {
-        QSignalBlocker block(widget_);
-        static_cast<QCheckBox*>(widget_)->setChecked(c);
-    }
-    raise(*this, "onClick", onClick, this);
+    if (storeChecked(c)) raise(*this, "onClick", onClick, this);
 }
 
 void CheckBox::userToggle() {
-    if (enabled() && showing()) setChecked(!checked_);
+    if (enabled() && showing()) setChecked(!checked());
 }
 
 RadioButton::RadioButton(Control* parent, const QString& name)
-    : Control(parent, name, new RadioWidget(this)) {
-    initColor(colors::ButtonFace, true);
+    : StateButton(parent, name, new StateWidget<QRadioButton>(this)) {
     setBounds(0, 0, 113, 17);
 }
 
-void RadioButton::setCaption(const QString& c) {
-    caption_ = c;
-    static_cast<QRadioButton*>(widget_)->setText(c);
-}
-
 void RadioButton::setChecked(bool c) {
-    if (c == checked_) return;
-    checked_ = c;
+    if (!storeChecked(c)) return;
     tabStop_ = c;
-    {
-        QSignalBlocker block(widget_);
-        static_cast<QRadioButton*>(widget_)->setChecked(c);
-    }
     if (!c) return;
     if (parent_)
         for (Control* sibling : parent_->children())

@@ -8,41 +8,43 @@ class QGroupBox;
 
 namespace ui {
 
-// onClick follows every change of `checked`, by the user or by code, never a write of the same value.
-class CheckBox : public Control {
+// A captioned two-state control whose state is the layer's; its click event follows the state.
+class StateButton : public Control {
   public:
-    CheckBox(Control* parent, const QString& name);
-    QString className() const override { return QStringLiteral("TCheckBox"); }
-
     const QString& caption() const { return caption_; }
     void setCaption(const QString& c);
     bool checked() const { return checked_; }
-    void setChecked(bool c);
+    virtual void setChecked(bool c) = 0;
     bool takesFocusOnClick() const override { return true; }
-    // A user's toggle (click, space): only while enabled and showing.
-    void userToggle();
+    // A user's click or space: only while enabled and showing.
+    virtual void userToggle() = 0;
+
+  protected:
+    StateButton(Control* parent, const QString& name, QWidget* widget);
+    // Stores and shows the state without events; false when it was already so.
+    bool storeChecked(bool c);
 
   private:
     QString caption_;
     bool checked_ = false;
 };
 
+// onClick follows every change of `checked`, by the user or by code, never a write of the same value.
+class CheckBox : public StateButton {
+  public:
+    CheckBox(Control* parent, const QString& name);
+    QString className() const override { return QStringLiteral("TCheckBox"); }
+    void setChecked(bool c) override;
+    void userToggle() override;
+};
+
 // Checking a radio button unchecks its siblings; onClick runs when it becomes checked.
-class RadioButton : public Control {
+class RadioButton : public StateButton {
   public:
     RadioButton(Control* parent, const QString& name);
     QString className() const override { return QStringLiteral("TRadioButton"); }
-
-    const QString& caption() const { return caption_; }
-    void setCaption(const QString& c);
-    bool checked() const { return checked_; }
-    void setChecked(bool c);
-    bool takesFocusOnClick() const override { return true; }
-    void userToggle();
-
-  private:
-    QString caption_;
-    bool checked_ = false;
+    void setChecked(bool c) override;
+    void userToggle() override;
 };
 
 // A captioned group of radio items; onClick on every change of itemIndex, by the user or by code.

@@ -46,16 +46,15 @@ class LineWidget : public QLineEdit {
 // The length limit applies to what the user adds; a longer text set by code may still be shortened.
 class LengthValidator : public QValidator {
   public:
-    LengthValidator(Edit* owner, QLineEdit* line) : QValidator(line), owner_(owner), line_(line) {}
+    LengthValidator(Edit* owner, QLineEdit* line) : QValidator(line), owner_(owner) {}
     State validate(QString& input, int&) const override {
         const int max = owner_->maxLength();
-        if (max > 0 && input.size() > max && input.size() > line_->text().size()) return Invalid;
+        if (max > 0 && input.size() > max && input.size() > owner_->text().size()) return Invalid;
         return Acceptable;
     }
 
   private:
     Edit* owner_;
-    QLineEdit* line_;
 };
 
 }  // namespace

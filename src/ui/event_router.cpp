@@ -63,7 +63,8 @@ bool clicksItself(Control* c) {
 
 bool EventRouter::eventFilter(QObject* obj, QEvent* e) {
     auto* w = qobject_cast<QWidget*>(obj);
-    if (!w) return false;
+    // Only the forms' windows; popups (a combo box's list) keep Qt's own handling.
+    if (!w || !dynamic_cast<FormWidget*>(w->window())) return false;
     switch (e->type()) {
         case QEvent::ShortcutOverride:
             // Qt's shortcuts and mnemonics are off; the layer routes the key press.

@@ -228,7 +228,7 @@ void Form::beginShowing() {
     window_->setApplying(false);
     mapped_ = true;
     if (first) raise(*this, "onResize", onResize, this);
-    Screen::instance().setActiveForm(this);
+    Screen::instance().setActiveForm(this, false);
     enterActiveControl();
     mirrorFocus();
     Screen::instance().activeControlMayHaveChanged();

@@ -42,8 +42,7 @@ bool pressDialogButton(Form& form, Control* focused, int vk) {
 QString captionOf(Component* c) {
     if (auto* b = dynamic_cast<Button*>(c)) return b->caption();
     if (auto* s = dynamic_cast<SpeedButton*>(c)) return s->caption();
-    if (auto* k = dynamic_cast<CheckBox*>(c)) return k->caption();
-    if (auto* r = dynamic_cast<RadioButton*>(c)) return r->caption();
+    if (auto* k = dynamic_cast<StateButton*>(c)) return k->caption();
     return {};
 }
 
@@ -58,12 +57,9 @@ bool accelerate(Form& form, QChar ch) {
             b->userClick();
         } else if (auto* s = dynamic_cast<SpeedButton*>(c)) {
             s->userClick();
-        } else if (auto* k = dynamic_cast<CheckBox*>(c)) {
+        } else if (auto* k = dynamic_cast<StateButton*>(c)) {
             if (k->canFocus()) k->setFocus();
-            k->setChecked(!k->checked());
-        } else if (auto* r = dynamic_cast<RadioButton*>(c)) {
-            if (r->canFocus()) r->setFocus();
-            r->setChecked(true);
+            k->userToggle();
         }
         return true;
     }
@@ -106,10 +102,8 @@ bool routeKeyDown(Form& form, Control* focused, int& key, Shift shift, const QSt
     return false;
 }
 
-bool isCharacter(QChar c) {
-    const ushort u = c.unicode();
-    return u >= 32 ? u != 127 : (u == 8 || u == 9 || u == 13 || u == 27);
-}
+// Control characters count (Ctrl+C types 3); Delete types none.
+bool isCharacter(QChar c) { return c.unicode() != 0 && c.unicode() != 127; }
 
 // The key-press chain for each character; consumed characters are dropped.
 QString routeCharacters(Form& form, Control* focused, const QString& text) {

@@ -51,9 +51,9 @@ void Screen::removeForm(Form* f) {
     if (activeForm_ == f) activeForm_ = nullptr;
 }
 
-void Screen::setActiveForm(Form* f) {
+void Screen::setActiveForm(Form* f, bool report) {
     if (f == activeForm_) {
-        activeControlMayHaveChanged();
+        if (report) activeControlMayHaveChanged();
         return;
     }
     Form* old = activeForm_;
@@ -67,7 +67,7 @@ void Screen::setActiveForm(Form* f) {
         raise(*f, "onActivate", f->onActivate, f);
         f->mirrorFocus();
     }
-    activeControlMayHaveChanged();
+    if (report) activeControlMayHaveChanged();
 }
 
 void Screen::formHidden(Form* f) {
@@ -94,7 +94,9 @@ void Screen::activeControlMayHaveChanged() {
 }
 
 void Screen::forgetControl(const Control* c) {
-    if (reported_ == c) reportedValid_ = false, reported_ = nullptr;
+    if (reported_ != c) return;
+    reported_ = nullptr;
+    reportedValid_ = false;
 }
 
 }  // namespace ui

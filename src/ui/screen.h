@@ -33,9 +33,9 @@ class Screen {
     // Layer internals.
     void addForm(Form* f) { forms_.push_back(f); }
     void removeForm(Form* f);
-    // Makes f the active form: the old one gets onDeactivate, f onActivate; the handler runs when the
-    // active control changed.
-    void setActiveForm(Form* f);
+    // Makes f the active form: the old one gets onDeactivate, f onActivate; with report, the handler runs
+    // when the active control changed.
+    void setActiveForm(Form* f, bool report = true);
     // A hidden form gives the activation back to the form active before it.
     void formHidden(Form* f);
     // Runs the handler when the active control differs from the one last reported.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qt_print.h"
 #include "ui/edit.h"
 #include "ui/error.h"
 #include "ui/form.h"
@@ -52,22 +53,185 @@ class FocusTest : public ::testing::Test {
     FocusForm* form = nullptr;
 };
 
-TEST_F(FocusTest, MoveBetweenPanelsOfOnePageExitsAndEntersTheContainersInOrder) {
-    form->A->setFocus();
+// One focus move: how the form stands before, what the test does, the trace and where the focus ends.
+struct FocusRow {
+    const char* name;
+    std::function<void(Harness&, FocusForm&)> before;
+    std::function<void(Harness&, FocusForm&)> act;
+    const char* trace;
+    const char* focusedAfter;  // name of the form's active control
+    bool throws = false;
+};
+
+void PrintTo(const FocusRow& r, std::ostream* os) { *os << r.name; }
+
+class FocusMoves : public FocusTest, public ::testing::WithParamInterface<FocusRow> {};
+
+TEST_P(FocusMoves, RunExitEnterAndHandlerInOrder) {
+    const FocusRow& row = GetParam();
+    if (row.before) row.before(h, *form);
     h.trace().clear();
-    form->B->setFocus();
-    EXPECT_EQ(h.trace().joined(),
-              "F.A.onExit, F.P1.onExit, F.P2.onEnter, F.B.onEnter, Screen.activeControlChange");
-    EXPECT_EQ(form->activeControl(), form->B);
+    if (row.throws)
+        EXPECT_ANY_THROW(row.act(h, *form));
+    else
+        row.act(h, *form);
+    EXPECT_EQ(h.trace().joined(), row.trace);
+    ASSERT_NE(form->activeControl(), nullptr);
+    EXPECT_EQ(form->activeControl()->name(), row.focusedAfter);
 }
 
-TEST_F(FocusTest, EnteringThePageFromOutsideRunsTheSheetsEnter) {
-    form->X->setFocus();
+const FocusRow kFocusRows[] = {
+    {"EditToEditInOnePanel", [](Harness&, FocusForm& f) { f.B->setFocus(); },
+     [](Harness&, FocusForm& f) { f.C->setFocus(); }, "F.B.onExit, F.C.onEnter, Screen.activeControlChange",
+     "C"},
+    {"EditToEditInAnotherPanelOfTheSheet", [](Harness&, FocusForm& f) { f.A->setFocus(); },
+     [](Harness&, FocusForm& f) { f.B->setFocus(); },
+     "F.A.onExit, F.P1.onExit, F.P2.onEnter, F.B.onEnter, Screen.activeControlChange", "B"},
+    {"FromOutsideIntoTheSheet", nullptr, [](Harness&, FocusForm& f) { f.A->setFocus(); },
+     "F.X.onExit, F.Pages.onEnter, F.T.onEnter, F.P1.onEnter, F.A.onEnter, Screen.activeControlChange", "A"},
+    {"OutOfTheSheet", [](Harness&, FocusForm& f) { f.A->setFocus(); },
+     [](Harness&, FocusForm& f) { f.X->setFocus(); },
+     "F.A.onExit, F.P1.onExit, F.T.onExit, F.Pages.onExit, F.X.onEnter, Screen.activeControlChange", "X"},
+    {"ToTheControlThatHasTheFocus", nullptr, [](Harness&, FocusForm& f) { f.X->setFocus(); }, "", "X"},
+    {"ToAHiddenControl", [](Harness&, FocusForm& f) { f.B->hide(); },
+     [](Harness&, FocusForm& f) { f.B->setFocus(); }, "", "X", true},
+    {"ToAControlInADisabledPanel", [](Harness&, FocusForm& f) { f.P2->setEnabled(false); },
+     [](Harness&, FocusForm& f) { f.C->setFocus(); }, "", "X", true},
+    {"FocusedControlHidden", [](Harness&, FocusForm& f) { f.A->setFocus(); },
+     [](Harness&, FocusForm& f) { f.A->hide(); }, "F.A.onExit", "P1"},
+    {"PanelOfTheFocusedControlDisabled", [](Harness&, FocusForm& f) { f.A->setFocus(); },
+     [](Harness&, FocusForm& f) { f.P1->setEnabled(false); }, "F.A.onExit", "T"},
+    {"EnterHandlerFocusingTwoEdits",
+     [](Harness&, FocusForm& f) {
+         f.P2->onEnter = [&f](ui::Component*) {
+             f.B->setFocus();
+             f.C->setFocus();
+         };
+     },
+     [](Harness&, FocusForm& f) { f.B->setFocus(); },
+     "F.X.onExit, F.Pages.onEnter, F.T.onEnter, F.P2.onEnter, F.B.onEnter, Screen.activeControlChange, "
+     "F.B.onExit, F.C.onEnter, Screen.activeControlChange",
+     "C"},
+    {"ExitHandlerThrows",
+     [](Harness&, FocusForm& f) { f.X->onExit = [](ui::Component*) { throw std::runtime_error("no"); }; },
+     [](Harness&, FocusForm& f) { f.B->setFocus(); }, "F.X.onExit", "X", true},
+    {"EnterHandlerThrows",
+     [](Harness&, FocusForm& f) { f.B->onEnter = [](ui::Component*) { throw std::runtime_error("no"); }; },
+     [](Harness&, FocusForm& f) { f.B->setFocus(); },
+     "F.X.onExit, F.Pages.onEnter, F.T.onEnter, F.P2.onEnter, F.B.onEnter", "B", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FocusMoves, ::testing::ValuesIn(kFocusRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class OtherForm : public ui::Form {
+  public:
+    OtherForm() {
+        Y = new ui::Edit(this, "Y");
+        Y->setTop(30);
+        Z = new ui::Edit(this, "Z");
+        Y->onEnter = [](ui::Component*) {};
+        Z->onEnter = [](ui::Component*) {};
+        Z->onExit = [](ui::Component*) {};
+    }
+    ui::Edit *Y, *Z;
+};
+
+TEST_F(FocusTest, FocusSetInTheShowHandlerIsEnteredAfterIt) {
+    auto* g = h.createForm<OtherForm>("G");
+    g->onShow = [g](ui::Component*) { g->Y->setFocus(); };
     h.trace().clear();
-    form->A->setFocus();
-    EXPECT_EQ(
-        h.trace().joined(),
-        "F.X.onExit, F.Pages.onEnter, F.T.onEnter, F.P1.onEnter, F.A.onEnter, Screen.activeControlChange");
+    g->show();
+    EXPECT_EQ(h.trace().joined(), "G.onShow, G.Y.onEnter, Screen.activeControlChange");
+    EXPECT_EQ(ui::Screen::instance().activeControl(), g->Y);
 }
+
+TEST_F(FocusTest, MovesBetweenFormsRunNoExitOrEnter) {
+    auto* g = h.createForm<OtherForm>("G");
+    form->A->setFocus();
+    g->show();  // Y, the first tab stop, takes the focus
+    h.trace().clear();
+    form->B->setFocus();
+    EXPECT_EQ(h.trace().joined(), "Screen.activeControlChange");
+    EXPECT_EQ(ui::Screen::instance().activeForm(), form);
+    EXPECT_EQ(ui::Screen::instance().activeControl(), form->B);
+    EXPECT_EQ(g->activeControl(), g->Y);  // each form keeps its own
+}
+
+// A form for the tab-order walk: nested panels, a hidden page, disabled and non-tab-stop controls.
+class TabForm : public ui::Form {
+  public:
+    TabForm() {
+        E1 = new ui::Edit(this, "E1");
+        Outer = new ui::Panel(this, "Outer");
+        Inner = new ui::Panel(Outer, "Inner");
+        E3 = new ui::Edit(Inner, "E3");
+        E2 = new ui::Edit(Inner, "E2");
+        E2->setTabOrder(0);  // before E3
+        Off = new ui::Edit(Outer, "Off");
+        Off->setEnabled(false);
+        NoStop = new ui::Edit(Outer, "NoStop");
+        NoStop->setTabStop(false);
+        Pages = new ui::PageControl(this, "Pages");
+        Pages->setTabStop(false);
+        Shown = new ui::TabSheet(Pages, "Shown");
+        E4 = new ui::Edit(Shown, "E4");
+        Hidden = new ui::TabSheet(Pages, "Hidden");
+        E5 = new ui::Edit(Hidden, "E5");
+    }
+    ui::Edit *E1, *E2, *E3, *E4, *E5, *Off, *NoStop;
+    ui::Panel *Outer, *Inner;
+    ui::PageControl* Pages;
+    ui::TabSheet *Shown, *Hidden;
+};
+
+struct TabRow {
+    const char* name;
+    const char* from;  // "" for none
+    bool forward;
+    const char* expected;  // "" for none
+    std::function<void(TabForm&)> before = nullptr;
+};
+
+void PrintTo(const TabRow& r, std::ostream* os) { *os << r.name; }
+
+class TabOrder : public ::testing::TestWithParam<TabRow> {};
+
+TEST_P(TabOrder, FindsTheNextControlThatCanTakeTheFocus) {
+    const TabRow& row = GetParam();
+    Harness h;
+    auto* f = h.createForm<TabForm>("TabForm");
+    f->show();
+    if (row.before) row.before(*f);
+    auto* from = dynamic_cast<ui::Control*>(f->findComponent(row.from));
+    ui::Control* next = f->findNextControl(from, row.forward);
+    EXPECT_EQ(next ? next->name() : QString(), QString(row.expected));
+}
+
+const TabRow kTabRows[] = {
+    {"FromNothingForward", "", true, "E1"},
+    {"FromNothingBackward", "", false, "E4"},
+    {"IntoNestedPanelsByTabOrder", "E1", true, "E2"},
+    {"WithinAPanelByTabOrder", "E2", true, "E3"},
+    {"SkipsDisabledNonTabStopsAndLeavesThePanel", "E3", true, "E4"},
+    {"SkipsTheHiddenPageAndWraps", "E4", true, "E1"},
+    {"BackwardWraps", "E1", false, "E4"},
+    {"BackwardOutOfThePanel", "E2", false, "E1"},
+    {"FromAControlThatCannotFocus", "Off", true, "E4"},
+    {"TheOnlyCandidateFindsItself", "E1", true, "E1",
+     [](TabForm& f) {
+         f.Outer->hide();
+         f.Pages->hide();
+     }},
+    {"NoneQualifies", "", true, "",
+     [](TabForm& f) {
+         f.E1->setEnabled(false);
+         f.Outer->hide();
+         f.Pages->hide();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, TabOrder, ::testing::ValuesIn(kTabRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QWheelEvent>
 
+#include "ui/combo_box.h"
 #include "ui/control.h"
 #include "ui/event_router.h"
 #include "ui/form.h"
@@ -175,6 +178,22 @@ void Harness::wheel(Control& c, int notches) {
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
     }
+}
+
+void Harness::pickItem(ComboBox& combo, int index) {
+    auto* box = static_cast<QComboBox*>(combo.widget());
+    if (!combo.enabled() || !combo.showing()) return;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    if (index >= 0) view->setCurrentIndex(box->model()->index(index, 0));
+    const int key = index >= 0 ? Qt::Key_Return : Qt::Key_Escape;
+    QKeyEvent over(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    QApplication::sendEvent(view, &over);
+    if (view->isVisible()) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+    }
+    if (view->isVisible()) box->hidePopup();
 }
 
 void Harness::closeBox(Form& f) {

@@ -12,6 +12,7 @@
 #include "ui/types.h"
 
 namespace ui {
+class ComboBox;
 class Control;
 class Form;
 class TabSheet;
@@ -53,6 +54,8 @@ class Harness {
     void doubleClick(Control& c);
     void clickTab(TabSheet& page);
     void wheel(Control& c, int notches);
+    // Opens a combo box's list and picks an item with the keyboard, or closes it unchanged (index -1).
+    void pickItem(ComboBox& combo, int index);
     // The close box of a form's window.
     void closeBox(Form& f);
 

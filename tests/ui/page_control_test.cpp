@@ -1,0 +1,110 @@
+#include "ui/page_control.h"
+
+#include <gtest/gtest.h>
+
+#include "qt_print.h"
+#include "ui/dialogs.h"
+#include "ui/edit.h"
+#include "ui/error.h"
+#include "ui/form.h"
+#include "ui/testing/harness.h"
+#include "ui/trace.h"
+
+namespace {
+
+using ui::testing::Harness;
+
+// A cover page T1 with an edit E, a sheet page T2 with First and Second, a page T3 whose tab is hidden.
+class PagesForm : public ui::Form {
+  public:
+    PagesForm() {
+        setBounds(0, 0, 500, 400);
+        PC = new ui::PageControl(this, "PC");
+        PC->setBounds(0, 0, 480, 350);
+        T1 = new ui::TabSheet(PC, "T1", "cover");
+        E = new ui::Edit(T1, "E");
+        T2 = new ui::TabSheet(PC, "T2", "sheet");
+        First = new ui::Edit(T2, "First");
+        Second = new ui::Edit(T2, "Second");
+        T3 = new ui::TabSheet(PC, "T3", "hidden");
+        T3->setTabVisible(false);
+        G = new ui::Edit(T3, "G");
+        auto note = [this](ui::Component*) { ui::Trace::note("active=" + PC->activePage()->name()); };
+        E->onExit = [](ui::Component*) {};
+        for (ui::TabSheet* t : {T1, T2, T3}) {
+            t->onShow = note;
+            t->onHide = [](ui::Component*) {};
+        }
+        First->onEnter = note;
+        G->onEnter = note;
+    }
+    ui::PageControl* PC;
+    ui::TabSheet *T1, *T2, *T3;
+    ui::Edit *E, *First, *Second, *G;
+};
+
+class PageSwitch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = h.createForm<PagesForm>("P");
+        form->show();
+        form->E->setFocus();
+        h.trace().clear();
+    }
+    Harness h;
+    PagesForm* form = nullptr;
+};
+
+TEST_F(PageSwitch, FromCodeShowsTheNewPageWhileTheOldIsActive) {
+    form->PC->setActivePage(form->T2);
+    EXPECT_EQ(h.trace().joined(),
+              "P.E.onExit, P.T2.onShow, active=T1, P.T1.onHide, P.First.onEnter, active=T2");
+    EXPECT_EQ(form->PC->activePage(), form->T2);
+    EXPECT_FALSE(form->T1->visible());
+    EXPECT_EQ(form->activeControl(), form->First);
+}
+
+TEST_F(PageSwitch, ByATabClickRunsTheSameOrderAndTheChangeEvent) {
+    form->PC->onChange = [](ui::Component*) {};
+    h.clickTab(*form->T2);
+    EXPECT_EQ(h.trace().joined(),
+              "P.E.onExit, P.T2.onShow, active=T1, P.T1.onHide, P.First.onEnter, active=T2, P.PC.onChange");
+    EXPECT_EQ(form->activeControl(), form->First);
+}
+
+TEST_F(PageSwitch, APageWithAHiddenTabCanBeMadeActiveByCode) {
+    form->PC->setActivePage(form->T3);
+    EXPECT_EQ(h.trace().joined(), "P.E.onExit, P.T3.onShow, active=T1, P.T1.onHide, P.G.onEnter, active=T3");
+    EXPECT_EQ(form->PC->activePage(), form->T3);
+    EXPECT_TRUE(form->G->canFocus());
+}
+
+TEST_F(PageSwitch, AShowHandlerThatRefusesDoesNotStopTheChange) {
+    form->T2->onShow = [](ui::Component*) { ui::showMessage("no parent line"); };
+    h.script().expectSystemBox(QString(), "no parent line", 1);
+    form->PC->setActivePage(form->T2);
+    EXPECT_EQ(form->PC->activePage(), form->T2);
+    EXPECT_EQ(form->activeControl(), form->First);
+}
+
+TEST_F(PageSwitch, AThrowingShowHandlerFinishesTheChangeThenRethrows) {
+    form->T2->onShow = [](ui::Component*) { throw std::runtime_error("show failed"); };
+    EXPECT_THROW(form->PC->setActivePage(form->T2), std::runtime_error);
+    EXPECT_EQ(h.trace().joined(), "P.E.onExit, P.T2.onShow, P.T1.onHide, P.First.onEnter, active=T2");
+    EXPECT_EQ(form->PC->activePage(), form->T2);
+    EXPECT_FALSE(form->T1->visible());
+}
+
+TEST_F(PageSwitch, SwitchingFromInsideAShowHandlerIsALogicError) {
+    form->T2->onShow = [this](ui::Component*) { form->PC->setActivePage(form->T3); };
+    EXPECT_THROW(form->PC->setActivePage(form->T2), ui::Error);
+    EXPECT_EQ(form->PC->activePage(), form->T2);
+}
+
+TEST_F(PageSwitch, ThePageShownIsTheOnlyOneWhoseControlsCanFocus) {
+    EXPECT_TRUE(form->E->canFocus());
+    EXPECT_FALSE(form->First->canFocus());
+    EXPECT_THROW(form->First->setFocus(), ui::Error);
+}
+
+}  // namespace
