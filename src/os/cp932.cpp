@@ -1,8 +1,7 @@
 #include "os/cp932.h"
 
-#include <iconv.h>
-
 #include <cerrno>
+#include <iconv.h>
 #include <stdexcept>
 
 namespace text {
@@ -10,7 +9,7 @@ namespace {
 
 // One converter per direction; the program runs on one thread.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert to CP932");
     }
@@ -20,7 +19,7 @@ public:
         return cd_;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -100,6 +99,80 @@ QString Cp932::decode(const QByteArray& b, int* badBytes) {
         i += len;
     }
     if (badBytes) *badBytes = bad;
+    return out;
+}
+
+int Cp932::byteLength(const QString& t) {
+    int n = 0;
+    const auto* s = reinterpret_cast<const char16_t*>(t.utf16());
+    QByteArray buf;
+    for (qsizetype i = 0; i < t.size();) {
+        if (s[i] < 0x80) {
+            ++n;
+            ++i;
+            continue;
+        }
+        size_t units = (QChar::isHighSurrogate(s[i]) && i + 1 < t.size()) ? 2 : 1;
+        buf.clear();
+        n += encodeChar(s + i, units, buf) ? static_cast<int>(buf.size()) : 2;
+        i += units;
+    }
+    return n;
+}
+
+bool Cp932::fits(const QString& t) {
+    const auto* s = reinterpret_cast<const char16_t*>(t.utf16());
+    QByteArray buf;
+    for (qsizetype i = 0; i < t.size();) {
+        size_t units = (QChar::isHighSurrogate(s[i]) && i + 1 < t.size()) ? 2 : 1;
+        if (s[i] >= 0x80 && !encodeChar(s + i, units, buf)) return false;
+        i += units;
+    }
+    return true;
+}
+
+QString Cp932::padRight(const QString& t, int bytes) {
+    int n = byteLength(t);
+    return n >= bytes ? t : t + QString(bytes - n, QLatin1Char(' '));
+}
+
+QString Cp932::padLeft(const QString& t, int bytes) {
+    int n = byteLength(t);
+    return n >= bytes ? t : QString(bytes - n, QLatin1Char(' ')) + t;
+}
+
+QString toWindowsForms(const QString& t) {
+    QString out = t;
+    for (QChar& c : out) {
+        switch (c.unicode()) {
+            case 0x301C:
+                c = QChar(0xFF5E);
+                break;  // wave dash
+            case 0x2212:
+                c = QChar(0xFF0D);
+                break;  // minus sign
+            case 0x2016:
+                c = QChar(0x2225);
+                break;  // double vertical line
+            case 0x00A2:
+                c = QChar(0xFFE0);
+                break;  // cent
+            case 0x00A3:
+                c = QChar(0xFFE1);
+                break;  // pound
+            case 0x00AC:
+                c = QChar(0xFFE2);
+                break;  // not sign
+            case 0x2014:
+                c = QChar(0x2015);
+                break;  // em dash
+            case 0x00A5:
+                c = QChar(0xFFE5);
+                break;  // yen
+            default:
+                break;
+        }
+    }
     return out;
 }
 

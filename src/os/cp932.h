@@ -7,7 +7,7 @@ namespace text {
 
 // Windows-31J through glibc iconv "CP932".
 class Cp932 {
-public:
+  public:
     // Throws std::runtime_error naming the first character CP932 cannot hold.
     static QByteArray encode(const QString& t);
     // Never fails: bad bytes become U+FFFD and are counted in *badBytes.

@@ -11,7 +11,7 @@ namespace text {
 // The program's date value: days since 1899-12-30, the fraction being the time of day; 0 is "no date" where
 // the program says so. Firebird day numbers are this value plus 15018.
 class DateTime {
-public:
+  public:
     DateTime() = default;
     explicit DateTime(double v) : value_(v), valid_(true) {}
 
@@ -37,7 +37,7 @@ public:
 
     static constexpr int kEngineDayOffset = 15018;
 
-private:
+  private:
     double value_ = 0;
     bool valid_ = false;
 };

@@ -1,0 +1,3 @@
+#include "common/form_edits.h"
+
+int DiscardText(const QString&, int) { return 1; }

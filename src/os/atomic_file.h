@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace os {
+
+// Writes a file whole or not at all: the bytes go to a temporary file in the target's folder, which
+// commit() renames over the target. Without commit() the temporary file is removed and the target is left
+// as it was. Errors throw std::runtime_error naming the target.
+class AtomicFile {
+  public:
+    // mode: the new file's permissions; by default those of the file it replaces, else 0666 less the umask.
+    explicit AtomicFile(const QString& target, std::optional<mode_t> mode = {});
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(const char* data, qsizetype size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    void commit();
+
+  private:
+    [[noreturn]] void fail(int err);
+
+    QByteArray target_;
+    QByteArray temp_;
+    int fd_ = -1;
+    mode_t mode_ = 0;
+};
+
+}  // namespace os

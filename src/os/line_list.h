@@ -1,0 +1,43 @@
+#pragma once
+
+#include <initializer_list>
+
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+// Whole files of lines. Names are resolved like every file name of the program (os::Path::resolve).
+class LineList {
+  public:
+    LineList() = default;
+    LineList(std::initializer_list<QString> lines) : lines_(lines) {}
+    explicit LineList(QStringList lines) : lines_(std::move(lines)) {}
+
+    // Replaces the lines with the file's. A UTF-8 or UTF-16 byte-order mark selects that encoding (and the
+    // text is mapped to the Windows forms), otherwise CP932. Lines end at CR LF, LF or CR. A missing or
+    // unreadable file throws std::runtime_error and leaves the lines as they were.
+    void load(const QString& path);
+    static LineList fromFile(const QString& path);
+
+    // Writes every line in CP932 with CR LF after each, no byte-order mark, replacing the file whole. A
+    // character CP932 cannot hold throws before anything is written.
+    void save(const QString& path) const;
+
+    // Undecodable CP932 bytes met by the last load (each became U+FFFD).
+    int badBytes() const { return badBytes_; }
+
+    QStringList& lines() { return lines_; }
+    const QStringList& lines() const { return lines_; }
+    int count() const { return static_cast<int>(lines_.size()); }
+    QString& operator[](int i) { return lines_[i]; }
+    const QString& operator[](int i) const { return lines_[i]; }
+    void append(const QString& line) { lines_.append(line); }
+    void clear() { lines_.clear(); }
+
+  private:
+    QStringList lines_;
+    int badBytes_ = 0;
+};
+
+}  // namespace text

@@ -1,0 +1,140 @@
+#include "common/number_text.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include <QString>
+
+namespace {
+
+struct TextRow {
+    const char* name;
+    QString text;
+    double expected;
+};
+void PrintTo(const TextRow& r, std::ostream* os) { *os << r.name; }
+
+class TextToNumberTest : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(TextToNumberTest, ReadsTheText) {
+    const auto& r = GetParam();
+    EXPECT_DOUBLE_EQ(TextToNumber(r.text), r.expected) << r.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToNumberTest,
+    ::testing::Values(
+        TextRow{"ThousandsComma", "1,234", 1234}, TextRow{"TriangleIsMinus", "▲1,234.5", -1234.5},
+        TextRow{"QuotedValue", "\"12,000\"", 12000}, TextRow{"BlanksAround", " 3 ", 3},
+        TextRow{"BlankInside", "1 000", 1000}, TextRow{"PlusSign", "+7", 7},
+        TextRow{"LeadingPoint", "-.5", -0.5}, TextRow{"TrailingPoint", "5.", 5},
+        TextRow{"Exponent", "1.5e3", 1500}, TextRow{"Empty", "", 0}, TextRow{"Letters", "abc", 0},
+        TextRow{"FullWidthDigits", "１２３", 0}, TextRow{"TriangleAfterDigits", "1,234▲", 0},
+        TextRow{"FullWidthBlankInside", "12　3", 0}, TextRow{"TriangleAlone", "▲", 0},
+        TextRow{"SignAlone", "-", 0}, TextRow{"TwoPoints", "1.2.3", 0}, TextRow{"TabBeforeDigits", "\t5", 0},
+        TextRow{"TriangleAndMinus", "▲-5", 0}, TextRow{"ExponentWithoutDigits", "1e", 0},
+        TextRow{"OutOfRange", "1e400", 0}, TextRow{"Infinity", "INF", 0},
+        TextRow{"VeryLongText", "0." + QString(300, u'0') + "1", 1e-301}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RoundRow {
+    const char* name;
+    double value;
+    int mode;
+    int unit;
+    double expected;
+};
+void PrintTo(const RoundRow& r, std::ostream* os) { *os << r.name; }
+
+class RoundFractionTest : public ::testing::TestWithParam<RoundRow> {};
+
+TEST_P(RoundFractionTest, Rounds) {
+    const auto& r = GetParam();
+    EXPECT_DOUBLE_EQ(RoundFraction(r.value, r.mode, r.unit), r.expected);
+}
+
+// The worked table (value, unit, mode) and the edge cases.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundFractionTest,
+    ::testing::Values(RoundRow{"Worked_1234_5_Unit0_TowardZero", 1234.5, -1, 0, 1234},
+                      RoundRow{"Worked_1234_5_Unit0_Unchanged", 1234.5, 0, 0, 1234.5},
+                      RoundRow{"Worked_1234_5_Unit0_AwayFromZero", 1234.5, 1, 0, 1235},
+                      RoundRow{"Worked_1234_5_Unit0_HalfAway", 1234.5, 2, 0, 1235},
+                      RoundRow{"Worked_Minus1234_5_Unit0_TowardZero", -1234.5, -1, 0, -1234},
+                      RoundRow{"Worked_Minus1234_5_Unit0_Unchanged", -1234.5, 0, 0, -1234.5},
+                      RoundRow{"Worked_Minus1234_5_Unit0_AwayFromZero", -1234.5, 1, 0, -1235},
+                      RoundRow{"Worked_Minus1234_5_Unit0_HalfAway", -1234.5, 2, 0, -1235},
+                      RoundRow{"Worked_1234_5_Unit1_TowardZero", 1234.5, -1, 1, 1234},
+                      RoundRow{"Worked_1234_5_Unit1_Unchanged", 1234.5, 0, 1, 1234.5},
+                      RoundRow{"Worked_1234_5_Unit1_AwayFromZero", 1234.5, 1, 1, 1234},
+                      RoundRow{"Worked_1234_5_Unit1_HalfAway", 1234.5, 2, 1, 1235},
+                      RoundRow{"Worked_1234_5_Unit10_TowardZero", 1234.5, -1, 10, 1230},
+                      RoundRow{"Worked_1234_5_Unit10_Unchanged", 1234.5, 0, 10, 1234.5},
+                      RoundRow{"Worked_1234_5_Unit10_AwayFromZero", 1234.5, 1, 10, 1240},
+                      RoundRow{"Worked_1234_5_Unit10_HalfAway", 1234.5, 2, 10, 1230},
+                      RoundRow{"Worked_1234_5_Unit100_TowardZero", 1234.5, -1, 100, 1200},
+                      RoundRow{"Worked_1234_5_Unit100_Unchanged", 1234.5, 0, 100, 1234.5},
+                      RoundRow{"Worked_1234_5_Unit100_AwayFromZero", 1234.5, 1, 100, 1300},
+                      RoundRow{"Worked_1234_5_Unit100_HalfAway", 1234.5, 2, 100, 1200},
+                      RoundRow{"Worked_1201_Unit100_TowardZero", 1201, -1, 100, 1200},
+                      RoundRow{"Worked_1201_Unit100_Unchanged", 1201, 0, 100, 1201},
+                      RoundRow{"Worked_1201_Unit100_AwayFromZero", 1201, 1, 100, 1200},
+                      RoundRow{"Worked_1201_Unit100_HalfAway", 1201, 2, 100, 1200},
+                      RoundRow{"Worked_1210_Unit100_TowardZero", 1210, -1, 100, 1200},
+                      RoundRow{"Worked_1210_Unit100_Unchanged", 1210, 0, 100, 1210},
+                      RoundRow{"Worked_1210_Unit100_AwayFromZero", 1210, 1, 100, 1300},
+                      RoundRow{"Worked_1210_Unit100_HalfAway", 1210, 2, 100, 1200},
+                      RoundRow{"Worked_0_125_Hundredths_TowardZero", 0.125, -1, -100, 0.12},
+                      RoundRow{"Worked_0_125_Hundredths_Unchanged", 0.125, 0, -100, 0.125},
+                      RoundRow{"Worked_0_125_Hundredths_AwayFromZero", 0.125, 1, -100, 0.13},
+                      RoundRow{"Worked_0_125_Hundredths_HalfAway", 0.125, 2, -100, 0.13},
+                      RoundRow{"Worked_Minus0_125_Hundredths_TowardZero", -0.125, -1, -100, -0.12},
+                      RoundRow{"Worked_Minus0_125_Hundredths_Unchanged", -0.125, 0, -100, -0.125},
+                      RoundRow{"Worked_Minus0_125_Hundredths_AwayFromZero", -0.125, 1, -100, -0.13},
+                      RoundRow{"Worked_Minus0_125_Hundredths_HalfAway", -0.125, 2, -100, -0.13},
+                      RoundRow{"Worked_0_124_Hundredths_TowardZero", 0.124, -1, -100, 0.12},
+                      RoundRow{"Worked_0_124_Hundredths_Unchanged", 0.124, 0, -100, 0.124},
+                      RoundRow{"Worked_0_124_Hundredths_AwayFromZero", 0.124, 1, -100, 0.13},
+                      RoundRow{"Worked_0_124_Hundredths_HalfAway", 0.124, 2, -100, 0.12},
+                      RoundRow{"Worked_1_23456_TenThousandths_TowardZero", 1.23456, -1, -10000, 1.2345},
+                      RoundRow{"Worked_1_23456_TenThousandths_Unchanged", 1.23456, 0, -10000, 1.23456},
+                      RoundRow{"Worked_1_23456_TenThousandths_AwayFromZero", 1.23456, 1, -10000, 1.2346},
+                      RoundRow{"Worked_1_23456_TenThousandths_HalfAway", 1.23456, 2, -10000, 1.2346},
+                      RoundRow{"Worked_2_9999_Unit0_TowardZero", 2.9999, -1, 0, 3},
+                      RoundRow{"Worked_2_9999_Unit0_Unchanged", 2.9999, 0, 0, 2.9999},
+                      RoundRow{"Worked_2_9999_Unit0_AwayFromZero", 2.9999, 1, 0, 3},
+                      RoundRow{"Worked_2_9999_Unit0_HalfAway", 2.9999, 2, 0, 3},
+                      RoundRow{"TowardZeroGuardReachesNextWhole", 1234.9999, -1, 0, 1235},
+                      RoundRow{"TowardZeroNoGuardForPositiveUnits", 1299.99999, -1, 100, 1200},
+                      RoundRow{"TowardZeroProductBelowWhole", 1500 * 2.34, -1, -1, 3510},
+                      RoundRow{"TowardZeroHundredths", 2.345, -1, -100, 2.34},
+                      RoundRow{"TowardZeroWholeYen", 2.5, -1, -1, 2},
+                      RoundRow{"TowardZeroBelowOne", 0.4, -1, -1, 0},
+                      RoundRow{"HalfAwayGuardReachesHalf", 1234.49999, 2, 0, 1235},
+                      RoundRow{"HalfAwayJustBelowGuard", 1234.499989, 2, 0, 1234},
+                      RoundRow{"AwayFromZeroIgnoresTwoDigitsBelowUnit", 1050, 1, 1000, 1000},
+                      RoundRow{"AwayFromZeroDigitBelowThousands", 1250, 1, 1000, 2000},
+                      RoundRow{"AwayFromZeroNegativeUnit100", -1210, 1, 100, -1300},
+                      RoundRow{"AwayFromZeroNegativeIgnoresBelowDigit", -1201, 1, 100, -1200},
+                      RoundRow{"AwayFromZeroExactMultipleStays", 1300, 1, 100, 1300},
+                      RoundRow{"AwayFromZeroHundredthsExact", 0.12, 1, -100, 0.12},
+                      RoundRow{"ZeroTowardZero", 0, -1, 0, 0}, RoundRow{"ZeroAwayFromZero", 0, 1, -100, 0},
+                      RoundRow{"ZeroHalfAway", 0, 2, 100, 0}, RoundRow{"ZeroUnchanged", 0, 0, 0, 0},
+                      RoundRow{"UnknownModeLeavesValue", 1234.5, 999, -1, 1234.5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// -0.0 counts as non-negative: where a guard is added, the non-negative branch gives +0 and the negative one
+// would give -0.
+TEST(RoundFractionSignTest, MinusZeroTakesTheNonNegativeBranch) {
+    const std::pair<int, int> guarded[] = {{-1, 0}, {-1, -100}, {2, 0}, {2, 100}, {2, -100}};
+    for (auto [mode, unit] : guarded) {
+        double r = RoundFraction(-0.0, mode, unit);
+        EXPECT_EQ(r, 0.0) << "mode " << mode << " unit " << unit;
+        EXPECT_FALSE(std::signbit(r)) << "mode " << mode << " unit " << unit;
+    }
+}
+
+}  // namespace

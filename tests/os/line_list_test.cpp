@@ -1,0 +1,107 @@
+#include "os/line_list.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "os_test_support.h"
+
+namespace {
+
+class LineFiles : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QString path(const char* name) const { return dir_.filePath(name); }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(LineFiles, SaveWritesCp932WithCrLfAfterEveryLine) {
+    text::LineList{"a", "表"}.save(path("out.txt"));
+    EXPECT_EQ(ostest::readFile(path("out.txt")), QByteArray("a\r\n\x95\x5C\r\n"));
+}
+
+TEST_F(LineFiles, SaveOfNoLinesGivesAnEmptyFile) {
+    ostest::writeFile(path("out.txt"), "old contents\r\n");
+    text::LineList().save(path("out.txt"));
+    EXPECT_EQ(ostest::readFile(path("out.txt")), QByteArray());
+}
+
+TEST_F(LineFiles, SaveReplacesTheWholeFileKeepingItsPermissions) {
+    ostest::writeFile(path("out.txt"), "a much longer old line\r\nsecond\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("out.txt")).constData(), 0640), 0);
+    text::LineList{"x"}.save(path("out.txt"));
+    EXPECT_EQ(ostest::readFile(path("out.txt")), QByteArray("x\r\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("out.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(entries(), QStringList{"out.txt"}) << "no temporary file is left";
+}
+
+TEST_F(LineFiles, SaveResolvesTheNameCaseInsensitively) {
+    ostest::writeFile(path("MEMO.TXT"), "old\r\n");
+    text::LineList{"new"}.save(dir_.path() + "\\memo.txt");
+    EXPECT_EQ(ostest::readFile(path("MEMO.TXT")), QByteArray("new\r\n"));
+    EXPECT_EQ(entries(), QStringList{"MEMO.TXT"});
+}
+
+TEST_F(LineFiles, FailedSaveLeavesTheOldFileIntact) {
+    ostest::writeFile(path("out.txt"), "old\r\n");
+    EXPECT_THROW((text::LineList{"fine", "bad 😀"}.save(path("out.txt"))), std::runtime_error);
+    EXPECT_EQ(ostest::readFile(path("out.txt")), QByteArray("old\r\n"));
+    EXPECT_THROW(text::LineList{"x"}.save(path("no/such/folder/out.txt")), std::runtime_error);
+    EXPECT_EQ(entries(), QStringList{"out.txt"});
+}
+
+struct LoadRow {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+void PrintTo(const LoadRow& row, std::ostream* os) { *os << row.name; }
+
+class LineLoad : public LineFiles, public ::testing::WithParamInterface<LoadRow> {};
+TEST_P(LineLoad, SplitsAndDecodesTheFile) {
+    ostest::writeFile(path("in.txt"), GetParam().bytes);
+    text::LineList l = text::LineList::fromFile(path("in.txt"));
+    EXPECT_EQ(l.lines(), GetParam().lines);
+    EXPECT_EQ(l.badBytes(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineLoad,
+    ::testing::Values(LoadRow{"mixed_breaks", "a\rb\nc\r\n", {"a", "b", "c"}},
+                      LoadRow{"no_final_break", "a\r\nb", {"a", "b"}},
+                      LoadRow{"empty_lines_kept", "a\r\n\r\n", {"a", ""}},
+                      LoadRow{"single_break", "\r\n", {""}}, LoadRow{"empty_file", "", {}},
+                      LoadRow{"cp932", "\x95\x5C\x87\x8A\xB6\r\n", {"表㈱ｶ"}},
+                      LoadRow{
+                          "utf8_with_mark_mapped_to_windows_forms", "\xEF\xBB\xBFx\xE3\x80\x9Cy\n", {"x～y"}},
+                      LoadRow{"utf16le_with_mark", QByteArray("\xFF\xFE\x68\x88\x0D\x00\x0A\x00", 8), {"表"}},
+                      LoadRow{"utf16be_with_mark", QByteArray("\xFE\xFF\x88\x68\x30\x1C", 6), {"表～"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineFiles, LoadCountsBadBytes) {
+    ostest::writeFile(path("in.txt"), "a\xA0\r\n");
+    text::LineList l = text::LineList::fromFile(path("in.txt"));
+    EXPECT_EQ(l.lines(), QStringList{"a\uFFFD"});
+    EXPECT_EQ(l.badBytes(), 1);
+}
+
+TEST_F(LineFiles, LoadOfAMissingFileRaisesAndKeepsTheLines) {
+    text::LineList l{"kept"};
+    try {
+        l.load(path("missing.txt"));
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(l.lines(), QStringList{"kept"});
+    EXPECT_THROW(l.load(dir_.path()), std::runtime_error) << "a folder is no file";
+}
+
+}  // namespace
