@@ -40,7 +40,10 @@ bool DataSource::edit() {
     return ds_->state() == DatasetState::Edit || ds_->state() == DatasetState::Insert;
 }
 
-DataLink::~DataLink() { setDataSource(nullptr); }
+DataLink::~DataLink() {
+    // Silent: the owner's handlers may already be gone.
+    if (source_) std::erase(source_->links_, this);
+}
 
 void DataLink::setDataSource(DataSource* src) {
     if (src == source_) return;

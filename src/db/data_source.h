@@ -11,7 +11,7 @@ class Field;
 
 // Connects one dataset to any number of data links (grids, data-bound edits).
 class DataSource {
-public:
+  public:
     explicit DataSource(Dataset* ds = nullptr);
     ~DataSource();
     DataSource(const DataSource&) = delete;
@@ -28,7 +28,7 @@ public:
     bool edit();
     const std::vector<DataLink*>& links() const { return links_; }
 
-private:
+  private:
     friend class DataLink;
     friend class Dataset;
     Dataset* ds_ = nullptr;
@@ -40,7 +40,7 @@ private:
 // A control's connection to a data source. The notices arrive synchronously, inside the dataset call that
 // causes them, and not while the dataset's controls are disabled.
 class DataLink {
-public:
+  public:
     DataLink() = default;
     virtual ~DataLink();
     DataLink(const DataLink&) = delete;
@@ -51,14 +51,14 @@ public:
     Dataset* dataset() const;
     bool active() const;
 
-    std::function<void(DataLink&)> onActiveChanged;   // opened or closed
-    std::function<void(DataLink&)> onDataSetChanged;  // opened, reopened, rows changed, final enable
-    std::function<void(DataLink&)> onScrolled;        // cursor moved
+    std::function<void(DataLink&)> onActiveChanged;          // opened or closed
+    std::function<void(DataLink&)> onDataSetChanged;         // opened, reopened, rows changed, final enable
+    std::function<void(DataLink&)> onScrolled;               // cursor moved
     std::function<void(DataLink&, Field*)> onRecordChanged;  // a field of the current row written
-    std::function<void(DataLink&)> onEditingChanged;  // state browse/edit/insert changed
-    std::function<void(DataLink&)> onUpdateData;      // store pending editor text now (before post and moves)
+    std::function<void(DataLink&)> onEditingChanged;         // state browse/edit/insert changed
+    std::function<void(DataLink&)> onUpdateData;  // store pending editor text now (before post and moves)
 
-private:
+  private:
     friend class DataSource;
     DataSource* source_ = nullptr;
 };

@@ -88,8 +88,8 @@ void Database::attach(bool create) {
     if (create) {
         if (!remote && QFileInfo::exists(path))
             throw Error(QStringLiteral("The database file exists already\nDatabase: %1").arg(path));
-        isc_create_database(&st, static_cast<unsigned short>(file.size()), file.constData(), &handle_, dpb.size(),
-                            dpb.data(), 0);
+        isc_create_database(&st, static_cast<unsigned short>(file.size()), file.constData(), &handle_,
+                            dpb.size(), dpb.data(), 0);
     } else {
         isc_attach_database(&st, static_cast<short>(file.size()), file.constData(), &handle_, dpb.size(),
                             dpb.data());

@@ -13,7 +13,7 @@ class Transaction;
 // One attachment. A name "host:/path" or "host/port:path" goes to a server; any other name is a local path,
 // resolved case-insensitively against the current folder and opened by the embedded engine.
 class Database {
-public:
+  public:
     Database();
     ~Database();
     Database(const Database&) = delete;
@@ -49,7 +49,7 @@ public:
     const std::vector<Transaction*>& transactions() const { return transactions_; }
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
-private:
+  private:
     friend class Transaction;
     friend class Dataset;
     void attach(bool create);

@@ -84,7 +84,8 @@ Field& Dataset::addField(const QString& name, FieldType type, int size) {
     return *fields_.back();
 }
 
-Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size, const QString& displayFormat) {
+Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size,
+                                   const QString& displayFormat) {
     if (active()) throw Error("Cannot add a field to an open dataset");
     fields_.push_back(std::unique_ptr<Field>(new Field(*this, name, type, FieldKind::Calculated, size)));
     Field& f = *fields_.back();
@@ -97,7 +98,8 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size
 Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dataset& lookupDataset,
                                const QString& lookupKeyField, const QString& resultField) {
     if (active()) throw Error("Cannot add a field to an open dataset");
-    fields_.push_back(std::unique_ptr<Field>(new Field(*this, name, FieldType::String, FieldKind::Lookup, 0)));
+    fields_.push_back(
+        std::unique_ptr<Field>(new Field(*this, name, FieldType::String, FieldKind::Lookup, 0)));
     Field& f = *fields_.back();
     f.declared_ = true;
     f.index_ = static_cast<int>(fields_.size()) - 1;
@@ -113,7 +115,8 @@ Field& Dataset::addDynamicField(const QString& name, FieldType type, int size, i
     for (int n = 1; findField(unique); ++n) unique = QStringLiteral("%1_%2").arg(name).arg(n);
     // Dynamic data fields come before the declared calculated ones, in column order.
     auto at = std::find_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->isCalculated(); });
-    auto it = fields_.insert(at, std::unique_ptr<Field>(new Field(*this, unique, type, FieldKind::Data, size)));
+    auto it =
+        fields_.insert(at, std::unique_ptr<Field>(new Field(*this, unique, type, FieldKind::Data, size)));
     (*it)->column_ = column;
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
     return **it;

@@ -24,7 +24,7 @@ using Bookmark = uint64_t;
 
 // Rows in a client cache with a cursor, a state and synchronous events. Subclasses fetch and store rows.
 class Dataset {
-public:
+  public:
     using Event = std::function<void(Dataset&)>;
 
     Dataset(Database* db, Transaction* tx);
@@ -75,7 +75,8 @@ public:
     Field& field(int i) const { return *fields_.at(i); }
     // Declared data field (a table selects only declared fields when there are any).
     Field& addField(const QString& name, FieldType type, int size = 0);
-    Field& addCalculatedField(const QString& name, FieldType type, int size = 0, const QString& displayFormat = {});
+    Field& addCalculatedField(const QString& name, FieldType type, int size = 0,
+                              const QString& displayFormat = {});
     Field& addLookupField(const QString& name, const QString& keyField, Dataset& lookupDataset,
                           const QString& lookupKeyField, const QString& resultField);
 
@@ -93,13 +94,13 @@ public:
 
     // While it lives, fields read row n (1-based) and the cursor cannot move; no event fires.
     class ReadRow {
-    public:
+      public:
         ReadRow(Dataset& ds, int n);
         ~ReadRow();
         ReadRow(const ReadRow&) = delete;
         ReadRow& operator=(const ReadRow&) = delete;
 
-    private:
+      private:
         Dataset& ds_;
         int saved_;
     };
@@ -115,7 +116,7 @@ public:
     virtual void releaseStatements(bool idleOnly) = 0;
     const std::vector<DataSource*>& dataSources() const { return sources_; }
 
-protected:
+  protected:
     struct Row {
         std::vector<Value> values;
         std::vector<Value> key;  // hidden key columns of a table
@@ -140,7 +141,7 @@ protected:
     void fetchAll() { fetchTo(INT32_MAX); }
     Row blankRow() const;
 
-private:
+  private:
     friend class Field;
     friend class DataSource;
     friend class Transaction;

@@ -13,7 +13,9 @@ Error::Error(const QString& message, long sqlCode, std::vector<long> engineCodes
       sqlState_(std::move(sqlState)),
       statement_(std::move(statement)) {}
 
-bool Error::hasEngineCode(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+bool Error::hasEngineCode(long code) const {
+    return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
 
 Error Error::withLine(const QString& line) const {
     return Error(message_ + "\n" + line, sqlCode_, codes_, sqlState_, statement_);

@@ -10,7 +10,7 @@ namespace db {
 // A failure of the engine or of the layer. what() is message(); the statement text is kept for diagnosis,
 // bound values never are.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const QString& message, long sqlCode = 0, std::vector<long> engineCodes = {},
                    QString sqlState = {}, QString statement = {});
 
@@ -26,7 +26,7 @@ public:
     // The same error with one more message line.
     Error withLine(const QString& line) const;
 
-private:
+  private:
     QString message_;
     long sqlCode_;
     std::vector<long> codes_;

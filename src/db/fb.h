@@ -34,31 +34,31 @@ Error errorFrom(const Status& st, const QString& statement = {});
 
 // Database, services and transaction parameter blocks.
 class ParamBlock {
-public:
+  public:
     explicit ParamBlock(char version) { bytes_.push_back(version); }
     ParamBlock() = default;
     void addByte(char item) { bytes_.push_back(item); }
-    void addString(char item, const QByteArray& value);         // one length byte
-    void addString2(char item, const QByteArray& value);        // two length bytes (services actions)
-    void addInt(char item, int value);                          // length byte 4, then the value
-    void addInt4(char item, int value);                         // no length byte (services actions)
+    void addString(char item, const QByteArray& value);   // one length byte
+    void addString2(char item, const QByteArray& value);  // two length bytes (services actions)
+    void addInt(char item, int value);                    // length byte 4, then the value
+    void addInt4(char item, int value);                   // no length byte (services actions)
     const char* data() const { return bytes_.data(); }
     short size() const { return static_cast<short>(bytes_.size()); }
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
 };
 
 // RAII owner of a transaction handle used for short internal work (DDL apart).
 class ShortTransaction {
-public:
+  public:
     explicit ShortTransaction(isc_db_handle* db);
     ~ShortTransaction();
     isc_tr_handle* handle() { return &tr_; }
     void commit();
 
-private:
+  private:
     isc_tr_handle tr_ = 0;
 };
 

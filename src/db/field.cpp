@@ -10,7 +10,9 @@ namespace db {
 
 namespace {
 
-bool isNumeric(FieldType t) { return t == FieldType::Integer || t == FieldType::Float || t == FieldType::Currency; }
+bool isNumeric(FieldType t) {
+    return t == FieldType::Integer || t == FieldType::Float || t == FieldType::Currency;
+}
 
 int64_t roundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
@@ -37,7 +39,10 @@ QString valueToString(const Value& v) {
                 QString s = x.shortText();
                 int h = x.hour(), m = x.minute(), sec = x.second();
                 if (h || m || sec)
-                    s += QStringLiteral(" %1:%2:%3").arg(h).arg(m, 2, 10, QChar('0')).arg(sec, 2, 10, QChar('0'));
+                    s += QStringLiteral(" %1:%2:%3")
+                             .arg(h)
+                             .arg(m, 2, 10, QChar('0'))
+                             .arg(sec, 2, 10, QChar('0'));
                 return s;
             }
         },
@@ -112,22 +117,20 @@ QString Field::formatted(const QString& pattern) const {
     return asString();
 }
 
+QString Field::handlerText(bool display) const {
+    QString t = asString();
+    onGetText(const_cast<Field&>(*this), t, display);
+    return t;
+}
+
 QString Field::displayText() const {
-    if (onGetText) {
-        QString t = asString();
-        onGetText(const_cast<Field&>(*this), t, true);
-        return t;
-    }
+    if (onGetText) return handlerText(true);
     if (!displayFormat_.isEmpty()) return formatted(displayFormat_);
     return asString();
 }
 
 QString Field::editText() const {
-    if (onGetText) {
-        QString t = asString();
-        onGetText(const_cast<Field&>(*this), t, false);
-        return t;
-    }
+    if (onGetText) return handlerText(false);
     if (isNumeric(type_)) {
         if (!editFormat_.isEmpty()) return formatted(editFormat_);
         if (!displayFormat_.isEmpty()) return formatted(displayFormat_);
@@ -146,7 +149,8 @@ Value Field::convert(const Value& v) const {
                 if (!r) throw notValid(*s, "integer value");
                 return static_cast<int64_t>(*r);
             }
-            if (auto* dt = std::get_if<text::DateTime>(&v)) return static_cast<int64_t>(std::floor(dt->value()));
+            if (auto* dt = std::get_if<text::DateTime>(&v))
+                return static_cast<int64_t>(std::floor(dt->value()));
             return v;
         case FieldType::Float:
         case FieldType::Currency:

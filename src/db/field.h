@@ -17,7 +17,7 @@ enum class FieldKind { Data, Calculated, Lookup };
 // A column of a dataset, reading and writing the dataset's current row (the row being calculated or drawn
 // while that happens). A closed dataset's declared fields read null.
 class Field {
-public:
+  public:
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
@@ -58,13 +58,14 @@ public:
     // (sender, text, displayText): replaces the text shown for the field.
     std::function<void(Field&, QString&, bool)> onGetText;
 
-private:
+  private:
     friend class Dataset;
     friend class Table;
     friend class Query;
     Field(Dataset& ds, QString name, FieldType type, FieldKind kind, int size);
     Value convert(const Value& v) const;
     QString formatted(const QString& pattern) const;
+    QString handlerText(bool display) const;
 
     Dataset& ds_;
     QString name_;
@@ -87,7 +88,7 @@ private:
 
 // A named statement parameter; null until a value is bound.
 class Param {
-public:
+  public:
     explicit Param(QString name) : name_(std::move(name)) {}
     const QString& name() const { return name_; }
     const Value& value() const { return value_; }
@@ -100,7 +101,7 @@ public:
     void setValue(const Value& v) { value_ = v; }
     void clear() { value_ = std::monostate{}; }
 
-private:
+  private:
     QString name_;
     Value value_;
 };

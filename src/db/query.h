@@ -15,7 +15,7 @@ namespace db {
 
 // Statement text as lines, joined with "\n". Any change closes the query and resets its parameters.
 class SqlLines {
-public:
+  public:
     void clear();
     void add(const QString& line);
     void setText(const QString& text);
@@ -24,7 +24,7 @@ public:
     const QString& operator[](int i) const { return lines_.at(i); }
     const QStringList& lines() const { return lines_; }
 
-private:
+  private:
     friend class Query;
     explicit SqlLines(std::function<void()> changed) : changed_(std::move(changed)) {}
     QStringList lines_;
@@ -33,7 +33,7 @@ private:
 
 // A statement with named parameters (":NAME"), rows fetched as the cursor needs them.
 class Query : public Dataset {
-public:
+  public:
     explicit Query(Database* db = nullptr, Transaction* tx = nullptr);
     ~Query() override;
 
@@ -60,12 +60,12 @@ public:
 
     void releaseStatements(bool idleOnly) override;
 
-protected:
+  protected:
     void doOpen() override;
     bool doFetch(Row& row) override;
     void doClose() override;
 
-private:
+  private:
     void textChanged();
     detail::Statement& statement();
     void prepareText();

@@ -44,7 +44,14 @@ FieldType typeOf(const XSQLVAR& v) {
     }
 }
 
-double scaled(int64_t v, int scale) { return scale < 0 ? static_cast<double>(v) / std::pow(10.0, -scale) : v; }
+// A whole-number column; with a scale (NUMERIC, DECIMAL) it reads as a double.
+template <class T>
+BindValue exact(const char* data, int scale) {
+    T x;
+    std::memcpy(&x, data, sizeof x);
+    if (scale < 0) return static_cast<double>(x) / std::pow(10.0, -scale);
+    return static_cast<int64_t>(x);
+}
 
 text::DateTime fromEngine(ISC_DATE d, ISC_TIME t) {
     return text::DateTime(static_cast<double>(d - fb::kDayOffset) + static_cast<double>(t) / 864000000.0);
@@ -110,7 +117,9 @@ bool Statement::returnsRows() const {
     return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
 }
 
-bool Statement::isDdl() const { return type_ == isc_info_sql_stmt_ddl || type_ == isc_info_sql_stmt_set_generator; }
+bool Statement::isDdl() const {
+    return type_ == isc_info_sql_stmt_ddl || type_ == isc_info_sql_stmt_set_generator;
+}
 
 bool Statement::isTransactionControl() const {
     return type_ == isc_info_sql_stmt_start_trans || type_ == isc_info_sql_stmt_commit ||
@@ -128,8 +137,8 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     QByteArray sql = text.toUtf8();
     Sqlda& out = impl_->out;
     out.resize(1);
-    isc_dsql_prepare(&st, tr, &handle_, static_cast<unsigned short>(sql.size()), sql.constData(), fb::kDialect,
-                     out.get());
+    isc_dsql_prepare(&st, tr, &handle_, static_cast<unsigned short>(sql.size()), sql.constData(),
+                     fb::kDialect, out.get());
     if (st.failed()) {
         Error e = fb::errorFrom(st, text);
         free();
@@ -173,7 +182,8 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
         c.relation = QString::fromUtf8(v.relname, v.relname_length);
         c.type = typeOf(v);
         int t = v.sqltype & ~1;
-        if (t == SQL_TEXT || t == SQL_VARYING) c.size = (v.sqlsubtype & 0xff) == fb::kCharsetUtf8 ? v.sqllen / 4 : v.sqllen;
+        if (t == SQL_TEXT || t == SQL_VARYING)
+            c.size = (v.sqlsubtype & 0xff) == fb::kCharsetUtf8 ? v.sqllen / 4 : v.sqllen;
         columns_.push_back(c);
         impl_->outBuf[i].assign(static_cast<size_t>(v.sqllen) + 2, 0);
         v.sqldata = impl_->outBuf[i].data();
@@ -184,7 +194,8 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     return true;
 }
 
-void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params, const std::vector<QString>& labels) {
+void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
+                        const std::vector<QString>& labels) {
     closeCursor();
     tr_ = tr;
     fb::Status st;
@@ -239,14 +250,16 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params, 
                             bytes = x.toUtf8();
                         }
                         if ((v.sqltype & ~1) == SQL_BLOB) {
-                            static const char bpb[] = {isc_bpb_version1, isc_bpb_source_type, 1, 1,
-                                                       isc_bpb_source_interp, 1, fb::kCharsetUtf8};
+                            static const char bpb[] = {
+                                isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1,
+                                fb::kCharsetUtf8};
                             ISC_QUAD id{};
                             isc_blob_handle blob = 0;
                             isc_create_blob2(&st, db_, tr, &blob, &id, sizeof bpb, bpb);
                             fb::check(st, text_);
                             for (qsizetype at = 0; at < bytes.size(); at += kBlobSegment) {
-                                auto len = static_cast<unsigned short>(std::min<qsizetype>(kBlobSegment, bytes.size() - at));
+                                auto len = static_cast<unsigned short>(
+                                    std::min<qsizetype>(kBlobSegment, bytes.size() - at));
                                 isc_put_segment(&st, &blob, len, bytes.constData() + at);
                                 if (st.failed()) {
                                     fb::Status ignored;
@@ -323,33 +336,15 @@ bool Statement::fetch(std::vector<BindValue>& row) {
         if (*v.sqlind < 0) continue;
         const char* d = v.sqldata;
         switch (v.sqltype & ~1) {
-            case SQL_SHORT: {
-                short x;
-                std::memcpy(&x, d, sizeof x);
-                if (v.sqlscale < 0)
-                    row[i] = scaled(x, v.sqlscale);
-                else
-                    row[i] = static_cast<int64_t>(x);
+            case SQL_SHORT:
+                row[i] = exact<short>(d, v.sqlscale);
                 break;
-            }
-            case SQL_LONG: {
-                ISC_LONG x;
-                std::memcpy(&x, d, sizeof x);
-                if (v.sqlscale < 0)
-                    row[i] = scaled(x, v.sqlscale);
-                else
-                    row[i] = static_cast<int64_t>(x);
+            case SQL_LONG:
+                row[i] = exact<ISC_LONG>(d, v.sqlscale);
                 break;
-            }
-            case SQL_INT64: {
-                ISC_INT64 x;
-                std::memcpy(&x, d, sizeof x);
-                if (v.sqlscale < 0)
-                    row[i] = scaled(x, v.sqlscale);
-                else
-                    row[i] = static_cast<int64_t>(x);
+            case SQL_INT64:
+                row[i] = exact<ISC_INT64>(d, v.sqlscale);
                 break;
-            }
             case SQL_BOOLEAN:
                 row[i] = static_cast<int64_t>(*reinterpret_cast<const unsigned char*>(d) ? 1 : 0);
                 break;

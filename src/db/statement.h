@@ -1,6 +1,7 @@
 #pragma once
 
-// One DSQL statement on one attachment: prepare once per text, typed binding, cursor fetch. Private to src/db.
+// One DSQL statement on one attachment: prepare once per text, typed binding, cursor fetch. Private to
+// src/db.
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ struct Column {
 };
 
 class Statement {
-public:
+  public:
     explicit Statement(unsigned int* db);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -49,14 +50,15 @@ public:
     int inputCount() const;
 
     // labels name each parameter in a transliteration error ("Parameter 'X'").
-    void execute(unsigned int* tr, const std::vector<BindValue>& params, const std::vector<QString>& labels = {});
+    void execute(unsigned int* tr, const std::vector<BindValue>& params,
+                 const std::vector<QString>& labels = {});
     // Next row of the open cursor (or the single row of a statement with outputs); false at the end.
     bool fetch(std::vector<BindValue>& row);
     void closeCursor();
     bool cursorOpen() const { return cursorOpen_ || singletonReady_; }
     int64_t rowsAffected();
 
-private:
+  private:
     struct Impl;
     unsigned int* db_;
     unsigned int handle_ = 0;

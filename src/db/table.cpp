@@ -19,7 +19,8 @@ QString quotedList(const QStringList& names) {
 // Unquoted names are upper-cased as the engine does.
 QString engineName(const QString& name) {
     QString t = name.trimmed();
-    if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"')) return t.mid(1, t.size() - 2).replace("\"\"", "\"");
+    if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"'))
+        return t.mid(1, t.size() - 2).replace("\"\"", "\"");
     return t.toUpper();
 }
 
@@ -187,7 +188,8 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
     if (inserted) {
         QStringList marks;
         for (int i = 0; i < static_cast<int>(names.size()); ++i) marks << "?";
-        QString sql = "INSERT INTO " + quoted(relation_) + " (" + quotedList(names) + ") VALUES (" + marks.join(", ") + ")";
+        QString sql = "INSERT INTO " + quoted(relation_) + " (" + quotedList(names) + ") VALUES (" +
+                      marks.join(", ") + ")";
         QStringList hidden;
         for (const KeyColumn& k : key_)
             if (k.hidden >= 0) hidden << k.column;

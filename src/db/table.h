@@ -13,7 +13,7 @@ namespace db {
 // All rows of one table, ordered by its primary key, written back row by row on the table's transaction.
 // Without a primary key the rows are identified by RDB$DB_KEY.
 class Table : public Dataset {
-public:
+  public:
     explicit Table(Database* db = nullptr, Transaction* tx = nullptr);
     ~Table() override;
 
@@ -22,7 +22,7 @@ public:
     bool canModify() const override { return true; }
     void releaseStatements(bool idleOnly) override;
 
-protected:
+  protected:
     void doOpen() override;
     bool doFetch(Row& row) override;
     void doClose() override;
@@ -30,7 +30,7 @@ protected:
     void doPost(Row& row, const Row* old, bool inserted) override;
     void doDelete(Row& row) override;
 
-private:
+  private:
     struct KeyColumn {
         QString column;
         int field = -1;   // index of a visible field holding it, else hidden
@@ -44,10 +44,10 @@ private:
                   const std::vector<detail::BindValue>& values, const std::vector<QString>& labels);
 
     QString tableName_;
-    QString relation_;                 // as the engine stores it
-    std::vector<QString> columnOf_;    // column of each data field, by field index
-    std::vector<KeyColumn> key_;       // empty: RDB$DB_KEY
-    std::vector<int> hiddenColumns_;   // result columns of hidden key values
+    QString relation_;                // as the engine stores it
+    std::vector<QString> columnOf_;   // column of each data field, by field index
+    std::vector<KeyColumn> key_;      // empty: RDB$DB_KEY
+    std::vector<int> hiddenColumns_;  // result columns of hidden key values
     int dbKeyColumn_ = -1;
     std::unique_ptr<detail::Statement> select_, insert_, update_, delete_;
     unsigned int* stmtDb_ = nullptr;

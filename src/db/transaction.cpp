@@ -15,10 +15,14 @@ namespace {
 
 std::string transactionBlock(const QStringList& params) {
     static const std::pair<const char*, char> words[] = {
-        {"concurrency", isc_tpb_concurrency}, {"consistency", isc_tpb_consistency},
-        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version}, {"wait", isc_tpb_wait},
-        {"nowait", isc_tpb_nowait}, {"read", isc_tpb_read},
+        {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},
+        {"read_committed", isc_tpb_read_committed},
+        {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version},
+        {"wait", isc_tpb_wait},
+        {"nowait", isc_tpb_nowait},
+        {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
@@ -30,7 +34,8 @@ std::string transactionBlock(const QStringList& params) {
             if (word.startsWith("isc_tpb_")) word = word.mid(8);
             auto it = std::find_if(std::begin(words), std::end(words),
                                    [&](const auto& p) { return word == QLatin1String(p.first); });
-            if (it == std::end(words)) throw Error(QStringLiteral("Unknown transaction parameter '%1'").arg(w));
+            if (it == std::end(words))
+                throw Error(QStringLiteral("Unknown transaction parameter '%1'").arg(w));
             tpb.push_back(it->second);
             access = access || it->second == isc_tpb_read || it->second == isc_tpb_write;
         }

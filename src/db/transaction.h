@@ -13,7 +13,7 @@ class Dataset;
 // A transaction on one database. Datasets bound to it start it on demand. Inactive = their datasets
 // closed and the work committed; "COMMIT" as statement text commits retaining.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database* db = nullptr);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -43,7 +43,7 @@ public:
     bool inAtomicScope() const { return scopes_ > 0; }
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
-private:
+  private:
     friend class Dataset;
     friend class Database;
     friend class AtomicScope;
@@ -61,14 +61,14 @@ private:
 // A multi-step write: a savepoint on the transaction; commit() releases it and commits retaining once;
 // leaving without commit() rolls back to the savepoint. "COMMIT" texts inside are deferred.
 class AtomicScope {
-public:
+  public:
     explicit AtomicScope(Transaction& tx);
     ~AtomicScope();
     AtomicScope(const AtomicScope&) = delete;
     AtomicScope& operator=(const AtomicScope&) = delete;
     void commit();
 
-private:
+  private:
     Transaction& tx_;
     QString name_;
     bool done_ = false;
