@@ -34,8 +34,10 @@ void Database::setDatabaseName(const QString& name) {
 }
 
 bool Database::isRemoteName(const QString& name) {
-    // "host:path" or "host/port:path"; a one-letter prefix is a drive, a prefix with "\" or "/" a folder.
-    static const QRegularExpression re(QStringLiteral("^[^:/\\\\]{2,}(/[^:/\\\\]+)?:"));
+    // "host:path" or "host/port:path" with a host name of two or more characters (or "[v6 address]"); a
+    // one-letter prefix is a drive, anything with other characters before the ":" a local path.
+    static const QRegularExpression re(
+        QStringLiteral("^([A-Za-z0-9][A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9_-]+)?:"));
     return re.match(name).hasMatch();
 }
 

@@ -136,8 +136,15 @@ detail::Statement& Query::statement() {
 
 void Query::prepareText() {
     requireDatabase();
-    transaction()->ensureActive();
-    if (statement().prepare(transaction()->nativeHandle(), engineText_)) ++prepares_;
+    if (statement().prepared() && statement().text() == engineText_) return;
+    if (transaction()->active()) {
+        if (statement().prepare(transaction()->nativeHandle(), engineText_)) ++prepares_;
+        return;
+    }
+    // Preparing does not start the query's transaction: a snapshot started before a schema statement
+    // would not see the tables it makes.
+    fb::ShortTransaction probe(database()->nativeHandle());
+    if (statement().prepare(probe.handle(), engineText_)) ++prepares_;
 }
 
 void Query::prepare() {
@@ -169,6 +176,7 @@ void Query::execSQL() {
     std::vector<QString> labels;
     bind(values, labels);
     rowsAffected_ = 0;
+    if (!st.isDdl()) transaction()->ensureActive();
     if (st.isDdl()) {
         // Schema changes run in a short transaction of their own, committed at once.
         database()->releaseIdleStatements();
@@ -198,6 +206,7 @@ void Query::doOpen() {
     std::vector<detail::BindValue> values;
     std::vector<QString> labels;
     bind(values, labels);
+    transaction()->ensureActive();
     st.execute(transaction()->nativeHandle(), values, labels);
     const auto& cols = st.columns();
     std::vector<Field*> declared = dataFields();

@@ -149,8 +149,12 @@ bool PrivateServer::start(QString* why) {
         return false;
     }
     const QString r = root_.path();
-    for (const char* entry : {"plugins", "intl", "lib", "UDF", "firebird.msg", "plugins.conf"})
+    for (const char* entry : {"plugins", "lib", "UDF", "firebird.msg", "plugins.conf"})
         QFile::link(home + "/" + entry, r + "/" + entry);
+    // The server does not load character sets through a linked intl folder: copy it.
+    QDir(r).mkpath("intl");
+    for (const char* entry : {"libfbintl.so", "fbintl.conf"})
+        QFile::copy(QFileInfo(home + "/intl/" + entry).canonicalFilePath(), r + "/intl/" + entry);
     QDir(r).mkpath("lock");
     QDir(r).mkpath("tmp");
     port_ = freePort();
