@@ -1,0 +1,48 @@
+#include "common/file_helpers.h"
+
+#include <limits>
+
+#include "os/files.h"
+#include "os/path.h"
+
+namespace {
+
+constexpr int kMaxMissingLevels = 11;
+
+bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+QString withoutTrailingSeparators(QString p) {
+    while (p.size() > 1 && isSeparator(p.back())) p.chop(1);
+    return p;
+}
+
+// The text before the last separator; an empty text when there is none.
+QString parentOf(const QString& p) {
+    for (qsizetype i = p.size() - 1; i >= 0; --i)
+        if (isSeparator(p[i])) return p.left(i);
+    return QString();
+}
+
+bool exists(const QString& name) { return os::directoryExists(name) || os::fileExists(name); }
+
+}  // namespace
+
+int FileSizeOf(const QString& path) {
+    qint64 size = os::fileSize(path);
+    if (size <= 0) return 0;
+    return size > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(size);
+}
+
+int ForceFolder(const QString& path) {
+    QString target = withoutTrailingSeparators(path);
+    if (target.isEmpty() || exists(target)) return 1;
+    // Count the missing levels up to the nearest existing ancestor (or the start of a relative path).
+    int missing = 1;
+    for (QString p = parentOf(target); !p.isEmpty() && !exists(p); p = parentOf(p)) ++missing;
+    if (missing > kMaxMissingLevels) return 1;
+    return os::forceDirectories(target) ? 0 : 1;
+}
+
+int ChangeDriveAndFolder(const QString& path) {
+    return os::setCurrentDir(withoutTrailingSeparators(path)) ? 0 : -1;
+}

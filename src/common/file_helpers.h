@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// File and folder helpers over the os layer; names are the program's own ("..\LOCAL\mitumori"), resolved
+// case-insensitively against the current folder.
+
+// The file's length in bytes; 0 when it is missing, empty or cannot be read.
+int FileSizeOf(const QString& path);
+
+// Creates the folder and its missing parents: 0 when it was created, 1 when not (it existed already, could
+// not be created, or its nearest existing ancestor lies more than 11 levels up).
+int ForceFolder(const QString& path);
+
+// Makes the folder current: 0 on success, -1 on failure with the current folder unchanged. A trailing
+// separator makes no difference; there are no drives to change.
+int ChangeDriveAndFolder(const QString& path);
