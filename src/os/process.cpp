@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -92,14 +93,15 @@ RunResult runAndWait(const QString& program, const QStringList& args, int timeou
     QString path = programPath(program);
     result.start = check(path);
     if (result.start != StartResult::Started) return result;
+    QDeadlineTimer deadline(timeoutMs);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(path, args);
-    if (!p.waitForStarted(timeoutMs)) {
+    if (!p.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
         result.start = StartResult::Failed;
         return result;
     }
-    if (!p.waitForFinished(timeoutMs)) {
+    if (!p.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
         p.kill();
         p.waitForFinished(-1);
         result.timedOut = true;
