@@ -167,4 +167,48 @@ TEST(QueryFetch, EmptyAggregateReadsEmptyText) {
     EXPECT_TRUE(q.fieldByName("ID").isNull());
 }
 
+class RowsOfThree : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.exec("CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY)");
+        t.exec({"INSERT INTO R VALUES (1)", "INSERT INTO R VALUES (2)", "INSERT INTO R VALUES (3)"});
+        table.setTableName("R");
+        table.open();
+    }
+    testsupport::TempDatabase t;
+    db::Table table{&t.db(), &t.tx()};
+};
+
+TEST_F(RowsOfThree, BookmarksSurviveMovesFollowRowOrderAndDieWithClose) {
+    table.setRecNo(3);
+    db::Bookmark third = table.bookmark();
+    table.first();
+    db::Bookmark first = table.bookmark();
+    EXPECT_LT(table.compareBookmarks(first, third), 0);
+    EXPECT_GT(table.compareBookmarks(third, first), 0);
+    int scrolls = 0;
+    table.afterScroll = [&](db::Dataset&) { ++scrolls; };
+    table.gotoBookmark(third);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(table.fieldByName("ID").asInteger(), 3);
+    EXPECT_EQ(table.bookmarkRecNo(third), 3);
+    table.close();
+    table.open();
+    EXPECT_FALSE(table.bookmarkValid(third));
+    EXPECT_THROW(table.gotoBookmark(third), db::Error);
+}
+
+TEST_F(RowsOfThree, ReadingAnotherRowMovesNothingAndRefusesMoves) {
+    int scrolls = 0;
+    table.beforeScroll = [&](db::Dataset&) { ++scrolls; };
+    {
+        db::Dataset::ReadRow drawing(table, 2);
+        EXPECT_EQ(table.fieldByName("ID").asInteger(), 2);
+        EXPECT_THROW(table.next(), db::Error);
+    }
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(table.fieldByName("ID").asInteger(), 1);
+}
+
 }  // namespace

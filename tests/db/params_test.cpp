@@ -130,6 +130,8 @@ TEST_F(ParamsTest, TextThatIsNoNumberRaisesForAnIntegerColumnAndWritesNothing) {
         FAIL();
     } catch (const db::Error& e) {
         EXPECT_NE(e.engineCode(), 0);
+        EXPECT_NE(e.sqlCode(), 0);
+        EXPECT_EQ(e.sqlState().size(), 5);
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM P"), "0");
