@@ -98,6 +98,20 @@ TEST(Create, RefusesAnExistingFile) {
     EXPECT_FALSE(again.connected());
 }
 
+TEST(Create, ForcedWritesAreOffOnlyWhenAsked) {
+    testsupport::TempDatabase local;  // made with forced writes off
+    EXPECT_EQ(local.scalar("SELECT MON$FORCED_WRITES FROM MON$DATABASE"), "0");
+    QTemporaryDir dir;
+    db::Database shared;
+    shared.setDatabaseName(dir.filePath("SHARED.FDB"));
+    shared.createDatabase();
+    db::Transaction tx(&shared);
+    db::Query q(&shared, &tx);
+    q.sql().setText("SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+}
+
 TEST(OneProcessPerFile, ASecondProcessCannotAttachAFileHeldHere) {
     testsupport::TempDatabase t;
     const QString command = QStringLiteral("'%1' '%2'").arg(ATTACH_PROBE, t.path());

@@ -178,6 +178,20 @@ TEST_F(TransactionTest, FailedDdlRaisesAtTheStatementAndLeavesTheTransactionUsab
     EXPECT_TRUE(a.active());
 }
 
+TEST_F(TransactionTest, CachedStatementsOfClosedQueriesAndTablesDoNotBlockSchemaChanges) {
+    db::Query cached(&t.db(), &t.tx());
+    cached.sql().setText("SELECT ID FROM B");
+    cached.open();
+    db::Table b(&t.db(), &t.tx());
+    b.setTableName("B");
+    b.open();
+    t.tx().commit();  // closes both; their statements stay prepared
+    db::Query q(&t.db(), &t.tx());
+    run(q, "DROP TABLE B");
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'B'"), "0");
+    EXPECT_THROW(cached.open(), db::Error);
+}
+
 TEST_F(TransactionTest, FailedStatementLeavesTheTransactionActive) {
     db::Query q(&t.db(), &t.tx());
     run(q, "INSERT INTO A VALUES (3, 'kept')");
