@@ -12,6 +12,7 @@ namespace {
 
 constexpr long kTransliterationFailed = 335544565;
 constexpr int kBlobSegment = 32000;
+constexpr qsizetype kMaxVarying = 32765;
 
 struct Sqlda {
     std::vector<char> mem;
@@ -273,6 +274,12 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                             std::memcpy(b.data(), &id, sizeof id);
                             v.sqltype = SQL_BLOB | 1;
                         } else {
+                            if (bytes.size() > kMaxVarying)
+                                throw Error(
+                                    QStringLiteral("Text too long (%1 bytes)\n%2")
+                                        .arg(bytes.size())
+                                        .arg(i < static_cast<int>(labels.size()) ? labels[i] : QString()),
+                                    0, {}, {}, text_);
                             b.assign(static_cast<size_t>(bytes.size()) + 2, 0);
                             fb::writeInt16(b.data(), static_cast<short>(bytes.size()));
                             std::memcpy(b.data() + 2, bytes.constData(), bytes.size());

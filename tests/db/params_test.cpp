@@ -137,6 +137,19 @@ TEST_F(ParamsTest, TextThatIsNoNumberRaisesForAnIntegerColumnAndWritesNothing) {
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM P"), "0");
 }
 
+TEST_F(ParamsTest, TextBeyondTheLongestVarcharRaisesNamingTheParameter) {
+    db::Query q(&t.db(), &t.tx());
+    q.sql().setText("INSERT INTO P (ID, A) VALUES (1, :a)");
+    q.paramByName("a").setString(QString(40000, 'x'));
+    try {
+        q.execSQL();
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().endsWith("Parameter 'a'")) << e.message().toStdString();
+    }
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM P"), "0");
+}
+
 TEST(ParamTypes, DatesAndTimesRoundTrip) {
     testsupport::TempDatabase t;
     t.exec("CREATE TABLE D (ID INTEGER NOT NULL PRIMARY KEY, D DATE, TS TIMESTAMP)");
