@@ -11,21 +11,17 @@
 #include <QFileInfo>
 
 namespace os {
-namespace {
-
-mode_t defaultMode(const QByteArray& target) {
+mode_t replacementMode(const QString& target) {
     struct stat st;
-    if (::stat(target.constData(), &st) == 0) return st.st_mode & 07777;
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0) return st.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-}  // namespace
-
 AtomicFile::AtomicFile(const QString& target, std::optional<mode_t> mode)
     : target_(QFile::encodeName(target)) {
-    mode_ = mode ? *mode : defaultMode(target_);
+    mode_ = mode ? *mode : replacementMode(target);
     QFileInfo info(target);
     temp_ =
         QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));

@@ -32,4 +32,7 @@ class AtomicFile {
     mode_t mode_ = 0;
 };
 
+// The permissions a file replacing `target` gets: the target's own, else 0666 less the umask.
+mode_t replacementMode(const QString& target);
+
 }  // namespace os

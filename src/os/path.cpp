@@ -34,13 +34,13 @@ QString findEntry(const QString& dir, const QString& name) {
 }  // namespace
 
 bool Path::isServerName(const QString& name) {
-    // "host:path" or "host/port:path"
+    // "host:path" or "host/port:path"; a one-letter prefix is a drive letter, not a host.
     qsizetype colon = name.indexOf(u':');
-    if (colon <= 0) return false;
+    if (colon < 2) return false;
     QString prefix = name.left(colon);
     if (prefix.contains(u'\\')) return false;
     qsizetype slash = prefix.indexOf(u'/');
-    return slash < 0 || (slash > 0 && slash < prefix.size() - 1 && prefix.indexOf(u'/', slash + 1) < 0);
+    return slash < 0 || (slash >= 2 && slash < prefix.size() - 1 && prefix.indexOf(u'/', slash + 1) < 0);
 }
 
 QString Path::resolve(const QString& name) {

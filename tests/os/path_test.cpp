@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveRow{"server_name_untouched", "host:/p/SHARED.FDB", "host:/p/SHARED.FDB"},
                       ResolveRow{"server_with_port_untouched", "host/3051:C:\\DB\\X.FDB",
                                  "host/3051:C:\\DB\\X.FDB"},
+                      ResolveRow{"drive_letter_is_no_server", "C:\\dbgrida.frm", "C:/dbgrida.frm"},
                       ResolveRow{"non_ascii_must_match_exactly", "ＤＢＧＲＩＤＡ.FRM", "ＤＢＧＲＩＤＡ.FRM"}),
     [](const auto& info) { return std::string(info.param.name); });
 

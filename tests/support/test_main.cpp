@@ -1,5 +1,4 @@
 #include <cstdlib>
-
 #include <gtest/gtest.h>
 
 // Shared main of every test binary. Test discovery and direct runs do not see ctest's environment, so the

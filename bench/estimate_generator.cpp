@@ -1,0 +1,261 @@
+#include "estimate_generator.h"
+
+#include <cmath>
+
+#include <QDir>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+
+namespace benchdata {
+
+const std::vector<Column>& m2wColumns() {
+    static const std::vector<Column> columns = {
+        {"CNT", "INTEGER"},
+        {"M_NO", "INTEGER"},
+        {"L_kubun", "SMALLINT"},
+        {"M_kubun", "SMALLINT"},
+        {"S_kubun", "INTEGER"},
+        {"BL_kubun", "SMALLINT"},
+        {"BM_kubun", "SMALLINT"},
+        {"BS_kubun", "INTEGER"},
+        {"S_KETA", "SMALLINT"},
+        {"NAME01", "VARCHAR(40)"},
+        {"NAME02", "VARCHAR(40)"},
+        {"NAME03", "VARCHAR(40)"},
+        {"B_CD", "VARCHAR(20)"},
+        {"TAN", "VARCHAR(12)"},
+        {"J_KAZU", "Double precision"},
+        {"M_KAZU", "Double precision"},
+        {"KIN_01", "Double precision"},
+        {"KIN_02", "Double precision"},
+        {"KIN_03", "Double precision"},
+        {"KIN_04", "Double precision"},
+        {"KIN_05", "Double precision"},
+        {"KIN_06", "Double precision"},
+        {"G_MODE", "Double precision"},
+        {"KAMOKU", "SMALLINT"},
+        {"S_CD", "INTEGER"},
+        {"KEISAN_1", "VARCHAR(255)"},
+        {"KEISAN_2", "VARCHAR(255)"},
+        {"KU_S_KETA", "SMALLINT"},
+        {"KU_TAX", "SMALLINT"},
+        {"KU_TAX_K", "SMALLINT"},
+        {"S_NAME", "VARCHAR(20)"},
+        {"E_DATE01", "DATE"},
+        {"E_DATE02", "DATE"},
+        {"E_DATE03", "DATE"},
+        {"E_DATE04", "DATE"},
+        {"PC_NAME", "VARCHAR(40)"},
+    };
+    return columns;
+}
+
+QStringList m2wCreateLines() {
+    const auto& cols = m2wColumns();
+    QStringList lines{"CREATE TABLE M_2W"};
+    for (size_t i = 0; i < cols.size(); ++i) {
+        QString line = QStringLiteral("%1%2\t%3").arg(i == 0 ? "(" : "", cols[i].name, cols[i].type);
+        line += i + 1 < cols.size() ? "," : ")";
+        lines << line;
+    }
+    return lines;
+}
+
+QString m2wInsertText() {
+    QStringList names, marks;
+    for (const Column& c : m2wColumns()) {
+        names << c.name;
+        marks << "?";
+    }
+    return "INSERT INTO M_2W (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+}
+
+namespace {
+
+enum Col {
+    CNT,
+    M_NO,
+    L_KUBUN,
+    M_KUBUN,
+    S_KUBUN,
+    BL_KUBUN,
+    BM_KUBUN,
+    BS_KUBUN,
+    S_KETA,
+    NAME01,
+    NAME02,
+    NAME03,
+    B_CD,
+    TAN,
+    J_KAZU,
+    M_KAZU,
+    KIN_01,
+    KIN_02,
+    KIN_03,
+    KIN_04,
+    KIN_05,
+    KIN_06,
+    G_MODE,
+    KAMOKU,
+    S_CD,
+    KEISAN_1,
+    KEISAN_2,
+    KU_S_KETA,
+    KU_TAX,
+    KU_TAX_K,
+    S_NAME,
+    E_DATE01,
+    E_DATE02,
+    E_DATE03,
+    E_DATE04,
+    PC_NAME,
+    kColumns
+};
+
+double cut(double v) { return v >= 0 ? std::floor(v + 0.0001) : std::ceil(v - 0.0001); }
+
+std::vector<db::Value> blank(int cnt) {
+    std::vector<db::Value> v(kColumns);
+    v[CNT] = int64_t{cnt};
+    v[M_NO] = int64_t{1};
+    v[S_KETA] = int64_t{2};
+    v[NAME03] = QString();
+    v[G_MODE] = 0.0;
+    v[KEISAN_1] = QString();
+    v[KEISAN_2] = QString();
+    v[KU_S_KETA] = int64_t{2};
+    v[KU_TAX] = int64_t{0};
+    v[KU_TAX_K] = int64_t{0};
+    const text::DateTime day = text::DateTime::fromYmd(2024, 4, 1);
+    v[E_DATE01] = day;
+    v[E_DATE04] = day;
+    v[PC_NAME] = QString("BENCH-PC");
+    return v;
+}
+
+// A summary (m = 0) or breakdown line; its prices are filled from its children later.
+void parentLine(std::vector<db::Value>& v, int l, int m, int bs, int kamoku) {
+    v[L_KUBUN] = int64_t{l};
+    v[M_KUBUN] = int64_t{m};
+    v[S_KUBUN] = int64_t{0};
+    v[BS_KUBUN] = int64_t{bs};
+    v[TAN] = QString("式");
+    v[J_KAZU] = v[M_KAZU] = 1.0;
+    v[KIN_01] = v[KIN_02] = v[KIN_03] = v[KIN_04] = 0.0;
+    v[KAMOKU] = int64_t{kamoku};
+}
+
+void addAmounts(std::vector<db::Value>& parent, const std::vector<db::Value>& child) {
+    parent[KIN_01] = std::get<double>(parent[KIN_01]) + std::get<double>(child[KIN_03]);
+    parent[KIN_02] = std::get<double>(parent[KIN_02]) + std::get<double>(child[KIN_04]);
+    parent[KIN_03] = parent[KIN_01];
+    parent[KIN_04] = parent[KIN_02];
+}
+
+}  // namespace
+
+std::vector<std::vector<db::Value>> estimateLines(int n) {
+    std::vector<std::vector<db::Value>> lines;
+    lines.reserve(n);
+    int breakdown = -1;
+    int l = 0, m = 0, s = 0;
+    for (int i = 0; i < n; ++i) {
+        std::vector<db::Value> v = blank(i + 1);
+        const int work = 100 + l % 20;
+        v[BL_KUBUN] = int64_t{work / 100};
+        v[BM_KUBUN] = int64_t{work % 100};
+        if (i % 100 == 0) {
+            ++l;
+            m = s = 0;
+            parentLine(v, l, 0, 0, 9999);
+            v[NAME01] = QStringLiteral("第%1号 工事").arg(l);
+            v[NAME02] = QString("");
+            lines.push_back(std::move(v));
+            breakdown = -1;
+            continue;
+        }
+        if (i % 100 % 10 == 1) {
+            ++m;
+            s = 0;
+            parentLine(v, l, m, i + 1, 9998);  // position on breakdown lines
+            v[NAME01] = QStringLiteral("内訳 %1-%2 ㈱山田建設 施工").arg(l).arg(m);
+            v[NAME02] = QString("一式");
+            lines.push_back(std::move(v));
+            breakdown = i;
+            continue;
+        }
+        ++s;
+        const double qty = 1 + (i % 7) * 2.5;
+        const double price = 1200 + (i % 13) * 350;
+        const double cost = std::floor(price * 0.8);
+        v[L_KUBUN] = int64_t{l};
+        v[M_KUBUN] = int64_t{m};
+        v[S_KUBUN] = int64_t{s};
+        v[BS_KUBUN] = int64_t{1000 + i % 500};  // material number
+        v[NAME01] = QStringLiteral("材料 %1 ｶﾀｶﾅ 規格").arg(i % 500);
+        v[NAME02] = QStringLiteral("W%1×H%2").arg(100 + i % 50).arg(200 + i % 30);
+        v[B_CD] = QStringLiteral("B%1").arg(i % 500, 5, 10, QChar('0'));
+        v[TAN] = QString(i % 3 == 0 ? "m2" : i % 3 == 1 ? "本" : "ｍ");
+        v[J_KAZU] = qty;
+        v[M_KAZU] = qty;
+        v[KIN_01] = cost;
+        v[KIN_02] = price;
+        v[KIN_03] = cut(qty * cost);
+        v[KIN_04] = cut(qty * price);
+        v[KAMOKU] = int64_t{100 + i % 30};
+        v[S_CD] = int64_t{i % 40};
+        v[S_NAME] = QStringLiteral("仕入先%1").arg(i % 40);
+        if (breakdown >= 0) addAmounts(lines[breakdown], v);
+        lines.push_back(std::move(v));
+    }
+    // Summary lines carry the sums of their breakdown lines.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (std::get<int64_t>(lines[i][KAMOKU]) != 9998) continue;
+        for (size_t p = i; p-- > 0;)
+            if (std::get<int64_t>(lines[p][KAMOKU]) == 9999) {
+                addAmounts(lines[p], lines[i]);
+                break;
+            }
+    }
+    return lines;
+}
+
+void insertLines(db::Database& d, const std::vector<std::vector<db::Value>>& lines) {
+    db::Transaction tx(&d);
+    tx.setParams({"read_committed, rec_version, nowait"});
+    db::Query q(&d, &tx);
+    QStringList names;
+    for (const Column& c : m2wColumns()) names << QString(":") + c.name;
+    QStringList cols;
+    for (const Column& c : m2wColumns()) cols << c.name;
+    q.sql().setText("INSERT INTO M_2W (" + cols.join(", ") + ") VALUES (" + names.join(", ") + ")");
+    for (const auto& line : lines) {
+        for (int i = 0; i < kColumns; ++i) q.param(i).setValue(line[i]);
+        q.execSQL();
+    }
+    q.sql().setText("COMMIT");
+    q.execSQL();
+}
+
+QString makeWorkArea(const QString& root, int lines) {
+    QDir dir(root);
+    for (const char* sub : {"exe", "LOCAL", "LOCAL/mitumori", "BACK_UP"}) dir.mkpath(sub);
+    db::Database d;
+    d.setDatabaseName(dir.filePath("LOCAL/TAKUMO_M.fdb"));
+    d.setParams({"user_name=SYSDBA", "password=masterkey"});
+    d.setForcedWrites(false);
+    d.createDatabase();
+    {
+        db::Transaction tx(&d);
+        db::Query q(&d, &tx);
+        for (const QString& line : m2wCreateLines()) q.sql().add(line);
+        q.execSQL();
+    }
+    insertLines(d, estimateLines(lines));
+    d.disconnect();
+    return dir.filePath("LOCAL/TAKUMO_M.fdb");
+}
+
+}  // namespace benchdata

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "db/value.h"
+
+namespace db {
+class Database;
+}
+
+namespace benchdata {
+
+// One column of the working line table M_2W, in table order.
+struct Column {
+    const char* name;
+    const char* type;
+};
+const std::vector<Column>& m2wColumns();
+
+// "CREATE TABLE M_2W" and one line per column ("NAME<TAB>TYPE,"), as the program builds it.
+QStringList m2wCreateLines();
+// "INSERT INTO M_2W (...) VALUES (?, ...)" for the bare-engine baseline and the generator.
+QString m2wInsertText();
+
+// The values of an estimate of n lines in column order: a summary line every 100 lines, a breakdown line
+// opening every 10 lines under it, detail lines under the breakdown lines; parents carry their children's
+// sums.
+std::vector<std::vector<db::Value>> estimateLines(int n);
+
+// A work area under root: exe/, LOCAL/, LOCAL/mitumori/, BACK_UP/ and the local working database
+// LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate. Returns the database path.
+QString makeWorkArea(const QString& root, int lines);
+
+// Writes the lines into M_2W of a connected database through the db layer: one prepared statement, one
+// transaction, one COMMIT.
+void insertLines(db::Database& d, const std::vector<std::vector<db::Value>>& lines);
+
+}  // namespace benchdata

@@ -1,0 +1,143 @@
+#include "db/database.h"
+
+#include <exception>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "db/dataset.h"
+#include "db/environment.h"
+#include "db/fb.h"
+#include "db/transaction.h"
+#include "os/path.h"
+
+namespace db {
+
+Database::Database() = default;
+
+Database::~Database() {
+    try {
+        disconnect();
+    } catch (...) {
+    }
+    for (Dataset* ds : datasets_) {
+        ds->releaseStatements(false);
+        ds->db_ = nullptr;
+    }
+    for (Transaction* tx : transactions_) tx->db_ = nullptr;
+}
+
+void Database::setDatabaseName(const QString& name) {
+    if (connected()) throw Error("Cannot change the name of a connected database");
+    name_ = name;
+}
+
+bool Database::isRemoteName(const QString& name) {
+    // "host:path" or "host/port:path" with a host name of two or more characters (or "[v6 address]"); a
+    // one-letter prefix is a drive, anything with other characters before the ":" a local path.
+    static const QRegularExpression re(
+        QStringLiteral("^([A-Za-z0-9][A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9_-]+)?:"));
+    return re.match(name).hasMatch();
+}
+
+QString Database::attachName() const {
+    if (isRemoteName(name_)) return name_;
+    return QFileInfo(os::Path::resolve(name_)).absoluteFilePath();
+}
+
+QString Database::param(const QString& key) const {
+    for (const QString& line : params_) {
+        qsizetype eq = line.indexOf('=');
+        if (eq < 0) continue;
+        if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+void Database::connect() {
+    if (connected()) return;
+    attach(false);
+}
+
+void Database::createDatabase() {
+    if (connected()) throw Error("Cannot create a database while connected");
+    attach(true);
+}
+
+void Database::attach(bool create) {
+    Environment::ensure();
+    const bool remote = isRemoteName(name_);
+    const QString path = attachName();
+    fb::ParamBlock dpb(isc_dpb_version1);
+    QString user = param("user_name");
+    // The embedded engine checks no password; objects belong to SYSDBA.
+    if (user.isEmpty() && !remote) user = "SYSDBA";
+    if (!user.isEmpty()) dpb.addString(isc_dpb_user_name, user.toUtf8());
+    QString password = param("password");
+    if (!password.isEmpty()) dpb.addString(isc_dpb_password, password.toUtf8());
+    QString role = param("sql_role_name");
+    if (!role.isEmpty()) dpb.addString(isc_dpb_sql_role_name, role.toUtf8());
+    dpb.addString(isc_dpb_lc_ctype, "UTF8");
+    dpb.addInt(isc_dpb_sql_dialect, fb::kDialect);
+    if (!remote) dpb.addString(isc_dpb_config, "Providers=Engine12");
+    if (create) {
+        dpb.addString(isc_dpb_set_db_charset, "CP943C");
+        if (!forcedWrites_) dpb.addInt(isc_dpb_force_write, 0);
+    }
+    const QByteArray file = remote ? path.toUtf8() : QFile::encodeName(path);
+    fb::Status st;
+    if (create) {
+        if (!remote && QFileInfo::exists(path))
+            throw Error(QStringLiteral("The database file exists already\nDatabase: %1").arg(path));
+        isc_create_database(&st, static_cast<unsigned short>(file.size()), file.constData(), &handle_,
+                            dpb.size(), dpb.data(), 0);
+    } else {
+        isc_attach_database(&st, static_cast<short>(file.size()), file.constData(), &handle_, dpb.size(),
+                            dpb.data());
+    }
+    if (st.failed()) {
+        handle_ = 0;
+        throw fb::errorFrom(st).withLine(QStringLiteral("Database: %1").arg(path));
+    }
+}
+
+void Database::disconnect() {
+    if (!connected()) return;
+    std::exception_ptr failure;
+    const std::vector<Transaction*> txs = transactions_;
+    for (Transaction* tx : txs) {
+        try {
+            tx->setActive(false);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    const std::vector<Dataset*> dss = datasets_;
+    for (Dataset* ds : dss) {
+        try {
+            ds->close();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        ds->releaseStatements(false);
+    }
+    for (Transaction* tx : txs) {
+        if (tx->handle_) {
+            fb::Status st;
+            isc_rollback_transaction(&st, &tx->handle_);
+            tx->handle_ = 0;
+        }
+    }
+    fb::Status st;
+    isc_detach_database(&st, &handle_);
+    handle_ = 0;
+    if (failure) std::rethrow_exception(failure);
+    fb::check(st);
+}
+
+void Database::releaseIdleStatements() {
+    for (Dataset* ds : datasets_) ds->releaseStatements(true);
+}
+
+}  // namespace db

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+class Dataset;
+class Transaction;
+
+// One attachment. A name "host:/path" or "host/port:path" goes to a server; any other name is a local path,
+// resolved case-insensitively against the current folder and opened by the embedded engine.
+class Database {
+  public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& databaseName() const { return name_; }
+    void setDatabaseName(const QString& name);
+    // "key=value" lines: user_name, password, sql_role_name, lc_ctype (the connection is always UTF8).
+    QStringList& params() { return params_; }
+    const QStringList& params() const { return params_; }
+    void setParams(const QStringList& p) { params_ = p; }
+    // Off only for the local working database.
+    bool forcedWrites() const { return forcedWrites_; }
+    void setForcedWrites(bool on) { forcedWrites_ = on; }
+
+    void connect();
+    void disconnect();
+    bool connected() const { return handle_ != 0; }
+    void setConnected(bool on) { on ? connect() : disconnect(); }
+    // Creates the file (never over an existing one) with DEFAULT CHARACTER SET CP943C and stays connected.
+    void createDatabase();
+
+    static bool isRemoteName(const QString& name);
+    // The name handed to the engine: the server name unchanged, or the resolved absolute local path.
+    QString attachName() const;
+    QString param(const QString& key) const;
+
+    // Frees cached statements that no open dataset needs (before DDL).
+    void releaseIdleStatements();
+
+    // For the layer itself.
+    unsigned int* nativeHandle() { return &handle_; }
+    const std::vector<Transaction*>& transactions() const { return transactions_; }
+    const std::vector<Dataset*>& datasets() const { return datasets_; }
+
+  private:
+    friend class Transaction;
+    friend class Dataset;
+    void attach(bool create);
+
+    QString name_;
+    QStringList params_;
+    bool forcedWrites_ = true;
+    unsigned int handle_ = 0;
+    std::vector<Transaction*> transactions_;
+    std::vector<Dataset*> datasets_;
+};
+
+}  // namespace db

@@ -1,0 +1,95 @@
+#include "db/fb.h"
+
+#include <cstring>
+#include <vector>
+
+#include <QStringList>
+
+namespace db::fb {
+
+Error errorFrom(const Status& st, const QString& statement) {
+    QStringList lines;
+    char buf[1024];
+    const ISC_STATUS* p = st.v;
+    while (fb_interpret(buf, sizeof buf, &p)) lines << QString::fromUtf8(buf);
+
+    std::vector<long> codes;
+    for (const ISC_STATUS* q = st.v; *q != isc_arg_end;) {
+        switch (*q) {
+            case isc_arg_gds:
+                codes.push_back(static_cast<long>(q[1]));
+                q += 2;
+                break;
+            case isc_arg_cstring:
+                q += 3;
+                break;
+            default:
+                q += 2;
+                break;
+        }
+    }
+    char state[6] = {};
+    fb_sqlstate(state, st.v);
+    return Error(lines.join("\n"), isc_sqlcode(st.v), std::move(codes), QString::fromLatin1(state, 5),
+                 statement);
+}
+
+void check(const Status& st, const QString& statement) {
+    if (st.failed()) throw errorFrom(st, statement);
+}
+
+void ParamBlock::addString(char item, const QByteArray& value) {
+    bytes_.push_back(item);
+    bytes_.push_back(static_cast<char>(value.size()));
+    bytes_.append(value.constData(), value.size());
+}
+
+void ParamBlock::addString2(char item, const QByteArray& value) {
+    bytes_.push_back(item);
+    char len[2];
+    writeInt16(len, static_cast<short>(value.size()));
+    bytes_.append(len, 2);
+    bytes_.append(value.constData(), value.size());
+}
+
+void ParamBlock::addInt(char item, int value) {
+    bytes_.push_back(item);
+    bytes_.push_back(4);
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+void ParamBlock::addInt4(char item, int value) {
+    bytes_.push_back(item);
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+ShortTransaction::ShortTransaction(isc_db_handle* db) {
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    Status st;
+    isc_start_transaction(&st, &tr_, 1, db, static_cast<unsigned short>(sizeof tpb), tpb);
+    check(st);
+}
+
+ShortTransaction::~ShortTransaction() {
+    if (tr_) {
+        Status st;
+        isc_rollback_transaction(&st, &tr_);
+    }
+}
+
+void ShortTransaction::commit() {
+    Status st;
+    isc_commit_transaction(&st, &tr_);
+    check(st);
+    tr_ = 0;
+}
+
+void writeInt16(char* p, short v) {
+    p[0] = static_cast<char>(v & 0xff);
+    p[1] = static_cast<char>((v >> 8) & 0xff);
+}
+
+short readInt16(const char* p) { return static_cast<short>(isc_vax_integer(p, 2)); }
+
+}  // namespace db::fb

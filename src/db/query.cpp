@@ -1,0 +1,245 @@
+#include "db/query.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/fb.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+bool nameStart(QChar c) { return c.isLetter() || c == '_'; }
+bool namePart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+
+// Rewrites ":NAME" outside literals, quoted identifiers and comments to "?"; names in order of use.
+QString rewriteNamed(const QString& sql, QStringList& names) {
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        QChar c = sql[i];
+        if (c == '\'' || c == '"') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            j = std::min(j + 1, n);
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            qsizetype j = sql.indexOf('\n', i);
+            if (j < 0) j = n;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            qsizetype j = sql.indexOf("*/", i + 2);
+            j = j < 0 ? n : j + 2;
+            out += sql.mid(i, j - i);
+            i = j;
+        } else if (c == ':' && i + 1 < n && nameStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && namePart(sql[j])) ++j;
+            names << sql.mid(i + 1, j - i - 1);
+            out += '?';
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void SqlLines::clear() {
+    lines_.clear();
+    changed_();
+}
+
+void SqlLines::add(const QString& line) {
+    lines_ << line;
+    changed_();
+}
+
+void SqlLines::setText(const QString& text) {
+    lines_ = text.isEmpty() ? QStringList() : QString(text).replace("\r\n", "\n").split('\n');
+    changed_();
+}
+
+Query::Query(Database* db, Transaction* tx) : Dataset(db, tx), sql_([this] { textChanged(); }) {}
+
+Query::~Query() = default;
+
+bool Query::isCommitText(const QString& text) {
+    QString t = text.trimmed();
+    if (t.endsWith(';')) t = t.chopped(1).trimmed();
+    return t.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+}
+
+void Query::setParamCheck(bool on) {
+    if (on == paramCheck_) return;
+    paramCheck_ = on;
+    textChanged();
+}
+
+void Query::textChanged() {
+    close();
+    params_.clear();
+    positions_.clear();
+    const QString text = sql_.text();
+    if (!paramCheck_) {
+        engineText_ = text;
+        return;
+    }
+    QStringList names;
+    engineText_ = rewriteNamed(text, names);
+    for (const QString& name : names) {
+        int index = -1;
+        for (int i = 0; i < paramCount(); ++i)
+            if (params_[i]->name().compare(name, Qt::CaseInsensitive) == 0) index = i;
+        if (index < 0) {
+            params_.push_back(std::make_unique<Param>(name));
+            index = paramCount() - 1;
+        }
+        positions_.push_back(index);
+    }
+}
+
+Param* Query::findParam(const QString& name) {
+    for (auto& p : params_)
+        if (p->name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
+    return nullptr;
+}
+
+Param& Query::paramByName(const QString& name) {
+    if (Param* p = findParam(name)) return *p;
+    throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+detail::Statement& Query::statement() {
+    unsigned int* db = database()->nativeHandle();
+    if (!stmt_ || stmtDb_ != db) {
+        stmt_ = std::make_unique<detail::Statement>(db);
+        stmtDb_ = db;
+    }
+    return *stmt_;
+}
+
+void Query::prepareText() {
+    requireDatabase();
+    if (statement().prepared() && statement().text() == engineText_) return;
+    if (transaction()->active()) {
+        if (statement().prepare(transaction()->nativeHandle(), engineText_)) ++prepares_;
+        return;
+    }
+    // Preparing does not start the query's transaction: a snapshot started before a schema statement
+    // would not see the tables it makes.
+    fb::ShortTransaction probe(database()->nativeHandle());
+    if (statement().prepare(probe.handle(), engineText_)) ++prepares_;
+}
+
+void Query::prepare() {
+    if (isCommitText(sql_.text())) return;
+    prepareText();
+}
+
+void Query::bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const {
+    for (int index : positions_) {
+        values.push_back(detail::toBind(params_[index]->value()));
+        labels.push_back(QStringLiteral("Parameter '%1'").arg(params_[index]->name()));
+    }
+}
+
+void Query::execSQL() {
+    requireDatabase();
+    close();
+    if (isCommitText(sql_.text())) {
+        transaction()->commitText();
+        rowsAffected_ = 0;
+        return;
+    }
+    prepareText();
+    detail::Statement& st = statement();
+    if (st.isTransactionControl())
+        throw Error("Transaction control is not available as statement text; only COMMIT is", 0, {}, {},
+                    engineText_);
+    std::vector<detail::BindValue> values;
+    std::vector<QString> labels;
+    bind(values, labels);
+    rowsAffected_ = 0;
+    if (!st.isDdl()) transaction()->ensureActive();
+    if (st.isDdl()) {
+        // Schema changes run in a short transaction of their own, committed at once.
+        database()->releaseIdleStatements();
+        prepareText();
+        fb::ShortTransaction ddl(database()->nativeHandle());
+        try {
+            statement().execute(ddl.handle(), values, labels);
+            ddl.commit();
+        } catch (...) {
+            statement().free();
+            throw;
+        }
+        statement().free();
+        return;
+    }
+    st.execute(transaction()->nativeHandle(), values, labels);
+    if (st.returnsRows()) st.closeCursor();
+    rowsAffected_ = st.rowsAffected();
+}
+
+void Query::doOpen() {
+    if (isCommitText(sql_.text())) throw Error("The statement does not return rows", 0, {}, {}, sql_.text());
+    prepareText();
+    detail::Statement& st = statement();
+    if (!st.returnsRows() && st.columns().empty())
+        throw Error("The statement does not return rows", 0, {}, {}, engineText_);
+    std::vector<detail::BindValue> values;
+    std::vector<QString> labels;
+    bind(values, labels);
+    transaction()->ensureActive();
+    st.execute(transaction()->nativeHandle(), values, labels);
+    const auto& cols = st.columns();
+    std::vector<Field*> declared = dataFields();
+    if (declared.empty()) {
+        for (int i = 0; i < static_cast<int>(cols.size()); ++i)
+            addDynamicField(cols[i].name, cols[i].type, cols[i].size, i);
+    } else {
+        for (Field* f : declared) {
+            f->column_ = -1;
+            for (int i = 0; i < static_cast<int>(cols.size()) && f->column_ < 0; ++i)
+                if (cols[i].name.compare(f->fieldName(), Qt::CaseInsensitive) == 0) f->column_ = i;
+            if (f->column_ < 0) throw Error(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+            f->type_ = cols[f->column_].type;
+        }
+    }
+}
+
+bool Query::doFetch(Row& row) {
+    std::vector<detail::BindValue> values;
+    if (!statement().fetch(values)) return false;
+    for (Field* f : dataFields())
+        if (f->column_ >= 0) row.values[f->index()] = detail::toValue(values[f->column_]);
+    return true;
+}
+
+void Query::doClose() {
+    if (stmt_) stmt_->closeCursor();
+}
+
+void Query::releaseStatements(bool idleOnly) {
+    if (!stmt_) return;
+    if (idleOnly && active() && stmt_->cursorOpen()) return;
+    stmt_->free();
+}
+
+}  // namespace db

@@ -1,0 +1,471 @@
+#include "db/statement.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "db/fb.h"
+#include "os/cp932.h"
+
+namespace db::detail {
+
+namespace {
+
+constexpr long kTransliterationFailed = 335544565;
+constexpr int kBlobSegment = 32000;
+constexpr qsizetype kMaxVarying = 32765;
+
+struct Sqlda {
+    std::vector<char> mem;
+    XSQLDA* get() { return reinterpret_cast<XSQLDA*>(mem.data()); }
+    void resize(int n) {
+        mem.assign(XSQLDA_LENGTH(n < 1 ? 1 : n), 0);
+        get()->version = SQLDA_VERSION1;
+        get()->sqln = static_cast<ISC_SHORT>(n < 1 ? 1 : n);
+    }
+};
+
+FieldType typeOf(const XSQLVAR& v) {
+    switch (v.sqltype & ~1) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            return v.sqlscale < 0 ? FieldType::Float : FieldType::Integer;
+        case SQL_BOOLEAN:
+            return FieldType::Integer;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return FieldType::Float;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_TIMESTAMP:
+            return FieldType::DateTime;
+        default:
+            return FieldType::String;
+    }
+}
+
+// A whole-number column; with a scale (NUMERIC, DECIMAL) it reads as a double.
+template <class T>
+BindValue exact(const char* data, int scale) {
+    T x;
+    std::memcpy(&x, data, sizeof x);
+    if (scale < 0) return static_cast<double>(x) / std::pow(10.0, -scale);
+    return static_cast<int64_t>(x);
+}
+
+text::DateTime fromEngine(ISC_DATE d, ISC_TIME t) {
+    return text::DateTime(static_cast<double>(d - fb::kDayOffset) + static_cast<double>(t) / 864000000.0);
+}
+
+ISC_TIMESTAMP toEngine(const text::DateTime& dt) {
+    double v = dt.value();
+    double day = std::floor(v);
+    auto time = static_cast<long long>(std::llround((v - day) * 864000000.0));
+    if (time >= 864000000) {
+        day += 1;
+        time -= 864000000;
+    }
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = static_cast<ISC_DATE>(day) + fb::kDayOffset;
+    ts.timestamp_time = static_cast<ISC_TIME>(time);
+    return ts;
+}
+
+}  // namespace
+
+Value toValue(const BindValue& b) {
+    return std::visit(
+        [](const auto& x) -> Value {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, QByteArray>)
+                return QString::fromLatin1(x);
+            else
+                return x;
+        },
+        b);
+}
+
+BindValue toBind(const Value& v) {
+    return std::visit([](const auto& x) -> BindValue { return x; }, v);
+}
+
+struct Statement::Impl {
+    Sqlda out;
+    Sqlda in;
+    std::vector<std::vector<char>> outBuf;
+    std::vector<short> outInd;
+    std::vector<XSQLVAR> inDescribed;
+};
+
+Statement::Statement(unsigned int* db) : db_(db), impl_(std::make_unique<Impl>()) {}
+
+Statement::~Statement() { free(); }
+
+void Statement::free() {
+    if (handle_) {
+        fb::Status st;
+        isc_dsql_free_statement(&st, &handle_, DSQL_drop);
+        handle_ = 0;
+    }
+    text_.clear();
+    cursorOpen_ = singletonReady_ = false;
+    columns_.clear();
+    type_ = 0;
+}
+
+bool Statement::returnsRows() const {
+    return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
+}
+
+bool Statement::isDdl() const {
+    return type_ == isc_info_sql_stmt_ddl || type_ == isc_info_sql_stmt_set_generator;
+}
+
+bool Statement::isTransactionControl() const {
+    return type_ == isc_info_sql_stmt_start_trans || type_ == isc_info_sql_stmt_commit ||
+           type_ == isc_info_sql_stmt_rollback || type_ == isc_info_sql_stmt_savepoint;
+}
+
+int Statement::inputCount() const { return static_cast<int>(impl_->inDescribed.size()); }
+
+bool Statement::prepare(unsigned int* tr, const QString& text) {
+    if (handle_ && text == text_) return false;
+    free();
+    fb::Status st;
+    isc_dsql_allocate_statement(&st, db_, &handle_);
+    fb::check(st, text);
+    QByteArray sql = text.toUtf8();
+    Sqlda& out = impl_->out;
+    out.resize(1);
+    isc_dsql_prepare(&st, tr, &handle_, static_cast<unsigned short>(sql.size()), sql.constData(),
+                     fb::kDialect, out.get());
+    if (st.failed()) {
+        Error e = fb::errorFrom(st, text);
+        free();
+        throw e;
+    }
+    if (out.get()->sqld > out.get()->sqln) {
+        out.resize(out.get()->sqld);
+        isc_dsql_describe(&st, &handle_, fb::kDialect, out.get());
+        fb::check(st, text);
+    }
+
+    static const char item[] = {isc_info_sql_stmt_type};
+    char info[16] = {};
+    isc_dsql_sql_info(&st, &handle_, sizeof item, item, sizeof info, info);
+    fb::check(st, text);
+    if (info[0] == isc_info_sql_stmt_type) {
+        short len = fb::readInt16(info + 1);
+        type_ = static_cast<int>(isc_vax_integer(info + 3, len));
+    }
+
+    Sqlda& in = impl_->in;
+    in.resize(1);
+    isc_dsql_describe_bind(&st, &handle_, fb::kDialect, in.get());
+    fb::check(st, text);
+    if (in.get()->sqld > in.get()->sqln) {
+        in.resize(in.get()->sqld);
+        isc_dsql_describe_bind(&st, &handle_, fb::kDialect, in.get());
+        fb::check(st, text);
+    }
+    impl_->inDescribed.assign(in.get()->sqlvar, in.get()->sqlvar + in.get()->sqld);
+
+    XSQLDA* o = out.get();
+    impl_->outBuf.assign(o->sqld, {});
+    impl_->outInd.assign(o->sqld, 0);
+    columns_.clear();
+    for (int i = 0; i < o->sqld; ++i) {
+        XSQLVAR& v = o->sqlvar[i];
+        Column c;
+        c.name = QString::fromUtf8(v.aliasname, v.aliasname_length);
+        c.field = QString::fromUtf8(v.sqlname, v.sqlname_length);
+        c.relation = QString::fromUtf8(v.relname, v.relname_length);
+        c.type = typeOf(v);
+        int t = v.sqltype & ~1;
+        if (t == SQL_TEXT || t == SQL_VARYING)
+            c.size = (v.sqlsubtype & 0xff) == fb::kCharsetUtf8 ? v.sqllen / 4 : v.sqllen;
+        columns_.push_back(c);
+        impl_->outBuf[i].assign(static_cast<size_t>(v.sqllen) + 2, 0);
+        v.sqldata = impl_->outBuf[i].data();
+        v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
+        v.sqlind = &impl_->outInd[i];
+    }
+    text_ = text;
+    return true;
+}
+
+void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
+                        const std::vector<QString>& labels) {
+    closeCursor();
+    tr_ = tr;
+    fb::Status st;
+    const int n = inputCount();
+    Sqlda& in = impl_->in;
+    std::vector<std::vector<char>> bufs(n);
+    std::vector<short> inds(n, 0);
+    XSQLDA* inda = nullptr;
+    if (n > 0) {
+        inda = in.get();
+        inda->sqld = static_cast<ISC_SHORT>(n);
+        for (int i = 0; i < n; ++i) {
+            XSQLVAR& v = inda->sqlvar[i];
+            v = impl_->inDescribed[i];
+            v.sqlind = &inds[i];
+            std::vector<char>& b = bufs[i];
+            const BindValue none;
+            const BindValue& value = i < static_cast<int>(params.size()) ? params[i] : none;
+            std::visit(
+                [&](const auto& x) {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::monostate>) {
+                        b.assign(static_cast<size_t>(v.sqllen) + 2, 0);
+                        v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
+                        inds[i] = -1;
+                    } else if constexpr (std::is_same_v<T, int64_t>) {
+                        b.resize(sizeof(ISC_INT64));
+                        std::memcpy(b.data(), &x, sizeof x);
+                        v.sqltype = SQL_INT64 | 1;
+                        v.sqlscale = 0;
+                        v.sqllen = sizeof(ISC_INT64);
+                    } else if constexpr (std::is_same_v<T, double>) {
+                        b.resize(sizeof(double));
+                        std::memcpy(b.data(), &x, sizeof x);
+                        v.sqltype = SQL_DOUBLE | 1;
+                        v.sqlscale = 0;
+                        v.sqllen = sizeof(double);
+                    } else if constexpr (std::is_same_v<T, text::DateTime>) {
+                        ISC_TIMESTAMP ts = toEngine(x);
+                        b.resize(sizeof ts);
+                        std::memcpy(b.data(), &ts, sizeof ts);
+                        v.sqltype = SQL_TIMESTAMP | 1;
+                        v.sqlscale = 0;
+                        v.sqllen = sizeof ts;
+                    } else {
+                        QByteArray bytes;
+                        short charset = fb::kCharsetUtf8;
+                        if constexpr (std::is_same_v<T, QByteArray>) {
+                            bytes = x;
+                            charset = fb::kCharsetOctets;
+                        } else {
+                            bytes = x.toUtf8();
+                        }
+                        if ((v.sqltype & ~1) == SQL_BLOB) {
+                            static const char bpb[] = {
+                                isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1,
+                                fb::kCharsetUtf8};
+                            ISC_QUAD id{};
+                            isc_blob_handle blob = 0;
+                            isc_create_blob2(&st, db_, tr, &blob, &id, sizeof bpb, bpb);
+                            fb::check(st, text_);
+                            for (qsizetype at = 0; at < bytes.size(); at += kBlobSegment) {
+                                auto len = static_cast<unsigned short>(
+                                    std::min<qsizetype>(kBlobSegment, bytes.size() - at));
+                                isc_put_segment(&st, &blob, len, bytes.constData() + at);
+                                if (st.failed()) {
+                                    fb::Status ignored;
+                                    isc_cancel_blob(&ignored, &blob);
+                                    fb::check(st, text_);
+                                }
+                            }
+                            isc_close_blob(&st, &blob);
+                            fb::check(st, text_);
+                            b.resize(sizeof id);
+                            std::memcpy(b.data(), &id, sizeof id);
+                            v.sqltype = SQL_BLOB | 1;
+                        } else {
+                            if (bytes.size() > kMaxVarying)
+                                throw Error(
+                                    QStringLiteral("Text too long (%1 bytes)\n%2")
+                                        .arg(bytes.size())
+                                        .arg(i < static_cast<int>(labels.size()) ? labels[i] : QString()),
+                                    0, {}, {}, text_);
+                            b.assign(static_cast<size_t>(bytes.size()) + 2, 0);
+                            fb::writeInt16(b.data(), static_cast<short>(bytes.size()));
+                            std::memcpy(b.data() + 2, bytes.constData(), bytes.size());
+                            v.sqltype = SQL_VARYING | 1;
+                            v.sqllen = static_cast<ISC_SHORT>(std::max<qsizetype>(bytes.size(), 1));
+                            v.sqlsubtype = charset;
+                            v.sqlscale = 0;
+                        }
+                    }
+                },
+                value);
+            v.sqldata = b.data();
+        }
+    }
+
+    XSQLDA* out = impl_->out.get();
+    if (!returnsRows() && out->sqld > 0) {
+        isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
+    } else {
+        isc_dsql_execute(&st, tr, &handle_, fb::kDialect, inda);
+    }
+    if (st.failed()) {
+        Error e = fb::errorFrom(st, text_);
+        if (e.hasEngineCode(kTransliterationFailed)) {
+            for (size_t i = 0; i < params.size() && i < labels.size(); ++i) {
+                const auto* s = std::get_if<QString>(&params[i]);
+                if (s && !text::Cp932::fits(*s)) throw e.withLine(labels[i]);
+            }
+        }
+        throw e;
+    }
+    if (returnsRows()) {
+        cursorOpen_ = true;
+    } else if (out->sqld > 0) {
+        // execute2 filled the output buffers: fetch() hands that row over once.
+        singletonReady_ = true;
+    }
+}
+
+bool Statement::fetch(std::vector<BindValue>& row) {
+    XSQLDA* out = impl_->out.get();
+    fb::Status st;
+    if (singletonReady_) {
+        singletonReady_ = false;
+    } else {
+        if (!cursorOpen_) return false;
+        ISC_STATUS rc = isc_dsql_fetch(&st, &handle_, fb::kDialect, out);
+        if (rc == 100) {
+            closeCursor();
+            return false;
+        }
+        if (st.failed()) {
+            Error e = fb::errorFrom(st, text_);
+            closeCursor();
+            throw e;
+        }
+    }
+    row.assign(out->sqld, std::monostate{});
+    for (int i = 0; i < out->sqld; ++i) {
+        const XSQLVAR& v = out->sqlvar[i];
+        if (*v.sqlind < 0) continue;
+        const char* d = v.sqldata;
+        switch (v.sqltype & ~1) {
+            case SQL_SHORT:
+                row[i] = exact<short>(d, v.sqlscale);
+                break;
+            case SQL_LONG:
+                row[i] = exact<ISC_LONG>(d, v.sqlscale);
+                break;
+            case SQL_INT64:
+                row[i] = exact<ISC_INT64>(d, v.sqlscale);
+                break;
+            case SQL_BOOLEAN:
+                row[i] = static_cast<int64_t>(*reinterpret_cast<const unsigned char*>(d) ? 1 : 0);
+                break;
+            case SQL_FLOAT: {
+                float x;
+                std::memcpy(&x, d, sizeof x);
+                row[i] = static_cast<double>(x);
+                break;
+            }
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+                double x;
+                std::memcpy(&x, d, sizeof x);
+                row[i] = x;
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                ISC_DATE x;
+                std::memcpy(&x, d, sizeof x);
+                row[i] = fromEngine(x, 0);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME x;
+                std::memcpy(&x, d, sizeof x);
+                row[i] = fromEngine(fb::kDayOffset, x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP x;
+                std::memcpy(&x, d, sizeof x);
+                row[i] = fromEngine(x.timestamp_date, x.timestamp_time);
+                break;
+            }
+            case SQL_TEXT: {
+                if ((v.sqlsubtype & 0xff) == fb::kCharsetOctets) {
+                    row[i] = QByteArray(d, v.sqllen);
+                } else {
+                    int len = v.sqllen;
+                    while (len > 0 && d[len - 1] == ' ') --len;
+                    row[i] = QString::fromUtf8(d, len);
+                }
+                break;
+            }
+            case SQL_VARYING: {
+                short len = fb::readInt16(d);
+                if ((v.sqlsubtype & 0xff) == fb::kCharsetOctets)
+                    row[i] = QByteArray(d + 2, len);
+                else
+                    row[i] = QString::fromUtf8(d + 2, len);
+                break;
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                std::memcpy(&id, d, sizeof id);
+                isc_blob_handle blob = 0;
+                isc_open_blob2(&st, db_, tr_, &blob, &id, 0, nullptr);
+                fb::check(st, text_);
+                QByteArray bytes;
+                char buf[kBlobSegment];
+                for (;;) {
+                    unsigned short got = 0;
+                    ISC_STATUS rc = isc_get_segment(&st, &blob, &got, sizeof buf, buf);
+                    if (rc != 0 && rc != isc_segment) break;
+                    bytes.append(buf, got);
+                }
+                if (st.failed() && st.v[1] != isc_segstr_eof) {
+                    Error e = fb::errorFrom(st, text_);
+                    fb::Status ignored;
+                    isc_close_blob(&ignored, &blob);
+                    throw e;
+                }
+                fb::Status ignored;
+                isc_close_blob(&ignored, &blob);
+                row[i] = QString::fromUtf8(bytes);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void Statement::closeCursor() {
+    singletonReady_ = false;
+    if (cursorOpen_ && handle_) {
+        fb::Status st;
+        isc_dsql_free_statement(&st, &handle_, DSQL_close);
+    }
+    cursorOpen_ = false;
+}
+
+int64_t Statement::rowsAffected() {
+    if (!handle_) return 0;
+    static const char item[] = {isc_info_sql_records};
+    char info[64] = {};
+    fb::Status st;
+    isc_dsql_sql_info(&st, &handle_, sizeof item, item, sizeof info, info);
+    fb::check(st, text_);
+    if (info[0] != isc_info_sql_records) return 0;
+    int64_t count = 0;
+    const char* p = info + 3;
+    while (*p != isc_info_end) {
+        char code = *p++;
+        short len = fb::readInt16(p);
+        p += 2;
+        auto value = isc_vax_integer(p, len);
+        p += len;
+        if (code == isc_info_req_insert_count || code == isc_info_req_update_count ||
+            code == isc_info_req_delete_count)
+            count += value;
+    }
+    return count;
+}
+
+}  // namespace db::detail

@@ -1,0 +1,74 @@
+#pragma once
+
+// One DSQL statement on one attachment: prepare once per text, typed binding, cursor fetch. Private to
+// src/db.
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "db/value.h"
+
+namespace db::detail {
+
+// Values as they go to and come from the engine; octet strings (RDB$DB_KEY) stay bytes.
+using BindValue = std::variant<std::monostate, int64_t, double, QString, text::DateTime, QByteArray>;
+
+Value toValue(const BindValue& b);
+BindValue toBind(const Value& v);
+
+struct Column {
+    QString name;  // alias as the result names it
+    QString field;
+    QString relation;
+    FieldType type = FieldType::String;
+    int size = 0;  // characters of a text column
+};
+
+class Statement {
+  public:
+    explicit Statement(unsigned int* db);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Prepares unless this text is the one already prepared; true when a prepare happened.
+    bool prepare(unsigned int* tr, const QString& text);
+    void free();
+    bool prepared() const { return handle_ != 0; }
+    const QString& text() const { return text_; }
+
+    int type() const { return type_; }
+    bool returnsRows() const;
+    bool isDdl() const;
+    bool isTransactionControl() const;
+    const std::vector<Column>& columns() const { return columns_; }
+    int inputCount() const;
+
+    // labels name each parameter in a transliteration error ("Parameter 'X'").
+    void execute(unsigned int* tr, const std::vector<BindValue>& params,
+                 const std::vector<QString>& labels = {});
+    // Next row of the open cursor (or the single row of a statement with outputs); false at the end.
+    bool fetch(std::vector<BindValue>& row);
+    void closeCursor();
+    bool cursorOpen() const { return cursorOpen_ || singletonReady_; }
+    int64_t rowsAffected();
+
+  private:
+    struct Impl;
+    unsigned int* db_;
+    unsigned int handle_ = 0;
+    unsigned int* tr_ = nullptr;
+    QString text_;
+    int type_ = 0;
+    bool cursorOpen_ = false;
+    bool singletonReady_ = false;
+    std::vector<Column> columns_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace db::detail

@@ -1,0 +1,227 @@
+#include "db/table.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+QString quoted(const QString& name) { return '"' + QString(name).replace("\"", "\"\"") + '"'; }
+
+QString quotedList(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names) q << quoted(n);
+    return q.join(", ");
+}
+
+// Unquoted names are upper-cased as the engine does.
+QString engineName(const QString& name) {
+    QString t = name.trimmed();
+    if (t.size() >= 2 && t.startsWith('"') && t.endsWith('"'))
+        return t.mid(1, t.size() - 2).replace("\"\"", "\"");
+    return t.toUpper();
+}
+
+const char* const kColumnsSql =
+    "SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION";
+const char* const kPrimaryKeySql =
+    "SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = "
+    "c.RDB$INDEX_NAME WHERE c.RDB$RELATION_NAME = ? AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY "
+    "s.RDB$FIELD_POSITION";
+
+}  // namespace
+
+Table::Table(Database* db, Transaction* tx) : Dataset(db, tx) {}
+
+Table::~Table() = default;
+
+void Table::setTableName(const QString& name) {
+    if (name == tableName_) return;
+    close();
+    tableName_ = name;
+}
+
+detail::Statement& Table::stmt(std::unique_ptr<detail::Statement>& s) {
+    unsigned int* db = database()->nativeHandle();
+    if (stmtDb_ != db) {
+        select_.reset();
+        insert_.reset();
+        update_.reset();
+        delete_.reset();
+        stmtDb_ = db;
+    }
+    if (!s) s = std::make_unique<detail::Statement>(db);
+    return *s;
+}
+
+QStringList Table::fetchNames(const QString& sql, const QString& relation) {
+    detail::Statement st(database()->nativeHandle());
+    st.prepare(transaction()->nativeHandle(), sql);
+    st.execute(transaction()->nativeHandle(), {relation});
+    QStringList names;
+    std::vector<detail::BindValue> row;
+    while (st.fetch(row)) names << std::get<QString>(row[0]).trimmed();
+    return names;
+}
+
+void Table::doOpen() {
+    requireDatabase();
+    transaction()->ensureActive();
+    relation_ = engineName(tableName_);
+    const QStringList columns = fetchNames(kColumnsSql, relation_);
+    if (columns.isEmpty()) throw Error(QStringLiteral("Table '%1' not found").arg(tableName_));
+    const QStringList primaryKey = fetchNames(kPrimaryKeySql, relation_);
+
+    std::vector<Field*> declared = dataFields();
+    QStringList selected;
+    if (declared.empty()) {
+        selected = columns;
+    } else {
+        for (Field* f : declared) {
+            QString want = engineName(f->fieldName());
+            QString found;
+            for (const QString& c : columns)
+                if (c == want || c.compare(f->fieldName(), Qt::CaseInsensitive) == 0) found = c;
+            if (found.isEmpty()) throw Error(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+            selected << found;
+        }
+    }
+
+    QString list = quotedList(selected);
+    int next = static_cast<int>(selected.size());
+    key_.clear();
+    hiddenColumns_.clear();
+    dbKeyColumn_ = -1;
+    for (const QString& k : primaryKey) {
+        KeyColumn kc{k, -1, -1};
+        if (!selected.contains(k)) {
+            list += ", " + quoted(k);
+            kc.hidden = static_cast<int>(hiddenColumns_.size());
+            hiddenColumns_.push_back(next++);
+        }
+        key_.push_back(kc);
+    }
+    if (primaryKey.isEmpty()) {
+        list += ", RDB$DB_KEY";
+        dbKeyColumn_ = next++;
+    }
+    QString sql = "SELECT " + list + " FROM " + quoted(relation_);
+    if (!primaryKey.isEmpty()) sql += " ORDER BY " + quotedList(primaryKey);
+
+    detail::Statement& st = stmt(select_);
+    st.prepare(transaction()->nativeHandle(), sql);
+    st.execute(transaction()->nativeHandle(), {});
+    const auto& cols = st.columns();
+    if (declared.empty()) {
+        for (int i = 0; i < static_cast<int>(selected.size()); ++i)
+            addDynamicField(selected[i], cols[i].type, cols[i].size, i);
+    } else {
+        for (int i = 0; i < static_cast<int>(declared.size()); ++i) {
+            declared[i]->column_ = i;
+            declared[i]->type_ = cols[i].type;
+        }
+    }
+    columnOf_.assign(fieldCount(), QString());
+    for (Field* f : dataFields()) {
+        columnOf_[f->index()] = selected[f->column_];
+        for (KeyColumn& kc : key_)
+            if (kc.hidden < 0 && kc.column == selected[f->column_]) kc.field = f->index();
+    }
+}
+
+bool Table::doFetch(Row& row) {
+    std::vector<detail::BindValue> values;
+    if (!select_ || !select_->fetch(values)) return false;
+    for (Field* f : dataFields()) row.values[f->index()] = detail::toValue(values[f->column_]);
+    for (int c : hiddenColumns_) row.key.push_back(detail::toValue(values[c]));
+    if (dbKeyColumn_ >= 0) row.dbKey = std::get<QByteArray>(values[dbKeyColumn_]);
+    return true;
+}
+
+void Table::doClose() {
+    if (select_) select_->closeCursor();
+}
+
+void Table::releaseStatements(bool) {
+    select_.reset();
+    insert_.reset();
+    update_.reset();
+    delete_.reset();
+}
+
+QString Table::whereKey() const {
+    if (dbKeyColumn_ >= 0) return "RDB$DB_KEY = ?";
+    QStringList parts;
+    for (const KeyColumn& k : key_) parts << quoted(k.column) + " = ?";
+    return parts.join(" AND ");
+}
+
+void Table::bindKey(const Row& row, std::vector<detail::BindValue>& values) const {
+    if (dbKeyColumn_ >= 0) {
+        values.push_back(row.dbKey);
+        return;
+    }
+    for (const KeyColumn& k : key_)
+        values.push_back(detail::toBind(k.field >= 0 ? row.values[k.field] : row.key.at(k.hidden)));
+}
+
+void Table::runWrite(std::unique_ptr<detail::Statement>& s, const QString& sql,
+                     const std::vector<detail::BindValue>& values, const std::vector<QString>& labels) {
+    requireDatabase();
+    transaction()->ensureActive();
+    detail::Statement& st = stmt(s);
+    st.prepare(transaction()->nativeHandle(), sql);
+    st.execute(transaction()->nativeHandle(), values, labels);
+}
+
+void Table::doPost(Row& row, const Row* old, bool inserted) {
+    std::vector<detail::BindValue> values;
+    std::vector<QString> labels;
+    QStringList names;
+    for (Field* f : dataFields()) {
+        values.push_back(detail::toBind(row.values[f->index()]));
+        labels.push_back(QStringLiteral("Field '%1'").arg(f->fieldName()));
+        names << columnOf_[f->index()];
+    }
+    if (inserted) {
+        QStringList marks;
+        for (int i = 0; i < static_cast<int>(names.size()); ++i) marks << "?";
+        QString sql = "INSERT INTO " + quoted(relation_) + " (" + quotedList(names) + ") VALUES (" +
+                      marks.join(", ") + ")";
+        QStringList hidden;
+        for (const KeyColumn& k : key_)
+            if (k.hidden >= 0) hidden << k.column;
+        if (dbKeyColumn_ >= 0)
+            sql += " RETURNING RDB$DB_KEY";
+        else if (!hidden.isEmpty())
+            sql += " RETURNING " + quotedList(hidden);
+        runWrite(insert_, sql, values, labels);
+        std::vector<detail::BindValue> back;
+        if ((dbKeyColumn_ >= 0 || !hidden.isEmpty()) && insert_->fetch(back)) {
+            if (dbKeyColumn_ >= 0) {
+                row.dbKey = std::get<QByteArray>(back[0]);
+            } else {
+                row.key.clear();
+                for (const auto& v : back) row.key.push_back(detail::toValue(v));
+            }
+        }
+        return;
+    }
+    QStringList sets;
+    for (const QString& n : names) sets << quoted(n) + " = ?";
+    QString sql = "UPDATE " + quoted(relation_) + " SET " + sets.join(", ") + " WHERE " + whereKey();
+    bindKey(old ? *old : row, values);
+    runWrite(update_, sql, values, labels);
+    if (update_->rowsAffected() == 0)
+        throw Error(QStringLiteral("The row to update was not found in table '%1'").arg(relation_));
+}
+
+void Table::doDelete(Row& row) {
+    std::vector<detail::BindValue> values;
+    bindKey(row, values);
+    runWrite(delete_, "DELETE FROM " + quoted(relation_) + " WHERE " + whereKey(), values, {});
+}
+
+}  // namespace db

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "db/dataset.h"
+#include "db/statement.h"
+
+namespace db {
+
+// All rows of one table, ordered by its primary key, written back row by row on the table's transaction.
+// Without a primary key the rows are identified by RDB$DB_KEY.
+class Table : public Dataset {
+  public:
+    explicit Table(Database* db = nullptr, Transaction* tx = nullptr);
+    ~Table() override;
+
+    const QString& tableName() const { return tableName_; }
+    void setTableName(const QString& name);
+    bool canModify() const override { return true; }
+    void releaseStatements(bool idleOnly) override;
+
+  protected:
+    void doOpen() override;
+    bool doFetch(Row& row) override;
+    void doClose() override;
+    bool fetchAllAtOpen() const override { return true; }
+    void doPost(Row& row, const Row* old, bool inserted) override;
+    void doDelete(Row& row) override;
+
+  private:
+    struct KeyColumn {
+        QString column;
+        int field = -1;   // index of a visible field holding it, else hidden
+        int hidden = -1;  // index into Row::key
+    };
+    detail::Statement& stmt(std::unique_ptr<detail::Statement>& s);
+    QStringList fetchNames(const QString& sql, const QString& relation);
+    QString whereKey() const;
+    void bindKey(const Row& row, std::vector<detail::BindValue>& values) const;
+    void runWrite(std::unique_ptr<detail::Statement>& s, const QString& sql,
+                  const std::vector<detail::BindValue>& values, const std::vector<QString>& labels);
+
+    QString tableName_;
+    QString relation_;                // as the engine stores it
+    std::vector<QString> columnOf_;   // column of each data field, by field index
+    std::vector<KeyColumn> key_;      // empty: RDB$DB_KEY
+    std::vector<int> hiddenColumns_;  // result columns of hidden key values
+    int dbKeyColumn_ = -1;
+    std::unique_ptr<detail::Statement> select_, insert_, update_, delete_;
+    unsigned int* stmtDb_ = nullptr;
+};
+
+}  // namespace db

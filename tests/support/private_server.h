@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A private Firebird server on loopback for one test process: its own port, configuration, lock and
+// temporary folders, and security database with a known SYSDBA password. Started on first use and
+// stopped when the process ends; the system's server is neither used nor needed.
+class PrivateServer {
+  public:
+    // The running server, or nullptr with the reason in *why.
+    static PrivateServer* shared(QString* why);
+    ~PrivateServer();
+
+    int port() const { return port_; }
+    // "localhost/PORT:/abs/path"
+    QString nameFor(const QString& path) const;
+    QStringList params() const;
+    static QString password() { return "private-test-pw"; }
+
+  private:
+    PrivateServer() = default;
+    bool start(QString* why);
+    void stop();
+
+    QTemporaryDir root_;
+    int port_ = 0;
+    int pid_ = 0;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+
+namespace testsupport {
+
+// A new CP943C database in its own temporary folder, created through the embedded engine and connected,
+// with one transaction ("read_committed, rec_version, nowait" unless given) and a statement query on it.
+class TempDatabase {
+  public:
+    explicit TempDatabase(const QString& txParams = "read_committed, rec_version, nowait",
+                          const QString& fileName = "TEST.FDB");
+    ~TempDatabase();
+
+    db::Database& db() { return db_; }
+    db::Transaction& tx() { return tx_; }
+    const QString& path() const { return path_; }
+    QString folder() const { return dir_.path(); }
+
+    // Runs each statement on the statement query, then "COMMIT".
+    void exec(const QStringList& statements);
+    void exec(const QString& statement) { exec(QStringList{statement}); }
+    // The first column of every row of a select, as asString texts.
+    QStringList column(const QString& select);
+    QString scalar(const QString& select);
+
+  private:
+    QTemporaryDir dir_;
+    QString path_;
+    db::Database db_;
+    db::Transaction tx_;
+    std::unique_ptr<db::Query> q_;
+};
+
+// The parameter lines tests attach with.
+QStringList embeddedParams();
+
+}  // namespace testsupport
