@@ -151,6 +151,24 @@ TEST(QueryFetch, FetchesRowsOnDemand) {
     EXPECT_TRUE(q.eof());
 }
 
+TEST(QueryFetch, OpenRefusesAStatementWithoutRows) {
+    testsupport::TempDatabase t;
+    t.exec("CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY)");
+    db::Query q(&t.db(), &t.tx());
+    bool before = false;
+    q.beforeOpen = [&](db::Dataset&) { before = true; };
+    q.sql().setText("INSERT INTO R VALUES (1)");
+    try {
+        q.open();
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "The statement does not return rows");
+    }
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(q.active());
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM R"), "0");
+}
+
 TEST(QueryFetch, EmptyAggregateReadsEmptyText) {
     testsupport::TempDatabase t;
     t.exec("CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY, AMT DOUBLE PRECISION)");
