@@ -131,13 +131,17 @@ void recalcRow(TDM2& dm) {
             lines << (",KIN_04=" + sqlNumber(a4));
             lines << (",KIN_03=" + sqlNumber(a3));
         }
-        lines << (",S_CD=" + sqlInt(t.fieldByName("S_CD").wholeNumber()));
-        lines << (",KAMOKU=" + sqlInt(t.fieldByName("KAMOKU").wholeNumber()));
-        if (level == kSummary) lines << (",M_KUBUN=0");
-        if (level != kDetail) lines << (",S_KUBUN=0");
-        for (const char* c : {"BL_KUBUN", "BM_KUBUN", "BS_KUBUN"})
-            lines << (QStringLiteral(",%1=").arg(c) + sqlInt(t.fieldByName(c).wholeNumber()));
-        lines << (",KU_S_KETA=" + sqlInt(keta));
+        // Codes go into the statement and the record alike, so the closing post keeps what the statement
+        // wrote.
+        auto setCode = [&](const char* column, int value) {
+            lines << QStringLiteral(",%1=").arg(column) + sqlInt(value);
+            t.fieldByName(column).setInteger(value);
+        };
+        for (const char* c : {"S_CD", "KAMOKU"}) setCode(c, t.fieldByName(c).wholeNumber());
+        if (level == kSummary) setCode("M_KUBUN", 0);
+        if (level != kDetail) setCode("S_KUBUN", 0);
+        for (const char* c : {"BL_KUBUN", "BM_KUBUN", "BS_KUBUN"}) setCode(c, t.fieldByName(c).wholeNumber());
+        setCode("KU_S_KETA", keta);
 
         int large = (level == kSummary ? t : *dm.IBT_01).fieldByName("L_KUBUN").wholeNumber();
         if (large == 0) {
