@@ -13,6 +13,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
 #include "support/temp_database.h"
+#include "ui/qt_print.h"
 
 namespace sheettest {
 
@@ -50,6 +51,11 @@ class FakeScreen : public sheets::SheetScreen {
 using Line = std::vector<std::pair<QString, db::Value>>;
 using Row = std::map<QString, QString>;  // column -> asString
 
+// A line at a place and level; an empty name is stored null, as the grids store it.
+Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more = {});
+// A subtotal row as the subtotal key makes it.
+Line subtotalAt(int cnt, int l, int m, int s, double group);
+
 // A local working database with M_2W, M_2W1..M_2W3 and M_2X, the data module bound to it and a fake screen;
 // every sheet flag back at its start value.
 class SheetFixture : public ::testing::Test {
@@ -62,8 +68,13 @@ class SheetFixture : public ::testing::Test {
     std::vector<Row> rows(const QString& select);
     QString scalar(const QString& select) { return tdb.scalar(select); }
     void exec(const QString& statement) { tdb.exec(statement); }
+    // A page change between the sheets as the page show handlers make it: the sheet shown is written back
+    // (while its page is still the active one), then the sheet of the level (0 for the cover) taken in.
+    void showPage(int level);
     // Every row of M_2W as text, in a fixed order, for before/after comparisons.
     QStringList wholeEstimate();
+    // The same, read through a second attachment: what is committed, as a process killed now would leave it.
+    QStringList committedEstimate();
 
     testsupport::TempDatabase tdb;
     db::Transaction tx3;
