@@ -9,6 +9,7 @@
 
 #include "common/globals.h"
 #include "common/testing/message_script.h"
+#include "main_form_harness.h"
 #include "ui/key.h"
 #include "ui/testing/harness.h"
 
@@ -16,16 +17,9 @@ namespace {
 
 using ui::testing::Harness;
 
-class MessageBoxFixture {
+class MessageBoxFixture : public MainFormHarness {
   protected:
-    MessageBoxFixture() {
-        main_ = h.createForm<ui::Form>("Form1");
-        MASSAGE_FORM = h.createForm<TMASSAGE_FORM>("MASSAGE_FORM");
-        main_->setBounds(0, 0, 1000, 800);
-        main_->show();
-    }
-    Harness h;
-    ui::Form* main_ = nullptr;
+    MessageBoxFixture() { MASSAGE_FORM = h.createForm<TMASSAGE_FORM>("MASSAGE_FORM"); }
 };
 
 struct Geometry {
