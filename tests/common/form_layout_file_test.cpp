@@ -12,6 +12,7 @@
 #include "main_form_harness.h"
 #include "os/cp932.h"
 #include "ui/check_box.h"
+#include "ui/db_edit.h"
 #include "ui/edit.h"
 #include "ui/memo.h"
 
@@ -61,6 +62,7 @@ TEST_F(FormLayoutFileTest, OtherKindsWriteNothingAndValuesStandAsTheyAre) {
     group->setItems({"a", "b"});
     new ui::Memo(form_, "Memo1");
     (new ui::NumberEdit(form_, "NumberEdit1"))->setText("5");
+    new ui::DbEdit(form_, "DBEdit1");
     (new ui::RadioButton(form_, "RadioButton1"))->setChecked(true);
     (new ui::Edit(form_, "Edit1"))->setText("a=b");
     FormLayoutFile("TRAD_SEL.DAT", *form_, 1);
