@@ -265,6 +265,27 @@ TEST_F(GridTest, DetachedTheGridShowsNothingAndAttachedItFollowsTheCursor) {
     EXPECT_EQ(table.recNo(), 2);
 }
 
+TEST_F(GridTest, ADoubleClickFindsTheCellUnderThePointerCurrentAlsoOnTheEditor) {
+    QStringList seen;
+    grid->onDblClick = [&](ui::Component*) {
+        seen << QStringLiteral("%1,%2,%3")
+                    .arg(table.recNo())
+                    .arg(grid->selectedIndex())
+                    .arg(grid->editorMode());
+    };
+    h.doubleClickCell(*grid, 2, 1);
+    h.pressKey(Key::f(2));
+    h.doubleClickCell(*grid, 2, 1);
+    EXPECT_EQ(seen, QStringList({"3,1,0", "3,1,1"}));
+}
+
+TEST_F(GridTest, ATitleClickNamesItsColumn) {
+    QString clicked;
+    grid->onTitleClick = [&](ui::Component*, ui::GridColumn& c) { clicked = c.fieldName(); };
+    h.clickTitle(*grid, 1);
+    EXPECT_EQ(clicked, "QTY");
+}
+
 TEST_F(GridTest, WithoutColumnsTheGridShowsEveryField) {
     grid->columns().clear();
     EXPECT_TRUE(grid->columns().defaultColumns());

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -185,6 +186,13 @@ void Harness::doubleClickCell(DbGrid& grid, int row, int col) {
     sendMouse(viewport, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
     sendMouse(viewport, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
     sendMouse(viewport, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+}
+
+void Harness::clickTitle(DbGrid& grid, int col) {
+    QHeaderView* header = static_cast<QTableView*>(grid.widget())->horizontalHeader();
+    const QPoint p(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    sendMouse(header->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton, {});
+    sendMouse(header->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
 }
 
 void Harness::clickTab(TabSheet& page) {
