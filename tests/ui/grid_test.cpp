@@ -11,6 +11,7 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/key.h"
+#include "ui/testing/dataset_trace.h"
 #include "ui/testing/harness.h"
 #include "ui/trace.h"
 
@@ -43,8 +44,8 @@ class GridTest : public ::testing::Test {
         t.exec({"INSERT INTO L VALUES (1, 'a', 10, '2019-10-01')", "INSERT INTO L VALUES (2, 'b', 20, NULL)",
                 "INSERT INTO L VALUES (3, 'c', 30, '2014-04-01')"});
         table.setTableName("L");
-        table.beforeScroll = [](db::Dataset&) { ui::Trace::note("L.beforeScroll"); };
-        table.afterScroll = [](db::Dataset&) { ui::Trace::note("L.afterScroll"); };
+        table.beforeScroll = [](db::Dataset&) {};
+        ui::testing::traceDataset(table, "L");
         table.open();
         form = h.createForm<GridForm>("G");
         grid = form->Grid;
@@ -102,7 +103,9 @@ const GridRow kGridRows[] = {
          tr->clear();
          h.pressKey(Key::Down);
      },
-     "L.beforeScroll, L.afterScroll, L.beforeScroll, L.afterScroll", 4, 4, 0, db::DatasetState::Insert},
+     "L.beforeScroll, L.afterScroll, L.beforeInsert, L.beforeScroll, L.onNewRecord, L.afterInsert, "
+     "L.afterScroll",
+     4, 4, 0, db::DatasetState::Insert},
     {"DownOnTheLastRowOfAReadOnlyGridOnlySetsEof",
      [](GridTest&, Harness& h, ui::DbGrid& g, db::Table& t) {
          g.setReadOnly(true);
@@ -135,7 +138,7 @@ const GridRow kGridRows[] = {
          ui::Trace::current()->clear();
          h.pressKey(Key::Up);
      },
-     "", 3, 3, 0},
+     "L.beforeCancel, L.afterCancel", 3, 3, 0},
     {"TabPastTheLastColumnGoesToTheNextRow",
      [](GridTest&, Harness& h, ui::DbGrid& g, db::Table&) {
          g.setOption(ui::GridOption::Tabs, true);
