@@ -1,6 +1,8 @@
 // The cover page's controls, laid out like a printed estimate cover: date and numbers at the top, the
 // customer and construction block on the left with the amounts below it, work outline and other conditions
 // to the right, the master and maintenance keys under them.
+#include <tuple>
+
 #include "app/form1.h"
 
 namespace {
