@@ -35,7 +35,9 @@ void TForm1::buildCoverPage() {
     auto label = [this](const QString& name, const QString& text, int left, int top) {
         auto* l = new ui::Label(Pane_01, name);
         l->setCaption(text);
-        l->setBounds(left, top + 4, l->width(), l->height());
+        // As wide as its text, as high as the field beside it.
+        l->setAutoSize(false);
+        l->setBounds(left, top + 2, l->width(), kEditHeight);
         return l;
     };
     auto edit = [this](const QString& name, int left, int top, int width) {
