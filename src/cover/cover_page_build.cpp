@@ -189,14 +189,14 @@ void TForm1::buildCoverPage() {
               a.column ? bLabel : aLabel, top);
         this->*a.field = amount(name, a.column ? bEdit : aEdit, top, !a.typed);
     }
-    label(QStringLiteral("Label_RIEKIRITU_PERCENT"), QStringLiteral("%"), bEdit + 164, moneyTop + 2 * kRow);
+    label(QStringLiteral("Label_RIEKIRITU_PERCENT"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
 
     label(QStringLiteral("Label_ZEI_RITU"), QStringLiteral(u"消費税率"), aLabel, moneyTop + 4 * kRow);
     E_ZEI_RITU = edit(QStringLiteral("E_ZEI_RITU"), aEdit, moneyTop + 4 * kRow, 60);
     E_ZEI_RITU->setAlignment(ui::Alignment::Right);
     E_ZEI_RITU->setImeMode(ui::ImeMode::Closed);
     E_ZEI_RITU->setTabStop(false);
-    label(QStringLiteral("Label_PERCENT"), QStringLiteral("%"), aEdit + 64, moneyTop + 4 * kRow);
+    label(QStringLiteral("Label_PERCENT"), QStringLiteral(u"％"), aEdit + 64, moneyTop + 4 * kRow);
     label(QStringLiteral("Label_COMBO3"), QStringLiteral(u"税 計 算"), aEdit + 88, moneyTop + 4 * kRow);
     ComboBox3 = combo(QStringLiteral("ComboBox3"),
                       {QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入"),

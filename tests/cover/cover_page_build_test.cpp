@@ -2,21 +2,18 @@
 
 #include <QRect>
 
-#include "app/form1.h"
-#include "app/handoff.h"
+#include "app/editor_fixture.h"
 #include "ui/qt_print.h"
-#include "ui/testing/harness.h"
 
 namespace {
 
-class CoverPageTest : public ::testing::Test {
+class CoverPageTest : public EditorFixture {
   protected:
     void SetUp() override {
-        harness.app().setTitle(kApplicationTitle);
-        f = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        EditorFixture::SetUp();
+        f = &editor(false);
     }
     ui::Edit* edit(const QString& name) const { return dynamic_cast<ui::Edit*>(f->findComponent(name)); }
-    ui::testing::Harness harness;
     TForm1* f = nullptr;
 };
 
