@@ -28,7 +28,7 @@ int YearOfDate(double date) { return decode(date).y; }
 int MonthOfDate(double date) { return decode(date).m; }
 int DayOfDate(double date) { return decode(date).d; }
 
-int DaysInMonth(unsigned short year, unsigned short month) {
+int DaysInMonth(int year, int month) {
     int y = year;
     int m = month + 1;
     if (m == 13) {

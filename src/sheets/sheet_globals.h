@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/globals.h"
+
 // Program-wide values of the estimate sheets. One GUI thread uses them all.
 
 // Sheet level last shown: 1 summary, 2 breakdown, 3 detail, 0 on the cover. The next page's show handler
@@ -21,9 +23,7 @@ inline int gSkipRowRecalc = 0;
 // 1: the last subtotal command inserted at the end of its sheet.
 inline int gAppendAtEnd = 0;
 
-// Rounding units (RoundFraction, mode -1) of the unit prices: gCalcOptA for the estimate price KIN_02,
-// gCalcOptB for the cost price KIN_01 as it is stored; gSupplierRounding for the cost price in the amounts
-// (the digits of the supplier picked last, whole yen until one is picked).
-inline int gCalcOptA = -1;
-inline int gCalcOptB = -1;
+// RoundFraction unit (mode -1) of the cost price in the amounts: the digits of the supplier picked last,
+// whole yen until one is picked. The stored prices are cut by gCalcOptA (KIN_02) and gCalcOptB (KIN_01) of
+// the shell.
 inline int gSupplierRounding = 0;

@@ -15,6 +15,7 @@ class QObject;
 namespace ui {
 
 class Form;
+class PopupMenu;
 
 // How a focus move started: autoSelect edits select all except after a mouse click.
 enum class FocusCause { Code, Tab, Mouse };
@@ -102,6 +103,10 @@ class Control : public Component {
     bool focused() const;
     void repaint();
 
+    // Shown on a right-click of the control.
+    PopupMenu* popupMenu() const { return popupMenu_; }
+    void setPopupMenu(PopupMenu* m) { popupMenu_ = m; }
+
     ImeMode imeMode() const { return imeMode_; }
     void setImeMode(ImeMode m);
 
@@ -185,6 +190,7 @@ class Control : public Component {
     bool parentShowHint_ = true;
     int cursor_ = 0;
     ImeMode imeMode_ = ImeMode::NoControl;
+    PopupMenu* popupMenu_ = nullptr;
     bool realigning_ = false;
 };
 

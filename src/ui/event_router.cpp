@@ -1,6 +1,7 @@
 #include "ui/event_router.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "ui/dispatch.h"
 #include "ui/form.h"
 #include "ui/form_widget.h"
+#include "ui/menu.h"
 #include "ui/screen.h"
 #include "ui/trace.h"
 
@@ -88,6 +90,16 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* e) {
             return wheel(w, e);
         case QEvent::ToolTip:
             return toolTip(w, e);
+        case QEvent::ContextMenu: {
+            Control* c = Control::fromWidget(w);
+            for (; c && !c->popupMenu(); c = c->parent()) {
+            }
+            if (!c) return false;
+            const QPoint at = static_cast<QContextMenuEvent*>(e)->globalPos();
+            PopupMenu* menu = c->popupMenu();
+            dispatch([menu, at] { menu->popup(at.x(), at.y()); });
+            return true;
+        }
         case QEvent::Enter:
         case QEvent::Leave: {
             Control* c = Control::fromWidget(w);
@@ -109,7 +121,11 @@ bool EventRouter::eventFilter(QObject* obj, QEvent* e) {
             if (!fw) return false;
             auto* f = dynamic_cast<Form*>(Control::fromWidget(fw));
             Screen& screen = Screen::instance();
-            if (!f || !f->visible() || screen.activeForm() == f) return false;
+            if (!f || !f->visible()) return false;
+            if (screen.activeForm() == f) {
+                f->mirrorFocus();  // the window system may have given the focus elsewhere
+                return false;
+            }
             for (Form* other : screen.forms())
                 if (other != f && other->modalShowing() && other->visible()) return false;
             dispatch([f, &screen] { screen.setActiveForm(f); });

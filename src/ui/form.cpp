@@ -13,12 +13,6 @@
 namespace ui {
 namespace {
 
-struct Margins {
-    int left, top, right, bottom;
-};
-
-// Before mapping, and on platforms without frames (offscreen).
-constexpr Margins kFixedMargins{8, 31, 8, 8};
 constexpr int kMenuHeight = 20;
 
 bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
@@ -67,11 +61,11 @@ void Form::setCaption(const QString& c) {
     window_->setWindowTitle(c);
 }
 
-int Form::topMargin() const { return kFixedMargins.top + (menuBar_ ? kMenuHeight : 0); }
+int Form::topMargin() const { return margins_.top + (menuBar_ ? kMenuHeight : 0); }
 
-int Form::clientWidth() const { return std::max(0, width() - kFixedMargins.left - kFixedMargins.right); }
+int Form::clientWidth() const { return std::max(0, width() - margins_.left - margins_.right); }
 
-int Form::clientHeight() const { return std::max(0, height() - topMargin() - kFixedMargins.bottom); }
+int Form::clientHeight() const { return std::max(0, height() - topMargin() - margins_.bottom); }
 
 QWidget* Form::containerWidget() const { return client_; }
 
@@ -89,7 +83,7 @@ void Form::applyGeometry() {
     const int menuH = menuBar_ ? kMenuHeight : 0;
     window_->setApplying(true);
     if (windowState_ == WindowState::Normal || !mapped_)
-        window_->setGeometry(left() + kFixedMargins.left, top() + kFixedMargins.top, cw, ch + menuH);
+        window_->setGeometry(left() + margins_.left, top() + margins_.top, cw, ch + menuH);
     if (menuBar_) menuBar_->setGeometry(0, 0, cw, menuH);
     client_->setGeometry(0, menuH, cw, ch);
     window_->setApplying(false);
@@ -102,12 +96,14 @@ void Form::windowGeometryChanged() {
     if (headless() || !mapped_) return;
     const QRect g = window_->geometry();
     const QRect fr = window_->frameGeometry();
+    // Without a frame the fixed margins stay the layer's notion of one.
+    if (fr != g)
+        margins_ = Margins{g.left() - fr.left(), g.top() - fr.top(), fr.right() - g.right(),
+                           fr.bottom() - g.bottom()};
     const int menuH = menuBar_ ? kMenuHeight : 0;
-    const int w = fr.width() > g.width() ? fr.width() : g.width() + kFixedMargins.left + kFixedMargins.right;
-    const int h =
-        fr.height() > g.height() ? fr.height() : g.height() + kFixedMargins.top + kFixedMargins.bottom;
     const int oldCw = clientWidth(), oldCh = clientHeight();
-    storeBounds(fr.x(), fr.y(), w, h);
+    storeBounds(g.left() - margins_.left, g.top() - margins_.top, g.width() + margins_.left + margins_.right,
+                g.height() + margins_.top + margins_.bottom);
     if (menuBar_) menuBar_->setGeometry(0, 0, g.width(), menuH);
     client_->setGeometry(0, menuH, g.width(), std::max(0, g.height() - menuH));
     if (clientWidth() != oldCw || clientHeight() != oldCh) {

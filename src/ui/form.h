@@ -111,6 +111,10 @@ class Form : public Control {
     int modalResult_ = 0;
     bool modal_ = false;
     bool mapped_ = false;
+    // The window frame: fixed until a window system reports a real one.
+    struct Margins {
+        int left = 8, top = 31, right = 8, bottom = 8;
+    } margins_;
     bool inShowing_ = false;  // onShow runs; focus requests wait for the initial focus
     int normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 0, normalHeight_ = 0;
     friend class FormWidget;

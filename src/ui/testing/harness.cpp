@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,6 +16,8 @@
 
 #include "ui/combo_box.h"
 #include "ui/control.h"
+#include "ui/db_grid.h"
+#include "ui/db_grid_view.h"
 #include "ui/event_router.h"
 #include "ui/form.h"
 #include "ui/key.h"
@@ -153,6 +156,43 @@ void Harness::doubleClick(Control& c) {
     sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, {});
     sendMouse(w, QEvent::MouseButtonDblClick, local, Qt::LeftButton, {});
     sendMouse(w, QEvent::MouseButtonRelease, local, Qt::LeftButton, {});
+}
+
+namespace {
+
+QPoint cellCentre(DbGrid& grid, int row, int col, QWidget*& viewport) {
+    auto* view = static_cast<QTableView*>(grid.widget());
+    viewport = view->viewport();
+    const QModelIndex i = view->model()->index(row, col);
+    if (!i.isValid()) ADD_FAILURE() << "no cell " << row << "," << col << " in " << grid.name().toStdString();
+    view->scrollTo(i);
+    return view->visualRect(i).center();
+}
+
+}  // namespace
+
+void Harness::clickCell(DbGrid& grid, int row, int col, Shift shift) {
+    QWidget* viewport = nullptr;
+    const QPoint p = cellCentre(grid, row, col, viewport);
+    const Qt::KeyboardModifiers mods = modifiers(0, shift);
+    sendMouse(viewport, QEvent::MouseButtonPress, p, Qt::LeftButton, mods);
+    sendMouse(viewport, QEvent::MouseButtonRelease, p, Qt::LeftButton, mods);
+}
+
+void Harness::doubleClickCell(DbGrid& grid, int row, int col) {
+    QWidget* viewport = nullptr;
+    const QPoint p = cellCentre(grid, row, col, viewport);
+    sendMouse(viewport, QEvent::MouseButtonPress, p, Qt::LeftButton, {});
+    sendMouse(viewport, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+    sendMouse(viewport, QEvent::MouseButtonDblClick, p, Qt::LeftButton, {});
+    sendMouse(viewport, QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
+}
+
+void Harness::clickTitle(DbGrid& grid, int col) {
+    QHeaderView* header = static_cast<QTableView*>(grid.widget())->horizontalHeader();
+    const QPoint p(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    sendMouse(header->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton, {});
+    sendMouse(header->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton, {});
 }
 
 void Harness::clickTab(TabSheet& page) {

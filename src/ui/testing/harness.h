@@ -13,6 +13,7 @@
 
 namespace ui {
 class ComboBox;
+class DbGrid;
 class Control;
 class Form;
 class TabSheet;
@@ -53,6 +54,10 @@ class Harness {
     void clickAt(Control& c, QPoint p, Shift shift = {});
     void doubleClick(Control& c);
     void clickTab(TabSheet& page);
+    // A user's click on a grid cell (row and column of the cells shown, from 0).
+    void clickCell(DbGrid& grid, int row, int col, Shift shift = {});
+    void doubleClickCell(DbGrid& grid, int row, int col);
+    void clickTitle(DbGrid& grid, int col);
     void wheel(Control& c, int notches);
     // Opens a combo box's list and picks an item with the keyboard, or closes it unchanged (index -1).
     void pickItem(ComboBox& combo, int index);

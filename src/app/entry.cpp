@@ -1,0 +1,76 @@
+#include "app/entry.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <QFileInfo>
+
+#include "app/handoff.h"
+#include "app/settings.h"
+#include "os/path.h"
+#include "os/settings_file.h"
+#include "os/single_instance.h"
+#include "ui/application.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+
+void reportSettingsProblem(const os::SettingsFile& file) {
+    const QString what =
+        QFileInfo::exists(file.path()) ? QStringLiteral(u"を読めません") : QStringLiteral(u"がありません");
+    ui::showMessage(QStringLiteral(u"設定ファイル「%1」%2。既定の設定で起動します。").arg(file.path(), what));
+}
+
+bool leaveHandOffFiles(const ProgramSettings& settings) {
+    try {
+        writeHandOffFiles(settings);
+        return true;
+    } catch (const std::exception& e) {
+        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n%2")
+                                 .arg(os::currentDir(), QString::fromLocal8Bit(e.what())),
+                             kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+        return false;
+    }
+}
+
+int runProgram(ui::Application& app, const std::function<void(ui::Application&)>& createForms) {
+    try {
+        createForms(app);
+        app.run();
+    } catch (const std::exception& e) {
+        app.showException(e);
+    } catch (...) {
+        app.showException(std::runtime_error(""));
+    }
+    return 0;
+}
+
+void showRunningInstance(ui::Application& app) {
+    ui::Form* main = app.mainForm();
+    if (!main) return;
+    if (!main->visible()) main->show();
+    main->setWindowState(ui::WindowState::Maximized);
+    main->setWindowState(ui::WindowState::Normal);
+    app.bringToFront();
+}
+
+int WinMain(int& argc, char** argv, const EntryOptions& options) {
+    ui::Application app(argc, argv);
+    app.setTitle(kApplicationTitle);
+
+    const os::SettingsFile settings(options.settingsPath.isEmpty()
+                                        ? os::programDir() + u'/' + QLatin1String(kSettingsFileName)
+                                        : options.settingsPath);
+    gSettings = readSettings(settings);
+    // Every start rewrites the hand-off files, also one that is refused below.
+    if (!leaveHandOffFiles(gSettings)) return 0;
+
+    os::SingleInstance instance(options.instanceKey);
+    if (!instance.isFirst()) {
+        instance.askFirstToShow();
+        return 1;
+    }
+    instance.onShow = [&app] { showRunningInstance(app); };
+
+    if (!settings.loaded()) reportSettingsProblem(settings);
+    return runProgram(app, options.createForms);
+}

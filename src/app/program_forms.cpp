@@ -1,0 +1,48 @@
+#include "app/program_forms.h"
+
+#include "app/form1.h"
+#include "common/calculator_form.h"
+#include "common/message_form.h"
+#include "ui/application.h"
+
+namespace {
+
+// A dialog whose own class is not built yet: an empty form with its name and caption.
+void emptyForm(ui::Application& app, const QString& name, const QString& caption) {
+    app.createForm<ui::Form>(name)->setCaption(caption);
+}
+
+}  // namespace
+
+void createProgramForms(ui::Application& app) {
+    app.createForm<TForm1>(QStringLiteral("Form1"));
+    app.createForm<ui::DataModule>(QStringLiteral("DM2"));
+    keisan_in = app.createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
+    emptyForm(app, QStringLiteral("KYAKU_SEL"), QStringLiteral(u"顧客検索"));
+    emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
+    emptyForm(app, QStringLiteral("Form_tantou_sel"), QStringLiteral(u"担当者名検索"));
+    emptyForm(app, QStringLiteral("Form_bu_sel"), QStringLiteral(u"部材選択"));
+    emptyForm(app, QStringLiteral("Form_MITU_IN"), QStringLiteral(u"見積呼出"));
+    emptyForm(app, QStringLiteral("Form_L"), QStringLiteral(u"大項目"));
+    emptyForm(app, QStringLiteral("Form_M"), QStringLiteral(u"中項目"));
+    emptyForm(app, QStringLiteral("kamoku_sen"), QStringLiteral(u"科目選択"));
+    emptyForm(app, QStringLiteral("trad_sen2"), QStringLiteral(u"業者選択"));
+    emptyForm(app, QStringLiteral("Form_tani_sel"), QStringLiteral(u"単位選択"));
+    emptyForm(app, QStringLiteral("Form_kakunin"), QStringLiteral(u"登録確認"));
+    emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
+    emptyForm(app, QStringLiteral("Form_mitu_kensaku"), QStringLiteral(u"見積検索"));
+    emptyForm(app, QStringLiteral("Form_koumoku"), QStringLiteral(u"大項目名選択"));
+    emptyForm(app, QStringLiteral("Form_M_name"), QStringLiteral(u"中項目名選択"));
+    emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
+    emptyForm(app, QStringLiteral("Form_mitu_sel"), QStringLiteral(u"見積部材選択"));
+    emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
+    emptyForm(app, QStringLiteral("FROM_TAX_RATE"), QStringLiteral(u"税率表"));
+    emptyForm(app, QStringLiteral("Form_kou"), QStringLiteral(u"工種選択"));
+    emptyForm(app, QStringLiteral("Form_kakeritu"), QStringLiteral(u"掛率計算"));
+    emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
+    emptyForm(app, QStringLiteral("Form_mente"), QStringLiteral(u"メンテナンス"));
+    emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));
+    emptyForm(app, QStringLiteral("Form_SITEN_TOUROKU"), QStringLiteral(u"本支店マスター登録"));
+    emptyForm(app, QStringLiteral("Form_kouzou_sel"), QStringLiteral(u"参照"));
+    MASSAGE_FORM = app.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+}

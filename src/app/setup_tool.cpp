@@ -1,0 +1,28 @@
+// takumo_setup <area> [sql-folder]: makes a work area with its shared database on first use.
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "app/schema_setup.h"
+#include "db/error.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: takumo_setup <work-area> [sql-folder]\n");
+        return 2;
+    }
+    const QString area = QDir(args[1]).absolutePath();
+    const QString sqlFolder = args.size() == 3 ? args[2] : QStringLiteral(TAKUMO_SQL_FOLDER);
+    try {
+        const schema::SetupReport report = schema::setupWorkArea(area, sqlFolder);
+        for (const QString& made : report.created)
+            std::printf("takumo_setup: created %s\n", QDir(area).filePath(made).toLocal8Bit().constData());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "takumo_setup: %s\n", e.what());
+        return 1;
+    }
+}

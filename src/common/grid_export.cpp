@@ -1,0 +1,85 @@
+#include "common/grid_export.h"
+
+#include <stdexcept>
+
+#include "common/export_line.h"
+#include "common/globals.h"
+#include "db/dataset.h"
+#include "db/field.h"
+#include "os/atomic_file.h"
+#include "os/cp932.h"
+#include "os/path.h"
+#include "ui/db_grid.h"
+
+namespace {
+
+// The columns a line holds: the visible ones bound to a field, in column order.
+std::vector<ui::GridColumn*> exportedColumns(ui::DbGrid& grid) {
+    std::vector<ui::GridColumn*> out;
+    for (int i = 0; i < grid.columns().count(); ++i) {
+        ui::GridColumn& c = grid.columns()[i];
+        if (c.visible() && c.field()) out.push_back(&c);
+    }
+    return out;
+}
+
+// Lets the dataset's controls follow again however the walk ends.
+class ControlsDisabled {
+  public:
+    explicit ControlsDisabled(db::Dataset& d) : dataset_(d) { dataset_.disableControls(); }
+    ~ControlsDisabled() { dataset_.enableControls(); }
+
+  private:
+    db::Dataset& dataset_;
+};
+
+}  // namespace
+
+void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
+    db::Dataset* dataset = grid.dataset();
+    if (!dataset) return;
+    os::AtomicFile out(os::Path::resolve(fileName));
+    const bool comma = gExportComma == 1;
+    const bool quote = gExportQuote == 1;
+    const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
+    auto write = [&](const QStringList& texts) {
+        out.write(text::Cp932::encode(exportLine(texts, comma, quote)) + "\r\n");
+    };
+    {
+        ControlsDisabled frozen(*dataset);
+        dataset->first();
+        while (!dataset->eof()) {
+            QStringList texts;
+            if (gExportHeader == 1) {
+                gExportHeader = 0;
+                for (ui::GridColumn* c : columns) texts << c->titleCaption();
+                write(texts);
+                continue;
+            }
+            for (ui::GridColumn* c : columns) texts << dataset->fieldByName(c->fieldName()).displayText();
+            write(texts);
+            dataset->next();
+        }
+    }
+    out.commit();
+}
+
+void MoveToNextEditableColumn(ui::DbGrid& grid, int skipReadOnly) {
+    try {
+        db::Dataset* dataset = grid.dataset();
+        if (!dataset) return;
+        dataset->edit();
+        dataset->post();
+        dataset->edit();
+        const int last = grid.fieldCount() - 1;
+        if (grid.selectedIndex() < last) {
+            grid.setSelectedIndex(grid.selectedIndex() + 1);
+            while (skipReadOnly != 0 && grid.columns()[grid.selectedIndex()].readOnly() &&
+                   grid.selectedIndex() < last)
+                grid.setSelectedIndex(grid.selectedIndex() + 1);
+        } else {
+            grid.setSelectedIndex(0);
+        }
+    } catch (const std::exception&) {
+    }
+}

@@ -1,0 +1,93 @@
+#include "common/message_form.h"
+
+#include <algorithm>
+
+#include "common/globals.h"
+
+namespace {
+
+constexpr int kMinWidth = 296;
+const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
+
+}  // namespace
+
+TMASSAGE_FORM::TMASSAGE_FORM() {
+    setCaption(QStringLiteral("確認"));
+    setClientWidth(280);
+    setClientHeight(105);
+    setFont(ui::Font(QStringLiteral("Tahoma"), 11));
+    setBorderIcons(true, false, false);
+    setColor(ui::colors::ButtonHighlight);
+    setKeyPreview(true);
+
+    LABEL = new ui::Label(this, QStringLiteral("LABEL"));
+    LABEL->setFont(ui::Font(kFixedGothic, 16));
+    LABEL->setAutoSize(true);
+    LABEL->setLeft(8);
+    LABEL->setTop(13);
+
+    BitBtn1 = new ui::BitButton(this, QStringLiteral("BitBtn1"));
+    BitBtn1->setBounds(8, 74, 129, 31);
+    BitBtn1->setFont(ui::Font(kFixedGothic, 16));
+    BitBtn1->setModalResult(ui::ModalResult::Ok);
+    BitBtn1->setCaption(QStringLiteral("ＯＫ"));
+    BitBtn1->setTabOrder(0);
+
+    BitBtn2 = new ui::BitButton(this, QStringLiteral("BitBtn2"));
+    BitBtn2->setBounds(143, 74, 129, 31);
+    BitBtn2->setFont(ui::Font(kFixedGothic, 16));
+    BitBtn2->setModalResult(ui::ModalResult::Cancel);
+    BitBtn2->setCancel(true);
+    BitBtn2->setCaption(QStringLiteral("いいえ &N"));
+
+    Memo1 = new ui::Memo(this, QStringLiteral("Memo1"));
+    Memo1->setBounds(32, 64, 185, 191);
+    Memo1->setFont(ui::Font(kFixedGothic, 16));
+    Memo1->setWordWrap(true);
+    Memo1->setVisible(false);
+
+    onShow = [this](ui::Component* sender) { FormShow(sender); };
+}
+
+void TMASSAGE_FORM::FormShow(ui::Component*) {
+    setTopmost(true);
+    int w = LABEL->width() + 48;
+
+    Memo1->clear();
+    Memo1->setWidth(LABEL->width() + 2);
+    Memo1->setText(LABEL->caption());
+    QStringList lines = Memo1->lines();
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    const int lineCount = int(lines.size());
+
+    w = std::max(w, kMinWidth);
+    if (gMessageKind == 0) {
+        BitBtn2->hide();
+        BitBtn1->setCaption(QStringLiteral("ＯＫ"));
+        BitBtn1->setDefault(true);
+        BitBtn1->setLeft(w / 2 - BitBtn1->width() / 2);
+    }
+    if (gMessageKind == 1) {
+        BitBtn1->setCaption(QStringLiteral("はい &Y"));
+        BitBtn2->setCaption(QStringLiteral("いいえ &N"));
+        BitBtn2->show();
+        BitBtn1->setDefault(false);
+        BitBtn2->setDefault(true);
+        BitBtn2->setFocus();
+        BitBtn1->setLeft(w / 2 - BitBtn1->width() - 4);
+        BitBtn2->setLeft(w / 2);
+    }
+    const int h = 22 * lineCount + 120;
+    setWidth(w);
+    setHeight(h);
+    BitBtn1->setTop(h - BitBtn1->height() - 50);
+    BitBtn2->setTop(h - BitBtn2->height() - 50);
+    setTopmost(true);
+}
+
+int showMessageBox(int kind, const QString& text) {
+    gMessageKind = kind;
+    MASSAGE_FORM->LABEL->setCaption(text);
+    MASSAGE_FORM->setPosition(ui::Position::MainFormCenter);
+    return MASSAGE_FORM->showModal();
+}

@@ -1,0 +1,25 @@
+#include "common/testing/message_script.h"
+
+#include <gtest/gtest.h>
+
+#include "common/message_form.h"
+
+namespace common::testing {
+
+void expectMessage(ui::testing::Script& script, const QString& textContains, int answer) {
+    script.expectForm<TMASSAGE_FORM>(
+        QStringLiteral("MASSAGE_FORM"), [textContains, answer](TMASSAGE_FORM& box) {
+            const QString text = box.LABEL->caption();
+            if (!text.contains(textContains))
+                ADD_FAILURE() << "message \"" << text.toStdString() << "\" lacks \""
+                              << textContains.toStdString() << "\"";
+            if (answer == 1)
+                box.BitBtn1->userClick();
+            else if (box.BitBtn2->visible())
+                box.BitBtn2->userClick();
+            else
+                box.userClose();
+        });
+}
+
+}  // namespace common::testing

@@ -1,0 +1,50 @@
+// Members of TForm1 for the cover page; included inside the class body by app/form1.h.
+
+// The panel that fills the cover page and holds every cover field.
+ui::Panel* Pane_01 = nullptr;
+
+// Date and numbers.
+ui::Edit *NEN01 = nullptr, *TUKI01 = nullptr, *HI01 = nullptr;
+ui::Edit* E_MITU_NO = nullptr;
+ui::Edit* E_K_NO = nullptr;
+
+// Customer, construction, staff and branch.
+ui::Edit *E_TOKUISAKI_NAME = nullptr, *E_KOUJI_NAME = nullptr, *E_KOUJI_BASYO = nullptr,
+         *E_YUKOUKIGEN = nullptr, *E_EIGYOU = nullptr, *E_SEKISAN = nullptr;
+ui::Edit *E_KUBUN11 = nullptr, *E_KU_NAME11 = nullptr;
+// Hidden holders of the customer's and the staff members' codes.
+ui::Edit *E_TC = nullptr, *E_TANTOUCD_1 = nullptr, *E_TANTOUCD_2 = nullptr;
+
+// Remarks, construction period, payment terms, work outline and other conditions: E_BIKOU1..E_BIKOU26.
+ui::Edit *E_BIKOU1 = nullptr, *E_BIKOU2 = nullptr, *E_BIKOU3 = nullptr, *E_BIKOU4 = nullptr,
+         *E_BIKOU5 = nullptr, *E_BIKOU6 = nullptr, *E_BIKOU7 = nullptr, *E_BIKOU8 = nullptr,
+         *E_BIKOU9 = nullptr, *E_BIKOU10 = nullptr, *E_BIKOU11 = nullptr, *E_BIKOU12 = nullptr,
+         *E_BIKOU13 = nullptr, *E_BIKOU14 = nullptr, *E_BIKOU15 = nullptr, *E_BIKOU16 = nullptr,
+         *E_BIKOU17 = nullptr, *E_BIKOU18 = nullptr, *E_BIKOU19 = nullptr, *E_BIKOU20 = nullptr,
+         *E_BIKOU21 = nullptr, *E_BIKOU22 = nullptr, *E_BIKOU23 = nullptr, *E_BIKOU24 = nullptr,
+         *E_BIKOU25 = nullptr, *E_BIKOU26 = nullptr;
+
+// Amounts, tax and profit.
+ui::Edit *E_KIN_00 = nullptr, *E_KIN_01 = nullptr, *E_KIN_02 = nullptr, *E_KIN_03 = nullptr,
+         *E_KIN_04 = nullptr, *E_KIN_05 = nullptr;
+ui::Edit *E_KAZEI_KIN = nullptr, *E_ZEI_RITU = nullptr, *E_ARARI = nullptr, *E_RIEKIRITU = nullptr;
+
+// Status, lock and tax rounding; the hint switch.
+ui::ComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+ui::CheckBox* CheckBox1 = nullptr;
+
+// Invisible width ruler of the text fitting ("ＭＳ 明朝", 16 px).
+ui::Label* L_MOJI = nullptr;
+
+// Hidden commands: cover save, cover reset, forward and backward amount calculation.
+ui::SpeedButton *SpeedButton2 = nullptr, *SpeedButton7 = nullptr, *SB_KEISAN_1 = nullptr,
+                *SB_KEISAN_2 = nullptr;
+// Keys of the sibling programs, the maintenance and the tax-rate table.
+ui::SpeedButton *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr,
+                *SpeedButton22 = nullptr, *SpeedButton24 = nullptr, *SpeedButton25 = nullptr,
+                *SpeedButton26 = nullptr;
+
+// Creates the cover page's controls on TabSheet1.
+void buildCoverPage();
+
+void SB02Click(ui::Component* sender);

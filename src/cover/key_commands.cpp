@@ -1,0 +1,4 @@
+// Key-row commands of the cover.
+#include "app/form1.h"
+
+void TForm1::SB02Click(ui::Component*) {}

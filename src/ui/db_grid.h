@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+
+#include "db/data_source.h"
+#include "ui/canvas.h"
+#include "ui/control.h"
+#include "ui/grid_column.h"
+
+class QPainter;
+
+namespace ui {
+
+class GridView;
+class GridEditor;
+
+enum class GridOption : unsigned {
+    Editing = 1,
+    AlwaysShowEditor = 2,
+    Tabs = 4,
+    RowSelect = 8,
+    AlwaysShowSelection = 16,
+    MultiSelect = 32,
+    Titles = 64,
+    Indicator = 128,
+    ColumnResize = 256,
+};
+
+using ColumnEvent = std::function<void(Component* sender, GridColumn& column)>;
+using DrawCellEvent = std::function<void(Component* sender, Canvas& canvas, const QRect& rect, int dataCol,
+                                         GridColumn& column, GridDrawState state)>;
+
+// The data-bound grid: follows its dataset's cursor both ways, edits cells in place, and reports column
+// changes as: pending editor text stored into the field (no post), onColExit, the change, onColEnter.
+class DbGrid : public Control {
+  public:
+    DbGrid(Control* parent, const QString& name);
+    ~DbGrid() override;
+    QString className() const override { return QStringLiteral("ui::DbGrid"); }
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    // May be detached (null) and attached again around a column rebuild.
+    void setDataSource(db::DataSource* s);
+    db::Dataset* dataset() const { return link_.dataset(); }
+    bool linkActive() const { return link_.active(); }
+
+    GridColumns& columns() { return columns_; }
+    const GridColumns& columns() const { return columns_; }
+    // Visible columns bound to a field.
+    int fieldCount() const;
+    int selectedIndex() const { return selected_; }
+    // Same index: nothing; out of range: ignored.
+    void setSelectedIndex(int i);
+    db::Field* selectedField() const;
+
+    bool option(GridOption o) const { return (options_ & unsigned(o)) != 0; }
+    void setOption(GridOption o, bool on);
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool r) { readOnly_ = r; }
+    int defaultRowHeight() const { return rowHeight_; }
+    void setDefaultRowHeight(int h);
+
+    bool editorMode() const { return editorOpen_; }
+    void setEditorMode(bool on);
+    QString editorText() const;
+    BookmarkList& selectedRows() { return bookmarks_; }
+
+    // Fills with the canvas brush and draws the cell's display text.
+    void defaultDrawColumnCell(Canvas& canvas, const QRect& rect, int dataCol, GridColumn& column,
+                               GridDrawState state);
+
+    ColumnEvent onCellClick;
+    ColumnEvent onTitleClick;
+    NotifyEvent onColEnter;
+    NotifyEvent onColExit;
+    DrawCellEvent onDrawColumnCell;
+
+    bool takesFocusOnClick() const override { return true; }
+    bool takesCharacters() const override { return true; }
+    bool wantsKey(int vk) const override;
+    QWidget* focusWidget() const override;
+    void focusLeaving() override;
+    bool wheelNotch(int distance) override;
+
+    // Layer internals, used by the view, the editor and the columns.
+    void columnsChanged();
+    void repaint();
+    bool processKey(int vk, Shift shift, const QString& text, bool fromEditor);
+    void pressCell(int row, int viewCol, Shift shift);
+    void releaseCell();
+    void titleClicked(int viewCol);
+    void paintCell(QPainter* p, const QRect& rect, int row, int viewCol);
+    void editorEdited();
+    int visibleColumn(int viewCol) const;  // index into columns()
+    int viewColumn(int colIndex) const;    // -1 when hidden
+    int viewColumnCount() const;
+    QString titleOf(int viewCol) const;
+    int shownRows() const { return shownRows_; }
+    void fetchMore();
+    bool canFetchMore() const;
+    void userResizedColumn(int viewCol, int width);
+
+  protected:
+    void applyPalette() override;
+    void applyFont() override;
+
+  private:
+    GridView* view() const;
+    void linkChanged(bool reset);
+    void scrolled();
+    void syncCurrent();
+    void changeColumn(int i);
+    void moveRows(int delta, Shift shift);
+    bool canEditColumn(int colIndex) const;
+    bool unmodifiedAppend() const;
+    void openEditor(const QString* typed, bool caretAtEnd);
+    void closeEditor();
+    void placeEditor();
+    void storeEditor();
+    void restoreEditor();
+    void nextColumn(bool forward, bool wrapRows);
+    int firstVisible(bool fromStart) const;
+
+    db::DataLink link_;
+    GridColumns columns_;
+    BookmarkList bookmarks_;
+    int selected_ = 0;
+    unsigned options_ = unsigned(GridOption::Editing) | unsigned(GridOption::Titles) |
+                        unsigned(GridOption::Indicator) | unsigned(GridOption::ColumnResize);
+    bool readOnly_ = false;
+    int rowHeight_ = 18;
+    int shownRows_ = 0;
+    GridEditor* editor_;
+    bool editorOpen_ = false;
+    bool editorModified_ = false;
+    bool pressedCell_ = false;
+    db::Bookmark anchor_ = 0;
+    bool syncing_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,157 @@
+#include "ui/db_grid_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "db/dataset.h"
+#include "db/field.h"
+#include "ui/db_grid.h"
+#include "ui/dispatch.h"
+#include "ui/key.h"
+
+namespace ui {
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !ready_ ? 0 : grid_->shownRows();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !ready_ ? 0 : grid_->viewColumnCount();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || !ready_) return {};
+    db::Dataset* ds = grid_->dataset();
+    const int col = grid_->visibleColumn(index.column());
+    if (!ds || col < 0 || index.row() >= ds->recordCount()) return {};
+    db::Field* f = grid_->columns().at(col).field();
+    if (!f) return {};
+    try {
+        db::Dataset::ReadRow row(*ds, index.row() + 1);
+        return f->displayText();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole || !ready_) return {};
+    if (o == Qt::Horizontal) return grid_->titleOf(section);
+    db::Dataset* ds = grid_->dataset();
+    if (!ds || !ds->active() || section != ds->recNo() - 1) return QString();
+    return ds->state() == db::DatasetState::Insert ? QStringLiteral("*") : QStringLiteral("▶");
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+    return ready_ && !parent.isValid() && grid_->canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid()) grid_->fetchMore();
+}
+
+void GridModel::refreshRow(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    grid_->paintCell(p, option.rect, index.row(), index.column());
+}
+
+GridEditor::GridEditor(DbGrid* grid, QWidget* parent) : QLineEdit(parent), grid_(grid) {
+    setFrame(false);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] { grid_->editorEdited(); });
+}
+
+void GridEditor::keyPressEvent(QKeyEvent* e) {
+    const int vk = Key::fromQt(*e);
+    const Shift shift = Key::shiftOf(*e);
+    // Caret moves stay in the editor until the caret stands at the text's edge.
+    bool editorKey = false;
+    switch (vk) {
+        case Key::Left:
+            editorKey = !caretAtStart();
+            break;
+        case Key::Right:
+            editorKey = !caretAtEnd();
+            break;
+        case Key::Home:
+        case Key::End:
+        case Key::Back:
+        case Key::Delete:
+            editorKey = true;
+            break;
+        default:
+            break;
+    }
+    if (!editorKey) {
+        bool handled = false;
+        DbGrid* g = grid_;
+        const QString text = e->text();
+        dispatch([&] { handled = g->processKey(vk, shift, text, true); });
+        if (handled) return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
+    model_->setParent(this);
+    setModel(model_);
+    setItemDelegate(new GridDelegate(grid, this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(12);
+    verticalHeader()->setDefaultSectionSize(18);
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        DbGrid* g = grid_;
+        dispatch([g, section] { g->titleClicked(section); });
+    });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                     [this](int section, int, int size) { grid_->userResizedColumn(section, size); });
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+    bool handled = false;
+    DbGrid* g = grid_;
+    const int vk = Key::fromQt(*e);
+    const Shift shift = Key::shiftOf(*e);
+    const QString text = e->text();
+    dispatch([&] { handled = g->processKey(vk, shift, text, false); });
+    if (!handled) e->ignore();
+}
+
+void GridView::mousePressEvent(QMouseEvent* e) {
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (!i.isValid() || e->button() != Qt::LeftButton) return;
+    DbGrid* g = grid_;
+    const Shift shift = Key::shiftOf(QKeyEvent(QEvent::KeyPress, 0, e->modifiers()));
+    dispatch([g, i, shift] { g->pressCell(i.row(), i.column(), shift); });
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    DbGrid* g = grid_;
+    dispatch([g] { g->releaseCell(); });
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The press before it made the cell current; the router runs onDblClick.
+    e->accept();
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
+void GridView::wheelEvent(QWheelEvent* e) { e->accept(); }
+
+}  // namespace ui

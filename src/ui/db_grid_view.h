@@ -1,0 +1,83 @@
+#pragma once
+
+// The Qt side of ui::DbGrid: the table view, its model over the dataset's cached rows, the cell painter
+// and the in-place editor. Every user input is handed to the grid, which runs the layer's rules.
+
+#include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace ui {
+
+class DbGrid;
+
+class GridModel : public QAbstractTableModel {
+  public:
+    explicit GridModel(DbGrid* grid) : grid_(grid) {}
+    // The grid is built around the view: until then the model is empty.
+    void setReady() { ready_ = true; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    void reset() {
+        beginResetModel();
+        endResetModel();
+    }
+    void rowsAdded(int first, int last, const std::function<void()>& apply) {
+        beginInsertRows({}, first, last);
+        apply();
+        endInsertRows();
+    }
+    void refreshRow(int row);
+
+  private:
+    DbGrid* grid_;
+    bool ready_ = false;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+  public:
+    explicit GridDelegate(DbGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    DbGrid* grid_;
+};
+
+class GridEditor : public QLineEdit {
+  public:
+    GridEditor(DbGrid* grid, QWidget* parent);
+    bool caretAtStart() const { return !hasSelectedText() && cursorPosition() == 0; }
+    bool caretAtEnd() const { return !hasSelectedText() && cursorPosition() == text().size(); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    DbGrid* grid_;
+};
+
+class GridView : public QTableView {
+  public:
+    explicit GridView(DbGrid* grid);
+    GridModel* gridModel() const { return model_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+  private:
+    DbGrid* grid_;
+    GridModel* model_;
+};
+
+}  // namespace ui

@@ -1,0 +1,180 @@
+#include "common/message_form.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+#include <QString>
+
+#include "common/globals.h"
+#include "common/testing/message_script.h"
+#include "main_form_harness.h"
+#include "ui/key.h"
+#include "ui/testing/harness.h"
+
+namespace {
+
+using ui::testing::Harness;
+
+class MessageBoxFixture : public MainFormHarness {
+  protected:
+    MessageBoxFixture() { MASSAGE_FORM = h.createForm<TMASSAGE_FORM>("MASSAGE_FORM"); }
+};
+
+struct Geometry {
+    int width, height, okLeft, buttonTop;
+    bool noVisible;
+    int noLeft;
+    QString focused, defaultButton, okCaption;
+    bool operator==(const Geometry&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Geometry& g) {
+    return os << "width " << g.width << " height " << g.height << " ok left " << g.okLeft << " top "
+              << g.buttonTop << " no visible " << g.noVisible << " no left " << g.noLeft << " focused "
+              << g.focused.toStdString() << " default " << g.defaultButton.toStdString() << " ok caption "
+              << g.okCaption.toStdString();
+}
+
+Geometry geometryOf(TMASSAGE_FORM& box) {
+    auto nameOf = [](ui::Control* c) { return c ? c->name() : QString(); };
+    // The default button that Enter can press: a hidden one cannot.
+    auto usable = [](ui::Button* b) { return b->isDefault() && b->visible(); };
+    ui::Control* def = usable(box.BitBtn2) ? box.BitBtn2 : usable(box.BitBtn1) ? box.BitBtn1 : nullptr;
+    return {box.width(),
+            box.height(),
+            box.BitBtn1->left(),
+            box.BitBtn1->top(),
+            box.BitBtn2->visible(),
+            box.BitBtn2->visible() ? box.BitBtn2->left() : -1,
+            nameOf(box.activeControl()),
+            nameOf(def),
+            box.BitBtn1->caption()};
+}
+
+struct GeometryRow {
+    const char* name;
+    int kind;
+    QString text;
+    Geometry expected;
+};
+void PrintTo(const GeometryRow& r, std::ostream* os) { *os << r.name; }
+
+class MessageBoxGeometry : public MessageBoxFixture, public ::testing::TestWithParam<GeometryRow> {};
+
+// The label measures 8 px per CP932 byte; the hidden edit (label + 2 px, text area 6 px narrower) wraps the
+// longest line once more, so a one-line text counts two lines.
+TEST_P(MessageBoxGeometry, SizesToTheText) {
+    const auto& r = GetParam();
+    Geometry seen{};
+    h.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [&](TMASSAGE_FORM& box) {
+        seen = geometryOf(box);
+        box.BitBtn1->userClick();
+    });
+    EXPECT_EQ(showMessageBox(r.kind, r.text), 1);
+    EXPECT_EQ(seen, r.expected);
+    EXPECT_EQ(MASSAGE_FORM->caption(), "確認");
+    EXPECT_TRUE(MASSAGE_FORM->topmost());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MessageBoxGeometry,
+    ::testing::Values(GeometryRow{"NoticeOfNarrowLabelIsMinimumWidth",
+                                  0,
+                                  "Hello world!",
+                                  {296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}},
+                      GeometryRow{"NoticeWidthAtTheMinimum",
+                                  0,
+                                  QString(31, u'x'),
+                                  {296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}},
+                      GeometryRow{"NoticeOfWideLabelGrows",
+                                  0,
+                                  QString(19, u'見'),
+                                  {352, 164, 112, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}},
+                      GeometryRow{"QuestionButtonsBesideTheMiddle",
+                                  1,
+                                  "削除しますか？",
+                                  {296, 164, 15, 83, true, 148, "BitBtn2", "BitBtn2", "はい &Y"}},
+                      GeometryRow{"EmptyTextHasNoLines",
+                                  0,
+                                  "",
+                                  {296, 120, 84, 39, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}},
+                      GeometryRow{"LongestOfThreeLinesWrapsOnce",
+                                  0,
+                                  "a\r\nbb\r\nccc",
+                                  {296, 208, 84, 127, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}},
+                      GeometryRow{"TrailingBreakAddsNoLine",
+                                  0,
+                                  "abc\r\n",
+                                  {296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KeyRow {
+    const char* name;
+    int kind;
+    std::function<void(Harness&, TMASSAGE_FORM&)> answer;
+    int result;
+};
+void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
+
+class MessageBoxKeys : public MessageBoxFixture, public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(MessageBoxKeys, AnswerWithTheResult) {
+    const auto& r = GetParam();
+    h.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [&](TMASSAGE_FORM& box) { r.answer(h, box); });
+    EXPECT_EQ(showMessageBox(r.kind, "よろしいですか？"), r.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MessageBoxKeys,
+    ::testing::Values(
+        KeyRow{"QuestionEnterIsNo", 1, [](Harness& h, TMASSAGE_FORM&) { h.pressKey(ui::Key::Return); }, 2},
+        KeyRow{"QuestionEscapeIsNo", 1, [](Harness& h, TMASSAGE_FORM&) { h.pressKey(ui::Key::Escape); }, 2},
+        KeyRow{"QuestionNIsNo", 1, [](Harness& h, TMASSAGE_FORM&) { h.pressKey(ui::Key::letter('N')); }, 2},
+        KeyRow{"QuestionCloseBoxIsNo", 1, [](Harness& h, TMASSAGE_FORM& b) { h.closeBox(b); }, 2},
+        KeyRow{"QuestionClickNo", 1, [](Harness& h, TMASSAGE_FORM& b) { h.click(*b.BitBtn2); }, 2},
+        KeyRow{"QuestionYIsYes", 1, [](Harness& h, TMASSAGE_FORM&) { h.pressKey(ui::Key::letter('Y')); }, 1},
+        KeyRow{"QuestionClickYes", 1, [](Harness& h, TMASSAGE_FORM& b) { h.click(*b.BitBtn1); }, 1},
+        KeyRow{"NoticeEnterIsOk", 0, [](Harness& h, TMASSAGE_FORM&) { h.pressKey(ui::Key::Return); }, 1},
+        KeyRow{"NoticeEscapeDoesNothing", 0,
+               [](Harness& h, TMASSAGE_FORM& b) {
+                   h.pressKey(ui::Key::Escape);
+                   EXPECT_EQ(b.modalResult(), 0);
+                   h.pressKey(ui::Key::Return);
+               },
+               1},
+        KeyRow{"NoticeCloseBox", 0, [](Harness& h, TMASSAGE_FORM& b) { h.closeBox(b); }, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MessageBoxSequence : public MessageBoxFixture, public ::testing::Test {};
+
+TEST_F(MessageBoxSequence, EachShowingSetsItsOwnButtons) {
+    std::vector<Geometry> seen;
+    auto record = [&](TMASSAGE_FORM& box) {
+        seen.push_back(geometryOf(box));
+        box.BitBtn1->userClick();
+    };
+    h.script()
+        .expectForm<TMASSAGE_FORM>("MASSAGE_FORM", record)
+        .expectForm<TMASSAGE_FORM>("MASSAGE_FORM", record)
+        .expectForm<TMASSAGE_FORM>("MASSAGE_FORM", record);
+    showMessageBox(0, "登録しました");
+    showMessageBox(1, "削除しますか？");
+    showMessageBox(0, "登録しました");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], (Geometry{296, 164, 15, 83, true, 148, "BitBtn2", "BitBtn2", "はい &Y"}));
+    EXPECT_EQ(seen[2], seen[0]);
+    EXPECT_EQ(seen[2], (Geometry{296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}));
+    EXPECT_EQ(gMessageKind, 0);
+}
+
+TEST_F(MessageBoxSequence, ScriptedAnswersNameTheText) {
+    common::testing::expectMessage(h.script(), "削除", 2);
+    common::testing::expectMessage(h.script(), "登録", 1);
+    common::testing::expectMessage(h.script(), "登録", 2);
+    EXPECT_EQ(showMessageBox(1, "削除しますか？"), 2);
+    EXPECT_EQ(showMessageBox(1, "登録しますか？"), 1);
+    EXPECT_EQ(showMessageBox(0, "登録しました"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "db/error.h"
+#include "qt_print.h"
+#include "ui/buttons.h"
+#include "ui/check_box.h"
+#include "ui/db_edit.h"
+#include "ui/edit.h"
+#include "ui/error.h"
+#include "ui/form.h"
+#include "ui/status_bar.h"
+#include "ui/testing/harness.h"
+#include "ui/trace.h"
+
+namespace {
+
+using ui::testing::Harness;
+
+class Main : public ui::Form {
+  public:
+    Main() {
+        Go = new ui::Button(this, "Go");
+        E = new ui::Edit(this, "E");
+        E->setTop(30);
+        Bar = new ui::StatusBar(this, "Bar");
+        Bar->setAutoHint(true);
+    }
+    ui::Button* Go;
+    ui::Edit* E;
+    ui::StatusBar* Bar;
+};
+
+class Data : public ui::DataModule {
+  public:
+    Data() { Count = hold<int>("Count", 7); }
+    int* Count;
+};
+
+TEST(Dispatcher, AHandlerErrorIsShownOnceAndTheProgramGoesOn) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->show();
+    int runs = 0;
+    f->Go->onClick = [&runs](ui::Component*) {
+        if (++runs == 1) throw std::runtime_error("disk full");
+    };
+    h.script().expectError("disk full");
+    h.click(*f->Go);
+    h.click(*f->Go);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(h.driver().errorsShown(), QStringList({"disk full"}));
+}
+
+TEST(Dispatcher, AnAbortIsSilentAndADatabaseErrorShowsTheEnginesText) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->show();
+    f->Go->onClick = [](ui::Component*) { throw ui::Abort(); };
+    h.click(*f->Go);
+    f->Go->onClick = [](ui::Component*) {
+        throw db::Error("violation of PRIMARY or UNIQUE KEY constraint", -803, {335544665});
+    };
+    h.script().expectError("violation of PRIMARY or UNIQUE KEY constraint");
+    h.click(*f->Go);
+    EXPECT_EQ(h.driver().errorsShown().size(), 1);
+}
+
+TEST(Dispatcher, EventsRaisedByProgramCodeAreNotWrapped) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->E->onChange = [](ui::Component*) { throw std::runtime_error("bad text"); };
+    EXPECT_THROW(f->E->setText("x"), std::runtime_error);
+    EXPECT_TRUE(h.driver().errorsShown().isEmpty());
+}
+
+TEST(Registry, FormsInCreationOrderTheFirstIsMainAndComponentsAreFoundByOwner) {
+    Harness h;
+    QStringList created;
+    auto* main = h.createForm<Main>("Form1");
+    auto* data = h.createForm<Data>("DM2");
+    auto* dialog = h.createForm<ui::Form>("MASSAGE_FORM");
+    EXPECT_EQ(h.app().mainForm(), main);
+    EXPECT_EQ(ui::Screen::instance().forms(), std::vector<ui::Form*>({main, dialog}));
+    EXPECT_EQ(h.app().find<ui::Edit>("Form1", "E"), main->E);
+    EXPECT_EQ(*h.app().find<int>("DM2", "Count"), 7);
+    EXPECT_EQ(h.app().find<int>("DM2", "Other"), nullptr);
+    EXPECT_EQ(data->creationIndex(), 1);
+    EXPECT_EQ(main->E->creationIndex(), 1);
+}
+
+TEST(Registry, OnlyTheFiveTestedClassesCarryTheOriginalNames) {
+    Harness h;
+    auto* f = h.createForm<Main>("F");
+    EXPECT_EQ(f->E->className(), "TEdit");
+    EXPECT_EQ((new ui::DbEdit(f, "D"))->className(), "TDBEdit");
+    EXPECT_EQ((new ui::CheckBox(f, "C"))->className(), "TCheckBox");
+    EXPECT_EQ((new ui::RadioButton(f, "R"))->className(), "TRadioButton");
+    EXPECT_EQ((new ui::RadioGroup(f, "G"))->className(), "TRadioGroup");
+    EXPECT_EQ(f->Go->className(), "ui::Button");
+}
+
+TEST(MessageLoop, RunShowsTheMainFormInsideTheLoopAndEndsWhenItCloses) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    bool shown = false;
+    f->onShow = [&](ui::Component*) {
+        shown = true;
+        f->close();
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    EXPECT_EQ(h.app().run(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(h.app().terminated());
+    EXPECT_TRUE(guard.isActive());
+}
+
+TEST(Geometry, TheClientAreaLiesInsideFixedMarginsUntilTheWindowSystemReportsOthers) {
+    Harness h;
+    auto* f = h.createForm<ui::Form>("F");
+    f->setClientWidth(280);
+    f->setClientHeight(105);
+    EXPECT_EQ(f->width(), 296);
+    EXPECT_EQ(f->height(), 144);
+    f->show();
+    EXPECT_EQ(f->width(), 296);
+    EXPECT_EQ(f->widget()->width(), 280);
+}
+
+TEST(Geometry, CentringOnTheMainFormUsesTheSizeSetInTheShowHandler) {
+    Harness h;
+    auto* main = h.createForm<ui::Form>("Main");
+    auto* box = h.createForm<ui::Form>("Box");
+    main->setBounds(100, 100, 800, 600);
+    main->show();
+    box->setPosition(ui::Position::MainFormCenter);
+    box->onShow = [box](ui::Component*) { box->setWidth(348); };
+    box->show();
+    EXPECT_EQ(box->left(), 100 + (800 - 348) / 2);
+    EXPECT_EQ(box->top(), 100 + (600 - box->height()) / 2);
+}
+
+TEST(Geometry, MaximisingResizesSynchronouslyAndKeepsTheNormalGeometry) {
+    Harness h;
+    auto* f = h.createForm<ui::Form>("F");
+    QList<int> heights;
+    f->onResize = [&](ui::Component*) { heights << f->height(); };
+    f->setBounds(10, 20, 1920, 930);
+    f->setWindowState(ui::WindowState::Maximized);
+    EXPECT_EQ(f->width(), 1920);
+    f->setWindowState(ui::WindowState::Normal);
+    EXPECT_EQ(heights, QList<int>({930, 1040, 930}));
+    EXPECT_EQ(f->left(), 10);
+    EXPECT_EQ(f->height(), 930);
+}
+
+TEST(Hints, TheStatusBarShowsTheLongHintAndTheTooltipTheShortOne) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->show();
+    f->E->setHint(QStringLiteral(u"見積番号|見積番号を入れてください"));
+    EXPECT_EQ(f->E->shortHint(), QStringLiteral(u"見積番号"));
+    EXPECT_FALSE(f->E->showHint());  // the form's switch is off by default
+    f->setShowHint(true);
+    EXPECT_TRUE(f->E->showHint());
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(f->E->widget(), &enter);
+    EXPECT_EQ(f->Bar->simpleText(), QStringLiteral(u"見積番号を入れてください"));
+    h.app().setHintPause(0);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+}
+
+TEST(MessageHook, TheLastInstallerKeepsItAndNotchesAreSummedTo120) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->show();
+    QStringList seen;
+    h.app().setMessageHook([&seen](const ui::WheelMessage&, bool&) { seen << "first"; });
+    h.app().setMessageHook([&seen](const ui::WheelMessage& m, bool& handled) {
+        seen << QString::number(m.distance) + " " + m.target->name();
+        handled = true;
+    });
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent e(QPointF(5, 5), f->E->widget()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -40),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f->E->widget(), &e);
+    }
+    h.wheel(*f->E, 1);
+    EXPECT_EQ(seen, QStringList({"-120 E", "120 E"}));
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QWidget>
+
+#include "db/field.h"
+#include "db/table.h"
+#include "qt_print.h"
+#include "support/temp_database.h"
+#include "ui/db_grid.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+#include "ui/key.h"
+#include "ui/testing/dataset_trace.h"
+#include "ui/testing/harness.h"
+#include "ui/trace.h"
+
+namespace {
+
+using ui::Key;
+using ui::Shift;
+using ui::testing::Harness;
+
+class GridForm : public ui::Form {
+  public:
+    GridForm() {
+        setBounds(0, 0, 600, 400);
+        X = new ui::Edit(this, "X");
+        Grid = new ui::DbGrid(this, "Grid");
+        Grid->setBounds(0, 30, 500, 300);
+        Grid->onColEnter = [](ui::Component*) {};
+        Grid->onColExit = [](ui::Component*) {};
+        Grid->onCellClick = [](ui::Component*, ui::GridColumn&) {};
+    }
+    ui::Edit* X;
+    ui::DbGrid* Grid;
+};
+
+// A table of three lines shown in a grid with the columns NAME, QTY and D.
+class GridTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.exec("CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), QTY INTEGER, D DATE)");
+        t.exec({"INSERT INTO L VALUES (1, 'a', 10, '2019-10-01')", "INSERT INTO L VALUES (2, 'b', 20, NULL)",
+                "INSERT INTO L VALUES (3, 'c', 30, '2014-04-01')"});
+        table.setTableName("L");
+        table.beforeScroll = [](db::Dataset&) {};
+        ui::testing::traceDataset(table, "L");
+        table.open();
+        form = h.createForm<GridForm>("G");
+        grid = form->Grid;
+        for (const char* name : {"NAME", "QTY", "D"}) grid->columns().add().setFieldName(name);
+        grid->setDataSource(&source);
+        form->show();
+        grid->setFocus();
+        h.trace().clear();
+    }
+    QString field(const char* name) { return table.fieldByName(name).asString(); }
+
+    testsupport::TempDatabase t;
+    db::Table table{&t.db(), &t.tx()};
+    db::DataSource source{&table};
+    Harness h;
+    GridForm* form = nullptr;
+    ui::DbGrid* grid = nullptr;
+};
+
+struct GridRow {
+    const char* name;
+    std::function<void(GridTest&, Harness&, ui::DbGrid&, db::Table&)> act;
+    const char* trace;
+    int recNo;
+    int records;
+    int selectedIndex;
+    db::DatasetState state = db::DatasetState::Browse;
+};
+
+void PrintTo(const GridRow& r, std::ostream* os) { *os << r.name; }
+
+class GridActions : public GridTest, public ::testing::WithParamInterface<GridRow> {};
+
+TEST_P(GridActions, RunTheirEventsInOrder) {
+    const GridRow& row = GetParam();
+    row.act(*this, h, *grid, table);
+    EXPECT_EQ(h.trace().joined(), row.trace);
+    EXPECT_EQ(table.recNo(), row.recNo);
+    EXPECT_EQ(table.recordCount(), row.records);
+    EXPECT_EQ(grid->selectedIndex(), row.selectedIndex);
+    EXPECT_EQ(table.state(), row.state);
+}
+
+const GridRow kGridRows[] = {
+    {"SelectTheSameColumn", [](GridTest&, Harness&, ui::DbGrid& g, db::Table&) { g.setSelectedIndex(0); }, "",
+     1, 3, 0},
+    {"SelectAnotherColumn", [](GridTest&, Harness&, ui::DbGrid& g, db::Table&) { g.setSelectedIndex(2); },
+     "G.Grid.onColExit, G.Grid.onColEnter", 1, 3, 2},
+    {"SelectAColumnOutOfRange", [](GridTest&, Harness&, ui::DbGrid& g, db::Table&) { g.setSelectedIndex(3); },
+     "", 1, 3, 0},
+    {"DownOnTheLastRowAppends",
+     [](GridTest&, Harness& h, ui::DbGrid&, db::Table& t) {
+         t.last();
+         ui::Trace* tr = ui::Trace::current();
+         tr->clear();
+         h.pressKey(Key::Down);
+     },
+     "L.beforeScroll, L.afterScroll, L.beforeInsert, L.beforeScroll, L.onNewRecord, L.afterInsert, "
+     "L.afterScroll",
+     4, 4, 0, db::DatasetState::Insert},
+    {"DownOnTheLastRowOfAReadOnlyGridOnlySetsEof",
+     [](GridTest&, Harness& h, ui::DbGrid& g, db::Table& t) {
+         g.setReadOnly(true);
+         t.last();
+         ui::Trace::current()->clear();
+         h.pressKey(Key::Down);
+         EXPECT_TRUE(t.eof());
+     },
+     "L.beforeScroll, L.afterScroll", 3, 3, 0},
+    {"DownOnTheLastRowWithAReadOnlyColumnOnlySetsEof",
+     [](GridTest&, Harness& h, ui::DbGrid& g, db::Table& t) {
+         g.columns()[0].setReadOnly(true);
+         t.last();
+         ui::Trace::current()->clear();
+         h.pressKey(Key::Down);
+     },
+     "L.beforeScroll, L.afterScroll", 3, 3, 0},
+    {"ReadOnlySetByTheKeyDownHandlerOfThatKey",
+     [](GridTest&, Harness& h, ui::DbGrid& g, db::Table& t) {
+         g.onKeyDown = [&g](ui::Component*, int& key, Shift) { g.setReadOnly(key == Key::Down); };
+         t.last();
+         ui::Trace::current()->clear();
+         h.pressKey(Key::Down);
+     },
+     "G.Grid.onKeyDown, L.beforeScroll, L.afterScroll", 3, 3, 0},
+    {"UpFromAnUntouchedAppendedRowCancelsIt",
+     [](GridTest&, Harness& h, ui::DbGrid&, db::Table& t) {
+         t.last();
+         h.pressKey(Key::Down);
+         ui::Trace::current()->clear();
+         h.pressKey(Key::Up);
+     },
+     "L.beforeCancel, L.afterCancel", 3, 3, 0},
+    {"TabPastTheLastColumnGoesToTheNextRow",
+     [](GridTest&, Harness& h, ui::DbGrid& g, db::Table&) {
+         g.setOption(ui::GridOption::Tabs, true);
+         g.setSelectedIndex(2);
+         ui::Trace::current()->clear();
+         h.pressKey(Key::Tab);
+     },
+     "L.beforeScroll, L.afterScroll, G.Grid.onColExit, G.Grid.onColEnter", 2, 3, 0},
+    {"TabWithoutTheTabsOptionLeavesTheGrid",
+     [](GridTest&, Harness& h, ui::DbGrid&, db::Table&) {
+         h.pressKey(Key::Tab);
+         EXPECT_EQ(ui::Screen::instance().activeControl()->name(), "X");
+     },
+     "", 1, 3, 0},
+    {"ClickOnAnotherRowAndColumn",
+     [](GridTest&, Harness& h, ui::DbGrid& g, db::Table&) { h.clickCell(g, 2, 1); },
+     "L.beforeScroll, L.afterScroll, G.Grid.onColExit, G.Grid.onColEnter, G.Grid.onCellClick", 3, 3, 1},
+    {"LeftAndRightMoveTheColumn",
+     [](GridTest&, Harness& h, ui::DbGrid&, db::Table&) {
+         h.pressKey(Key::Right);
+         h.pressKey(Key::Right);
+         h.pressKey(Key::Right);
+         h.pressKey(Key::Left);
+     },
+     "G.Grid.onColExit, G.Grid.onColEnter, G.Grid.onColExit, G.Grid.onColEnter, G.Grid.onColExit, "
+     "G.Grid.onColEnter",
+     1, 3, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, GridActions, ::testing::ValuesIn(kGridRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridTest, PendingEditorTextIsStoredByAColumnMoveWithoutAPost) {
+    h.typeText("z");
+    EXPECT_TRUE(grid->editorMode());
+    EXPECT_EQ(grid->editorText(), "z");
+    h.pressKey(Key::Right);
+    EXPECT_EQ(field("NAME"), "z");
+    EXPECT_EQ(table.state(), db::DatasetState::Edit);
+    EXPECT_EQ(grid->selectedIndex(), 1);
+    EXPECT_EQ(t.scalar("SELECT NAME FROM L WHERE ID = 1"), "a");
+}
+
+TEST_F(GridTest, EnterStoresTheEditorTextAndARowMovePostsIt) {
+    grid->setSelectedIndex(1);
+    h.pressKey(Key::f(2));
+    EXPECT_EQ(grid->editorText(), "10");
+    h.typeText("5");
+    h.pressKey(Key::Return);
+    EXPECT_FALSE(grid->editorMode());
+    EXPECT_EQ(field("QTY"), "105");
+    h.pressKey(Key::Down);
+    EXPECT_EQ(table.state(), db::DatasetState::Browse);
+    EXPECT_EQ(t.scalar("SELECT QTY FROM L WHERE ID = 1"), "105");
+}
+
+TEST_F(GridTest, EscapeRestoresTheFieldsTextInTheEditor) {
+    h.pressKey(Key::f(2));
+    h.typeText("xyz");
+    h.pressKey(Key::Escape);
+    EXPECT_FALSE(grid->editorMode());
+    EXPECT_EQ(field("NAME"), "a");
+}
+
+TEST_F(GridTest, AnInvalidNumberInTheEditorIsShownAndTheColumnStays) {
+    grid->setSelectedIndex(1);
+    h.typeText("x");
+    h.script().expectError("not a valid");
+    h.pressKey(Key::Right);
+    EXPECT_EQ(grid->selectedIndex(), 1);
+    EXPECT_TRUE(grid->editorMode());
+}
+
+TEST_F(GridTest, MultiSelectKeepsBookmarksInRowOrderAndAPlainClickStartsAgain) {
+    grid->setOption(ui::GridOption::MultiSelect, true);
+    h.clickCell(*grid, 1, 0);
+    h.clickCell(*grid, 2, 0, Shift::Ctrl);
+    h.clickCell(*grid, 0, 0, Shift::Ctrl);
+    ui::BookmarkList& marks = grid->selectedRows();
+    ASSERT_EQ(marks.count(), 3);
+    QList<int> rows;
+    for (int i = 0; i < marks.count(); ++i) rows << table.bookmarkRecNo(marks.at(i));
+    EXPECT_EQ(rows, QList<int>({1, 2, 3}));
+    h.clickCell(*grid, 2, 0, Shift::Ctrl);
+    EXPECT_EQ(marks.count(), 2);
+    h.clickCell(*grid, 1, 0);
+    ASSERT_EQ(marks.count(), 1);
+    EXPECT_EQ(table.bookmarkRecNo(marks.at(0)), 2);
+    grid->setOption(ui::GridOption::MultiSelect, false);
+    EXPECT_EQ(marks.count(), 0);
+}
+
+TEST_F(GridTest, ClosingTheDatasetClearsTheSelectionAndEmptiesTheGrid) {
+    grid->setOption(ui::GridOption::MultiSelect, true);
+    h.clickCell(*grid, 1, 0);
+    table.close();
+    EXPECT_EQ(grid->selectedRows().count(), 0);
+    EXPECT_EQ(static_cast<QAbstractItemView*>(grid->widget())->model()->rowCount(), 0);
+}
+
+TEST_F(GridTest, TheDrawHandlerReadsTheRowBeingDrawnWithoutScrolling) {
+    QStringList seen;
+    grid->onDrawColumnCell = [&](ui::Component*, ui::Canvas& canvas, const QRect& rect, int dataCol,
+                                 ui::GridColumn& column, ui::GridDrawState state) {
+        if (column.fieldName() == "D") seen << table.fieldByName("NAME").asString() + "=" + field("D");
+        if (!table.fieldByName("D").isNull()) canvas.brush = ui::colors::SkyBlue;
+        EXPECT_THROW(table.next(), std::exception);
+        grid->defaultDrawColumnCell(canvas, rect, dataCol, column, state);
+    };
+    grid->widget()->grab();
+    seen.removeDuplicates();
+    EXPECT_EQ(seen, QStringList({"a=2019/10/01", "b=", "c=2014/04/01"}));
+    EXPECT_EQ(h.trace().joined(), "");
+    EXPECT_EQ(table.recNo(), 1);
+}
+
+TEST_F(GridTest, DetachedTheGridShowsNothingAndAttachedItFollowsTheCursor) {
+    auto* model = static_cast<QAbstractItemView*>(grid->widget())->model();
+    grid->setDataSource(nullptr);
+    EXPECT_EQ(model->rowCount(), 0);
+    table.setRecNo(3);
+    grid->setDataSource(&source);
+    EXPECT_EQ(model->rowCount(), 3);
+    auto* view = static_cast<QAbstractItemView*>(grid->widget());
+    EXPECT_EQ(view->currentIndex().row(), 2);
+    h.pressKey(Key::Up);
+    EXPECT_EQ(table.recNo(), 2);
+}
+
+TEST_F(GridTest, ADoubleClickFindsTheCellUnderThePointerCurrentAlsoOnTheEditor) {
+    QStringList seen;
+    grid->onDblClick = [&](ui::Component*) {
+        seen << QStringLiteral("%1,%2,%3")
+                    .arg(table.recNo())
+                    .arg(grid->selectedIndex())
+                    .arg(grid->editorMode());
+    };
+    h.doubleClickCell(*grid, 2, 1);
+    h.pressKey(Key::f(2));
+    h.doubleClickCell(*grid, 2, 1);
+    EXPECT_EQ(seen, QStringList({"3,1,0", "3,1,1"}));
+}
+
+TEST_F(GridTest, ATitleClickNamesItsColumn) {
+    QString clicked;
+    grid->onTitleClick = [&](ui::Component*, ui::GridColumn& c) { clicked = c.fieldName(); };
+    h.clickTitle(*grid, 1);
+    EXPECT_EQ(clicked, "QTY");
+}
+
+TEST_F(GridTest, WithoutColumnsTheGridShowsEveryField) {
+    grid->columns().clear();
+    EXPECT_TRUE(grid->columns().defaultColumns());
+    ASSERT_EQ(grid->columns().count(), 4);
+    EXPECT_EQ(grid->columns()[1].fieldName(), "NAME");
+    EXPECT_EQ(grid->fieldCount(), 4);
+}
+
+TEST_F(GridTest, TheWheelMovesOneRecordPerNotchUnlessTheHookTakesIt) {
+    h.wheel(*grid, -2);
+    EXPECT_EQ(table.recNo(), 3);
+    int seen = 0;
+    h.app().setMessageHook([&seen](const ui::WheelMessage& m, bool& handled) {
+        seen += m.distance;
+        handled = true;
+    });
+    h.wheel(*grid, 1);
+    EXPECT_EQ(seen, 120);
+    EXPECT_EQ(table.recNo(), 3);
+}
+
+}  // namespace
