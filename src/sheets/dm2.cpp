@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "sheets/sheet_calc.h"
+#include "sheets/sheet_pages_screen.h"
 #include "sheets/sheet_rows.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
@@ -130,6 +131,9 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
     IBT_01->onNewRecord = [this](db::Dataset& d) { IBT_01NewRecord(d); };
     IBT_02->onNewRecord = [this](db::Dataset& d) { IBT_02NewRecord(d); };
     IBT_03->onNewRecord = [this](db::Dataset& d) { IBT_03NewRecord(d); };
+    onCreate = [this](ui::Component*) {
+        if (const ui::Application* app = ui::Application::instance()) bindToEditor(*app);
+    };
 }
 
 TDM2::~TDM2() {
@@ -159,6 +163,10 @@ void TDM2::bind(db::Database* shared, db::Transaction* sharedTx, db::Database* l
 }
 
 void TDM2::bindToEditor(const ui::Application& app) {
+    if (auto* pages = app.find<sheets::SheetPagesScreen>("Form1", "SheetScreen")) {
+        setScreen(pages);
+        pages->attachGrids(*this);
+    }
     bind(app.find<db::Database>("Form1", "IBDatabase1"), app.find<db::Transaction>("Form1", "IBTransaction1"),
          app.find<db::Database>("Form1", "IBDatabase2"), app.find<db::Transaction>("Form1", "IBTransaction2"),
          app.find<db::Transaction>("Form1", "IBTransaction3"));

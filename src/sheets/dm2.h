@@ -50,7 +50,8 @@ class TDM2 : public ui::DataModule {
 
     void bind(db::Database* shared, db::Transaction* sharedTx, db::Database* local, db::Transaction* localTx,
               db::Transaction* localTx3);
-    // Binds to Form1's IBDatabase1, IBTransaction1, IBDatabase2, IBTransaction2 and IBTransaction3.
+    // Binds to Form1's IBDatabase1, IBTransaction1, IBDatabase2, IBTransaction2 and IBTransaction3, and to
+    // its sheet pages; done when the data module is created after the editor form.
     void bindToEditor(const ui::Application& app);
 
     db::Database* localDatabase() const { return local_; }

@@ -1,5 +1,6 @@
 #include "sheet_fixture.h"
 
+#include "app/schema.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -9,50 +10,6 @@
 #include "sheets/write_back.h"
 
 namespace sheettest {
-
-namespace {
-
-QStringList lineColumns(const QString& ninth, int nameWidth) {
-    const QString names = QStringLiteral("VARCHAR(%1)").arg(nameWidth);
-    return {"CNT INTEGER",
-            "M_NO INTEGER",
-            "L_KUBUN SMALLINT",
-            "M_KUBUN SMALLINT",
-            "S_KUBUN INTEGER",
-            "BL_KUBUN SMALLINT",
-            "BM_KUBUN SMALLINT",
-            "BS_KUBUN INTEGER",
-            ninth,
-            "NAME01 " + names,
-            "NAME02 " + names,
-            "NAME03 " + names,
-            "B_CD VARCHAR(20)",
-            "TAN VARCHAR(12)",
-            "J_KAZU DOUBLE PRECISION",
-            "M_KAZU DOUBLE PRECISION",
-            "KIN_01 DOUBLE PRECISION",
-            "KIN_02 DOUBLE PRECISION",
-            "KIN_03 DOUBLE PRECISION",
-            "KIN_04 DOUBLE PRECISION",
-            "KIN_05 DOUBLE PRECISION",
-            "KIN_06 DOUBLE PRECISION",
-            "G_MODE DOUBLE PRECISION",
-            "KAMOKU SMALLINT",
-            "S_CD INTEGER",
-            "KEISAN_1 VARCHAR(255)",
-            "KEISAN_2 VARCHAR(255)",
-            "KU_S_KETA SMALLINT",
-            "KU_TAX SMALLINT",
-            "KU_TAX_K SMALLINT",
-            "S_NAME VARCHAR(20)",
-            "E_DATE01 DATE",
-            "E_DATE02 DATE",
-            "E_DATE03 DATE",
-            "E_DATE04 DATE",
-            "PC_NAME VARCHAR(40)"};
-}
-
-}  // namespace
 
 Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more) {
     Line line{{"CNT", int64_t(cnt)},
@@ -73,15 +30,11 @@ Line subtotalAt(int cnt, int l, int m, int s, double group) {
 
 SheetFixture::SheetFixture() : tx3(&tdb.db()) {
     tx3.setParams({"read_committed, rec_version, nowait"});
-    QStringList ddl;
-    ddl << "CREATE TABLE M_2W (" + lineColumns("S_KETA SMALLINT", 80).join(", ") + ")";
-    ddl << "CREATE TABLE M_2X (" + lineColumns("KETA INTEGER", 80).join(", ") + ")";
-    QStringList sheet = lineColumns("S_KETA SMALLINT", 80);
-    sheet[0] = "CNT INTEGER NOT NULL";
-    for (int level = 1; level <= 3; ++level)
-        ddl << QStringLiteral("CREATE TABLE M_2W%1 (").arg(level) + sheet.join(", ") + ", PRIMARY KEY (CNT))";
-    ddl << "CREATE INDEX M_2W_LEVEL ON M_2W (L_KUBUN, M_KUBUN, S_KUBUN)";
-    tdb.exec(ddl);
+    db::Query schemaQuery(&tdb.db(), &tdb.tx());
+    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X})
+        schema::createLineTable(schemaQuery, t);
+    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(schemaQuery, t);
+    schema::ensureLineIndexes(schemaQuery);
     dm.bind(nullptr, nullptr, &tdb.db(), &tdb.tx(), &tx3);
     dm.setScreen(&screen);
     gActiveSheet = 0;
