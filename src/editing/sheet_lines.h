@@ -7,7 +7,7 @@ class TDM2;
 namespace db {
 class Dataset;
 class Table;
-}
+}  // namespace db
 
 // The statements of the row commands on the sheet tables M_2W1..M_2W3, the renumbering table M_2X, the
 // clipboard M_2X2 and the whole estimate M_2W. They run on the data module's queries; what the grids show

@@ -162,6 +162,9 @@ void EditingFixture::showSheet(int level) {
     if (level >= 1) {
         gNoRecalc = 1;
         grid(level).setFocus();
+        db::Table& t = *DM2->sheetTable(level);
+        // What the grid's enter handler does: an empty sheet gets its first line.
+        if (!grid(level).onEnter && t.active() && t.isEmpty()) t.append();
         gNoRecalc = 0;
     }
 }
