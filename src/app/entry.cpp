@@ -14,15 +14,35 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
-namespace {
-
-QString settingsProblem(const os::SettingsFile& file) {
+void reportSettingsProblem(const os::SettingsFile& file) {
     const QString what =
         QFileInfo::exists(file.path()) ? QStringLiteral(u"を読めません") : QStringLiteral(u"がありません");
-    return QStringLiteral(u"設定ファイル「%1」%2。既定の設定で起動します。").arg(file.path(), what);
+    ui::showMessage(QStringLiteral(u"設定ファイル「%1」%2。既定の設定で起動します。").arg(file.path(), what));
 }
 
-}  // namespace
+bool leaveHandOffFiles(const ProgramSettings& settings) {
+    try {
+        writeHandOffFiles(settings);
+        return true;
+    } catch (const std::exception& e) {
+        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n%2")
+                                 .arg(os::currentDir(), QString::fromLocal8Bit(e.what())),
+                             kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+        return false;
+    }
+}
+
+int runProgram(ui::Application& app, const std::function<void(ui::Application&)>& createForms) {
+    try {
+        createForms(app);
+        app.run();
+    } catch (const std::exception& e) {
+        app.showException(e);
+    } catch (...) {
+        app.showException(std::runtime_error(""));
+    }
+    return 0;
+}
 
 void showRunningInstance(ui::Application& app) {
     ui::Form* main = app.mainForm();
@@ -41,16 +61,8 @@ int WinMain(int& argc, char** argv, const EntryOptions& options) {
                                         ? os::programDir() + u'/' + QLatin1String(kSettingsFileName)
                                         : options.settingsPath);
     gSettings = readSettings(settings);
-
     // Every start rewrites the hand-off files, also one that is refused below.
-    try {
-        writeHandOffFiles(gSettings);
-    } catch (const std::exception& e) {
-        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n%2")
-                                 .arg(os::currentDir(), QString::fromLocal8Bit(e.what())),
-                             kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
-        return 0;
-    }
+    if (!leaveHandOffFiles(gSettings)) return 0;
 
     os::SingleInstance instance(options.instanceKey);
     if (!instance.isFirst()) {
@@ -59,15 +71,6 @@ int WinMain(int& argc, char** argv, const EntryOptions& options) {
     }
     instance.onShow = [&app] { showRunningInstance(app); };
 
-    if (!settings.loaded()) ui::showMessage(settingsProblem(settings));
-
-    try {
-        options.createForms(app);
-        app.run();
-    } catch (const std::exception& e) {
-        app.showException(e);
-    } catch (...) {
-        app.showException(std::runtime_error(""));
-    }
-    return 0;
+    if (!settings.loaded()) reportSettingsProblem(settings);
+    return runProgram(app, options.createForms);
 }

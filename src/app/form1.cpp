@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/key_rules.h"
+#include <tuple>
 
 TForm1* Form1 = nullptr;
 

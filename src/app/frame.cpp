@@ -1,4 +1,6 @@
 // The editor window's creation settings and the sizing of its function-key bar.
+#include <algorithm>
+
 #include "app/form1.h"
 #include "app/key_rules.h"
 #include "common/file_helpers.h"

@@ -3,16 +3,21 @@
 #include "app/form1.h"
 #include "app/globals.h"
 #include "app/key_rules.h"
+#include "ui/db_grid.h"
 #include "ui/key.h"
 
 namespace {
 
-// F2 state of the three sheet grids, found by name. Until they are data-bound grids no column is selected.
+// F2 state of the three sheet grids DBGrid1..DBGrid3.
 std::array<SheetGridState, 3> sheetGridStates(const TForm1& form) {
     std::array<SheetGridState, 3> states;
     for (int i = 0; i < 3; ++i) {
-        auto* grid = dynamic_cast<ui::Control*>(form.findComponent(QStringLiteral("DBGrid%1").arg(i + 1)));
-        states[i].focused = grid && grid->focused();
+        auto* grid = dynamic_cast<ui::DbGrid*>(form.findComponent(QStringLiteral("DBGrid%1").arg(i + 1)));
+        if (!grid) continue;
+        states[i].focused = grid->focused();
+        const int col = grid->selectedIndex();
+        if (col >= 0 && col < grid->columns().count())
+            states[i].selectedField = grid->columns()[col].fieldName();
     }
     return states;
 }

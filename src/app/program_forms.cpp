@@ -1,6 +1,8 @@
 #include "app/program_forms.h"
 
 #include "app/form1.h"
+#include "common/calculator_form.h"
+#include "common/message_form.h"
 #include "ui/application.h"
 
 namespace {
@@ -15,7 +17,7 @@ void emptyForm(ui::Application& app, const QString& name, const QString& caption
 void createProgramForms(ui::Application& app) {
     app.createForm<TForm1>(QStringLiteral("Form1"));
     app.createForm<ui::DataModule>(QStringLiteral("DM2"));
-    emptyForm(app, QStringLiteral("keisan_in"), QStringLiteral(u"計算式"));
+    keisan_in = app.createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
     emptyForm(app, QStringLiteral("KYAKU_SEL"), QStringLiteral(u"顧客検索"));
     emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
     emptyForm(app, QStringLiteral("Form_tantou_sel"), QStringLiteral(u"担当者名検索"));
@@ -42,5 +44,5 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));
     emptyForm(app, QStringLiteral("Form_SITEN_TOUROKU"), QStringLiteral(u"本支店マスター登録"));
     emptyForm(app, QStringLiteral("Form_kouzou_sel"), QStringLiteral(u"参照"));
-    emptyForm(app, QStringLiteral("MASSAGE_FORM"), QStringLiteral(u"確認"));
+    MASSAGE_FORM = app.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 }

@@ -1,6 +1,8 @@
 // The cover page's controls, laid out like a printed estimate cover: date and numbers at the top, the
 // customer and construction block on the left with the amounts below it, work outline and other conditions
 // to the right, the master and maintenance keys under them.
+#include <tuple>
+
 #include "app/form1.h"
 
 namespace {
@@ -35,7 +37,9 @@ void TForm1::buildCoverPage() {
     auto label = [this](const QString& name, const QString& text, int left, int top) {
         auto* l = new ui::Label(Pane_01, name);
         l->setCaption(text);
-        l->setBounds(left, top + 4, l->width(), l->height());
+        // As wide as its text, as high as the field beside it.
+        l->setAutoSize(false);
+        l->setBounds(left, top + 2, l->width(), kEditHeight);
         return l;
     };
     auto edit = [this](const QString& name, int left, int top, int width) {
@@ -187,14 +191,14 @@ void TForm1::buildCoverPage() {
               a.column ? bLabel : aLabel, top);
         this->*a.field = amount(name, a.column ? bEdit : aEdit, top, !a.typed);
     }
-    label(QStringLiteral("Label_RIEKIRITU_PERCENT"), QStringLiteral("%"), bEdit + 164, moneyTop + 2 * kRow);
+    label(QStringLiteral("Label_RIEKIRITU_PERCENT"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
 
     label(QStringLiteral("Label_ZEI_RITU"), QStringLiteral(u"消費税率"), aLabel, moneyTop + 4 * kRow);
     E_ZEI_RITU = edit(QStringLiteral("E_ZEI_RITU"), aEdit, moneyTop + 4 * kRow, 60);
     E_ZEI_RITU->setAlignment(ui::Alignment::Right);
     E_ZEI_RITU->setImeMode(ui::ImeMode::Closed);
     E_ZEI_RITU->setTabStop(false);
-    label(QStringLiteral("Label_PERCENT"), QStringLiteral("%"), aEdit + 64, moneyTop + 4 * kRow);
+    label(QStringLiteral("Label_PERCENT"), QStringLiteral(u"％"), aEdit + 64, moneyTop + 4 * kRow);
     label(QStringLiteral("Label_COMBO3"), QStringLiteral(u"税 計 算"), aEdit + 88, moneyTop + 4 * kRow);
     ComboBox3 = combo(QStringLiteral("ComboBox3"),
                       {QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入"),

@@ -125,6 +125,14 @@ Form* formOf(QWidget* w) {
     return c ? c->form() : nullptr;
 }
 
+// A key is routed once, at the widget that receives it first: the focus widget, or the window itself when a
+// window-system key arrives while no widget has the real focus.
+bool routesKeysFrom(QWidget* w, const QEvent* e) {
+    if (w == EventRouter::keyTarget()) return true;
+    return e->spontaneous() && !QApplication::focusWidget() && w->isWindow() &&
+           Control::fromWidget(w) == Screen::instance().activeForm();
+}
+
 }  // namespace
 
 QWidget* EventRouter::keyTarget() {
@@ -144,7 +152,7 @@ void EventRouter::sendUnrouted(QWidget* w, QEvent* e) {
 }
 
 bool EventRouter::keyPress(QWidget* w, QKeyEvent* e) {
-    if (gUnrouted || w != keyTarget()) return false;
+    if (gUnrouted || !routesKeysFrom(w, e)) return false;
     Form* form = formOf(w);
     if (!form) return false;
     Control* focused = form->activeControl();
@@ -168,7 +176,7 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* e) {
 }
 
 bool EventRouter::keyRelease(QWidget* w, QKeyEvent* e) {
-    if (gUnrouted || e->isAutoRepeat() || w != keyTarget()) return false;
+    if (gUnrouted || e->isAutoRepeat() || !routesKeysFrom(w, e)) return false;
     Form* form = formOf(w);
     if (!form) return false;
     Control* focused = form->activeControl();

@@ -1,5 +1,6 @@
 #include "ui/memo.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -120,6 +121,18 @@ void Label::adjustSize() {
 void Label::applyFont() {
     Control::applyFont();
     adjustSize();
+    applyGeometry();
+}
+
+// The substitute fonts are taller than the originals: the widget gets the room they need, placed so that the
+// baseline stands where the original font's would (seven eighths of the pixel height down).
+void Label::applyGeometry() {
+    const QFontMetrics fm(font().toQFont());
+    const int shift = std::max(0, fm.ascent() - (font().pixelHeight() * 7 + 4) / 8);
+    const int lines = std::max<int>(1, int(measure::splitLines(caption_).size()));
+    const int h = std::max(height() + shift, shift + fm.height() * lines);
+    const int extra = autoSize_ && alignment_ == Alignment::Left ? fm.averageCharWidth() / 2 : 0;
+    widget_->setGeometry(left(), top() - shift, width() + extra, h);
 }
 
 void Label::setAlignment(Alignment a) {

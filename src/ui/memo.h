@@ -68,6 +68,7 @@ class Label : public Control {
 
   protected:
     void applyFont() override;
+    void applyGeometry() override;
 
   private:
     void adjustSize();

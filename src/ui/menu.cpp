@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/dispatch.h"
+#include "ui/font.h"
 #include "ui/form.h"
 #include "ui/key.h"
 #include "ui/trace.h"
@@ -129,6 +130,12 @@ bool MenuItem::handleKey(int vk, Shift shift) {
 
 MainMenu::MainMenu(Form* form, const QString& name) : Component(form, name), bar_(new QMenuBar) {
     bar_->setFocusPolicy(Qt::NoFocus);
+    // The system menu font, small enough for the 20-pixel bar of the form's frame.
+    QFont menuFont(Font::substitute(QStringLiteral("Tahoma")));
+    menuFont.setPixelSize(12);
+    bar_->setFont(menuFont);
+    bar_->setStyleSheet(
+        QStringLiteral("QMenuBar { padding: 0px; margin: 0px; } QMenuBar::item { padding: 1px 6px; }"));
     form->setMenu(this, bar_);
 }
 

@@ -22,6 +22,7 @@ class TabBar : public QTabBar {
     TabBar(PageControl* owner, QWidget* parent) : QTabBar(parent), owner_(owner) {
         setFocusPolicy(Qt::NoFocus);
         setDrawBase(false);
+        setExpanding(false);
     }
 
   protected:

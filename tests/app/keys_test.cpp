@@ -211,6 +211,49 @@ TEST_F(KeysTest, ACommandThatThrowsIsShownOnceAndTheEditorGoesOn) {
     EXPECT_EQ(harness().driver().errorsShown().size(), 1);
 }
 
+// A detail grid (columns NAME01, NAME02, KIN_02) with the focus, on the detail page.
+class DetailGridF2Test : public KeysTest {
+  protected:
+    void SetUp() override {
+        KeysTest::SetUp();
+        grid = new ui::DbGrid(f->TabSheet4, QStringLiteral("DBGrid3"));
+        for (const char* name : {"NAME01", "NAME02", "KIN_02"}) grid->columns().add().setFieldName(name);
+        grid->onKeyDown = [this](ui::Component*, int& key, Shift) { gridKeys << QString::number(key); };
+        f->PageControl1->setActivePage(f->TabSheet4);
+        grid->setFocus();
+        harness().trace().clear();
+    }
+    ui::DbGrid* grid = nullptr;
+    QStringList gridKeys;
+};
+
+TEST_F(DetailGridF2Test, OnANameColumnClicksSB02WhileItHasACaption) {
+    f->SB02->setCaption(QStringLiteral(u"メモ参照"));
+    for (int col : {0, 1}) {
+        grid->setSelectedIndex(col);
+        harness().pressKey(F2);
+    }
+    EXPECT_EQ(clicked(), (QStringList{"SB02", "SB02"}));
+    EXPECT_TRUE(gridKeys.isEmpty());
+}
+
+TEST_F(DetailGridF2Test, ReachesTheGridOnOtherColumnsOrWithoutACaption) {
+    f->SB02->setCaption(QStringLiteral(u"メモ参照"));
+    grid->setSelectedIndex(2);
+    harness().pressKey(F2);
+    f->SB02->setCaption(QString());
+    grid->setSelectedIndex(0);
+    harness().pressKey(F2);
+    EXPECT_TRUE(clicked().isEmpty());
+    EXPECT_EQ(gridKeys, (QStringList{QString::number(F2), QString::number(F2)}));
+}
+
+TEST_F(DetailGridF2Test, OtherFunctionKeysStillClickTheirButtons) {
+    harness().pressKey(Key::f(6));
+    EXPECT_EQ(clicked(), QStringList{"SB06"});
+    EXPECT_TRUE(gridKeys.isEmpty());
+}
+
 struct F2Row {
     const char* name;
     bool keyRowShown;
