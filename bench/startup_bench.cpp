@@ -88,6 +88,27 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["snapshot_rows"] = snapshots;
 }
 
+// The first start on a new work area: the local database and every working table made.
+void BM_FirstStart(benchmark::State& state) {
+    const QString saved = QDir::currentPath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
+        QDir::setCurrent(dir.filePath("exe"));
+        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+        auto editor = std::make_unique<Editor>();
+        state.ResumeTiming();
+        editor->form->show();
+        state.PauseTiming();
+        if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+        editor.reset();
+        QDir::setCurrent(saved);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartUp)->Args({20000, 200000})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
