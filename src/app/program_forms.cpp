@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "sheets/dm2.h"
 #include "ui/application.h"
 
 namespace {
@@ -16,7 +17,7 @@ void emptyForm(ui::Application& app, const QString& name, const QString& caption
 
 void createProgramForms(ui::Application& app) {
     app.createForm<TForm1>(QStringLiteral("Form1"));
-    app.createForm<ui::DataModule>(QStringLiteral("DM2"));
+    DM2 = app.createForm<TDM2>(QStringLiteral("DM2"));
     keisan_in = app.createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
     emptyForm(app, QStringLiteral("KYAKU_SEL"), QStringLiteral(u"顧客検索"));
     emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));

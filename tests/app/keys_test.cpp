@@ -216,7 +216,8 @@ class DetailGridF2Test : public KeysTest {
   protected:
     void SetUp() override {
         KeysTest::SetUp();
-        grid = new ui::DbGrid(f->TabSheet4, QStringLiteral("DBGrid3"));
+        grid = f->DBGrid3;
+        grid->columns().clear();
         for (const char* name : {"NAME01", "NAME02", "KIN_02"}) grid->columns().add().setFieldName(name);
         grid->onKeyDown = [this](ui::Component*, int& key, Shift) { gridKeys << QString::number(key); };
         f->PageControl1->setActivePage(f->TabSheet4);

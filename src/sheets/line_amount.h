@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The amount of an estimate line, in one rule for every path that computes it: the unit price is cut to its
+// unit, the quantity to hundredths (ten-thousandths where the line asks for four decimals), the product is
+// divided by 100 for a percent unit and cut toward zero to whole yen. The SQL texts below compute the same
+// values inside the database, operation for operation, so an amount never depends on where it was computed.
+namespace sheets {
+
+// Sheet levels, as gActiveSheet counts them.
+enum Level { kSummary = 1, kBreakdown = 2, kDetail = 3 };
+
+// Exactly "%" or "％": no trimming, no other form.
+bool isPercentUnit(QStringView unit);
+
+// The RoundFraction unit a line's quantities are cut to: -100, or -10000 on the breakdown and detail sheets
+// for a line whose KU_S_KETA is 4 and whose unit is no percent sign.
+int quantityUnit(int level, int kuSKeta, QStringView unit);
+
+// price and quantity as read from the line (empty reads 0).
+double lineAmount(double price, double quantity, QStringView unit, int priceUnit, int qtyUnit);
+
+// The estimate amount (KIN_02 by M_KAZU, price unit gCalcOptA) and the cost amount (KIN_01 by J_KAZU, price
+// unit gSupplierRounding) of a line of the given level.
+double estimateAmount(int level, double price, double quantity, QStringView unit, int kuSKeta);
+double costAmount(int level, double price, double quantity, QStringView unit, int kuSKeta);
+
+// RoundFraction(expr, -1, unit) as SQL.
+QString cutSql(const QString& expr, int unit);
+// lineAmount over columns of one line table (nulls read 0); the unit and digit columns are TAN and KU_S_KETA.
+QString lineAmountSql(int level, const QString& price, const QString& quantity, int priceUnit);
+QString estimateAmountSql(int level, const QString& quantity = QStringLiteral("M_KAZU"));
+QString costAmountSql(int level, const QString& quantity = QStringLiteral("J_KAZU"));
+
+// The cost quantity a written-back breakdown or detail line keeps: its estimate quantity unless it carries a
+// check date or a change date.
+QString storedCostQuantitySql();
+
+}  // namespace sheets

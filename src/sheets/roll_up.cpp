@@ -1,0 +1,233 @@
+#include "sheets/roll_up.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "db/query.h"
+#include "db/table.h"
+#include "sheets/dm2.h"
+#include "sheets/line_amount.h"
+#include "sheets/sheet_sql.h"
+
+namespace sheets {
+
+namespace {
+
+const QString kNotSubtotal = QStringLiteral("(KU_S_KETA>=0 or KU_S_KETA is null)");
+
+struct Sums {
+    double estimate = 0;  // sum of KIN_04
+    double cost = 0;      // sum of KIN_03
+};
+
+Sums readSums(db::Query& q, const QStringList& lines) {
+    openSql(q, lines);
+    Sums s{numberOf(q.fieldByName("KIN_02")), numberOf(q.fieldByName("KIN_01"))};
+    q.close();
+    return s;
+}
+
+// A parent line's amounts: its quantity times the unit price that the sums give; the sum itself while the
+// line has no quantity.
+std::pair<double, double> parentAmounts(const db::Table& parent, int level, const Sums& s) {
+    const double mq = numberOf(parent.fieldByName("M_KAZU"));
+    const double jq = numberOf(parent.fieldByName("J_KAZU"));
+    const QString unit = parent.fieldByName("TAN").asString();
+    const int keta = parent.fieldByName("KU_S_KETA").wholeNumber();
+    const double e = mq == 0 ? s.estimate : estimateAmount(level, s.estimate, mq, unit, keta);
+    const double c = jq == 0 ? s.cost : costAmount(level, s.cost, jq, unit, keta);
+    return {e, c};
+}
+
+// A CNT for a line added at the end of a sheet table: 99999, or above the sheet's largest.
+int endCnt(TDM2& dm, const QString& table) {
+    const double top = readNumber(*dm.IBQ_CHK, {"select max(CNT) as CNT from " + table}, "CNT");
+    return std::max(99999, static_cast<int>(top) + 1);
+}
+
+// The subtotal rows of M_2W at one level take the sums of their groups; a group without members keeps its
+// sums. keys: the columns a group is told apart by besides G_MODE.
+void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QStringList& keys) {
+    db::Query& chk = *dm.IBQ_CHK;
+    if (!hasRows(chk, {"select first 1 * from M_2W where KU_S_KETA=-999 and " + levelFilter})) return;
+    const QString keyList = keys.isEmpty() ? QString() : keys.join(',') + ",";
+    openSql(chk, {"select " + keyList + "G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from M_2W",
+                  "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "and " + levelFilter,
+                  "group by " + keyList + "G_MODE"});
+    struct Group {
+        std::vector<int> keys;
+        int g;
+        double s3, s4;
+    };
+    std::vector<Group> groups;
+    for (; !chk.eof(); chk.next()) {
+        Group gr{{},
+                 chk.fieldByName("G_MODE").wholeNumber(),
+                 numberOf(chk.fieldByName("KIN_03")),
+                 numberOf(chk.fieldByName("KIN_04"))};
+        for (const QString& k : keys) gr.keys.push_back(chk.fieldByName(k).wholeNumber());
+        groups.push_back(gr);
+    }
+    chk.close();
+    QStringList update{"UPDATE M_2W set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G",
+                       "and " + levelFilter};
+    for (const QString& k : keys) update << "and " + k + "=:" + k;
+    for (const Group& gr : groups) {
+        Bindings values{{"S3", gr.s3}, {"S4", gr.s4}, {"G", int64_t(gr.g)}};
+        for (size_t i = 0; i < gr.keys.size(); ++i) values.emplace_back(keys[int(i)], int64_t(gr.keys[i]));
+        runSql(*dm.IBQ_touroku2, update, values);
+    }
+    commitOn(*dm.IBQ_touroku2);
+}
+
+}  // namespace
+
+void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
+    const QString table = sheetTableName(level);
+    db::Query& q = *dm.IBQ_touroku2;
+    if (followQuantity)
+        runSql(q, "UPDATE " + table + " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null");
+    runSql(q,
+           {"UPDATE " + table + " set KIN_03=" + costAmountSql(level) + ",KIN_04=" + estimateAmountSql(level),
+            "where KU_S_KETA>=0 or KU_S_KETA is null"});
+    commitOn(q);
+}
+
+void numberSubtotalGroups(TDM2& dm, int level) {
+    const QString table = sheetTableName(level);
+    db::Query& chk = *dm.IBQ_CHK;
+    if (!hasRows(chk, {"select first 1 * from " + table + " where KU_S_KETA=-999"})) return;
+    openSql(chk, {"select CNT,KU_S_KETA,G_MODE from " + table + " order by CNT desc"});
+    std::vector<std::pair<int, int>> groupOf;  // CNT, group
+    int g = 0;
+    for (; !chk.eof(); chk.next()) {
+        if (chk.fieldByName("KU_S_KETA").wholeNumber() == -999) g = chk.fieldByName("G_MODE").wholeNumber();
+        groupOf.emplace_back(chk.fieldByName("CNT").wholeNumber(), g);
+    }
+    chk.close();
+    db::Query& q = *dm.IBQ_touroku2;
+    for (const auto& [cnt, group] : groupOf)
+        runSql(q, {"UPDATE " + table + " set G_MODE=:G WHERE CNT=:C"},
+               {{"G", int64_t(group)}, {"C", int64_t(cnt)}});
+    commitOn(q);
+
+    openSql(chk, {"select G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from " + table,
+                  "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "group by G_MODE"});
+    std::vector<std::pair<int, std::pair<double, double>>> sums;
+    for (; !chk.eof(); chk.next())
+        sums.push_back({chk.fieldByName("G_MODE").wholeNumber(),
+                        {numberOf(chk.fieldByName("KIN_03")), numberOf(chk.fieldByName("KIN_04"))}});
+    chk.close();
+    for (const auto& [group, s] : sums)
+        runSql(q, {"UPDATE " + table + " set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G"},
+               {{"S3", s.first}, {"S4", s.second}, {"G", int64_t(group)}});
+    commitOn(q);
+}
+
+void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
+    const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
+    const QString breakdownLine = "WHERE L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun=0";
+    db::Query& q = *dm.IBQ_touroku2;
+    const Sums details =
+        readSums(*dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                               "where " + kNotSubtotal + " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=" + L +
+                                   " AND M_KUBUN=" + M + " AND S_kubun>0"});
+
+    if (!hasRows(*dm.IBQ_touroku2_2, {"select first 1 * from m_2w", breakdownLine})) {
+        const Bindings line{{"CNT", int64_t(endCnt(dm, "M_2W2"))},
+                            {"NAME01", QStringLiteral("集計")},
+                            {"L_kubun", int64_t(largeCode)},
+                            {"M_kubun", int64_t(middleCode)},
+                            {"S_kubun", int64_t(0)}};
+        insertLine(q, "M_2W", line);
+        commitOn(q);
+        if (!hasRows(*dm.IBQ_touroku2_2,
+                     {"select first 1 * from M_2W2 where L_kubun=" + L + " and M_kubun=" + M})) {
+            insertLine(q, "M_2W2", line);
+            commitOn(q);
+        }
+    }
+
+    const auto [e, c] = parentAmounts(*dm.IBT_02, kBreakdown, details);
+    runSql(q,
+           {"UPDATE M_2W set KIN_02=" + sqlNumber(details.estimate) + " ,KIN_01=" + sqlNumber(details.cost),
+            ",KIN_04=" + sqlNumber(e), ",KIN_03=" + sqlNumber(c), breakdownLine});
+    runSql(q, {"UPDATE M_2W set M_KAZU=1", breakdownLine + " and (M_KAZU is null or M_KAZU=0)"});
+    runSql(q, {"UPDATE M_2W set J_KAZU=1", breakdownLine + " and (J_KAZU is null or J_KAZU=0)"});
+    runSql(q, "UPDATE M_2W set TAN='式'  " + breakdownLine + " and (TAN is null or TAN='')");
+    commitOn(q);
+
+    const Sums lines = readSums(
+        *dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                      "where " + kNotSubtotal + " and L_kubun=" + L + " AND M_KUBUN>0 AND S_kubun=0"});
+    const auto [se, sc] = parentAmounts(*dm.IBT_01, kSummary, lines);
+    runSql(q, {"UPDATE M_2W set KIN_02=" + sqlNumber(lines.estimate) + " ,KIN_01=" + sqlNumber(lines.cost),
+               ",KIN_04=" + sqlNumber(se), ",KIN_03=" + sqlNumber(sc), "WHERE L_kubun=" + L,
+               "and M_KUBUN=0 and S_KUBUN=0"});
+    commitOn(q);
+
+    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0", {"L_KUBUN"});
+    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN=0", {});
+}
+
+void rollUpBreakdown(TDM2& dm, int largeCode) {
+    const QString L = sqlInt(largeCode);
+    const QString summaryLine = "WHERE L_kubun=" + L + " AND M_KUBUN=0 AND S_kubun=0";
+    db::Query& q = *dm.IBQ_touroku2;
+    const Sums lines =
+        readSums(*dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                               "where L_kubun=" + L + " AND " + kNotSubtotal +
+                                   " AND M_KUBUN>0 AND S_kubun=0 and (M_KAZU<>0 or J_KAZU<>0)"});
+
+    if (!hasRows(*dm.IBQ_touroku2_2, {"select first 1 * from m_2w", summaryLine})) {
+        const Bindings line{{"CNT", int64_t(endCnt(dm, "M_2W1"))},
+                            {"NAME01", QStringLiteral("内訳")},
+                            {"L_kubun", int64_t(largeCode)},
+                            {"M_kubun", int64_t(0)},
+                            {"S_kubun", int64_t(0)}};
+        insertLine(q, "M_2W", line);
+        commitOn(q);
+        insertLine(q, "M_2W1", line);
+        commitOn(q);
+    }
+
+    const auto [a, b] = parentAmounts(*dm.IBT_01, kSummary, lines);
+    runSql(q, {"UPDATE M_2W set KIN_02=" + sqlNumber(lines.estimate), ",KIN_01=" + sqlNumber(lines.cost),
+               ",KIN_04=" + sqlNumber(a), ",KIN_03=" + sqlNumber(b), summaryLine});
+    runSql(q, {"UPDATE M_2W set M_KAZU=1", ",KIN_01=" + sqlNumber(lines.cost),
+               summaryLine + " and (M_KAZU is null or M_KAZU=0)"});
+    runSql(q, {"UPDATE M_2W set J_KAZU=1", ",KIN_01=" + sqlNumber(lines.cost),
+               summaryLine + " and (J_KAZU is null or J_KAZU=0)"});
+    runSql(q, "UPDATE M_2W set TAN='式'  " + summaryLine + " and (TAN='' or TAN is null)");
+    runSql(q, "UPDATE M_2W set KAMOKU=9999,BS_kubun=0 " + summaryLine + " and KAMOKU<>777");
+    purgeEmptyLines(dm, false);
+    commitOn(q);
+
+    const bool named = hasRows(*dm.IBQ_CHK, {"select first 1 * from m_2w",
+                                             "where L_kubun=" + L +
+                                                 " AND M_KUBUN>0 AND S_kubun=0 and (NAME01 is not null or "
+                                                 "NAME02 is not null)"});
+    const QString mark = named ? "9999" : "0";
+    const QString rest = " WHERE L_kubun=" + L + " AND M_KUBUN=0 AND S_kubun=0 and KAMOKU<>777";
+    runSql(q, "UPDATE M_2W set KAMOKU=" + mark + rest);
+    runSql(q, "UPDATE M_2W1 set KAMOKU=" + mark + rest);
+    if (!named) {
+        dm.IBT_01->edit();
+        dm.IBT_01->fieldByName("KAMOKU").setText("0");
+    }
+    commitOn(q);
+
+    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN=0", {});
+}
+
+void purgeEmptyLines(TDM2& dm, bool unitCounts) {
+    runSql(*dm.IBQ_touroku2,
+           QStringLiteral("DELETE FROM M_2W WHERE %1NAME03 is null and NAME01 is null and NAME02 "
+                          "is null and (KIN_01 is null or KIN_01=0) and (KIN_02 is null or "
+                          "KIN_02=0) and (M_KAZU is null or M_KAZU=0) and (J_KAZU is null or "
+                          "J_KAZU=0)")
+               .arg(unitCounts ? " TAN is null and " : ""));
+}
+
+}  // namespace sheets

@@ -1,0 +1,106 @@
+#include "sheets/sheet_pages_screen.h"
+
+#include <stdexcept>
+
+#include "app/form1.h"
+#include "common/message_form.h"
+#include "sheets/dm2.h"
+#include "ui/application.h"
+
+namespace sheets {
+
+namespace {
+
+ui::DbGrid* gridOf(const TForm1& f, int sheet) {
+    switch (sheet) {
+        case 1:
+            return f.DBGrid1;
+        case 2:
+            return f.DBGrid2;
+        case 3:
+            return f.DBGrid3;
+        default:
+            return nullptr;
+    }
+}
+
+ui::Edit* estimateTotal(const TForm1& f, int sheet) {
+    return sheet == 1 ? f.E_KIN_MITU1 : sheet == 2 ? f.E_KIN_MITU2 : sheet == 3 ? f.E_KIN_MITU3 : nullptr;
+}
+
+ui::Edit* costTotal(const TForm1& f, int sheet) {
+    return sheet == 1 ? f.E_KIN_JITU1 : sheet == 2 ? f.E_KIN_JITU2 : sheet == 3 ? f.E_KIN_JITU3 : nullptr;
+}
+
+}  // namespace
+
+SheetPagesScreen::SheetPagesScreen(TForm1* form)
+    : ui::Component(form, QStringLiteral("SheetScreen")), form_(form) {}
+
+void SheetPagesScreen::attachGrids(const TDM2& dm) {
+    form_->DBGrid1->setDataSource(dm.DS_w1);
+    form_->DBGrid2->setDataSource(dm.DS_w2);
+    form_->DBGrid3->setDataSource(dm.DS_w3);
+}
+
+int SheetPagesScreen::shownSheet() const {
+    const ui::TabSheet* page = form_->PageControl1 ? form_->PageControl1->activePage() : nullptr;
+    if (!page) return 0;
+    if (page == form_->TabSheet2) return 1;
+    if (page == form_->TabSheet3) return 2;
+    if (page == form_->TabSheet4) return 3;
+    return 0;
+}
+
+QString SheetPagesScreen::selectedField(int sheet) const {
+    const ui::DbGrid* g = gridOf(*form_, sheet);
+    if (!g || g->selectedIndex() < 0 || g->selectedIndex() >= g->columns().count()) return {};
+    return g->columns()[g->selectedIndex()].fieldName();
+}
+
+void SheetPagesScreen::stepColumn(int sheet) {
+    if (ui::DbGrid* g = gridOf(*form_, sheet)) g->setSelectedIndex(g->selectedIndex() + 1);
+}
+
+void SheetPagesScreen::setSelectedColumn(int sheet, int index) {
+    if (ui::DbGrid* g = gridOf(*form_, sheet)) g->setSelectedIndex(index);
+}
+
+void SheetPagesScreen::setGridVisible(int sheet, bool visible) {
+    if (ui::DbGrid* g = gridOf(*form_, sheet)) g->setVisible(visible);
+}
+
+void SheetPagesScreen::showTotals(int sheet, const QString& estimate, const QString& cost) {
+    if (ui::Edit* e = estimateTotal(*form_, sheet)) e->setText(estimate);
+    if (ui::Edit* c = costTotal(*form_, sheet)) c->setText(cost);
+}
+
+QString SheetPagesScreen::totalText(int sheet, bool cost) const {
+    const ui::Edit* e = cost ? costTotal(*form_, sheet) : estimateTotal(*form_, sheet);
+    return e ? e->text() : QString();
+}
+
+void SheetPagesScreen::setCoverAmounts(const QString& estimate, const QString& cost) {
+    if (form_->E_KIN_01) form_->E_KIN_01->setText(estimate);
+    if (form_->E_KIN_05) form_->E_KIN_05->setText(cost);
+}
+
+void SheetPagesScreen::coverCalc() {
+    if (form_->SB_KEISAN_1) form_->SB_KEISAN_1->click();
+}
+
+void SheetPagesScreen::showFunctionKeys() {
+    if (form_->ToolBar3) form_->ToolBar3->show();
+    if (form_->ToolBar1) form_->ToolBar1->hide();
+}
+
+void SheetPagesScreen::notice(const QString& text) {
+    if (MASSAGE_FORM) showMessageBox(0, text);
+}
+
+void SheetPagesScreen::reportFailure(const QString& message) {
+    if (ui::Application* app = ui::Application::instance())
+        app->showException(std::runtime_error(message.toStdString()));
+}
+
+}  // namespace sheets

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace sheets {
+
+// What the sheet commands need of the editor form: the page shown, the sheet grids, the totals edits and the
+// cover amounts. The editor form supplies the real one; without a form every call does nothing.
+class SheetScreen {
+  public:
+    virtual ~SheetScreen() = default;
+
+    // 1, 2 or 3 while the summary, breakdown or detail page is the active page, else 0.
+    virtual int shownSheet() const { return 0; }
+    // Field name of the sheet grid's selected column.
+    virtual QString selectedField(int /*sheet*/) const { return {}; }
+    // Selected column one to the right; the grid stores its editor text into the field first.
+    virtual void stepColumn(int /*sheet*/) {}
+    virtual void setSelectedColumn(int /*sheet*/, int /*index*/) {}
+    virtual void setGridVisible(int /*sheet*/, bool /*visible*/) {}
+    // Writes the sheet's estimate total, then its cost total; their change handlers run.
+    virtual void showTotals(int /*sheet*/, const QString& /*estimate*/, const QString& /*cost*/) {}
+    virtual QString totalText(int /*sheet*/, bool /*cost*/) const { return {}; }
+    // The cover's E_KIN_01 (its change handler runs the cover calculation), then E_KIN_05.
+    virtual void setCoverAmounts(const QString& /*estimate*/, const QString& /*cost*/) {}
+    // Clicks the cover calculation.
+    virtual void coverCalc() {}
+    // The function-key row shown, the Shift row hidden.
+    virtual void showFunctionKeys() {}
+    // The program's notice with one OK button.
+    virtual void notice(const QString& /*text*/) {}
+    // A failure of a command that kept the old rows, shown once.
+    virtual void reportFailure(const QString& /*message*/) {}
+};
+
+}  // namespace sheets

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "db/value.h"
+
+namespace db {
+class Field;
+class Query;
+class Table;
+}  // namespace db
+
+class TDM2;
+
+// Small pieces every sheet command uses on the data module's queries.
+namespace sheets {
+
+// "M_2W1", "M_2W2", "M_2W3" for the levels 1..3.
+QString sheetTableName(int level);
+
+// A number field's value, a text field read by TextToNumber; null reads 0.
+double numberOf(const db::Field& f);
+// An amount pasted into statement text: shortest form, up to 15 significant digits.
+QString sqlNumber(double v);
+QString sqlInt(long long v);
+// "#,###": thousands commas, empty for zero.
+QString totalText(double v);
+
+// Replaces the query's statement with the lines and runs it.
+void runSql(db::Query& q, const QStringList& lines);
+void runSql(db::Query& q, const QString& text);
+// Sets the statement, binds the named values (a null value binds null) and runs it.
+using Bindings = std::vector<std::pair<QString, db::Value>>;
+void runSql(db::Query& q, const QStringList& lines, const Bindings& values);
+// The "COMMIT" statement on the query (commit retaining, deferred inside an atomic scope).
+void commitOn(db::Query& q);
+void openSql(db::Query& q, const QStringList& lines);
+// Opens the select on the query and reads one column of its first row through TextToNumber (0 for null).
+double readNumber(db::Query& q, const QStringList& lines, const QString& field);
+bool hasRows(db::Query& q, const QStringList& lines);
+
+// Every EstimateLine column but S_KETA, in their order.
+const QStringList& lineInsertColumns();
+// "Insert into <table>" of one line with a named placeholder per column; columns without a value stay null.
+void insertLine(db::Query& q, const QString& table, const Bindings& values);
+
+// Writes the sums of KIN_04 and KIN_03 of the sheet table's rows that satisfy the condition into the page's
+// totals edits, "#,###".
+void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where);
+
+// Connects the working database and starts its transaction when they are not running.
+void ensureLocalConnection(TDM2& dm);
+// Moves the table forward from its first row until the field's whole number equals value, or to its end.
+void seek(db::Table& t, const QString& field, int value);
+// Closes and opens the table and puts the cursor back on the record number.
+void reopenAt(db::Table& t, int recNo);
+
+// The next free level number of a new line: above the largest on the sheet and, for the parent shown, above
+// the largest in M_2W, so a new line never takes over the children of a line that is gone.
+int nextLevelNumber(TDM2& dm, int level);
+
+}  // namespace sheets

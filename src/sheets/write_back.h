@@ -1,0 +1,18 @@
+#pragma once
+
+class TDM2;
+
+// Writing a sheet back into M_2W when its page is left. Each is a no-op while gFocusHold is 1, and each
+// deletes and re-inserts inside one atomic scope: a failure leaves M_2W and the sheet tables as they were,
+// is reported once through the screen and ends the command with ui::Abort.
+namespace sheets {
+
+// The detail sheet M_2W3 as the detail lines of the current breakdown line, rolled up into it, its summary
+// line and the subtotal rows of M_2W.
+void writeBackDetail(TDM2& dm);
+// The summary sheet M_2W1 as the summary lines of M_2W; its totals carried to the cover.
+void writeBackSummary(TDM2& dm);
+// The breakdown sheet M_2W2 as the breakdown lines of the current summary line, rolled up into it.
+void writeBackBreakdown(TDM2& dm);
+
+}  // namespace sheets

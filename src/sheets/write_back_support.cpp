@@ -1,0 +1,111 @@
+#include "sheets/write_back_support.h"
+
+#include <stdexcept>
+
+#include "common/number_text.h"
+#include "db/table.h"
+#include "sheets/dm2.h"
+#include "sheets/line_amount.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/sheet_screen.h"
+#include "sheets/sheet_sql.h"
+#include "ui/dispatch.h"
+#include "ui/error.h"
+
+namespace sheets {
+
+bool lineHasContent(const db::Table& t) {
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"})
+        if (!t.fieldByName(c).asString().isEmpty()) return true;
+    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"})
+        if (numberOf(t.fieldByName(c)) != 0) return true;
+    return false;
+}
+
+db::Value storedQuantity(double q, int qtyUnit) {
+    if (RoundFraction(q, -1, -10000) == 0) return {};
+    return RoundFraction(q, -1, qtyUnit);
+}
+
+db::Value nonZero(double v) {
+    if (v == 0) return {};
+    return v;
+}
+
+db::Value valueOrNull(const db::Field& f) {
+    if (f.asString().isEmpty()) return {};
+    return f.value();
+}
+
+db::Value textOrNull(const db::Field& f) {
+    const QString t = f.asString();
+    if (t.isEmpty()) return {};
+    return t;
+}
+
+std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, int level) {
+    auto number = [&](const char* c) { return numberOf(t.fieldByName(c)); };
+    const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
+    const QString unit = t.fieldByName("TAN").asString();
+    const int qu = quantityUnit(level, keta, unit);
+    const bool dated =
+        !t.fieldByName("E_DATE02").asString().isEmpty() || !t.fieldByName("E_DATE03").asString().isEmpty();
+    const db::Value m = storedQuantity(number("M_KAZU"), qu);
+    const db::Value j = dated ? storedQuantity(number("J_KAZU"), qu) : m;
+    auto numeric = [](const db::Value& v) { return db::isNullValue(v) ? 0.0 : std::get<double>(v); };
+
+    db::Value cost, estimate;
+    if (keta >= 0) {
+        cost = nonZero(costAmount(level, number("KIN_01"), numeric(j), unit, keta));
+        estimate = nonZero(estimateAmount(level, number("KIN_02"), numeric(m), unit, keta));
+    } else {
+        cost = nonZero(RoundFraction(number("KIN_03"), -1, -1));
+        estimate = nonZero(RoundFraction(number("KIN_04"), -1, -1));
+    }
+    std::vector<std::pair<QString, db::Value>> b{
+        {"M_NO", int64_t(t.fieldByName("M_NO").wholeNumber())},
+        {"J_KAZU", j},
+        {"M_KAZU", m},
+        {"KIN_01", nonZero(RoundFraction(number("KIN_01"), -1, gCalcOptB))},
+        {"KIN_02", nonZero(RoundFraction(number("KIN_02"), -1, gCalcOptA))},
+        {"KIN_03", cost},
+        {"KIN_04", estimate},
+        {"E_DATE02", valueOrNull(t.fieldByName("E_DATE02"))},
+        {"E_DATE03", valueOrNull(t.fieldByName("E_DATE03"))}};
+    for (const char* c : {"BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
+        b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "KEISAN_1", "KEISAN_2", "S_NAME"})
+        b.emplace_back(c, textOrNull(t.fieldByName(c)));
+    return b;
+}
+
+void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {
+    for (int l = 1; l <= 3; ++l) {
+        db::Table& t = *dm.sheetTable(l);
+        while (t.controlsDisabled()) t.enableControls();
+        try {
+            if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.cancel();
+        } catch (...) {
+        }
+    }
+    dm.screen().setGridVisible(level, true);
+    try {
+        reopenAt(*dm.sheetTable(level), recNo);
+    } catch (...) {
+    }
+    gNoRecalc = 0;
+    QString message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ui::Abort&) {
+        throw;  // reported where it started
+    } catch (const std::exception& e) {
+        message = ui::errorMessage(e);
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    dm.screen().reportFailure(message);
+    throw ui::Abort();
+}
+
+}  // namespace sheets

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "db/transaction.h"
+#include "db/value.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_screen.h"
+#include "support/temp_database.h"
+#include "ui/qt_print.h"
+
+namespace sheettest {
+
+// Records what the sheet commands show, as the editor form would: the summary totals also reach the cover
+// amounts, as its change handler carries them there.
+class FakeScreen : public sheets::SheetScreen {
+  public:
+    int sheet = 0;
+    QString field;
+    QString estimate[4], cost[4];
+    QString coverEstimate, coverCost;
+    int coverCalcs = 0;
+    QStringList notices, failures;
+    bool gridVisible[4] = {true, true, true, true};
+
+    int shownSheet() const override { return sheet; }
+    QString selectedField(int) const override { return field; }
+    void setGridVisible(int s, bool v) override { gridVisible[s] = v; }
+    void showTotals(int s, const QString& e, const QString& c) override {
+        estimate[s] = e;
+        if (s == 1) coverEstimate = e;
+        cost[s] = c;
+        if (s == 1) coverCost = c;
+    }
+    QString totalText(int s, bool c) const override { return c ? cost[s] : estimate[s]; }
+    void setCoverAmounts(const QString& e, const QString& c) override {
+        coverEstimate = e;
+        coverCost = c;
+    }
+    void coverCalc() override { ++coverCalcs; }
+    void notice(const QString& t) override { notices << t; }
+    void reportFailure(const QString& m) override { failures << m; }
+};
+
+using Line = std::vector<std::pair<QString, db::Value>>;
+using Row = std::map<QString, QString>;  // column -> asString
+
+// A line at a place and level; an empty name is stored null, as the grids store it.
+Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more = {});
+// A subtotal row as the subtotal key makes it.
+Line subtotalAt(int cnt, int l, int m, int s, double group);
+
+// A local working database with M_2W, M_2W1..M_2W3 and M_2X, the data module bound to it and a fake screen;
+// every sheet flag back at its start value.
+class SheetFixture : public ::testing::Test {
+  protected:
+    SheetFixture();
+    ~SheetFixture() override;
+
+    void addLine(const QString& table, const Line& values);
+    // Rows of a select, each column by its name as text.
+    std::vector<Row> rows(const QString& select);
+    QString scalar(const QString& select) { return tdb.scalar(select); }
+    void exec(const QString& statement) { tdb.exec(statement); }
+    // A page change between the sheets as the page show handlers make it: the sheet shown is written back
+    // (while its page is still the active one), then the sheet of the level (0 for the cover) taken in.
+    void showPage(int level);
+    // Every row of M_2W as text, in a fixed order, for before/after comparisons.
+    QStringList wholeEstimate();
+    // The same, read through a second attachment: what is committed, as a process killed now would leave it.
+    QStringList committedEstimate();
+
+    testsupport::TempDatabase tdb;
+    db::Transaction tx3;
+    TDM2 dm;
+    FakeScreen screen;
+};
+
+}  // namespace sheettest

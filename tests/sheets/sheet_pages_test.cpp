@@ -1,0 +1,83 @@
+#include "app/editor_fixture.h"
+#include "app/schema.h"
+#include "db/query.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "support/temp_database.h"
+#include "ui/dispatch.h"
+#include "ui/qt_print.h"
+
+namespace {
+
+// The editor and the data module as the program creates them, on a local working database of their own.
+class SheetPages : public EditorFixture {
+  protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        form = &editor(false);
+        DM2 = harness().createForm<TDM2>(QStringLiteral("DM2"));
+        form->IBDatabase2->setDatabaseName(areaPath("TAKUMO_M.fdb"));
+        form->IBDatabase2->setParams(testsupport::embeddedParams());
+        form->IBDatabase2->createDatabase();
+        db::Query& q = *DM2->IBQ_touroku2;
+        for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X})
+            schema::createLineTable(q, t);
+        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+        gActiveSheet = 0;
+        gFocusHold = 0;
+        gNoRecalc = 0;
+    }
+    void TearDown() override {
+        form->IBDatabase2->disconnect();
+        EditorFixture::TearDown();
+    }
+
+    void run(const QString& statement) {
+        db::Query& q = *DM2->IBQ_touroku2;
+        q.sql().setText(statement);
+        q.execSQL();
+        q.sql().setText("COMMIT");
+        q.execSQL();
+    }
+
+    TForm1* form = nullptr;
+};
+
+TEST_F(SheetPages, TakeInShowsTheTotalsProfitAndCoverAmounts) {
+    run("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_01,J_KAZU,TAN) VALUES "
+        "(1,1,0,0,'A',1500.7,2.345,1000,2.345,'m')");
+    form->PageControl1->setActivePage(form->TabSheet2);
+    form->SpeedButton9->click();
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "3,510");
+    EXPECT_EQ(form->E_KIN_JITU1->text(), "2,340");
+    EXPECT_EQ(form->E_KIN_ARARI1->text(), "1,170");
+    EXPECT_EQ(form->E_KIN_RITU1->text(), "33.33%");
+    EXPECT_EQ(form->E_KIN_01->text(), "3,510");
+    EXPECT_EQ(form->E_KIN_05->text(), "2,340");
+    EXPECT_EQ(form->DBGrid1->dataset(), DM2->IBT_01);
+    EXPECT_EQ(DM2->IBT_01->fieldByName(QStringLiteral("見積金額")).displayText(), "3,510");
+}
+
+TEST_F(SheetPages, FailedWriteBackIsShownOnceAndStopsItsCaller) {
+    run("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01) VALUES (1,1,0,0,'A')");
+    form->PageControl1->setActivePage(form->TabSheet2);
+    form->SpeedButton9->click();
+    run("UPDATE M_2W1 set NAME01='FAIL'");
+    run("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    run("CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT AS BEGIN IF (NEW.NAME01 = 'FAIL') THEN "
+        "EXCEPTION "
+        "E_INJECTED; END");
+    DM2->IBT_01->close();
+    DM2->IBT_01->open();
+    harness().script().expectError("injected failure");
+    bool after = false;
+    EXPECT_FALSE(ui::dispatch([&] {
+        form->SpeedButton12->click();
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(harness().driver().errorsShown().size(), 1);
+    EXPECT_TRUE(form->DBGrid1->visible());
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <ostream>
+
+#include "db/table.h"
+#include "sheet_fixture.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/write_back.h"
+#include "ui/error.h"
+
+namespace {
+
+using sheettest::Line;
+using sheettest::SheetFixture;
+
+Line named(int cnt, int l, int m, int s, const QString& name) {
+    return {{"CNT", int64_t(cnt)}, {"L_KUBUN", int64_t(l)}, {"M_KUBUN", int64_t(m)}, {"S_KUBUN", int64_t(s)},
+            {"NAME01", name},      {"KIN_02", 100.0},       {"M_KAZU", 1.0},         {"KIN_04", 100.0},
+            {"KIN_01", 100.0},     {"J_KAZU", 1.0},         {"KIN_03", 100.0}};
+}
+
+struct FailureRow {
+    const char* name;
+    int level;
+};
+
+void PrintTo(const FailureRow& r, std::ostream* os) { *os << r.name; }
+
+// A write-back whose inserts into M_2W fail after it has deleted the old lines: the engine refuses a line
+// named FAIL, as a full disk or a killed process would stop the copy half-way.
+class WriteBackFailure : public SheetFixture, public ::testing::WithParamInterface<FailureRow> {
+  protected:
+    void SetUp() override {
+        addLine("M_2W", named(1, 1, 0, 0, "summary"));
+        addLine("M_2W", named(2, 2, 0, 0, "second summary"));
+        addLine("M_2W", named(3, 1, 1, 0, "breakdown"));
+        addLine("M_2W", named(4, 1, 1, 1, "detail 1"));
+        addLine("M_2W", named(5, 1, 1, 2, "detail 2"));
+        for (int page : {1, 2, 3}) showPage(page);
+        showPage(GetParam().level);
+        const QString sheet = QStringLiteral("M_2W%1").arg(GetParam().level);
+        Line fail = named(90, 1, GetParam().level == 1 ? 0 : 1, GetParam().level == 3 ? 9 : 0, "FAIL");
+        addLine(sheet, fail);
+        exec("UPDATE " + sheet + " set NAME02='edited on the sheet'");
+        dm.sheetTable(GetParam().level)->close();
+        dm.sheetTable(GetParam().level)->open();
+        exec("CREATE EXCEPTION E_INJECTED 'injected failure'");
+        exec(
+            "CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT AS BEGIN IF (NEW.NAME01 = 'FAIL') THEN "
+            "EXCEPTION E_INJECTED; END");
+    }
+
+    void writeBack() {
+        switch (GetParam().level) {
+            case 1:
+                return sheets::writeBackSummary(dm);
+            case 2:
+                return sheets::writeBackBreakdown(dm);
+            default:
+                return sheets::writeBackDetail(dm);
+        }
+    }
+};
+
+TEST_P(WriteBackFailure, LeavesTheEstimateAndTheSheetAsTheyWere) {
+    const int level = GetParam().level;
+    const QString sheet = QStringLiteral("M_2W%1").arg(level);
+    const QStringList before = wholeEstimate();
+    ASSERT_EQ(committedEstimate(), before);
+    const QString sheetRows =
+        scalar("select list(NAME01, '|') from (select NAME01 from " + sheet + " order by CNT)");
+
+    EXPECT_THROW(writeBack(), ui::Abort);
+
+    EXPECT_EQ(wholeEstimate(), before);
+    EXPECT_EQ(committedEstimate(), before);
+    EXPECT_EQ(scalar("select list(NAME01, '|') from (select NAME01 from " + sheet + " order by CNT)"),
+              sheetRows);
+    ASSERT_EQ(screen.failures.size(), 1);
+    EXPECT_TRUE(screen.failures[0].contains("injected failure")) << screen.failures[0].toStdString();
+    db::Table& t = *dm.sheetTable(level);
+    EXPECT_TRUE(t.active());
+    EXPECT_FALSE(t.controlsDisabled());
+    EXPECT_TRUE(screen.gridVisible[level]);
+    EXPECT_EQ(gNoRecalc, 0);
+
+    // Without the failing line the same write-back succeeds.
+    exec("DELETE FROM " + sheet + " WHERE NAME01='FAIL'");
+    t.close();
+    t.open();
+    writeBack();
+    EXPECT_EQ(screen.failures.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WriteBackFailure,
+                         ::testing::Values(FailureRow{"summary", 1}, FailureRow{"breakdown", 2},
+                                           FailureRow{"detail", 3}));
+
+}  // namespace
