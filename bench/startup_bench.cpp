@@ -16,20 +16,18 @@
 #include "db/transaction.h"
 #include "estimate_generator.h"
 #include "os/line_list.h"
+#include "sheets/dm2.h"
 #include "ui/testing/harness.h"
 
 namespace {
 
-// The editor with statement queries named as the data module names them, shown headless.
+// The editor and the data module, shown headless.
 struct Editor {
     ui::testing::Harness harness;
     TForm1* form = nullptr;
     Editor() {
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        auto* dm = harness.createForm<ui::DataModule>(QStringLiteral("DM2"));
-        dm->hold<db::Query>(QStringLiteral("IBQ_touroku"), form->IBDatabase1, form->IBTransaction1);
-        dm->hold<db::Query>(QStringLiteral("IBQuery1"), form->IBDatabase1, form->IBTransaction1);
-        dm->hold<db::Query>(QStringLiteral("IBQ_touroku2"), form->IBDatabase2, form->IBTransaction2);
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
     }
     ~Editor() {
         form->IBDatabase1->disconnect();
@@ -58,31 +56,39 @@ void fillSnapshots(const QString& localPath, int copies) {
     d.disconnect();
 }
 
+// Shared database and NET.TXT for the area, its exe folder made current.
+void prepareArea(const QString& area) {
+    schema::setupWorkArea(area, QStringLiteral(TAKUMO_SQL_FOLDER));
+    QDir::setCurrent(QDir(area).filePath("exe"));
+    text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+}
+
+// One start, timed from showing the editor to the end of its start-up; paused otherwise.
+void timedStart(benchmark::State& state) {
+    state.PauseTiming();
+    auto editor = std::make_unique<Editor>();
+    state.ResumeTiming();
+    editor->form->show();
+    state.PauseTiming();
+    if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+    editor.reset();
+    state.ResumeTiming();
+}
+
 void BM_StartUp(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int snapshots = static_cast<int>(state.range(1));
     QTemporaryDir dir;
     const QString saved = QDir::currentPath();
     const QString local = benchdata::makeWorkArea(dir.path(), lines);
-    schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-    QDir::setCurrent(dir.filePath("exe"));
-    text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+    prepareArea(dir.path());
     {
         Editor first;  // makes the other working tables
         first.form->show();
     }
     fillSnapshots(local, snapshots / lines);
 
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto editor = std::make_unique<Editor>();
-        state.ResumeTiming();
-        editor->form->show();
-        state.PauseTiming();
-        if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
-        editor.reset();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) timedStart(state);
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["snapshot_rows"] = snapshots;
@@ -94,15 +100,10 @@ void BM_FirstStart(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-        QDir::setCurrent(dir.filePath("exe"));
-        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
-        auto editor = std::make_unique<Editor>();
+        prepareArea(dir.path());
         state.ResumeTiming();
-        editor->form->show();
+        timedStart(state);
         state.PauseTiming();
-        if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
-        editor.reset();
         QDir::setCurrent(saved);
         state.ResumeTiming();
     }

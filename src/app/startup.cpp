@@ -14,6 +14,7 @@
 #include "os/line_list.h"
 #include "os/numbers.h"
 #include "os/path.h"
+#include "sheets/dm2.h"
 #include "ui/application.h"
 #include "ui/db_grid.h"
 
@@ -36,11 +37,10 @@ ui::Component* formNamed(const char* name) {
     return app ? app->component(QString::fromLatin1(name), QString()) : nullptr;
 }
 
-db::Query& dataModuleQuery(const char* name) {
-    ui::Application* app = ui::Application::instance();
-    db::Query* q = app ? app->find<db::Query>(QStringLiteral("DM2"), QString::fromLatin1(name)) : nullptr;
-    if (!q) throw std::runtime_error(QStringLiteral("DM2.%1 not found").arg(name).toStdString());
-    return *q;
+schema::StartupQueries startupQueries(db::Query* IBQuery2) {
+    if (!DM2 || !DM2->IBQ_touroku || !DM2->IBQuery1 || !DM2->IBQ_touroku2)
+        throw std::runtime_error("the data module DM2 is missing");
+    return {DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, IBQuery2};
 }
 
 // A guarded step of the program's own: any failure is swallowed.
@@ -136,9 +136,8 @@ void TForm1::openDatabases() {
         Pane_01->setParentBackground(false);
         Pane_01->setColor(ui::colors::ButtonFace);
     }
-    for (const char* grid : {"DBGrid1", "DBGrid2", "DBGrid3"})
-        if (auto* g = named<ui::DbGrid>(this, grid); g && g->columns().count() > 0)
-            g->columns()[0].setWidth(24);
+    for (ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3})
+        if (g && g->columns().count() > 0) g->columns()[0].setWidth(24);
     if (ui::Application* app = ui::Application::instance()) setCaption(app->title());
     if (CheckBox1) CheckBox1->setVisible(true);
 
@@ -154,8 +153,7 @@ void TForm1::openDatabases() {
     gDeleteAllowed = 1;
     gViewOnly = 0;
 
-    const schema::StartupQueries q{&dataModuleQuery("IBQ_touroku"), &dataModuleQuery("IBQuery1"),
-                                   &dataModuleQuery("IBQ_touroku2"), IBQuery2};
+    const schema::StartupQueries q = startupQueries(IBQuery2);
 
     // 15. The settings table in both databases, so that the shared one exists before it is read.
     schema::createSettingsTables(q);

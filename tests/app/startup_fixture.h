@@ -12,12 +12,13 @@
 #include "app/settings.h"
 #include "app_test_support.h"
 #include "os/line_list.h"
+#include "sheets/dm2.h"
 #include "ui/component.h"
 #include "ui/testing/harness.h"
 
 // A work area made by the setup command (exe/, LOCAL/, the shared TKMO.FDB with demo rows) whose exe folder
 // is current, with NET.TXT naming the shared database as the entry writes it. Each start() builds the
-// editor and the statement queries of the data module anew and shows the editor, which runs FormShow.
+// editor and the data module anew and shows the editor, which runs FormShow.
 class StartupFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -44,10 +45,7 @@ class StartupFixture : public ::testing::Test {
         harness_ = std::make_unique<ui::testing::Harness>();
         harness_->app().setTitle(QStringLiteral("Takumo Light Vad2021"));
         form_ = harness_->createForm<TForm1>(QStringLiteral("Form1"));
-        auto* dm = harness_->createForm<ui::DataModule>(QStringLiteral("DM2"));
-        dm->hold<db::Query>(QStringLiteral("IBQ_touroku"), form_->IBDatabase1, form_->IBTransaction1);
-        dm->hold<db::Query>(QStringLiteral("IBQuery1"), form_->IBDatabase1, form_->IBTransaction1);
-        dm->hold<db::Query>(QStringLiteral("IBQ_touroku2"), form_->IBDatabase2, form_->IBTransaction2);
+        DM2 = harness_->createForm<TDM2>(QStringLiteral("DM2"));
         for (const QString& text : expectedErrors_) harness_->script().expectError(text);
         expectedErrors_.clear();
         // The program's values as a new process has them.
@@ -77,9 +75,7 @@ class StartupFixture : public ::testing::Test {
     ui::testing::Harness& harness() { return *harness_; }
     TForm1& form() { return *form_; }
     db::Query& local() { return *form_->IBQuery2; }
-    db::Query& shared() {
-        return *harness_->app().find<db::Query>(QStringLiteral("DM2"), QStringLiteral("IBQ_touroku"));
-    }
+    db::Query& shared() { return *DM2->IBQ_touroku; }
 
   private:
     QTemporaryDir dir_;

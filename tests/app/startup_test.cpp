@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "app/globals.h"
 #include "startup_fixture.h"
+#include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 
@@ -36,6 +37,10 @@ TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
     EXPECT_FALSE(f.CheckBox1->checked());
     EXPECT_TRUE(f.CheckBox1->visible());
     EXPECT_EQ(gWindowsVersion, 10);
+    for (ui::DbGrid* g : {f.DBGrid1, f.DBGrid2, f.DBGrid3}) {
+        EXPECT_EQ(g->columns()[0].width(), 24) << g->name().toStdString();
+        EXPECT_EQ(g->color(), ui::colors::SkyBlue);
+    }
     EXPECT_EQ(gDeleteAllowed, 1);
     EXPECT_EQ(gMaterialKeysOn, 1);
     EXPECT_EQ(gCalcOptA, -1);
