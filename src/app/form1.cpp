@@ -40,6 +40,7 @@ TForm1::TForm1() : ui::Form(QStringLiteral("Form1")) {
     buildPages();
     buildCoverPage();
     buildSheetPages();
+    buildShell();
 
     onCreate = [this](ui::Component* s) { FormCreate(s); };
     onShow = [this](ui::Component* s) { FormShow(s); };
