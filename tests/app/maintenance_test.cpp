@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "app/maintenance.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/globals.h"
-#include "app/maintenance.h"
 #include "common/dates.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
@@ -145,7 +145,8 @@ TEST_F(Maintenance, CancelledBackupProposesTodaysNameAndWritesNothing) {
     expectClick(&TForm_mente::BitBtn1, true);
     harness().script().expectFileDialogCancel(ui::FileDialogKind::Save);
     show();
-    EXPECT_EQ(Form_mente->SaveDialog1->fileName, maintenance::proposedBackupName(CurrentMonth(), CurrentDay()));
+    EXPECT_EQ(Form_mente->SaveDialog1->fileName,
+              maintenance::proposedBackupName(CurrentMonth(), CurrentDay()));
     EXPECT_EQ(Form_mente->BitBtn1->caption(), QStringLiteral(u"バックアップ"));
     EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files), QStringList());
 }

@@ -77,6 +77,7 @@ void ShellFixture::openDatabases() {
     form_->IBTransaction1->setActive(true);
     const schema::StartupQueries q{DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, form_->IBQuery2};
     schema::createSettingsTables(q);
+    schema::readSettingsRows(q);
     schema::addLocalSettingsDate(q);
     schema::upgradeHeaderTables(q);
     schema::createWorkingTables(q);
