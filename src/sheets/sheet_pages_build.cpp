@@ -39,8 +39,7 @@ const DefaultColumn kColumns[] = {
 }  // namespace
 
 void TForm1::buildSheetPages() {
-    auto* screen = new sheets::SheetPagesScreen(this);
-    (void)screen;
+    new sheets::SheetPagesScreen(this);  // owned by the form; the data module finds it by name
 
     ui::TabSheet* pages[] = {TabSheet2, TabSheet3, TabSheet4};
     ui::DbGrid** grids[] = {&DBGrid1, &DBGrid2, &DBGrid3};
