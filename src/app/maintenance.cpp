@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "app/settings.h"
+#include "app/shell_access.h"
 #include "app/siblings.h"
 #include "common/dates.h"
 #include "common/file_helpers.h"
@@ -205,11 +206,6 @@ db::Transaction* sharedTransaction() {
                : nullptr;
 }
 
-QString reasonOf(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 }  // namespace
 
 TForm_mente::TForm_mente() {
@@ -275,7 +271,7 @@ void TForm_mente::BitBtn1Click(ui::Component*) {
         maintenance::backupSharedDatabase(databaseName, SaveDialog1->fileName);
     } catch (const std::exception& e) {
         BitBtn1->setCaption(kBackupCaption);
-        showMessageBox(0, QStringLiteral(u"バックアップできませんでした。\r\n") + reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"バックアップできませんでした。\r\n") + shell::reasonOf(e));
         return;
     }
     showMessageBox(0, QStringLiteral(u"バックアップしました。"));
@@ -296,7 +292,7 @@ void TForm_mente::BitBtn2Click(ui::Component*) {
         maintenance::restoreSharedDatabase(maintenance::sharedDatabaseName(), OpenDialog1->fileName);
     } catch (const std::exception& e) {
         BitBtn2->setCaption(kRestoreCaption);
-        showMessageBox(0, QStringLiteral(u"レストアできませんでした。\r\n") + reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"レストアできませんでした。\r\n") + shell::reasonOf(e));
         return;
     }
     BitBtn2->setCaption(kRestoreCaption);

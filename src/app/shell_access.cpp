@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "ui/application.h"
@@ -20,6 +21,11 @@ db::Query& dm2Query(const QString& name) {
 db::Table* dm2Table(const QString& name) {
     ui::Application* app = ui::Application::instance();
     return app ? app->find<db::Table>(QStringLiteral("DM2"), name) : nullptr;
+}
+
+QString reasonOf(const std::exception& e) {
+    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
+    return QString::fromUtf8(e.what());
 }
 
 bool clickCommand(const ui::Form& form, const QString& name) {

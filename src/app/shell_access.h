@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QString>
 
 namespace db {
@@ -20,6 +22,17 @@ namespace shell {
 db::Query& dm2Query(const QString& name);
 // A sheet table of DM2, or null.
 db::Table* dm2Table(const QString& name);
+// The text to show for a failure: the engine's message for a database error.
+QString reasonOf(const std::exception& e);
+// Runs a step whose failure is swallowed.
+template <class F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
 // Clicks the editor's button of that name (a speed button or push button); false when there is none.
 bool clickCommand(const ui::Form& form, const QString& name);
 

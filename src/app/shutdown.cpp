@@ -40,23 +40,6 @@ void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& d
 
 }  // namespace shell
 
-namespace {
-
-template <class F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
-QString reasonOf(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-}  // namespace
-
 void TForm1::saveOnClose() {
     db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
     local.close();
@@ -89,11 +72,11 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
         saveOnClose();
     } catch (const ui::Abort&) {
     } catch (const std::exception& e) {
-        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e));
     }
     // Disconnected in any case, so the backup program finds the shared database free.
-    guarded([this] { IBDatabase1->disconnect(); });
-    guarded([this] { IBDatabase2->disconnect(); });
+    shell::guarded([this] { IBDatabase1->disconnect(); });
+    shell::guarded([this] { IBDatabase2->disconnect(); });
     if (gSessionHandedOver == 1) {
         os::deleteFile(QStringLiteral("USER.inf"));
     } else {

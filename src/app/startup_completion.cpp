@@ -20,19 +20,6 @@
 
 namespace {
 
-QString reasonOf(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
-template <class F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 void run(db::Query& q, const QStringList& lines) {
     q.close();
     q.sql().clear();
@@ -166,7 +153,7 @@ void TForm1::completeStartup() {
         try {
             step();
         } catch (const std::exception& e) {
-            if (!sharedFailure) sharedFailure = reasonOf(e);
+            if (!sharedFailure) sharedFailure = shell::reasonOf(e);
         }
     };
     db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
@@ -189,8 +176,8 @@ void TForm1::completeStartup() {
         shared.execSQL();
         commit(shared);
     });
-    guarded([&] { coverTotalsFromLines(); });
-    guarded([&] {
+    shell::guarded([&] { coverTotalsFromLines(); });
+    shell::guarded([&] {
         if (hasRows(shared, QStringLiteral("select * from LOOK_KIHON where CD=0"))) return;
         if (hasRows(local, QStringLiteral("select * from LOOK_KIHON where CD=0"))) return;
         run(local, {QStringLiteral("Insert into LOOK_KIHON (CD) values (0)")});
@@ -198,7 +185,7 @@ void TForm1::completeStartup() {
     });
     local.close();
     for (db::Query* q : {&local, &shared})
-        guarded([&] {
+        shell::guarded([&] {
             run(*q, {QStringLiteral("ALTER TABLE DAT_MITUMORI_H ADD KU_ROCK Smallint")});
             commit(*q);
         });
