@@ -54,9 +54,8 @@ void N26Click(ui::Component* sender);
 // A master editor: the shared transaction ended (so it later sees the master's changes), then started.
 void startMasterEditor(const QString& file);
 
-// Start-up completion (after the tax rate): the hints and defaults, the cover left by the last run, the view,
+// Start-up completion (FormShowLaterSteps): the hints and defaults, the cover left by the last run, the view,
 // the shared settings row, the totals, the lock state, the focus and the maximised window.
-void completeStartup();
 void startupDefaults();
 void restoreCoverFromM1();
 void restoreView();

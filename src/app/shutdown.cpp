@@ -68,6 +68,12 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
     if (shutDown_) return;
     shutDown_ = true;
     gPrintProcess.requestClose();
+    // A start-up that did not finish leaves nothing to save and no backup to take.
+    if (!gStartupComplete) {
+        shell::guarded([this] { IBDatabase1->disconnect(); });
+        shell::guarded([this] { IBDatabase2->disconnect(); });
+        return;
+    }
     try {
         saveOnClose();
     } catch (const ui::Abort&) {

@@ -1,6 +1,7 @@
 // Sibling programs, the help documents and the dialogs the cover's keys and the menu open.
 #include "app/siblings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -58,7 +59,7 @@ void TForm1::startMasterEditor(const QString& file) {
 }
 
 void TForm1::SB01Click(ui::Component*) {
-    gProgramKey = os::programKey();
+    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
     gLaunchTarget = gProgramKey + QStringLiteral(".PDF");
     os::openDocument(gLaunchTarget);
     coverFocusReset(true);

@@ -2,6 +2,8 @@
 // view, the shared settings row, the totals, the lock state, the focus and the maximised window.
 #include <optional>
 
+#include <QCoreApplication>
+
 #include "app/form1.h"
 #include "app/globals.h"
 #include "app/shell_access.h"
@@ -76,7 +78,9 @@ void TForm1::restoreCoverFromM1() {
     E_KIN_00->setText(number(TextToNumber(E_KIN_01->text()) - TextToNumber(E_KIN_02->text()), "#,###"));
     E_KIN_04->setText(amount("KIN_04"));
     E_KIN_05->setText(amount("KIN_05"));
-    E_ZEI_RITU->setText(number(TextToNumber(text("ZEI_RITU")), "#,##0.00"));
+    // Without a cover to restore (the first start) the new cover takes today's rate, as a new estimate does.
+    E_ZEI_RITU->setText(q.isEmpty() ? text::floatToStr(gCurrentTaxRate)
+                                    : number(TextToNumber(text("ZEI_RITU")), "#,##0.00"));
     E_ARARI->setText(number(TextToNumber(E_KIN_00->text()) - TextToNumber(E_KIN_05->text()), "#,###"));
     const double revised = TextToNumber(E_KIN_00->text());
     if (revised > 0) E_RIEKIRITU->setText(number(TextToNumber(E_ARARI->text()) / revised * 100, "#,##0.00"));
@@ -145,7 +149,7 @@ void TForm1::showLockState() {
     ComboBox2->setFontColor(lock > 0 ? ui::colors::Red : ui::colors::Blue);
 }
 
-void TForm1::completeStartup() {
+void TForm1::FormShowLaterSteps() {
     // A step that fails on the shared database is reported once at the end; the rest still runs, so the
     // editor is whole.
     std::optional<QString> sharedFailure;
@@ -160,9 +164,16 @@ void TForm1::completeStartup() {
     db::Query& shared = shell::dm2Query(QStringLiteral("IBQ_touroku"));
 
     startupDefaults();
-    restoreCoverFromM1();
+    try {
+        restoreCoverFromM1();
+    } catch (const std::exception& e) {
+        // Without the cover of the last run, the close must not save an empty one over it.
+        gStartupComplete = false;
+        abandonStartup(e);
+        return;
+    }
     restoreView();
-    gProgramKey = os::programKey();
+    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
     if (ui::Application* app = ui::Application::instance()) setCaption(app->title());
 
     local.close();

@@ -49,6 +49,7 @@ void ShellFixture::SetUp() {
     gContextMiddleCode = 0;
     gEmptyNameCell = 0;
     gLastFocused = nullptr;
+    gStartupComplete = false;
 }
 
 void ShellFixture::TearDown() {
@@ -81,13 +82,12 @@ void ShellFixture::openDatabases() {
     schema::addLocalSettingsDate(q);
     schema::upgradeHeaderTables(q);
     schema::createWorkingTables(q);
+    // As after the earlier steps of a complete start-up; the test runs the later ones itself.
+    gStartupComplete = true;
+    form_->onShow = nullptr;
 }
 
-void ShellFixture::start() {
-    openDatabases();
-    form_->show();
-    form_->completeStartup();
-}
+void ShellFixture::start() { form_->show(); }
 
 db::Query& ShellFixture::local() { return *DM2->IBQ_touroku2_2; }
 db::Query& ShellFixture::shared() { return *DM2->IBQuery1; }

@@ -21,9 +21,9 @@ class ShellFixture : public ::testing::Test {
     void TearDown() override;
 
     // The local working database created with its tables and both databases connected, as the start-up's
-    // earlier steps leave them.
+    // earlier steps leave them; showing the editor then runs no start-up, the test runs the later steps.
     void openDatabases();
-    // Opens the databases, shows the editor and runs the start-up's last steps.
+    // Shows the editor: the whole start-up runs.
     void start();
 
     TForm1& form() { return *form_; }

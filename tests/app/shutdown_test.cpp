@@ -10,6 +10,7 @@
 #include "common/testing/message_script.h"
 #include "db/query.h"
 #include "os/date_time.h"
+#include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "shell_fixture.h"
@@ -186,6 +187,34 @@ TEST_F(Snapshot, LongNamesReachTheSnapshotWhole) {
     shell::writeLineSnapshot(*DM2->IBQ_touroku2, 7, text::DateTime::today());
     EXPECT_EQ(localColumn("select NAME03 from DAT_MITUMORI_M where M_NO=7 and CNT=1 and E_DATE04 is null"),
               QStringList{remark});
+}
+
+}  // namespace
+
+namespace {
+
+using UnfinishedStart = ShellFixture;
+
+TEST_F(UnfinishedStart, AFailedConnectionClosesWithoutSavingOrStartingTheBackupProgram) {
+    installSibling("RQ_SAFEKEEP.exe");
+    text::LineList{"..\\MISSING\\TKMO.FDB"}.save("NET.TXT");
+    harness().script().expectError("MISSING");
+    start();
+    EXPECT_TRUE(form().shutDown_);
+    EXPECT_FALSE(form().IBDatabase2->connected());
+    EXPECT_EQ(siblingRuns("RQ_SAFEKEEP.exe", 0), QStringList());
+}
+
+TEST_F(UnfinishedStart, ACoverThatCannotBeReadEndsTheStartWithoutSaving) {
+    installSibling("RQ_SAFEKEEP.exe");
+    openDatabases();
+    runLocal({"DROP TABLE M_1"});
+    form().show();
+    harness().script().expectError("M_1");
+    form().FormShowLaterSteps();
+    EXPECT_TRUE(form().shutDown_);
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_EQ(siblingRuns("RQ_SAFEKEEP.exe", 0), QStringList());
 }
 
 }  // namespace

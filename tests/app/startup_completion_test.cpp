@@ -80,7 +80,9 @@ TEST_F(CoverRestore, AnEmptyM1LeavesTheTextsEmptyAndTheCodesAtZero) {
     for (ui::Edit* e : {form().E_MITU_NO, form().E_TOKUISAKI_NAME, form().E_KIN_01, form().E_KIN_00,
                         form().E_ARARI, form().E_BIKOU26})
         EXPECT_EQ(e->text(), QString()) << e->name().toStdString();
-    EXPECT_EQ(form().E_ZEI_RITU->text(), "0.00");
+    gCurrentTaxRate = 8;
+    form().restoreCoverFromM1();
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "8");
     EXPECT_EQ(form().E_RIEKIRITU->text(), "kept");
     EXPECT_EQ(form().NEN01->text(), "2020");
     EXPECT_EQ(form().ComboBox3->text(), QStringLiteral(u"四捨五入"));
@@ -134,7 +136,8 @@ TEST_F(StartupCompletion, LeavesTheEditorMaximisedOnTheYearFieldWithTheDefaultLa
     EXPECT_EQ(form().windowState(), ui::WindowState::Maximized);
     EXPECT_FALSE(form().topmost());
     EXPECT_EQ(form().activeControl(), form().NEN01);
-    EXPECT_EQ(gLastFocused, form().TUKI01);
+    EXPECT_EQ(gLastFocused, form().NEN01);
+    EXPECT_EQ(form().NEN01->color(), ui::colors::FocusPink);
     EXPECT_EQ(form().caption(), "Takumo Light Vad2021");
     EXPECT_EQ(gCustomerPositiveOnly, 1);
     EXPECT_EQ(gTakeInCount, 0);
@@ -162,7 +165,7 @@ TEST_F(StartupCompletion, TakesTheCoverTotalsFromTheSummaryLines) {
          "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,KIN_04,KIN_03,KU_S_KETA) VALUES (3,2,0,500,250,null)",
          "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,KIN_04,KIN_03,KU_S_KETA) VALUES (4,3,0,9,9,-999)"});
     form().show();
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(form().E_KIN_01->text(), "3,000,000,500");
     EXPECT_EQ(form().E_KIN_05->text(), "1,250");
     EXPECT_EQ(gCoverCalcHold, 0);
@@ -173,7 +176,7 @@ TEST_F(StartupCompletion, RewritesTheHousingRowAndAddsTheLockColumnsOnce) {
     runShared({"DELETE FROM LOOK_KIHON where CD=10001",
                "INSERT INTO LOOK_KIHON (CD,NAME,JOUHOU,HELP_CHK) VALUES (10001,'OTHER','x',1)"});
     form().show();
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(sharedColumn("select NAME || '|' || coalesce(JOUHOU,'-') || '|' || coalesce(HELP_CHK,-1) "
                            "from LOOK_KIHON where CD=10001"),
               QStringList{"JUTAKU|-|-1"});
@@ -182,7 +185,7 @@ TEST_F(StartupCompletion, RewritesTheHousingRowAndAddsTheLockColumnsOnce) {
         "RDB$RELATION_NAME='DAT_MITUMORI_H' and RDB$FIELD_NAME='KU_ROCK'";
     EXPECT_EQ(localColumn(lockColumn), QStringList{"1"});
     EXPECT_EQ(sharedColumn(lockColumn), QStringList{"1"});
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(harness().driver().errorsShown(), QStringList());
 }
 
@@ -190,10 +193,10 @@ TEST_F(StartupCompletion, AddsTheLocalSettingsRowOnlyWhenNeitherDatabaseHasOne) 
     openDatabases();
     runLocal({"DELETE FROM LOOK_KIHON where CD=0"});
     form().show();
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(localColumn("select count(*) from LOOK_KIHON where CD=0"), QStringList{"0"});
     runShared({"DELETE FROM LOOK_KIHON where CD=0"});
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(localColumn("select count(*) from LOOK_KIHON where CD=0"), QStringList{"1"});
 }
 
@@ -214,7 +217,7 @@ TEST_P(LockState, ComesFromTheLiveHeaderOfTheNumber) {
     form().show();
     schema::addMissingColumns(shared(), "DAT_MITUMORI_H", {{"KU_ROCK", "SMALLINT"}});
     lockRows(r.headers);
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(form().ComboBox2->itemIndex(), r.item);
     EXPECT_EQ(form().ComboBox2->fontColor(), r.item == 1 ? ui::colors::Red : ui::colors::Blue);
 }
@@ -235,7 +238,7 @@ TEST_F(StartupCompletion, AFailureOnTheSharedDatabaseIsReportedOnceAndTheEditorS
     // Every step on the shared database fails: the housing row and the lock state among them.
     form().IBDatabase1->disconnect();
     common::testing::expectMessage(harness().script(), QStringLiteral(u"起動時の処理ができませんでした"), 1);
-    form().completeStartup();
+    form().FormShowLaterSteps();
     EXPECT_EQ(form().windowState(), ui::WindowState::Maximized);
     EXPECT_EQ(form().activeControl(), form().NEN01);
     EXPECT_EQ(form().E_MITU_NO->text(), "5");

@@ -121,8 +121,7 @@ class ViewSwitch : public ShellFixture {
   protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        views::writeDefaultGridLayouts(form().caption());
-        form().show();
+        start();
     }
     // F9 as the user presses it.
     void pressF9() { harness().pressKey(ui::Key::f(9)); }
@@ -149,8 +148,10 @@ class ViewSwitch : public ShellFixture {
 };
 
 TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateView) {
+    // After the start-up: the estimate view.
     ASSERT_EQ(form().SB09->caption(), views::kEstimateShown);
-    ASSERT_FALSE(costFigures(true).isEmpty());
+    ASSERT_EQ(costFigures(true), QStringList());
+    ASSERT_FALSE(costFigures(false).isEmpty());
     struct Step {
         QString caption;
         QString file;
