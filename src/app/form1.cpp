@@ -40,6 +40,8 @@ TForm1::TForm1() : ui::Form(QStringLiteral("Form1")) {
     buildPages();
     buildCoverPage();
     buildSheetPages();
+    buildMenuBar();
+    buildEditing();
     buildShell();
 
     onCreate = [this](ui::Component* s) { FormCreate(s); };

@@ -1,17 +1,19 @@
 // Members of TForm1 for the editor shell (start-up completion, views, cover page, shut-down, sibling
 // programs, hints); included inside the class body by app/form1.h.
 
-// The main menu: the five entries of the bar and the items of the shell. Other subsystems add their items
-// under these entries.
+// The main menu: the entries of the bar but the edit menu (MenuItem1, built with the editing between the file
+// and tool menus) and the items of the shell. Other subsystems add their items under these entries.
 ui::MainMenu* MainMenu1 = nullptr;
-ui::MenuItem *File1 = nullptr, *MenuItem1 = nullptr, *He1 = nullptr, *Print1 = nullptr, *Help1 = nullptr;
+ui::MenuItem *File1 = nullptr, *He1 = nullptr, *Print1 = nullptr, *Help1 = nullptr;
 ui::MenuItem *N16 = nullptr, *N5 = nullptr;
 ui::MenuItem *CAD1 = nullptr, *N3 = nullptr, *N8 = nullptr, *N10 = nullptr, *N9 = nullptr, *N11 = nullptr,
              *TAX_HENKOU = nullptr;
 ui::MenuItem *N26 = nullptr, *N17 = nullptr, *HPQA1 = nullptr, *N12 = nullptr;
 
-// Creates the menu and wires the shell's handlers: the cover page's show and hide, the close, the cover keys
-// of the sibling programs.
+// The menu bar with its file menu, before the edit menu is added.
+void buildMenuBar();
+// The tool, print and help menus, and the wiring of the shell's handlers: the cover page's show and hide, the
+// close, the cover keys of the sibling programs.
 void buildShell();
 
 // Views (F9): the cost figures shown or hidden, a layout file loaded into the three sheet grids.

@@ -1,20 +1,27 @@
 // The editor's main menu and the wiring of the shell's handlers.
 #include "app/form1.h"
 
-void TForm1::buildShell() {
+namespace {
+
+ui::MenuItem* item(ui::MenuItem* parent, const char* name, const char16_t* caption) {
+    return new ui::MenuItem(parent, QString::fromLatin1(name), QString::fromUtf16(caption));
+}
+
+}  // namespace
+
+void TForm1::buildMenuBar() {
     MainMenu1 = new ui::MainMenu(this, QStringLiteral("MainMenu1"));
     File1 = new ui::MenuItem(MainMenu1, QStringLiteral("File1"), QStringLiteral(u"ファイル &F"));
-    MenuItem1 = new ui::MenuItem(MainMenu1, QStringLiteral("MenuItem1"), QStringLiteral(u"編集 &C"));
+    N16 = item(File1, "N16", u"メンテナンス");
+    N5 = item(File1, "N5", u"見積終了");
+}
+
+void TForm1::buildShell() {
     He1 = new ui::MenuItem(MainMenu1, QStringLiteral("He1"), QStringLiteral(u"ツール &T"));
     Print1 = new ui::MenuItem(MainMenu1, QStringLiteral("Print1"), QStringLiteral(u"印刷 &P"));
     Print1->setHint(QStringLiteral(u"見積書・実行予算書を印刷します。"));
     Help1 = new ui::MenuItem(MainMenu1, QStringLiteral("Help1"), QStringLiteral(u"ﾍﾙﾌﾟ(&H)"));
 
-    auto item = [](ui::MenuItem* parent, const char* name, const char16_t* caption) {
-        return new ui::MenuItem(parent, QString::fromLatin1(name), QString::fromUtf16(caption));
-    };
-    N16 = item(File1, "N16", u"メンテナンス");
-    N5 = item(File1, "N5", u"見積終了");
     CAD1 = item(He1, "CAD1", u"CAD取込");
     N3 = item(He1, "N3", u"部材マスター");
     N8 = item(He1, "N8", u"得意先マスター");

@@ -17,7 +17,7 @@ class CoverPage : public ShellFixture {
         start();
         for (ui::SpeedButton* command : {form().SpeedButton12, form().SpeedButton15, form().SpeedButton17})
             command->onClick = [this, command](ui::Component*) { commands << command->name(); };
-        for (const char* name : {"N7", "N13", "Cut1", "Delete1"}) new ui::MenuItem(form().MenuItem1, name);
+        if (!form().findComponent("N7")) new ui::MenuItem(form().He1, "N7");
     }
     void toPage(ui::TabSheet* page) { form().PageControl1->setActivePage(page); }
     bool enabled(const char* item) {
@@ -87,6 +87,15 @@ TEST_F(CoverPage, ShowingSetsTheCoverKeysAndMenusAndLeavingSetsTheSheetOnes) {
     EXPECT_EQ(form().SBS_10->hint(), QStringLiteral(u"確認日付を全てクリアーします。"));
     EXPECT_EQ(form().SB01->caption(), QStringLiteral(u"Ｈｅｌｐ"));
     EXPECT_EQ(gLaunchTarget, "RQ_01_VIEW.exe");
+}
+
+TEST_F(CoverPage, TheMenuBarHoldsItsFiveEntriesInOrder) {
+    QStringList entries;
+    for (const ui::MenuItem* item : form().MainMenu1->items()) entries << item->caption();
+    EXPECT_EQ(entries, QStringList({QStringLiteral(u"ファイル &F"), QStringLiteral(u"編集 &C"),
+                                    QStringLiteral(u"ツール &T"), QStringLiteral(u"印刷 &P"),
+                                    QStringLiteral(u"ﾍﾙﾌﾟ(&H)")}));
+    EXPECT_EQ(form().menu(), form().MainMenu1);
 }
 
 TEST_F(CoverPage, TheListKeyShowsOnlyWithTheListProgramAndNotInTheQznBuild) {
