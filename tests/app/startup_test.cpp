@@ -38,7 +38,8 @@ TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
     EXPECT_TRUE(f.CheckBox1->visible());
     EXPECT_EQ(gWindowsVersion, 10);
     for (ui::DbGrid* g : {f.DBGrid1, f.DBGrid2, f.DBGrid3}) {
-        EXPECT_EQ(g->columns()[0].width(), 24) << g->name().toStdString();
+        // The start-up's last steps load the estimate view's layout file.
+        EXPECT_EQ(g->columns()[0].width(), 23) << g->name().toStdString();
         EXPECT_EQ(g->color(), ui::colors::SkyBlue);
     }
     EXPECT_EQ(gDeleteAllowed, 1);
