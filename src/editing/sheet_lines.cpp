@@ -76,12 +76,24 @@ void reopenAfterFailure(db::Table& t, int recNo) {
     }
 }
 
+void restartPlaceNumbers(TDM2& dm) {
+    sheets::openSql(*dm.IBQ_W, {"select rdb$set_context('USER_TRANSACTION','place#',0) from rdb$database"});
+    dm.IBQ_W->close();
+}
+
+QString nextPlaceNumber() {
+    return QStringLiteral(
+        "(rdb$set_context('USER_TRANSACTION','place#',CAST(rdb$get_context('USER_TRANSACTION','place#') AS "
+        "INTEGER)+1)*0+CAST(rdb$get_context('USER_TRANSACTION','place#') AS INTEGER))");
+}
+
 void renumberSheet(TDM2& dm, int level) {
     db::Query& q = *dm.IBQ_touroku2;
     const QString sheet = sheets::sheetTableName(level);
     sheets::runSql(q, "delete from M_2X");
-    sheets::runSql(q, "INSERT INTO M_2X select " +
-                          lineSelectList({{"CNT", "ROW_NUMBER() OVER (ORDER BY CNT)"}}) + " from " + sheet);
+    restartPlaceNumbers(dm);
+    sheets::runSql(q, "INSERT INTO M_2X select " + lineSelectList({{"CNT", nextPlaceNumber()}}) + " from " +
+                          sheet + " order by CNT");
     sheets::commitOn(q);
     db::Query& rebuild = *dm.IBQ_touroku2_2;
     sheets::runSql(rebuild, "delete from " + sheet);

@@ -26,6 +26,11 @@ void insertEmptyLine(TDM2& dm, int level, int place, int recNo);
 // The sheet's lines renumbered CNT 1..n in their order, through M_2X, in the caller's atomic scope.
 void renumberSheet(TDM2& dm, int level);
 
+// A place number for whole-row copies that renumber lines 1..n in the order of an "order by": the counter
+// is restarted, then the expression gives the next number each time it is evaluated, so it may appear once.
+void restartPlaceNumbers(TDM2& dm);
+QString nextPlaceNumber();
+
 // A line of the sheet removed by its CNT (in the caller's scope).
 void removeSheetLine(TDM2& dm, int level, int cnt);
 

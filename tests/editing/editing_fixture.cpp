@@ -150,10 +150,11 @@ void EditingFixture::showSheet(int level) {
     ui::TabSheet* page = pages[level];
     if (!page->onShow) {
         // The page show handlers of the sheets, as far as these tests need them.
+        if (level == 2 && !DM2->IBT_01->active()) form->SpeedButton9->click();
         if (gActiveSheet == 1) form->SpeedButton12->click();
         if (gActiveSheet == 2) form->SpeedButton15->click();
         if (gActiveSheet == 3) form->SpeedButton17->click();
-        if (level >= 1) form->SpeedButton9->click();
+        if (level == 1 || level == 3) form->SpeedButton9->click();
         if (level >= 2) form->SpeedButton16->click();
         if (level == 3) form->SpeedButton18->click();
         gActiveSheet = level;
