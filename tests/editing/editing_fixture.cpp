@@ -158,6 +158,9 @@ void EditingFixture::showSheet(int level) {
         if (level >= 2) form->SpeedButton16->click();
         if (level == 3) form->SpeedButton18->click();
         gActiveSheet = level;
+        for (ui::MenuItem* item : {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1,
+                                   form->N4, form->N13})
+            item->setEnabled(level >= 1);
     }
     form->PageControl1->setActivePage(page);
     if (level >= 1) {
