@@ -39,7 +39,7 @@ void TForm1::Button13Click(ui::Component*) {
     const int index = grid->selectedIndex();
 
     db::Field& cell = t.fieldByName(column);
-    keisan_in->Edit1->setText(sheets::numberOf(cell) != 0 ? cell.asString() : gLastCalcExpression[served]);
+    keisan_in->Edit1->setText(sheets::numberOf(cell) != 0 ? cell.editText() : gLastCalcExpression[served]);
     if (keisan_in->showModal() == ui::ModalResult::Ok && gCalcResult != 0) {
         const double r = RoundFraction(gCalcResult, -1, kServed[served].unit);
         const QString text = text::floatToStr(r);
@@ -51,7 +51,7 @@ void TForm1::Button13Click(ui::Component*) {
         } else if (served == 1) {
             cell.setText(text);
             gLastCalcExpression[served] = keisan_in->Edit1->text();
-            if (t.fieldByName("M_KAZU").asString().isEmpty()) {
+            if (t.fieldByName("M_KAZU").editText().isEmpty()) {
                 t.edit();
                 t.fieldByName("M_KAZU").setText(text);
             }

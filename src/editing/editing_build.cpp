@@ -56,6 +56,8 @@ void TForm1::buildEditing() {
         item->onClick = [this, command](ui::Component* s) { (this->*command)(s); };
     Button13->onClick = [this](ui::Component* s) { Button13Click(s); };
     for (ui::DbGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
+        // Tab moves between the cells, so a number cell is stored and recomputed when Tab leaves it.
+        grid->setOption(ui::GridOption::Tabs, true);
         grid->onKeyPress = [this](ui::Component* s, QChar& key) { DBGrid1KeyPress(s, key); };
         grid->onKeyDown = [this](ui::Component* s, int& key, ui::Shift shift) {
             DBGrid1KeyDown(s, key, shift);

@@ -24,7 +24,8 @@ ui::Form* dialog(const char* name) {
     return app ? app->find<ui::Form>(QString::fromLatin1(name), QString()) : nullptr;
 }
 
-bool textIn(const db::Dataset& t, const char* field) { return !t.fieldByName(field).asString().isEmpty(); }
+// A field read as the grid's editor shows it: a quantity or price of 0 reads empty.
+bool textIn(const db::Dataset& t, const char* field) { return !t.fieldByName(field).editText().isEmpty(); }
 
 // No name, no specification, no quantity, no unit price.
 bool blankLine(const db::Dataset& t) {
@@ -33,7 +34,7 @@ bool blankLine(const db::Dataset& t) {
 
 void copyQuantity(db::Dataset& t) {
     t.edit();
-    t.fieldByName("J_KAZU").setText(t.fieldByName("M_KAZU").asString());
+    t.fieldByName("J_KAZU").setText(t.fieldByName("M_KAZU").editText());
 }
 
 void emptyHandOverTable(TDM2& dm) {
