@@ -212,7 +212,8 @@ void TForm1::FormShowLaterSteps() {
     TUKI01->setFocus();
     NEN01->setFocus();
     setWindowState(ui::WindowState::Maximized);
-    setTopmost(false);
+    // Out of the topmost band without moving or resizing; a window not in it stays as it is.
+    if (topmost()) setTopmost(false);
 
     if (sharedFailure)
         showMessageBox(0, QStringLiteral(u"共有データベース「%1」で起動時の処理ができませんでした。\r\n")
