@@ -96,7 +96,6 @@ void applyKeys(TForm1& f, int level) {
         const char16_t* hint = k.hint[level - 1];
         if (hint && !(firm && k.firmKeepsHint)) key->setHint(QString::fromUtf16(hint));
     }
-    if (level == kSummary) f.SBS_01->setCaption(QString());
     f.SB06->setEnabled(true);
     f.SB10->setEnabled(true);
 }
@@ -155,6 +154,12 @@ int rowNumber(const db::Table& t) {
     }
 }
 
+// A refused page keeps the focus on its header, so the page change does not enter the grid of a sheet that
+// has no parent to belong to.
+void stayOutOfTheGrid(ui::Edit* header) {
+    if (header->canFocus()) header->setFocus();
+}
+
 void focusGrid(ui::DbGrid* grid) {
     grid->show();
     grid->setFocus();
@@ -188,6 +193,8 @@ void TForm1::TabSheet2Show(ui::Component*) {
     sheets::showSheetTotals(dm, kSummary);
 
     focusGrid(DBGrid1);
+    // The summary line's row event during the take-in may have labelled it for the breakdown page.
+    SBS_01->setCaption(QString());
     StatusBar1->setSimpleText(kStatusText);
     gForceSheetCalc = 0;
     gNoRecalc = 0;
@@ -209,6 +216,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
     if (!summary.active()) SpeedButton9->click();
     if (summary.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"集計表のデーターが有りません。"));
+        stayOutOfTheGrid(E_KOUJI_NAME3);
         return;
     }
     if (whole(summary, "KU_S_KETA") < 0) {
@@ -216,6 +224,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
         if (gActiveSheet == kSummary) SpeedButton12->click();
         dm.screen().notice(QStringLiteral(u"集計表が小計行です。"));
         gNoRecalc = 1;
+        stayOutOfTheGrid(E_KOUJI_NAME3);
         gFocusHold = 1;
         sheets::runSql(*dm.IBQ_touroku2, "delete from M_2W2");
         sheets::commitOn(*dm.IBQ_touroku2);
@@ -274,6 +283,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     }
     if (summary.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"大項目のデーターが有りません。"));
+        stayOutOfTheGrid(E_KOUJI_NAME4);
         return;
     }
     if (!breakdown.active()) {
@@ -283,6 +293,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     }
     if (breakdown.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"中項目のデーターが有りません。"));
+        stayOutOfTheGrid(E_KOUJI_NAME4);
         return;
     }
     StatusBar1->setSimpleText(kStatusText);

@@ -133,6 +133,15 @@ TEST_F(DetailWriteBack, HeldWriteBackChangesNothing) {
     EXPECT_TRUE(dm.IBT_03->active());
 }
 
+TEST_F(DetailWriteBack, ClosedEmptySheetNamesNoParentAndChangesNothing) {
+    exec("delete from M_2W3");
+    dm.IBT_03->close();
+    const QStringList before = wholeEstimate();
+    sheets::writeBackDetail(dm);
+    EXPECT_EQ(wholeEstimate(), before);  // the details of the last breakdown line stay
+    EXPECT_EQ(scalar("select count(*) from M_2W3"), "0");
+}
+
 TEST_F(DetailWriteBack, EmptySheetRemovesTheDetailLinesOnly) {
     exec("delete from M_2W3");
     addLine("M_2W3", line(1, 1, 1, 1, ""));
