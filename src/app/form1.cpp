@@ -40,6 +40,9 @@ TForm1::TForm1() : ui::Form(QStringLiteral("Form1")) {
     buildPages();
     buildCoverPage();
     buildSheetPages();
+    buildMenuBar();
+    buildEditing();
+    buildShell();
 
     onCreate = [this](ui::Component* s) { FormCreate(s); };
     onShow = [this](ui::Component* s) { FormShow(s); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 
 #include <QChar>
 #include <QString>
@@ -86,6 +87,7 @@ class TForm1 : public ui::Form {
     void SB09Click(ui::Component* sender);
     void SB12Click(ui::Component* sender);
 
+#include "app/form1_shell.h"
 #include "app/form1_startup.h"
 #include "cover/form1_cover.h"
 #include "editing/form1_editing.h"

@@ -24,7 +24,7 @@ inline QString gProgramKey;  // the executable's name without extension, upper-c
 inline QString gPcName;      // written into PC_NAME
 inline QString gCurrentDir;  // the working folder; file work changes back to it
 inline QString gUserFirm;    // the user firm's name
-inline int gHousingMode = 0;
+inline int gHousingMode = 1;
 inline int gWindowsVersion = 7;
 inline int gSessionHandedOver = 0;  // 1: the work went to the finishing-table program
 inline int gMaterialKeysOn = 0;
@@ -32,6 +32,9 @@ inline int gDeleteAllowed = 0;
 inline int gViewOnly = 0;
 inline int gCalcOptA = 0;
 inline int gCalcOptB = 0;
+// True once the start-up has opened both databases and run its schema and tax-rate steps. While it is
+// false the close saves nothing: no cover over M_1, no line snapshot, no sibling program started.
+inline bool gStartupComplete = false;
 // The consumption-tax rate in percent valid today.
 inline double gCurrentTaxRate = 10;
 

@@ -1,6 +1,7 @@
 #include "app/program_forms.h"
 
 #include "app/form1.h"
+#include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
 #include "sheets/dm2.h"
@@ -41,7 +42,7 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("Form_kou"), QStringLiteral(u"工種選択"));
     emptyForm(app, QStringLiteral("Form_kakeritu"), QStringLiteral(u"掛率計算"));
     emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
-    emptyForm(app, QStringLiteral("Form_mente"), QStringLiteral(u"メンテナンス"));
+    Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));
     emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));
     emptyForm(app, QStringLiteral("Form_SITEN_TOUROKU"), QStringLiteral(u"本支店マスター登録"));
     emptyForm(app, QStringLiteral("Form_kouzou_sel"), QStringLiteral(u"参照"));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace os {
 class SettingsFile;
@@ -15,7 +17,17 @@ struct ProgramSettings {
     QString handOffKeyWord;
     // NET.TXT line 1: a file path, or "host:/path/TKMO.FDB" for a server.
     QString sharedDatabase = QStringLiteral("..\\TKMO.FDB");
+    // Commands of the sibling programs by file name ("RQ_SAFEKEEP.exe"); a program without one is that file
+    // of the program folder.
+    QMap<QString, QString> siblingCommands;
+    // The web page of the video manuals; none is built in.
+    QString videoManualAddress;
+    // Firebird's restore tool.
+    QString gbakProgram = QStringLiteral("/usr/bin/gbak");
 };
+
+// The file names of the sibling programs, as the settings name their commands.
+const QStringList& siblingProgramFiles();
 
 inline constexpr const char* kSettingsFileName = "settings.ini";
 

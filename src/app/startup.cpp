@@ -1,5 +1,198 @@
+// The editor's show handler: the local working database created when missing, both databases connected,
+// the settings rows, the schema blocks of both databases and the tax rate, in the program's order.
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "app/form1.h"
+#include "app/globals.h"
+#include "app/schema.h"
+#include "app/settings.h"
+#include "common/dates.h"
+#include "db/error.h"
+#include "os/computer_name.h"
+#include "os/files.h"
+#include "os/line_list.h"
+#include "os/numbers.h"
+#include "os/path.h"
+#include "sheets/dm2.h"
+#include "ui/application.h"
+#include "ui/db_grid.h"
 
-void TForm1::FormShow(ui::Component*) {}
+namespace {
 
-void TForm1::focus_move() {}
+const QString kLocalDatabase = QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb");
+
+QStringList connectionParams() {
+    return {QStringLiteral("user_name=") + gSettings.databaseUser,
+            QStringLiteral("password=") + gSettings.databasePassword, QStringLiteral("lc_ctype=CP943C")};
+}
+
+template <class T>
+T* named(const ui::Component* owner, const char* name) {
+    return owner ? ui::componentAs<T>(owner->findComponent(QString::fromLatin1(name))) : nullptr;
+}
+
+ui::Component* formNamed(const char* name) {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->component(QString::fromLatin1(name), QString()) : nullptr;
+}
+
+schema::StartupQueries startupQueries(db::Query* IBQuery2) {
+    if (!DM2 || !DM2->IBQ_touroku || !DM2->IBQuery1 || !DM2->IBQ_touroku2)
+        throw std::runtime_error("the data module DM2 is missing");
+    return {DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, IBQuery2};
+}
+
+// A guarded step of the program's own: any failure is swallowed.
+template <class F>
+void guarded(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+QString TForm1::programKeyOf(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0) name.truncate(dot);
+    for (QChar& c : name)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+    return name;
+}
+
+void TForm1::FormShow(ui::Component*) {
+    gStartupComplete = false;
+    try {
+        openDatabases();
+    } catch (const std::exception& e) {
+        abandonStartup(e);
+        return;
+    }
+    gStartupComplete = true;
+    FormShowLaterSteps();
+}
+
+void TForm1::abandonStartup(const std::exception& error) {
+    guarded([&] { IBDatabase1->disconnect(); });
+    guarded([&] { IBDatabase2->disconnect(); });
+    if (ui::Application* app = ui::Application::instance()) app->showException(error);
+    close();
+}
+
+void TForm1::openDatabases() {
+    // 1. Both connections ended.
+    IBTransaction1->setActive(false);
+    IBDatabase1->disconnect();
+    IBTransaction2->setActive(false);
+    IBDatabase2->disconnect();
+
+    // 2. The local working database, through the API: user, password and character set as parameters.
+    if (!os::fileExists(kLocalDatabase)) {
+        db::Database made;
+        made.setDatabaseName(kLocalDatabase);
+        made.setParams(connectionParams());
+        made.setForcedWrites(false);
+        made.createDatabase();
+        made.disconnect();
+    }
+
+    // 3, 4. Computer name and working folder.
+    gPcName = os::computerName();
+    gCurrentDir = os::currentDir();
+
+    // 5, 6. The shared database named on the first line of NET.TXT, and the local one.
+    QString sharedName = QStringLiteral("..\\TAKUMO.FDB");
+    if (os::fileExists(QStringLiteral("NET.TXT"))) {
+        const text::LineList net = text::LineList::fromFile(QStringLiteral("NET.TXT"));
+        if (net.count() == 0) throw std::runtime_error("NET.TXT: line 1 names no database");
+        sharedName = net[0];
+    }
+    IBDatabase1->setParams(connectionParams());
+    IBDatabase1->setDatabaseName(sharedName);
+    IBDatabase2->setParams(connectionParams());
+    IBDatabase2->setDatabaseName(kLocalDatabase);
+
+    // 7. The platform takes the newest system's path: the sheet grids keep their colour.
+    gWindowsVersion = 10;
+
+    // 8. The call-up list starts filtered from the first day of the month 360 days back.
+    ui::Component* callUp = formNamed("Form_MITU_IN");
+    auto* fromYear = named<ui::Edit>(callUp, "NEN01");
+    auto* fromMonth = named<ui::Edit>(callUp, "TUKI01");
+    auto* fromDay = named<ui::Edit>(callUp, "HI01");
+    if (fromYear && fromMonth && fromDay) {
+        ShowDateInEdits(*fromYear, *fromMonth, *fromDay, text::DateTime::now().value() - 360);
+        fromDay->setText(QStringLiteral("1"));
+    }
+
+    // 9-12. Cover panel, grid row-number columns, caption, hint switch.
+    if (Pane_01) {
+        Pane_01->setColor(ui::colors::ButtonFace);
+        Pane_01->setParentBackground(false);
+        Pane_01->setParentBackground(true);
+        Pane_01->setParentBackground(false);
+        Pane_01->setColor(ui::colors::ButtonFace);
+    }
+    for (ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3})
+        if (g && g->columns().count() > 0) g->columns()[0].setWidth(24);
+    if (ui::Application* app = ui::Application::instance()) setCaption(app->title());
+    if (CheckBox1) CheckBox1->setVisible(true);
+
+    // 13. Connection. A failure ends the start-up with a message naming the database.
+    IBDatabase1->connect();
+    IBTransaction1->setActive(true);
+    IBDatabase2->connect();
+    IBTransaction2->setActive(true);
+
+    // 14. Editing allowed, deletion offered, material keys on.
+    gSessionHandedOver = 0;
+    gMaterialKeysOn = 1;
+    gDeleteAllowed = 1;
+    gViewOnly = 0;
+
+    const schema::StartupQueries q = startupQueries(IBQuery2);
+
+    // 15. The settings table in both databases, so that the shared one exists before it is read.
+    schema::createSettingsTables(q);
+
+    // 16. The settings rows.
+    IBDatabase1->connect();
+    IBTransaction1->setActive(true);
+    const schema::SettingsRows rows = schema::readSettingsRows(q);
+    if (rows.showHousingKeys) {
+        for (const char* key : {"SpeedButton3", "SpeedButton5"})
+            if (auto* b = named<ui::SpeedButton>(this, key)) b->setVisible(true);
+        gHousingMode = 1;
+    }
+    if (CheckBox1) CheckBox1->setChecked(rows.hintsOff);
+    gUserFirm = rows.userFirm;
+
+    // 17-19.
+    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gCalcOptA = -1;
+    gCalcOptB = -1;
+    if (SpeedButton19) {
+        SpeedButton19->setCaption(QStringLiteral(u"Raze vo zoru 取込"));
+        SpeedButton19->setHint(QStringLiteral(u"Raze vo zoru 拾い出し数量を仕上表に取り込み積算します。"));
+    }
+
+    // 20, 21. Schema blocks a to u, then the tax rates (block v).
+    schema::addLocalSettingsDate(q);
+    schema::upgradeHeaderTables(q);
+    schema::dateSharedSettings(q, text::DateTime::today());
+    schema::createWorkingTables(q);
+    const schema::TaxSeed* seed = nullptr;
+    gCurrentTaxRate = schema::seedTaxRateStep(q, text::DateTime::today(), gCurrentTaxRate, &seed);
+    auto* seedYear = named<ui::Edit>(this, "NEN09");
+    auto* seedMonth = named<ui::Edit>(this, "TUKI09");
+    auto* seedDay = named<ui::Edit>(this, "HI09");
+    if (seed && seedYear && seedMonth && seedDay) {
+        seedYear->setText(QString::number(seed->year));
+        seedMonth->setText(QString::number(seed->month));
+        seedDay->setText(QString::number(seed->day));
+    }
+    if (E_ZEI_RITU) E_ZEI_RITU->setText(text::floatToStr(gCurrentTaxRate));
+}

@@ -1,5 +1,18 @@
 // Members of TForm1 for row and grid editing; included inside the class body by app/form1.h.
 
+// The edit menu "編集 &C" with its row items, on the editor's main menu.
+ui::MenuItem* MenuItem1 = nullptr;
+ui::MenuItem *N37 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *N6 = nullptr, *N25 = nullptr,
+             *Delete1 = nullptr, *N4 = nullptr, *N13 = nullptr;
+// Hidden commands: the calculator for the number cell of the sheet grid shown; the insertion of the lines
+// handed over in BUSAI_SEL at the current line (null until that insertion is built).
+ui::Button* Button13 = nullptr;
+ui::Button* Button2 = nullptr;
+
+// Creates the edit menu and the hidden calculator command, and wires the sheet grids' key, click and column
+// events; runs after the sheet pages are built.
+void buildEditing();
+
 void SB04Click(ui::Component* sender);
 void SB07Click(ui::Component* sender);
 void SB08Click(ui::Component* sender);
@@ -11,3 +24,19 @@ void SBS_08Click(ui::Component* sender);
 void SBS_10Click(ui::Component* sender);
 void SBS_11Click(ui::Component* sender);
 void SBS_12Click(ui::Component* sender);
+
+void Cut1Click(ui::Component* sender);
+void Copy1Click(ui::Component* sender);
+void N6Click(ui::Component* sender);
+void N25Click(ui::Component* sender);
+void Delete1Click(ui::Component* sender);
+void N13Click(ui::Component* sender);
+void Button13Click(ui::Component* sender);
+
+void DBGrid1KeyPress(ui::Component* sender, QChar& key);
+void DBGrid1KeyDown(ui::Component* sender, int& key, ui::Shift shift);
+void DBGrid1CellClick(ui::Component* sender, ui::GridColumn& column);
+void DBGrid1ColExit(ui::Component* sender);
+
+// The sheet grid of a level (1 summary, 2 breakdown, 3 detail), or null.
+ui::DbGrid* sheetGrid(int level) const;

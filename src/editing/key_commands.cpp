@@ -1,15 +1,11 @@
 // Key-row commands of row and grid editing.
 #include "app/form1.h"
 
-void TForm1::SB04Click(ui::Component*) {}
-
 void TForm1::SB07Click(ui::Component*) {}
 
 void TForm1::SB08Click(ui::Component*) {}
 
 void TForm1::SB10Click(ui::Component*) {}
-
-void TForm1::SBS_04Click(ui::Component*) {}
 
 void TForm1::SBS_05Click(ui::Component*) {}
 

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "app/schema.h"
+#include "db/database.h"
+#include "db/transaction.h"
 
 namespace apptest {
 
@@ -20,6 +22,21 @@ StartupDatabases::StartupDatabases(bool withSchema) {
 void StartupDatabases::refreshShared() {
     shared.tx().setActive(false);
     shared.tx().setActive(true);
+}
+
+void StartupDatabases::runOn(const QString& path, const QStringList& statements) {
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setParams(testsupport::embeddedParams());
+    d.connect();
+    {
+        db::Transaction tx(&d);
+        db::Query q(&d, &tx);
+        run(q, statements);
+        q.close();
+        tx.commit();
+    }
+    d.disconnect();
 }
 
 QStringList describe(db::Query& q, const QString& table) {

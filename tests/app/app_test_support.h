@@ -29,6 +29,8 @@ class StartupDatabases {
     schema::StartupQueries queries() { return {&IBQ_touroku, &IBQuery1, &IBQ_touroku2, &IBQuery2}; }
     // The shared transaction made inactive and active again, so it sees what was committed since.
     void refreshShared();
+    // Runs each statement on the database file (attached for this call), then "COMMIT".
+    static void runOn(const QString& path, const QStringList& statements);
 };
 
 // "NAME TYPE[ NOT NULL]" of each column of the table in position order, from the catalogue.

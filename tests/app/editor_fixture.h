@@ -26,9 +26,11 @@ class EditorFixture : public ::testing::Test {
         QDir::setCurrent(previous_);
     }
 
-    // Creates the editor; shown, it has the focus on its first field.
+    // Creates the editor; shown, it has the focus on its first field. It is shown without its databases:
+    // the start-up (FormShow) has tests of its own.
     TForm1& editor(bool show = true) {
         TForm1* f = harness_->createForm<TForm1>(QStringLiteral("Form1"));
+        f->onShow = nullptr;
         if (show) f->show();
         return *f;
     }

@@ -1,0 +1,109 @@
+// Shut-down: the sheets written back, the cover and a snapshot of the lines saved, both databases
+// disconnected, then the backup program started or the hand-off file removed.
+#include "app/form1.h"
+#include "app/globals.h"
+#include "app/shell_access.h"
+#include "app/shell_globals.h"
+#include "app/siblings.h"
+#include "app/snapshot.h"
+#include "common/globals.h"
+#include "common/message_form.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "os/date_time.h"
+#include "os/files.h"
+#include "os/numbers.h"
+#include "sheets/sheet_globals.h"
+#include "ui/error.h"
+#include "ui/screen.h"
+
+namespace shell {
+
+void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& date) {
+    const QString n = QString::number(estimateNumber);
+    db::AtomicScope scope(*q.transaction());
+    q.close();
+    q.sql().setText(QStringLiteral("UPDATE M_2W Set M_NO=") + n);
+    q.execSQL();
+    // Only the live snapshot is stamped: older ones keep the date of their own deletion.
+    q.sql().clear();
+    q.sql().add(QStringLiteral("UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04"));
+    q.sql().add(QStringLiteral("where M_NO=") + n + QStringLiteral(" and E_DATE04 is null"));
+    q.paramByName(QStringLiteral("E_DATE04")).setDate(date);
+    q.execSQL();
+    q.sql().setText(QStringLiteral(
+        "INSERT INTO DAT_MITUMORI_M select * from M_2W order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN"));
+    q.execSQL();
+    scope.commit();
+}
+
+}  // namespace shell
+
+void TForm1::saveOnClose() {
+    db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
+    local.close();
+    local.sql().setText(CheckBox1->checked() ? QStringLiteral("UPDATE LOOK_KIHON Set HELP_CHK=1 where CD=0")
+                                             : QStringLiteral("UPDATE LOOK_KIHON Set HELP_CHK=0 where CD=0"));
+    local.execSQL();
+    local.sql().setText(QStringLiteral("COMMIT"));
+    local.execSQL();
+
+    ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
+    // Back to the cover one page at a time: each page's show handler writes back the sheet left.
+    for (ui::TabSheet* page = PageControl1->activePage();
+         page == TabSheet4 || page == TabSheet3 || page == TabSheet2; page = PageControl1->activePage())
+        PageControl1->setActivePage(page == TabSheet4   ? TabSheet3
+                                    : page == TabSheet3 ? TabSheet2
+                                                        : TabSheet1);
+
+    // The totals of the lines as they are now, whichever page the close started on.
+    coverTotalsFromLines();
+    gFocusHold = 1;
+    SpeedButton2->click();
+    shell::writeLineSnapshot(local, text::toIntDef(E_MITU_NO->text(), 0), text::DateTime::today());
+}
+
+void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
+    if (shutDown_) return;
+    shutDown_ = true;
+    gPrintProcess.requestClose();
+    // A start-up that did not finish leaves nothing to save and no backup to take.
+    if (!gStartupComplete) {
+        shell::guarded([this] { IBDatabase1->disconnect(); });
+        shell::guarded([this] { IBDatabase2->disconnect(); });
+        return;
+    }
+    try {
+        saveOnClose();
+    } catch (const ui::Abort&) {
+    } catch (const std::exception& e) {
+        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e));
+    }
+    // Disconnected in any case, so the backup program finds the shared database free.
+    shell::guarded([this] { IBDatabase1->disconnect(); });
+    shell::guarded([this] { IBDatabase2->disconnect(); });
+    if (gSessionHandedOver == 1) {
+        os::deleteFile(QStringLiteral("USER.inf"));
+    } else {
+        gLaunchTarget = QStringLiteral("RQ_SAFEKEEP.exe");
+        startSibling(gLaunchTarget);
+    }
+}
+
+void TForm1::N5Click(ui::Component*) { close(); }
+
+void TForm1::SB12Click(ui::Component*) {
+    if (PageControl1->activePage() == TabSheet1 || SB12->caption().contains(QStringLiteral(u"終"))) {
+        close();
+        return;
+    }
+    gExportQuote = 1;
+    gExportComma = 0;
+    const ui::TabSheet* page = PageControl1->activePage();
+    if (page != TabSheet2 && page != TabSheet3 && page != TabSheet4) return;
+    gNoRecalc = 1;
+    os::deleteFile(QStringLiteral("MITU_CNV.CSV"));
+    os::deleteFile(QStringLiteral("mitu_con.txt"));
+    shell::clickCommand(*this, QStringLiteral("Button19"));
+}

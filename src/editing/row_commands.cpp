@@ -1,0 +1,155 @@
+// Row insert and row delete on the sheet shown.
+#include "app/form1.h"
+#include "common/message_form.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "editing/editing_globals.h"
+#include "editing/sheet_grid.h"
+#include "editing/sheet_lines.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/sheet_screen.h"
+#include "sheets/sheet_sql.h"
+
+namespace {
+
+using sheets::sqlInt;
+
+const QString kDatedLineRefused = QStringLiteral(u"確認チェック行・変更チェック行は削除できません。");
+
+// The lines below a deleted summary or breakdown line go from M_2W with it; a line without its level number
+// has none, and nothing but the line itself is removed.
+void deleteLinesBelow(db::Query& q, int level, int large, int middle) {
+    if (level == 1 && large > 0) {
+        sheets::runSql(q, {"delete from M_2W", "where L_KUBUN=" + sqlInt(large)});
+        sheets::commitOn(q);
+    } else if (level == 2 && middle > 0) {
+        sheets::runSql(
+            q, {"delete from M_2W", "where L_KUBUN=" + sqlInt(large), "and M_KUBUN=" + sqlInt(middle)});
+        sheets::commitOn(q);
+    }
+}
+
+// The sheet rows that share the deleted line's level number, or the line alone by its CNT.
+void deleteSheetRows(db::Query& q, int level, int number, int cnt) {
+    const QString where = number > 0 ? "where " + editing::levelColumn(level) + "=" + sqlInt(number)
+                                     : "where CNT=" + sqlInt(cnt);
+    sheets::runSql(q, {"delete from " + sheets::sheetTableName(level), where});
+    sheets::commitOn(q);
+}
+
+}  // namespace
+
+void TForm1::SB04Click(ui::Component*) {
+    if (PageControl1->activePage() == TabSheet1) {
+        // The cover edit left runs the cover edits' exit handler.
+        for (ui::Edit* e : {E_TOKUISAKI_NAME, NEN01})
+            if (e->canFocus()) e->setFocus();
+        if (gProgramKey.contains(QLatin1String("QZN"))) E_MITU_NO->setReadOnly(false);
+        DM2->screen().showFunctionKeys();
+        return;
+    }
+    const int level = DM2->screen().shownSheet();
+    ui::DbGrid* grid = sheetGrid(level);
+    if (!grid) return;
+    gNoRecalc = 1;
+    gActiveSheet = level;
+    db::Table& t = *DM2->sheetTable(level);
+    gNoRecalc = 0;
+    try {
+        Button1->click();
+    } catch (const std::exception&) {
+        // The line keeps what was stored last.
+    }
+    gNoRecalc = 1;
+    const int place = t.fieldByName("CNT").wholeNumber();
+    gSavedRecNo = t.recNo();
+    editing::insertEmptyLine(*DM2, level, place, gSavedRecNo);
+    gNoRecalc = 0;
+    grid->setSelectedIndex(1);
+    t.enableControls();
+}
+
+void TForm1::N25Click(ui::Component*) {
+    gNoRecalc = 1;
+    SB04->click();
+    gNoRecalc = 0;
+}
+
+void TForm1::SBS_04Click(ui::Component*) {
+    DM2->screen().showFunctionKeys();
+    Delete1->click();
+    DM2->screen().showFunctionKeys();
+}
+
+void TForm1::Delete1Click(ui::Component*) {
+    if (showMessageBox(1, QStringLiteral(u"行を削除しますか？")) != ui::ModalResult::Ok) return;
+    const int large = DM2->IBT_01->fieldByName("L_KUBUN").wholeNumber();
+    const int middle = DM2->IBT_02->fieldByName("M_KUBUN").wholeNumber();
+    const int level = DM2->screen().shownSheet();
+    ui::DbGrid* grid = sheetGrid(level);
+    if (!grid) return;
+    db::Table& t = *DM2->sheetTable(level);
+    if (editing::refusedAsDated(t, kDatedLineRefused)) return;
+    grid->setSelectedIndex(0);
+    gSavedRecNo = t.recNo();
+    const editing::RowCommandScope command;
+    ui::BookmarkList& selection = grid->selectedRows();
+
+    if (selection.count() < 2) {
+        gNoRecalc = 1;
+        db::Transaction& local = *DM2->IBQ_touroku2->transaction();
+        DM2->IBQ_touroku2_3->transaction()->setActive(false);
+        const int cnt = t.fieldByName("CNT").wholeNumber();
+        try {
+            t.deleteRecord();
+        } catch (const std::exception&) {
+            // The statements below remove the line.
+        }
+        db::Query& q = *DM2->IBQ_touroku2_3;
+        if (level == 1) {
+            local.setActive(false);
+            deleteLinesBelow(q, level, large, middle);
+            deleteSheetRows(q, level, large, cnt);
+        } else if (level == 2) {
+            const int summaryRecNo = DM2->IBT_01->recNo();
+            local.setActive(false);
+            deleteLinesBelow(q, level, large, middle);
+            deleteSheetRows(q, level, middle, cnt);
+            sheets::reopenAt(*DM2->IBT_01, summaryRecNo);
+        }
+    } else {
+        gNoRecalc = 1;
+        db::Query& q = *DM2->IBQ_FB2;
+        while (selection.count() > 0) {
+            t.gotoBookmark(selection.at(selection.count() - 1));
+            selection.remove(selection.count() - 1);
+            if (editing::refusedAsDated(t, kDatedLineRefused)) continue;
+            const int rowLarge = t.fieldByName("L_KUBUN").wholeNumber();
+            const int rowMiddle = t.fieldByName("M_KUBUN").wholeNumber();
+            t.deleteRecord();
+            if (level != 3) {
+                q.transaction()->setActive(false);
+                deleteLinesBelow(q, level, rowLarge, rowMiddle);
+            }
+            --gSavedRecNo;
+        }
+        ++gSavedRecNo;
+    }
+
+    t.close();
+    t.open();
+    sheets::showSheetTotals(*DM2, level, "sum(KIN_03)", "sum(KIN_04)",
+                            "where KU_S_KETA >-999 or KU_S_KETA is null");
+    grid->setSelectedIndex(0);
+    const bool emptied = t.isEmpty();
+    if (emptied) SB04->click();
+    t.close();
+    t.enableControls();
+    t.open();
+    grid->setSelectedIndex(0);
+    t.setRecNo(gSavedRecNo);
+    grid->setSelectedIndex(1);
+    if (emptied) gNoRecalc = 0;
+}

@@ -1,0 +1,72 @@
+#include "editing/sheet_grid.h"
+
+#include "app/form1.h"
+#include "common/message_form.h"
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "editing/sheet_lines.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "ui/db_grid.h"
+
+namespace editing {
+
+const char* const kOldSubtotalName = "***　小　　計　***";
+
+QString selectedFieldName(const ui::DbGrid& grid) {
+    const int i = grid.selectedIndex();
+    if (i < 0 || i >= grid.columns().count()) return {};
+    return grid.columns()[i].fieldName();
+}
+
+bool isNumberColumn(const QString& field) {
+    return field == QLatin1String("M_KAZU") || field == QLatin1String("J_KAZU") ||
+           field == QLatin1String("KIN_02") || field == QLatin1String("KIN_01");
+}
+
+bool onLastColumn(const ui::DbGrid& grid) { return grid.selectedIndex() >= grid.fieldCount() - 1; }
+
+bool underSubtotalRow(const TDM2& dm, int level) {
+    auto subtotal = [](const db::Dataset& t) { return t.fieldByName("KU_S_KETA").wholeNumber() == -999; };
+    if (level == 2) return subtotal(*dm.IBT_01);
+    if (level == 3) return subtotal(*dm.IBT_01) || subtotal(*dm.IBT_02);
+    return false;
+}
+
+bool refusedAsDated(const db::Table& t, const QString& notice) {
+    if (!isDated(t)) return false;
+    showMessageBox(0, notice);
+    return true;
+}
+
+void storeLine(db::Dataset& t) {
+    t.edit();
+    t.post();
+    t.edit();
+}
+
+RowCommandScope::RowCommandScope() { gSkipRowRecalc = 1; }
+
+RowCommandScope::~RowCommandScope() { gSkipRowRecalc = 0; }
+
+void restartShared(db::Database& database, db::Transaction& tx) {
+    try {
+        tx.setActive(false);
+        tx.setActive(true);
+    } catch (const std::exception&) {
+        tx.setActive(false);
+        database.disconnect();
+        database.connect();
+        tx.setActive(true);
+    }
+}
+
+void hideHelpMemos(TForm1& form) {
+    for (const char* name : {"Memo1", "Memo2", "Memo3"})
+        if (auto* memo = dynamic_cast<ui::Control*>(form.findComponent(QString::fromLatin1(name))))
+            memo->setVisible(false);
+}
+
+}  // namespace editing

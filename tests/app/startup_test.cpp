@@ -1,0 +1,221 @@
+// The editor's start-up on a real work area: both databases opened, the working tables made or emptied,
+// the settings and the tax rate read, and a start-up that cannot finish reported and ended.
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include <QDate>
+#include <QFile>
+
+#include "app/form1.h"
+#include "app/globals.h"
+#include "startup_fixture.h"
+#include "ui/db_grid.h"
+#include "ui/edit.h"
+#include "ui/form.h"
+
+namespace {
+
+using apptest::run;
+using apptest::scalar;
+
+const char* const kLocalTables[] = {"M_1",  "DAT_MITUMORI_H", "DAT_MITUMORI_M", "M_2X",  "M_2X2",
+                                    "M_2W", "M_2W1",          "M_2W2",          "M_2W3", "LOOK_KIHON"};
+
+TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
+    EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TAKUMO_M.fdb")));
+    TForm1& f = start();
+
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_TRUE(QFile::exists(areaPath("LOCAL/TAKUMO_M.fdb")));
+    EXPECT_TRUE(f.IBDatabase1->connected() && f.IBTransaction1->active());
+    EXPECT_TRUE(f.IBDatabase2->connected() && f.IBTransaction2->active());
+    for (const char* table : kLocalTables) EXPECT_TRUE(schema::tableExists(local(), table)) << table;
+    EXPECT_EQ(scalar(local(), "select MON$FORCED_WRITES from MON$DATABASE"), "0");
+    EXPECT_EQ(scalar(local(), "select count(*) from LOOK_KIHON where CD=0 and HELP_CHK is null"), "1");
+    EXPECT_EQ(f.E_ZEI_RITU->text(), "10");
+    EXPECT_EQ(gUserFirm, QStringLiteral(u"デモ工務店"));
+    EXPECT_FALSE(f.CheckBox1->checked());
+    EXPECT_TRUE(f.CheckBox1->visible());
+    EXPECT_EQ(gWindowsVersion, 10);
+    for (ui::DbGrid* g : {f.DBGrid1, f.DBGrid2, f.DBGrid3}) {
+        // The start-up's last steps load the estimate view's layout file.
+        EXPECT_EQ(g->columns()[0].width(), 23) << g->name().toStdString();
+        EXPECT_EQ(g->color(), ui::colors::SkyBlue);
+    }
+    EXPECT_EQ(gDeleteAllowed, 1);
+    EXPECT_EQ(gMaterialKeysOn, 1);
+    EXPECT_EQ(gCalcOptA, -1);
+    EXPECT_EQ(f.caption(), "Takumo Light Vad2021");
+    EXPECT_EQ(f.SpeedButton19->caption(), QStringLiteral(u"Raze vo zoru 取込"));
+}
+
+TEST_F(StartupFixture, ASecondStartKeepsTheEstimateAndEmptiesTheScratchAndSheetTables) {
+    start();
+    for (const char* table : {"M_1", "DAT_MITUMORI_H"})
+        run(local(), {QStringLiteral("insert into %1 (M_NO, NAME01) values (3, 'kept')").arg(table)});
+    for (const char* table : {"DAT_MITUMORI_M", "M_2W", "M_2X", "M_2X2", "M_2W1", "M_2W2", "M_2W3"})
+        run(local(), {QStringLiteral("insert into %1 (CNT, M_NO) values (1, 3)").arg(table)});
+    run(local(), {"update LOOK_KIHON set HELP_CHK=1 where CD=0"});
+
+    TForm1& f = start();
+    EXPECT_TRUE(gStartupComplete);
+    for (const char* kept : {"M_1", "DAT_MITUMORI_H", "DAT_MITUMORI_M", "M_2W"})
+        EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(kept)), "1") << kept;
+    for (const char* emptied : {"M_2X", "M_2X2", "M_2W1", "M_2W2", "M_2W3"})
+        EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(emptied)), "0") << emptied;
+    EXPECT_EQ(apptest::describe(local(), "DAT_MITUMORI_H").last(), "M_NO2 INTEGER");
+    EXPECT_TRUE(f.CheckBox1->checked());
+}
+
+struct RateRow {
+    const char* name;
+    QStringList statements;  // run on the shared database before the start
+    const char* shown;       // E_ZEI_RITU afterwards
+    const char* rows;        // count of LOOK_TAX_RATE rows afterwards, "" for no table
+};
+
+void PrintTo(const RateRow& r, std::ostream* os) { *os << r.name; }
+
+class StartupRates : public StartupFixture, public ::testing::WithParamInterface<RateRow> {
+  protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        apptest::StartupDatabases::runOn(areaPath("TKMO.FDB"), GetParam().statements);
+    }
+};
+
+TEST_P(StartupRates, TheCoverShowsTheRateOfToday) {
+    TForm1& f = start();
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_EQ(f.E_ZEI_RITU->text(), GetParam().shown);
+    if (*GetParam().rows)
+        EXPECT_EQ(scalar(shared(), "select count(*) from LOOK_TAX_RATE"), GetParam().rows);
+    else
+        EXPECT_FALSE(schema::tableExists(shared(), "LOOK_TAX_RATE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, StartupRates,
+    ::testing::Values(
+        RateRow{"only_the_2014_row_gets_the_2019_row",
+                {"delete from LOOK_TAX_RATE",
+                 "insert into LOOK_TAX_RATE (E_DATE01, RATE) values (DATE '2014-04-01', 8)"},
+                "10",
+                "2"},
+        RateRow{"a_user_row_of_2019_with_8_adds_nothing",
+                {"delete from LOOK_TAX_RATE",
+                 "insert into LOOK_TAX_RATE (E_DATE01, RATE) values (DATE '2019-10-01', 8)"},
+                "8",
+                "1"},
+        RateRow{"a_missing_table_leaves_10_without_a_message", {"DROP TABLE LOOK_TAX_RATE"}, "10", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupFixture, ASharedDatabaseWithoutTheSettingsTableGetsItAndStarts) {
+    apptest::StartupDatabases::runOn(areaPath("TKMO.FDB"), {"DROP TABLE LOOK_KIHON"});
+    start();
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_TRUE(schema::tableExists(shared(), "LOOK_KIHON"));
+    EXPECT_EQ(gUserFirm, "");
+    EXPECT_EQ(scalar(shared(), "select count(*) from LOOK_KIHON where CD=0 and E_DATE0X is not null"), "1");
+}
+
+// A start that cannot finish: one message (naming the database and giving the engine's text when the
+// connection failed), then the editor closes with nothing connected, and its close saves nothing.
+TEST_F(StartupFixture, AFailedConnectionIsReportedWithThePathAndEndsTheStart) {
+    setSharedName("..\\NOWHERE.FDB");
+    expectErrorOnStart(areaPath("NOWHERE.FDB"));
+    TForm1& f = start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(f.IBDatabase1->connected());
+    EXPECT_FALSE(f.IBDatabase2->connected());
+    EXPECT_TRUE(harness().app().terminated());
+    ASSERT_EQ(errorsShown().size(), 1);
+    EXPECT_TRUE(errorsShown()[0].contains("I/O error")) << errorsShown()[0].toStdString();
+    EXPECT_FALSE(errorsShown()[0].contains("masterkey"));
+}
+
+TEST_F(StartupFixture, ALocalDatabaseThatCannotBeMadeIsReportedAndEndsTheStart) {
+    QDir(areaPath("LOCAL")).removeRecursively();
+    QFile blocker(areaPath("LOCAL"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    expectErrorOnStart("TAKUMO_M.fdb");
+    TForm1& f = start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(f.IBDatabase1->connected());
+    EXPECT_TRUE(harness().app().terminated());
+}
+
+TEST_F(StartupFixture, ASheetTableThatCanNeitherBeMadeNorEmptiedEndsTheStartWithAMessage) {
+    start();
+    stop();
+    apptest::StartupDatabases::runOn(
+        areaPath("LOCAL/TAKUMO_M.fdb"),
+        {"DROP TABLE M_2W1", "CREATE VIEW M_2W1 (N) AS SELECT COUNT(*) FROM RDB$DATABASE"});
+    expectErrorOnStart("M_2W1");
+    start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(form().IBDatabase2->connected());
+    EXPECT_TRUE(harness().app().terminated());
+}
+
+TEST_F(StartupFixture, AnEmptyNetTxtIsReportedAndEndsTheStart) {
+    QFile::resize("NET.TXT", 0);
+    expectErrorOnStart("NET.TXT");
+    start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_TRUE(harness().app().terminated());
+}
+
+TEST_F(StartupFixture, WithoutNetTxtTheSharedDatabaseIsTakumoFdbBesideTheProgramFolder) {
+    QFile::remove("NET.TXT");
+    QFile::rename(areaPath("TKMO.FDB"), areaPath("TAKUMO.FDB"));
+    start();
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_EQ(form().IBDatabase1->databaseName(), "..\\TAKUMO.FDB");
+}
+
+class CallUpFilter : public StartupFixture {
+  protected:
+    // The call-up list's from-date edits.
+    void prepare(ui::testing::Harness& h) override {
+        auto* callUp = h.createForm<ui::Form>(QStringLiteral("Form_MITU_IN"));
+        year = new ui::Edit(callUp, QStringLiteral("NEN01"));
+        month = new ui::Edit(callUp, QStringLiteral("TUKI01"));
+        day = new ui::Edit(callUp, QStringLiteral("HI01"));
+    }
+    ui::Edit *year = nullptr, *month = nullptr, *day = nullptr;
+};
+
+TEST_F(CallUpFilter, StartsAtTheFirstOfTheMonth360DaysBack) {
+    start();
+    const QDate from = QDate::currentDate().addDays(-360);
+    EXPECT_EQ(year->text(), QString::number(from.year()));
+    EXPECT_EQ(month->text(), QString::number(from.month()));
+    EXPECT_EQ(day->text(), "1");
+}
+
+struct KeyRow {
+    const char* name;
+    const char* path;
+    const char* key;
+};
+
+void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
+
+class ProgramKeys : public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(ProgramKeys, AreTheFileNameWithoutItsLastExtensionInCapitals) {
+    EXPECT_EQ(TForm1::programKeyOf(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ProgramKeys,
+                         ::testing::Values(KeyRow{"two_extensions_keep_the_first",
+                                                  "/opt/tools/exe/Estimate.old.exe", "ESTIMATE.OLD"},
+                                           KeyRow{"no_extension", "/home/u/area/exe/takumo", "TAKUMO"},
+                                           KeyRow{"full_width_letters_stay", "/x/ｔａｋｕｍｏ.exe",
+                                                  "ｔａｋｕｍｏ"},
+                                           KeyRow{"digits_and_underscores", "/x/vexo_2021.bin", "VEXO_2021"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

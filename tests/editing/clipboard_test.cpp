@@ -1,0 +1,197 @@
+#include "common/testing/message_script.h"
+#include "db/table.h"
+#include "editing/editing_globals.h"
+#include "editing_fixture.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "ui/dispatch.h"
+#include "ui/key.h"
+
+namespace editingtest {
+namespace {
+
+using common::testing::expectMessage;
+
+const QString kCutQuestion = QStringLiteral(u"行を切り取りますか？");
+const QString kSameLevel = QStringLiteral(u"貼り付け先の階層は、同じ階層にして下さい。");
+const QString kCutRefused = QStringLiteral(u"確認チェック行・変更チェック行は切り取りできません。");
+
+class Clipboard : public EditingFixture {
+  protected:
+    // Five summary lines A..E (L_KUBUN 1..5), each with two breakdown lines of two detail lines.
+    void fiveSubtrees() {
+        int l = 0;
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+            ++l;
+            addSubtree(l, l, QString::fromLatin1(name), 2, 2, 100 * l);
+        }
+    }
+    void selectRows(int level, std::initializer_list<int> rows) {
+        bool first = true;
+        for (int row : rows) {
+            harness().clickCell(grid(level), row, 0, first ? ui::Shift() : ui::Shift(ui::Shift::Ctrl));
+            first = false;
+        }
+    }
+    void cut() {
+        expectMessage(harness().script(), kCutQuestion, 1);
+        expectMessage(harness().script(), kSameLevel, 1);
+        harness().pressKey(ui::Key::letter('X'), ui::Shift::Ctrl);
+    }
+    void copy() {
+        expectMessage(harness().script(), kSameLevel, 1);
+        harness().pressKey(ui::Key::letter('C'), ui::Shift::Ctrl);
+    }
+    void paste() { harness().pressKey(ui::Key::letter('V'), ui::Shift::Ctrl); }
+    // Child lines of M_2W without a summary line (or, for a detail line, a breakdown line) of their numbers.
+    QString orphans() {
+        return scalar(
+            "select count(*) from M_2W c where (c.M_KUBUN>0 and not exists (select 1 from M_2W p where "
+            "p.L_KUBUN=c.L_KUBUN and p.M_KUBUN=0 and p.S_KUBUN=0)) or (c.S_KUBUN>0 and not exists (select 1 "
+            "from M_2W p where p.L_KUBUN=c.L_KUBUN and p.M_KUBUN=c.M_KUBUN and p.S_KUBUN=0))");
+    }
+    QString summaryNames() {
+        QStringList names;
+        for (const Row& r : rows("select NAME01 from M_2W where M_KUBUN=0 and S_KUBUN=0 order by CNT"))
+            names << r.at("NAME01");
+        return names.join(',');
+    }
+};
+
+TEST_F(Clipboard, ThreeSummaryLinesMoveWithTheirLinesBelowAndTheTotalStays) {
+    fiveSubtrees();
+    showSheet(1);
+    const QString total = form->E_KIN_MITU1->text();
+    EXPECT_EQ(total, "6,000");
+    selectRows(1, {1, 2, 3});
+    cut();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "E"}));
+    EXPECT_EQ(sheetColumn(1, "CNT"), (QStringList{"1", "2"}));
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    placeCursor(1, 1, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"B", "C", "D", "A", "E"}));
+    EXPECT_EQ(sheetColumn(1, "L_KUBUN"), (QStringList{"2", "3", "4", "1", "5"}));
+    EXPECT_EQ(DM2->IBT_01->fieldByName("NAME01").asString(), "B");
+    showSheet(0);
+    EXPECT_EQ(form->E_KIN_01->text(), total);
+    EXPECT_EQ(summaryNames(), "B,C,D,A,E");
+    EXPECT_EQ(orphans(), "0");
+    EXPECT_EQ(scalar("select count(*) from M_2W"), "35");
+    showSheet(2);
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"B-1", "B-2"}));
+}
+
+TEST_F(Clipboard, ACopiedSummaryLineBringsACopyOfItsLinesBelow) {
+    fiveSubtrees();
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    copy();
+    EXPECT_EQ(gClipboardLevel, 1);
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    placeCursor(1, 5, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "B", "C", "D", "B", "E"}));
+    // The blank line the insert opened at E took 6, so the copy is numbered from 7 at place 5.
+    EXPECT_EQ(sheetColumn(1, "L_KUBUN"), (QStringList{"1", "2", "3", "4", "11", "5"}));
+    showSheet(0);
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=11"), "7");
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=2"), "7");
+    EXPECT_EQ(orphans(), "0");
+    EXPECT_EQ(form->E_KIN_01->text(), "6,800");
+}
+
+TEST_F(Clipboard, ACopiedBreakdownLineBringsItsDetailLines) {
+    fiveSubtrees();
+    showSheet(2);
+    placeCursor(2, 1, "NAME01");
+    copy();
+    placeCursor(2, 2, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-1", "A-2"}));
+    showSheet(3);
+    EXPECT_EQ(sheetColumn(3, "NAME01"), (QStringList{"A-1-1", "A-1-2"}));
+    showSheet(0);
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=1 and S_KUBUN>0"), "6");
+    EXPECT_EQ(orphans(), "0");
+}
+
+TEST_F(Clipboard, ATaxExemptLineKeepsItsMarkAndExpressionsThroughCutAndPaste) {
+    fiveSubtrees();
+    exec(
+        "UPDATE M_2W set KU_TAX=1, KEISAN_1='2*3', KEISAN_2='4+5', NAME03=null where L_KUBUN=3 and "
+        "M_KUBUN=0");
+    showSheet(1);
+    placeCursor(1, 3, "NAME01");
+    cut();
+    EXPECT_EQ(scalar("select KU_TAX from M_2X2"), "1");
+    placeCursor(1, 1, "NAME01");
+    paste();
+    const std::vector<Row> line = rows("select KU_TAX,KEISAN_1,KEISAN_2 from M_2W1 where NAME01='C'");
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0], (Row{{"KU_TAX", "1"}, {"KEISAN_1", "2*3"}, {"KEISAN_2", "4+5"}}));
+    showSheet(0);
+    EXPECT_EQ(scalar("select KU_TAX from M_2W where NAME01='C'"), "1");
+}
+
+TEST_F(Clipboard, ACutRefusedAtADatedLineKeepsTheClipboard) {
+    fiveSubtrees();
+    exec("UPDATE M_2W set E_DATE02='2024-05-01' where L_KUBUN=4 and M_KUBUN=0");
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    cut();
+    placeCursor(1, 3, "NAME01");  // D, dated
+    expectMessage(harness().script(), kCutQuestion, 1);
+    expectMessage(harness().script(), kCutRefused, 1);
+    harness().pressKey(ui::Key::letter('X'), ui::Shift::Ctrl);
+    EXPECT_EQ(scalar("select NAME01 from M_2X2"), "B");
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "C", "D", "E"}));
+    placeCursor(1, 1, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"B", "A", "C", "D", "E"}));
+}
+
+TEST_F(Clipboard, ABreakdownLinePastedOnTheSummaryGetsANumberOfItsOwn) {
+    fiveSubtrees();
+    showSheet(2);
+    placeCursor(2, 2, "NAME01");
+    cut();
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    expectMessage(harness().script(), QStringLiteral(u"実行しますか？"), 1);
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "A-2", "B", "C", "D", "E"}));
+    const QStringList numbers = sheetColumn(1, "L_KUBUN");
+    EXPECT_EQ(numbers.size(), 6);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 6) << numbers.join(',').toStdString();
+}
+
+TEST_F(Clipboard, AFailingPasteLeavesSheetAndClipboardAsTheyWere) {
+    fiveSubtrees();
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    cut();
+    exec("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    exec(
+        "CREATE TRIGGER M_2W1_INJECTED FOR M_2W1 BEFORE INSERT AS BEGIN IF (NEW.NAME01 = 'B') THEN "
+        "EXCEPTION E_INJECTED; END");
+    placeCursor(1, 1, "NAME01");
+    harness().script().expectError("injected failure");
+    paste();
+    // Only the blank line the paste opened at the cursor before the rebuild stays.
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"", "A", "C", "D", "E"}));
+    EXPECT_EQ(scalar("select NAME01 from M_2X2"), "B");
+    EXPECT_EQ(scalar("select count(*) from M_2X2"), "1");
+    EXPECT_EQ(DM2->IBT_01->recordCount(), 5);
+}
+
+TEST_F(Clipboard, AnEmptyClipboardPastesNothing) {
+    fiveSubtrees();
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "B", "C", "D", "E"}));
+}
+
+}  // namespace
+}  // namespace editingtest

@@ -1,0 +1,192 @@
+#include "editing_fixture.h"
+
+#include "app/globals.h"
+#include "app/schema.h"
+#include "common/calculator_form.h"
+#include "common/globals.h"
+#include "common/message_form.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "editing/editing_globals.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "support/temp_database.h"
+
+namespace editingtest {
+
+void EditingFixture::SetUp() {
+    EditorFixture::SetUp();
+    form = &editor(false);
+    form->onShow = nullptr;  // the start-up's database work is tested elsewhere
+    DM2 = harness().createForm<TDM2>(QStringLiteral("DM2"));
+    keisan_in = harness().createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
+    for (const char* name : {"Form_bu_sel", "kamoku_sen", "Form_tani_sel"})
+        harness().createForm<ui::Form>(QString::fromLatin1(name));
+    MASSAGE_FORM = harness().createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+
+    for (auto [database, file] :
+         {std::pair{form->IBDatabase1, "TKMO.FDB"}, std::pair{form->IBDatabase2, "TAKUMO_M.fdb"}}) {
+        database->setDatabaseName(areaPath(file));
+        database->setParams(testsupport::embeddedParams());
+        database->createDatabase();
+    }
+    db::Query& q = *DM2->IBQ_touroku2;
+    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2})
+        schema::createLineTable(q, t);
+    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+    schema::ensureLineIndexes(q);
+
+    gActiveSheet = 0;
+    gNoRecalc = 0;
+    gFocusHold = 0;
+    gForceSheetCalc = 0;
+    gSkipRowRecalc = 0;
+    gClipboardLevel = 0;
+    gSavedRecNo = 0;
+    gLastCalcExpression = {};
+    gCalcResult = 0;
+    gEnterMoves = 0;
+    gArrowsMoveFocus = 0;
+    gEmptyNameCell = 0;
+    form->show();
+}
+
+void EditingFixture::TearDown() {
+    for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
+    form->IBDatabase2->disconnect();
+    form->IBDatabase1->disconnect();
+    harness().script().verifyDone();
+    EditorFixture::TearDown();
+    DM2 = nullptr;
+    keisan_in = nullptr;
+    MASSAGE_FORM = nullptr;
+    gEnterMoves = 1;
+    gArrowsMoveFocus = 1;
+}
+
+void EditingFixture::addLine(const QString& table, const Line& values) {
+    QStringList names, marks;
+    for (const auto& [name, value] : values) {
+        names << name;
+        marks << ":" + name;
+    }
+    db::Query q(form->IBDatabase2, form->IBTransaction2);
+    q.sql().setText("INSERT INTO " + table + " (" + names.join(',') + ") VALUES (" + marks.join(',') + ")");
+    for (const auto& [name, value] : values) q.paramByName(name).setValue(value);
+    q.execSQL();
+    q.sql().setText("COMMIT");
+    q.execSQL();
+}
+
+void EditingFixture::addSubtree(int large, int cnt, const QString& name, int breakdowns, int details,
+                                double price) {
+    const double breakdownPrice = price * details;
+    const double summaryPrice = breakdownPrice * breakdowns;
+    addLine("M_2W", {{"CNT", int64_t(cnt)},
+                     {"L_KUBUN", int64_t(large)},
+                     {"M_KUBUN", int64_t(0)},
+                     {"S_KUBUN", int64_t(0)},
+                     {"NAME01", name},
+                     {"M_KAZU", 1.0},
+                     {"J_KAZU", 1.0},
+                     {"TAN", QStringLiteral(u"式")},
+                     {"KIN_02", summaryPrice},
+                     {"KIN_04", summaryPrice},
+                     {"KAMOKU", int64_t(9999)}});
+    for (int m = 1; m <= breakdowns; ++m) {
+        addLine("M_2W", {{"CNT", int64_t(m)},
+                         {"L_KUBUN", int64_t(large)},
+                         {"M_KUBUN", int64_t(m)},
+                         {"S_KUBUN", int64_t(0)},
+                         {"NAME01", QStringLiteral("%1-%2").arg(name).arg(m)},
+                         {"M_KAZU", 1.0},
+                         {"J_KAZU", 1.0},
+                         {"TAN", QStringLiteral(u"式")},
+                         {"KIN_02", breakdownPrice},
+                         {"KIN_04", breakdownPrice},
+                         {"KAMOKU", int64_t(9998)}});
+        for (int s = 1; s <= details; ++s)
+            addLine("M_2W", {{"CNT", int64_t(s)},
+                             {"L_KUBUN", int64_t(large)},
+                             {"M_KUBUN", int64_t(m)},
+                             {"S_KUBUN", int64_t(s)},
+                             {"NAME01", QStringLiteral("%1-%2-%3").arg(name).arg(m).arg(s)},
+                             {"M_KAZU", 1.0},
+                             {"J_KAZU", 1.0},
+                             {"TAN", QStringLiteral("m")},
+                             {"KIN_02", price},
+                             {"KIN_04", price}});
+    }
+}
+
+std::vector<Row> EditingFixture::rows(const QString& select) {
+    db::Query q(form->IBDatabase2, form->IBTransaction2);
+    q.sql().setText(select);
+    q.open();
+    std::vector<Row> out;
+    for (; !q.eof(); q.next()) {
+        Row r;
+        for (int i = 0; i < q.fieldCount(); ++i) r[q.field(i).fieldName()] = q.field(i).asString();
+        out.push_back(r);
+    }
+    return out;
+}
+
+QString EditingFixture::scalar(const QString& select) {
+    const std::vector<Row> r = rows(select);
+    return r.empty() ? QString() : r.front().begin()->second;
+}
+
+void EditingFixture::exec(const QString& statement) {
+    db::Query q(form->IBDatabase2, form->IBTransaction2);
+    q.sql().setText(statement);
+    q.execSQL();
+    q.sql().setText("COMMIT");
+    q.execSQL();
+}
+
+void EditingFixture::showSheet(int level) {
+    ui::TabSheet* pages[] = {form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4};
+    ui::TabSheet* page = pages[level];
+    if (!page->onShow) {
+        // The page show handlers of the sheets, as far as these tests need them.
+        if (gActiveSheet == 1) form->SpeedButton12->click();
+        if (gActiveSheet == 2) form->SpeedButton15->click();
+        if (gActiveSheet == 3) form->SpeedButton17->click();
+        if (level >= 1) form->SpeedButton9->click();
+        if (level >= 2) form->SpeedButton16->click();
+        if (level == 3) form->SpeedButton18->click();
+        gActiveSheet = level;
+    }
+    form->PageControl1->setActivePage(page);
+    if (level >= 1) {
+        gNoRecalc = 1;
+        grid(level).setFocus();
+        db::Table& t = *DM2->sheetTable(level);
+        // What the grid's enter handler does: an empty sheet gets its first line.
+        if (!grid(level).onEnter && t.active() && t.isEmpty()) t.append();
+        gNoRecalc = 0;
+    }
+}
+
+ui::DbGrid& EditingFixture::grid(int level) { return *form->sheetGrid(level); }
+
+void EditingFixture::placeCursor(int level, int cnt, const QString& field) {
+    db::Table& t = *DM2->sheetTable(level);
+    const int saved = gNoRecalc;
+    gNoRecalc = 1;
+    for (t.first(); !t.eof() && t.fieldByName("CNT").wholeNumber() != cnt;) t.next();
+    ui::DbGrid& g = grid(level);
+    for (int i = 0; i < g.columns().count(); ++i)
+        if (g.columns()[i].fieldName() == field) g.setSelectedIndex(i);
+    gNoRecalc = saved;
+}
+
+QStringList EditingFixture::sheetColumn(int level, const QString& field) {
+    QStringList out;
+    for (const Row& r : rows("select " + field + " from M_2W" + QString::number(level) + " order by CNT"))
+        out << r.begin()->second;
+    return out;
+}
+
+}  // namespace editingtest

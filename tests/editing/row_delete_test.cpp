@@ -1,0 +1,125 @@
+#include "common/testing/message_script.h"
+#include "db/table.h"
+#include "editing_fixture.h"
+#include "os/date_time.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "ui/key.h"
+
+namespace editingtest {
+namespace {
+
+using common::testing::expectMessage;
+
+const QString kQuestion = QStringLiteral(u"行を削除しますか？");
+const QString kRefused = QStringLiteral(u"確認チェック行・変更チェック行は削除できません。");
+
+class RowDelete : public EditingFixture {
+  protected:
+    // Ctrl+Delete, answered yes.
+    void deleteRows() {
+        expectMessage(harness().script(), kQuestion, 1);
+        harness().pressKey(ui::Key::Delete, ui::Shift::Ctrl);
+    }
+    QString count(const QString& where) { return scalar("select count(*) from M_2W where " + where); }
+};
+
+TEST_F(RowDelete, ABreakdownLineGoesFromTheWholeEstimateWithItsDetailLines) {
+    addSubtree(1, 1, "A", 3, 2, 100);
+    addSubtree(2, 2, "B", 1, 2, 100);
+    showSheet(2);
+    placeCursor(2, 2, "NAME01");
+    deleteRows();
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-3"}));
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=2"), "0");
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN>0"), "6");
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1");
+    EXPECT_EQ(count("L_KUBUN=2"), "4");
+    // The cursor stands on the line that followed; the summary line stays the breakdown's parent.
+    EXPECT_EQ(DM2->IBT_02->fieldByName("NAME01").asString(), "A-3");
+    EXPECT_EQ(DM2->IBT_01->fieldByName("NAME01").asString(), "A");
+    EXPECT_EQ(gSkipRowRecalc, 0);
+}
+
+TEST_F(RowDelete, ASummaryLineGoesWithEverythingBelowItAndTheTotalsFollow) {
+    addSubtree(1, 1, "A", 2, 2, 100);
+    addSubtree(2, 2, "B", 1, 1, 50);
+    showSheet(1);
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "450");
+    placeCursor(1, 1, "NAME01");
+    deleteRows();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), QStringList{"B"});
+    EXPECT_EQ(count("L_KUBUN=1"), "0");
+    EXPECT_EQ(count("L_KUBUN=2"), "3");
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "50");
+}
+
+TEST_F(RowDelete, ALineWithoutItsLevelNumberGoesAlone) {
+    addSubtree(1, 1, "A", 1, 1, 100);
+    addLine("M_2W", {{"CNT", int64_t(9)}, {"L_KUBUN", int64_t(0)}, {"NAME01", "stray"}});
+    showSheet(2);
+    exec("UPDATE M_2W2 set M_KUBUN=null");
+    DM2->IBT_02->close();
+    DM2->IBT_02->open();
+    placeCursor(2, 1, "NAME01");
+    deleteRows();
+    EXPECT_TRUE(DM2->IBT_02->isEmpty() || DM2->IBT_02->fieldByName("NAME01").asString().isEmpty());
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1") << "the summary line stays";
+    EXPECT_EQ(count("NAME01='stray'"), "1");
+}
+
+TEST_F(RowDelete, DatedLinesAreRefusedWithTheNotice) {
+    addSubtree(1, 1, "A", 3, 0, 100);
+    exec("UPDATE M_2W set E_DATE02='2024-05-01' where M_KUBUN=2");
+    showSheet(2);
+    placeCursor(2, 2, "NAME01");
+    expectMessage(harness().script(), kQuestion, 1);
+    expectMessage(harness().script(), kRefused, 1);
+    harness().pressKey(ui::Key::Delete, ui::Shift::Ctrl);
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-2", "A-3"}));
+    EXPECT_EQ(count("M_KUBUN>0"), "3");
+}
+
+TEST_F(RowDelete, SelectedLinesGoFromTheBottomAndADatedOneStays) {
+    addSubtree(1, 1, "A", 5, 1, 100);
+    exec("UPDATE M_2W set E_DATE03='2024-05-01' where M_KUBUN=3 and S_KUBUN=0");
+    showSheet(2);
+    // A click in the № column starts the selection, Ctrl+clicks add to it; the cursor ends on A-4.
+    harness().clickCell(grid(2), 1, 0);
+    for (int row : {2, 3}) harness().clickCell(grid(2), row, 0, ui::Shift::Ctrl);
+    ASSERT_EQ(grid(2).selectedRows().count(), 3);
+    expectMessage(harness().script(), kQuestion, 1);
+    expectMessage(harness().script(), kRefused, 1);
+    harness().pressKey(ui::Key::Delete, ui::Shift::Ctrl);
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-3", "A-5"}));
+    EXPECT_EQ(count("M_KUBUN in (2,4)"), "0");
+    EXPECT_EQ(count("M_KUBUN=3"), "2");
+    // Two lines deleted: the cursor is aimed at the old record number 4 less 2 plus 1.
+    EXPECT_EQ(DM2->IBT_02->recNo(), 3);
+}
+
+TEST_F(RowDelete, TheOnlyLineLeavesOneBlankLineAndClearsTheFlags) {
+    addSubtree(1, 1, "A", 1, 1, 100);
+    showSheet(3);
+    deleteRows();
+    db::Table& t = *DM2->IBT_03;
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName("NAME01").asString(), "");
+    EXPECT_EQ(form->E_KIN_MITU3->text(), "");
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    EXPECT_EQ(gNoRecalc, 0);
+    EXPECT_EQ(count("S_KUBUN>0"), "1") << "the detail write-back carries the deletion";
+}
+
+TEST_F(RowDelete, AnswerNoChangesNothing) {
+    addSubtree(1, 1, "A", 2, 0, 100);
+    showSheet(2);
+    placeCursor(2, 1, "NAME01");
+    expectMessage(harness().script(), kQuestion, 2);
+    harness().pressKey(ui::Key::Delete, ui::Shift::Ctrl);
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-2"}));
+    EXPECT_EQ(DM2->IBT_02->recNo(), 1);
+}
+
+}  // namespace
+}  // namespace editingtest

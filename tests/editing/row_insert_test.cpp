@@ -1,0 +1,30 @@
+#include "db/table.h"
+#include "editing/editing_globals.h"
+#include "editing_fixture.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "ui/key.h"
+
+namespace editingtest {
+namespace {
+
+class RowInsert : public EditingFixture {};
+
+TEST_F(RowInsert, InsertKeyOpensALineAboveTheCursorAndRenumbersTheSheet) {
+    int cnt = 0;
+    for (int l : {1, 2, 5, 7, 8}) addSubtree(l, ++cnt, QStringLiteral("S%1").arg(l), 0, 0, 0);
+    showSheet(1);
+    placeCursor(1, 3, "KIN_02");
+    harness().pressKey(ui::Key::Insert);
+    EXPECT_EQ(sheetColumn(1, "CNT"), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"S1", "S2", "", "S5", "S7", "S8"}));
+    EXPECT_EQ(sheetColumn(1, "L_KUBUN"), (QStringList{"1", "2", "9", "5", "7", "8"}));
+    EXPECT_EQ(DM2->IBT_01->recNo(), 3);
+    EXPECT_EQ(DM2->IBT_01->fieldByName("NAME01").asString(), "");
+    EXPECT_EQ(grid(1).selectedIndex(), 1);
+    EXPECT_EQ(gNoRecalc, 0);
+    EXPECT_EQ(scalar("select count(*) from M_2W"), "5");
+}
+
+}  // namespace
+}  // namespace editingtest
