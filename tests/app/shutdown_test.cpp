@@ -61,7 +61,8 @@ TEST_F(Shutdown, FromTheDetailPageStepsBackToTheCoverSavesAndStartsTheBackupProg
     form().close();
 
     EXPECT_EQ(pagesShown, QStringList({"TabSheet3", "TabSheet2", "TabSheet1"}));
-    EXPECT_EQ(commands, QStringList({"SpeedButton12", "SpeedButton2"}));
+    // Each page shown on the way back writes back the sheet left.
+    EXPECT_EQ(commands, QStringList({"SpeedButton17", "SpeedButton15", "SpeedButton12", "SpeedButton2"}));
     EXPECT_EQ(form().PageControl1->activePage(), form().TabSheet1);
     EXPECT_EQ(gFocusHold, 1);
     EXPECT_FALSE(form().IBDatabase1->connected());

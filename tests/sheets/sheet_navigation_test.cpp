@@ -56,6 +56,24 @@ TEST_F(SheetEditor, F6GoesDownFromTheCoverToTheDetailSheet) {
     EXPECT_EQ(gNoRecalc, 1);
 }
 
+TEST_F(SheetEditor, F6DownAndF5UpWriteEachSheetBackOnce) {
+    addEstimate();
+    const int F5 = ui::Key::f(5);
+    for (int i = 0; i < 3; ++i) press(F6);
+    ASSERT_EQ(form->PageControl1->activePage(), form->TabSheet4);
+    press(F5);
+    EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet3);
+    EXPECT_EQ(names(*dm->IBT_02), QStringList({u"土工事"_s, u"舗装工事"_s}));
+    press(F5);
+    EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet2);
+    EXPECT_EQ(writeBacks, (WriteBacks{1, 2, 1}));
+    press(F5);
+    EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet1);
+    EXPECT_EQ(writeBacks, (WriteBacks{2, 2, 1}));
+    EXPECT_EQ(form->E_KIN_01->text(), "98,234");
+    EXPECT_EQ(gActiveSheet, 0);
+}
+
 // F6 on the summary line L1.
 struct DownRow {
     const char* name;
