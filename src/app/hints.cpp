@@ -1,4 +1,6 @@
 // The explanatory hints of the cover edits and the start-up defaults set with them.
+#include <exception>
+
 #include "app/form1.h"
 #include "app/key_rules.h"
 #include "app/shell_access.h"
@@ -83,11 +85,18 @@ void TForm1::startupDefaults() {
     SBS_12->setWidth(lastKeyButtonWidth(width()));
     applyHintSwitch(CheckBox1->checked());
     shell::dm2Query(QStringLiteral("IBQ_touroku2")).close();
-    views::writeDefaultGridLayouts(caption());
+    // Layout files that cannot be written leave the grids as they are; the failure is passed on once the
+    // edits are emptied.
+    std::exception_ptr layoutFailure;
     try {
+        views::writeDefaultGridLayouts(caption());
+    } catch (const std::exception&) {
+        layoutFailure = std::current_exception();
+    }
+    shell::guarded([this] {
         const std::vector<ui::Component*> all = components();
         for (ui::Component* c : all)
             if (c->className() == QLatin1String("TEdit")) static_cast<ui::Edit*>(c)->setText(QString());
-    } catch (const std::exception&) {
-    }
+    });
+    if (layoutFailure) std::rethrow_exception(layoutFailure);
 }

@@ -150,20 +150,22 @@ void TForm1::showLockState() {
 }
 
 void TForm1::FormShowLaterSteps() {
-    // A step that fails on the shared database is reported once at the end; the rest still runs, so the
-    // editor is whole.
-    std::optional<QString> sharedFailure;
-    auto sharedStep = [&](auto&& step) {
+    // A step that fails (on the shared database, or the layout files) is reported once at the end; the
+    // rest still runs, so the editor is whole.
+    std::optional<QString> failure;
+    auto reported = [&](const QString& where, auto&& step) {
         try {
             step();
         } catch (const std::exception& e) {
-            if (!sharedFailure) sharedFailure = shell::reasonOf(e);
+            if (!failure) failure = where + QStringLiteral("\r\n") + shell::reasonOf(e);
         }
     };
+    const QString onShared = QStringLiteral(u"共有データベース「%1」").arg(IBDatabase1->databaseName());
+    auto sharedStep = [&](auto&& step) { reported(onShared, step); };
     db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
     db::Query& shared = shell::dm2Query(QStringLiteral("IBQ_touroku"));
 
-    startupDefaults();
+    reported(QStringLiteral(u"グリッドの設定ファイル"), [this] { startupDefaults(); });
     try {
         restoreCoverFromM1();
     } catch (const std::exception& e) {
@@ -212,10 +214,8 @@ void TForm1::FormShowLaterSteps() {
     TUKI01->setFocus();
     NEN01->setFocus();
     setWindowState(ui::WindowState::Maximized);
-    setTopmost(false);
+    // Out of the topmost band without moving or resizing; a window not in it stays as it is.
+    if (topmost()) setTopmost(false);
 
-    if (sharedFailure)
-        showMessageBox(0, QStringLiteral(u"共有データベース「%1」で起動時の処理ができませんでした。\r\n")
-                                  .arg(IBDatabase1->databaseName()) +
-                              *sharedFailure);
+    if (failure) showMessageBox(0, QStringLiteral(u"起動時の処理ができませんでした。\r\n") + *failure);
 }

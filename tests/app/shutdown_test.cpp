@@ -51,9 +51,19 @@ class Shutdown : public ShellFixture {
     QStringList pagesShown, commands;
 };
 
-TEST_F(Shutdown, FromTheDetailPageStepsBackToTheCoverSavesAndStartsTheBackupProgram) {
+TEST_F(Shutdown, FromTheDetailPageWritesEverySheetBackInOrderSavesAndStartsTheBackupProgram) {
     for (ui::TabSheet* page : {form().TabSheet2, form().TabSheet3, form().TabSheet4})
         form().PageControl1->setActivePage(page);
+    // The sheet pages' show handlers as the sheets give them: the sheet last shown is written back.
+    ui::SpeedButton* writeBacks[] = {nullptr, form().SpeedButton12, form().SpeedButton15,
+                                     form().SpeedButton17};
+    for (int level : {2, 3})
+        form().PageControl1->page(level - 1)->onShow = [this, level, writeBacks](ui::Component*) {
+            pagesShown << QStringLiteral("TabSheet%1").arg(level);
+            if (gActiveSheet > 0) writeBacks[gActiveSheet]->click();
+            gActiveSheet = level - 1;
+        };
+    gActiveSheet = 3;
     pagesShown.clear();
     commands.clear();
     form().E_MITU_NO->setText("7");
@@ -61,7 +71,6 @@ TEST_F(Shutdown, FromTheDetailPageStepsBackToTheCoverSavesAndStartsTheBackupProg
     form().close();
 
     EXPECT_EQ(pagesShown, QStringList({"TabSheet3", "TabSheet2", "TabSheet1"}));
-    // Each page shown on the way back writes back the sheet left.
     EXPECT_EQ(commands, QStringList({"SpeedButton17", "SpeedButton15", "SpeedButton12", "SpeedButton2"}));
     EXPECT_EQ(form().PageControl1->activePage(), form().TabSheet1);
     EXPECT_EQ(gFocusHold, 1);

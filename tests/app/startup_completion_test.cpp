@@ -245,4 +245,14 @@ TEST_F(StartupCompletion, AFailureOnTheSharedDatabaseIsReportedOnceAndTheEditorS
     EXPECT_TRUE(MASSAGE_FORM->LABEL->caption().contains("TKMO.FDB"));
 }
 
+TEST_F(StartupCompletion, LayoutFilesThatCannotBeWrittenAreReportedOnceAndTheEditorStillCompletes) {
+    ASSERT_TRUE(QDir().mkdir("DBGRIDA.FRM"));
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"グリッドの設定ファイル"), 1);
+    start();
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_EQ(form().windowState(), ui::WindowState::Maximized);
+    EXPECT_EQ(form().activeControl(), form().NEN01);
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "10");
+}
+
 }  // namespace

@@ -166,6 +166,8 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
         for (const ui::DbGrid* g : {form().DBGrid1, form().DBGrid2, form().DBGrid3})
             EXPECT_EQ(firstFields(g), fieldsOf(s.file)) << s.file.toStdString();
         EXPECT_EQ(costFigures(!s.costShown), QStringList()) << s.caption.toStdString();
+        EXPECT_EQ(firstFields(form().DBGrid2).contains(QStringLiteral(u"実行金額")), s.costShown);
+        EXPECT_EQ(firstFields(form().DBGrid2).contains(QStringLiteral("KIN_01")), s.costShown);
         EXPECT_TRUE(form().E_KIN_MITU2->visible());
     }
     EXPECT_FALSE(form().E_KIN_05->visible());
