@@ -172,26 +172,27 @@ void TForm1::buildCoverPage() {
         const char16_t* caption;
         int column, row;
         bool typed;
+        const char* labelName;  // the cost figures' labels carry the names the view switch hides
     };
     const AmountField amounts[] = {
-        {&TForm1::E_KIN_01, "E_KIN_01", u"見積金額", 0, 0, false},
-        {&TForm1::E_KIN_02, "E_KIN_02", u"値引金額", 0, 1, true},
-        {&TForm1::E_KIN_04, "E_KIN_04", u"合計金額", 0, 6, true},
-        {&TForm1::E_KIN_00, "E_KIN_00", u"改 め 計", 0, 2, false},
-        {&TForm1::E_KAZEI_KIN, "E_KAZEI_KIN", u"課税対象", 0, 3, false},
-        {&TForm1::E_KIN_03, "E_KIN_03", u"消費税額", 0, 5, false},
-        {&TForm1::E_KIN_05, "E_KIN_05", u"実行予算", 1, 0, false},
-        {&TForm1::E_ARARI, "E_ARARI", u"粗 利 益", 1, 1, false},
-        {&TForm1::E_RIEKIRITU, "E_RIEKIRITU", u"利 益 率", 1, 2, false},
+        {&TForm1::E_KIN_01, "E_KIN_01", u"見積金額", 0, 0, false, nullptr},
+        {&TForm1::E_KIN_02, "E_KIN_02", u"値引金額", 0, 1, true, nullptr},
+        {&TForm1::E_KIN_04, "E_KIN_04", u"合計金額", 0, 6, true, nullptr},
+        {&TForm1::E_KIN_00, "E_KIN_00", u"改 め 計", 0, 2, false, nullptr},
+        {&TForm1::E_KAZEI_KIN, "E_KAZEI_KIN", u"課税対象", 0, 3, false, nullptr},
+        {&TForm1::E_KIN_03, "E_KIN_03", u"消費税額", 0, 5, false, nullptr},
+        {&TForm1::E_KIN_05, "E_KIN_05", u"実行予算", 1, 0, false, "Label_13"},
+        {&TForm1::E_ARARI, "E_ARARI", u"粗 利 益", 1, 1, false, "Label_14"},
+        {&TForm1::E_RIEKIRITU, "E_RIEKIRITU", u"利 益 率", 1, 2, false, "Label_15"},
     };
     for (const AmountField& a : amounts) {
         const QString name = QString::fromLatin1(a.name);
         const int top = moneyTop + a.row * kRow;
-        label(QStringLiteral("Label_") + name.mid(2), QString::fromUtf16(a.caption),
-              a.column ? bLabel : aLabel, top);
+        label(a.labelName ? QString::fromLatin1(a.labelName) : QStringLiteral("Label_") + name.mid(2),
+              QString::fromUtf16(a.caption), a.column ? bLabel : aLabel, top);
         this->*a.field = amount(name, a.column ? bEdit : aEdit, top, !a.typed);
     }
-    label(QStringLiteral("Label_RIEKIRITU_PERCENT"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
+    label(QStringLiteral("Label_16"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
 
     label(QStringLiteral("Label_ZEI_RITU"), QStringLiteral(u"消費税率"), aLabel, moneyTop + 4 * kRow);
     E_ZEI_RITU = edit(QStringLiteral("E_ZEI_RITU"), aEdit, moneyTop + 4 * kRow, 60);
