@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "sheets/sheet_calc.h"
 #include "sheets/sheet_pages_screen.h"
+#include "sheets/sheet_row_events.h"
 #include "sheets/sheet_rows.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
@@ -131,6 +132,11 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
     IBT_01->onNewRecord = [this](db::Dataset& d) { IBT_01NewRecord(d); };
     IBT_02->onNewRecord = [this](db::Dataset& d) { IBT_02NewRecord(d); };
     IBT_03->onNewRecord = [this](db::Dataset& d) { IBT_03NewRecord(d); };
+    IBT_01->beforeScroll = [this](db::Dataset& d) { IBT_01BeforeScroll(d); };
+    IBT_02->beforeScroll = [this](db::Dataset& d) { IBT_02BeforeScroll(d); };
+    IBT_03->beforeScroll = [this](db::Dataset& d) { IBT_03BeforeScroll(d); };
+    IBT_01->afterScroll = [this](db::Dataset& d) { IBT_01AfterScroll(d); };
+    IBT_02->afterScroll = [this](db::Dataset& d) { IBT_02AfterScroll(d); };
     onCreate = [this](ui::Component*) {
         if (const ui::Application* app = ui::Application::instance()) bindToEditor(*app);
     };
@@ -194,3 +200,10 @@ void TDM2::IBT_03CalcFields(db::Dataset& dataSet) { sheets::calcSheetRow(dataSet
 void TDM2::IBT_01NewRecord(db::Dataset&) { sheets::storeNewSheetRow(*this, 1); }
 void TDM2::IBT_02NewRecord(db::Dataset&) { sheets::storeNewSheetRow(*this, 2); }
 void TDM2::IBT_03NewRecord(db::Dataset&) { sheets::storeNewSheetRow(*this, 3); }
+
+void TDM2::IBT_01BeforeScroll(db::Dataset&) { sheets::leaveSheetRow(*this, 1); }
+void TDM2::IBT_02BeforeScroll(db::Dataset&) { sheets::leaveSheetRow(*this, 2); }
+void TDM2::IBT_03BeforeScroll(db::Dataset&) { sheets::leaveSheetRow(*this, 3); }
+
+void TDM2::IBT_01AfterScroll(db::Dataset&) { sheets::enterParentRow(*this, 1); }
+void TDM2::IBT_02AfterScroll(db::Dataset&) { sheets::enterParentRow(*this, 2); }

@@ -70,6 +70,11 @@ class TDM2 : public ui::DataModule {
     void IBT_01NewRecord(db::Dataset& dataSet);
     void IBT_02NewRecord(db::Dataset& dataSet);
     void IBT_03NewRecord(db::Dataset& dataSet);
+    void IBT_01BeforeScroll(db::Dataset& dataSet);
+    void IBT_02BeforeScroll(db::Dataset& dataSet);
+    void IBT_03BeforeScroll(db::Dataset& dataSet);
+    void IBT_01AfterScroll(db::Dataset& dataSet);
+    void IBT_02AfterScroll(db::Dataset& dataSet);
 
   private:
     db::Database* local_ = nullptr;

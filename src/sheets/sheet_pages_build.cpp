@@ -1,4 +1,5 @@
-// The sheet pages: a grid over each sheet table with its totals below, and the hidden sheet commands.
+// The sheet pages: a header with the cover's names, the parent lines with their navigators, a grid over each
+// sheet table with its totals below, the usage notes, and the hidden sheet commands.
 #include "app/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_pages_screen.h"
@@ -6,7 +7,10 @@
 namespace {
 
 const ui::Font kTotalsFont(QStringLiteral(u"ＭＳ ゴシック"), 16);
+const ui::Font kNotesFont(QStringLiteral(u"ＭＳ ゴシック"), 13);
 constexpr int kTotalsHeight = 36;
+constexpr int kHeadHeight = 30;
+constexpr int kParentRowHeight = 28;
 
 struct DefaultColumn {
     const char16_t* field;
@@ -36,6 +40,83 @@ const DefaultColumn kColumns[] = {
     {u"E_DATE03", u"変更", 48, 2},
 };
 
+const char16_t* const kNotes[3] = {
+    u"【集計表】\r\n名称・摘要：大項目の名称と摘要を入力します。\r\n数量・単位・単価：入力すると金額を計算し"
+    u"ます。\r\n"
+    u"備考：印刷される備考です。\r\n確認・変更：Spaceキーで日付を付け外しします。\r\nF6キーで選択行の内訳書に"
+    u"進みます。",
+    u"【内訳書】\r\n名称・摘要：中項目の名称と摘要を入力します。\r\n数量・単位・単価：入力すると金額を計算し"
+    u"ます。\r\n"
+    u"備考：印刷される備考です。\r\n確認・変更：Spaceキーで日付を付け外しします。\r\nF6キーで明細書、F5キーで"
+    u"集計表に戻ります。",
+    u"【明細書】\r\n名称・摘要：材料や作業の名称と規格を入力します。\r\n数量・単位・単価：入力すると金額を計"
+    u"算します。\r\n"
+    u"備考：印刷される備考です。\r\n確認・変更：Spaceキーで日付を付け外しします。\r\nF5キーで内訳書に戻ります"
+    u"。",
+};
+
+ui::Edit* headEdit(ui::Panel* head, const QString& name, int left, int width, bool readOnly) {
+    auto* e = new ui::Edit(head, name);
+    e->setBounds(left, 3, width, 24);
+    e->setReadOnly(readOnly);
+    e->setTabStop(false);
+    return e;
+}
+
+ui::Label* fieldLabel(ui::Control* parent, const QString& name, const QString& text, int left) {
+    auto* l = new ui::Label(parent, name);
+    l->setCaption(text);
+    l->setBounds(left, 6, 72, 20);
+    return l;
+}
+
+ui::Panel* parentStrip(ui::TabSheet* page, const QString& name, int rows) {
+    auto* strip = new ui::Panel(page, name);
+    strip->setAlign(ui::Align::Top);
+    strip->setHeight(rows * kParentRowHeight);
+    strip->setBevelOuter(ui::Bevel::None);
+    return strip;
+}
+
+// A read-only field of the parent line; its hint says what a double-click does.
+ui::DbEdit* parentField(ui::Panel* strip, const QString& name, const QString& field, int left, int top,
+                        int width, const QString& hint) {
+    auto* e = new ui::DbEdit(strip, name);
+    e->setDataField(field);
+    e->setBounds(left, top, width, 24);
+    e->setReadOnly(true);
+    e->setTabStop(false);
+    e->setHint(hint);
+    e->setShowHint(true);
+    return e;
+}
+
+struct ParentRowNames {
+    const char* label;
+    const char* number;
+    const char* name;
+    const char* navigator;
+};
+
+// One parent line: its caption, number and name, and the navigator over its sheet table.
+ui::DbNavigator* parentRow(ui::Panel* strip, int top, const ParentRowNames& names, const QString& caption,
+                           const QString& sheet, const QString& hint, ui::DbEdit*& number,
+                           ui::DbEdit*& name) {
+    fieldLabel(strip, QString::fromLatin1(names.label), caption, 8)->setTop(top + 6);
+    number =
+        parentField(strip, QString::fromLatin1(names.number), QStringLiteral(u"№"), 84, top + 2, 40, hint);
+    name = parentField(strip, QString::fromLatin1(names.name), QStringLiteral("NAME01"), 128, top + 2, 330,
+                       hint);
+    auto* n = new ui::DbNavigator(strip, QString::fromLatin1(names.navigator));
+    n->setBounds(466, top + 2, 120, 24);
+    n->setTabStop(false);
+    n->setHint(ui::NavButton::First, sheet + QStringLiteral(u"の最初のレコード"));
+    n->setHint(ui::NavButton::Prior, sheet + QStringLiteral(u"の前のレコード"));
+    n->setHint(ui::NavButton::Next, sheet + QStringLiteral(u"の次のレコード"));
+    n->setHint(ui::NavButton::Last, sheet + QStringLiteral(u"の最後のレコード"));
+    return n;
+}
+
 }  // namespace
 
 void TForm1::buildSheetPages() {
@@ -44,14 +125,49 @@ void TForm1::buildSheetPages() {
     ui::TabSheet* pages[] = {TabSheet2, TabSheet3, TabSheet4};
     ui::DbGrid** grids[] = {&DBGrid1, &DBGrid2, &DBGrid3};
     ui::Panel** panels[] = {&Panel_total1, &Panel_total2, &Panel_total3};
+    ui::Panel** heads[] = {&Panel_head2, &Panel_head3, &Panel_head4};
+    ui::Edit** customers[] = {&E_TOKUISAKI_NAME2, &E_TOKUISAKI_NAME3, &E_TOKUISAKI_NAME4};
+    ui::Edit** constructions[] = {&E_KOUJI_NAME2, &E_KOUJI_NAME3, &E_KOUJI_NAME4};
+    ui::Memo** notes[] = {&Memo1, &Memo2, &Memo3};
     ui::Edit** totals[3][4] = {{&E_KIN_MITU1, &E_KIN_JITU1, &E_KIN_ARARI1, &E_KIN_RITU1},
                                {&E_KIN_MITU2, &E_KIN_JITU2, &E_KIN_ARARI2, &E_KIN_RITU2},
                                {&E_KIN_MITU3, &E_KIN_JITU3, &E_KIN_ARARI3, &E_KIN_RITU3}};
     const char16_t* captions[] = {u"見積金額", u"実行予算", u"粗利益", u"利益率"};
     const char* totalNames[] = {"E_KIN_MITU", "E_KIN_JITU", "E_KIN_ARARI", "E_KIN_RITU"};
     const char* labelNames[] = {"L_KIN_MITU", "L_KIN_JITU", "L_KIN_ARARI", "L_KIN_RITU"};
+    const QString summaryHint =
+        QStringLiteral(u"ダブルクリックで工種ウィンドウから集計表の工種を変更出来ます。");
+    const QString breakdownHint =
+        QStringLiteral(u"ダブルクリックで工種ウィンドウから内訳書の工種を変更出来ます。");
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
+        const QString p = QString::number(i + 2);
+        auto* head = new ui::Panel(pages[i], "Panel_head" + p);
+        head->setAlign(ui::Align::Top);
+        head->setHeight(kHeadHeight);
+        head->setBevelOuter(ui::Bevel::None);
+        *heads[i] = head;
+        fieldLabel(head, "L_TOKUISAKI" + p, QStringLiteral(u"得意先名"), 8);
+        *customers[i] = headEdit(head, "E_TOKUISAKI_NAME" + p, 84, 330, true);
+        fieldLabel(head, "L_KOUJI" + p, QStringLiteral(u"工事名"), 430);
+        *constructions[i] = headEdit(head, "E_KOUJI_NAME" + p, 500, 420, false);
+
+        if (i == 1) {
+            Panel_parent3 = parentStrip(pages[i], QStringLiteral("Panel_parent3"), 1);
+            DBNavigator1 = parentRow(Panel_parent3, 0, {"L_PARENT3", "DBEdit5", "DBEdit2", "DBNavigator1"},
+                                     QStringLiteral(u"集計表名"), QStringLiteral(u"集計表"), summaryHint,
+                                     DBEdit5, DBEdit2);
+        }
+        if (i == 2) {
+            Panel_parent4 = parentStrip(pages[i], QStringLiteral("Panel_parent4"), 2);
+            DBNavigator4 = parentRow(Panel_parent4, 0, {"L_PARENT4", "DBEdit3", "DBEdit1", "DBNavigator4"},
+                                     QStringLiteral(u"集計表名"), QStringLiteral(u"集計表"), summaryHint,
+                                     DBEdit3, DBEdit1);
+            DBNavigator3 = parentRow(
+                Panel_parent4, kParentRowHeight, {"L_PARENT4M", "DBEdit4", "DBEdit71", "DBNavigator3"},
+                QStringLiteral(u"内訳書名"), QStringLiteral(u"内訳書"), breakdownHint, DBEdit4, DBEdit71);
+        }
+
         auto* panel = new ui::Panel(pages[i], "Panel_total" + n);
         panel->setAlign(ui::Align::Bottom);
         panel->setHeight(kTotalsHeight);
@@ -84,6 +200,15 @@ void TForm1::buildSheetPages() {
             if (c.field[0] >= 0x3000) col.setReadOnly(true);  // computed columns
         }
         *grids[i] = grid;
+
+        auto* memo = new ui::Memo(pages[i], "Memo" + n);
+        memo->setBounds(620, 250, 380, 150);
+        memo->setFont(kNotesFont);
+        memo->setColor(ui::colors::InfoBackground);
+        memo->setReadOnly(true);
+        memo->setTabStop(false);
+        memo->setText(QString::fromUtf16(kNotes[i]));
+        *notes[i] = memo;
     }
 
     auto command = [this](ui::Control* parent, const QString& name, const QString& caption) {
@@ -115,4 +240,31 @@ void TForm1::buildSheetPages() {
         e->onChange = [this](ui::Component* s) { E_KIN_MITU2Change(s); };
     for (ui::Edit* e : {E_KIN_MITU3, E_KIN_JITU3})
         e->onChange = [this](ui::Component* s) { E_KIN_MITU3Change(s); };
+
+    TabSheet2->onShow = [this](ui::Component* s) { TabSheet2Show(s); };
+    TabSheet3->onShow = [this](ui::Component* s) { TabSheet3Show(s); };
+    TabSheet4->onShow = [this](ui::Component* s) { TabSheet4Show(s); };
+    TabSheet2->onEnter = [this](ui::Component* s) { TabSheet2Enter(s); };
+    TabSheet3->onEnter = [this](ui::Component* s) { TabSheet3Enter(s); };
+    TabSheet4->onEnter = [this](ui::Component* s) { TabSheet4Enter(s); };
+    for (ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3}) {
+        g->onEnter = [this](ui::Component* s) { DBGrid1Enter(s); };
+        g->onExit = [this](ui::Component* s) { DBGrid1Exit(s); };
+    }
+    DBNavigator1->onBeforeAction = [this](ui::Component* s, ui::NavButton b) {
+        DBNavigator1BeforeAction(s, b);
+    };
+    DBNavigator3->onBeforeAction = [this](ui::Component* s, ui::NavButton b) {
+        DBNavigator3BeforeAction(s, b);
+    };
+    DBNavigator4->onBeforeAction = [this](ui::Component* s, ui::NavButton b) {
+        DBNavigator4BeforeAction(s, b);
+    };
+    DBNavigator1->onButtonClick = [this](ui::Component* s, ui::NavButton b) { DBNavigator1Click(s, b); };
+    DBNavigator3->onButtonClick = [this](ui::Component* s, ui::NavButton b) { DBNavigator3Click(s, b); };
+    DBNavigator4->onButtonClick = [this](ui::Component* s, ui::NavButton b) { DBNavigator4Click(s, b); };
+    for (ui::DbEdit* e : {DBEdit2, DBEdit5}) e->onDblClick = [this](ui::Component* s) { DBEdit2DblClick(s); };
+    for (ui::DbEdit* e : {DBEdit1, DBEdit3}) e->onDblClick = [this](ui::Component* s) { DBEdit1DblClick(s); };
+    for (ui::DbEdit* e : {DBEdit71, DBEdit4})
+        e->onDblClick = [this](ui::Component* s) { DBEdit71DblClick(s); };
 }

@@ -41,6 +41,12 @@ void SheetPagesScreen::attachGrids(const TDM2& dm) {
     form_->DBGrid1->setDataSource(dm.DS_w1);
     form_->DBGrid2->setDataSource(dm.DS_w2);
     form_->DBGrid3->setDataSource(dm.DS_w3);
+    for (ui::DbEdit* e : {form_->DBEdit1, form_->DBEdit2, form_->DBEdit3, form_->DBEdit5})
+        e->setDataSource(dm.DS_w1);
+    for (ui::DbEdit* e : {form_->DBEdit4, form_->DBEdit71}) e->setDataSource(dm.DS_w2);
+    form_->DBNavigator1->setDataSource(dm.DS_w1);
+    form_->DBNavigator4->setDataSource(dm.DS_w1);
+    form_->DBNavigator3->setDataSource(dm.DS_w2);
 }
 
 int SheetPagesScreen::shownSheet() const {
@@ -92,6 +98,10 @@ void SheetPagesScreen::coverCalc() {
 void SheetPagesScreen::showFunctionKeys() {
     if (form_->ToolBar3) form_->ToolBar3->show();
     if (form_->ToolBar1) form_->ToolBar1->hide();
+}
+
+void SheetPagesScreen::setLabourRateKey(bool shown) {
+    if (form_->SBS_01) form_->SBS_01->setCaption(shown ? QStringLiteral(u"歩掛登録") : QString());
 }
 
 void SheetPagesScreen::notice(const QString& text) {

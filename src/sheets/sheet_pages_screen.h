@@ -15,7 +15,7 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
     explicit SheetPagesScreen(TForm1* form);
     QString className() const override { return QStringLiteral("sheets::SheetPagesScreen"); }
 
-    // The sheet grids on the data module's sheet tables.
+    // The sheet grids, the parent fields and the navigators on the data module's sheet tables.
     void attachGrids(const TDM2& dm);
 
     int shownSheet() const override;
@@ -28,6 +28,7 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
     void setCoverAmounts(const QString& estimate, const QString& cost) override;
     void coverCalc() override;
     void showFunctionKeys() override;
+    void setLabourRateKey(bool shown) override;
     void notice(const QString& text) override;
     void reportFailure(const QString& message) override;
 

@@ -27,6 +27,8 @@ class SheetScreen {
     virtual void coverCalc() {}
     // The function-key row shown, the Shift row hidden.
     virtual void showFunctionKeys() {}
+    // Shift+F1 labelled for registering the child lines of a compound item, or emptied.
+    virtual void setLabourRateKey(bool /*shown*/) {}
     // The program's notice with one OK button.
     virtual void notice(const QString& /*text*/) {}
     // A failure of a command that kept the old rows, shown once.

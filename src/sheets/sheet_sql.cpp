@@ -74,6 +74,10 @@ void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& s
     dm.screen().showTotals(level, estimate, cost);
 }
 
+void showSheetTotals(TDM2& dm, int level) {
+    showSheetTotals(dm, level, "sum(KIN_03)", "sum(KIN_04)", "where KU_S_KETA >-999 or KU_S_KETA is null");
+}
+
 void ensureLocalConnection(TDM2& dm) {
     db::Transaction* tx = dm.localTransaction();
     if (tx->active()) return;

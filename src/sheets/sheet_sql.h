@@ -51,6 +51,8 @@ void insertLine(db::Query& q, const QString& table, const Bindings& values);
 // Writes the sums of KIN_04 and KIN_03 of the sheet table's rows that satisfy the condition into the page's
 // totals edits, "#,###".
 void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where);
+// The totals a take-in and a page show give: the sums of every line but the subtotal rows.
+void showSheetTotals(TDM2& dm, int level);
 
 // Connects the working database and starts its transaction when they are not running.
 void ensureLocalConnection(TDM2& dm);

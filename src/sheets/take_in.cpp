@@ -33,11 +33,6 @@ const char* const kLineColumns[] = {
     "KIN_03",    "KIN_04", "KIN_05",   "KIN_06",  "G_MODE",   "KAMOKU",   "S_CD",     "KEISAN_1", "KEISAN_2",
     "KU_S_KETA", "KU_TAX", "KU_TAX_K", "S_NAME",  "E_DATE01", "E_DATE02", "E_DATE03", "E_DATE04", "PC_NAME"};
 
-void showSheetTotals(TDM2& dm, int level) {
-    sheets::showSheetTotals(dm, level, "sum(KIN_03)", "sum(KIN_04)",
-                            "where KU_S_KETA >-999 or KU_S_KETA is null");
-}
-
 void setText(db::Param& p, const db::Field& f) {
     const QString t = f.asString();
     if (t.isEmpty())

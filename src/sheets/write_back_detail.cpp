@@ -47,6 +47,8 @@ void writeBackDetail(TDM2& dm) {
         ensureLocalConnection(dm);
         if (!detail.active()) {
             detail.open();
+            // Closed and empty, the sheet names no parent to write it under.
+            if (detail.isEmpty()) return;
             summary.close();
             takeInSummary(dm);
             summary.open();

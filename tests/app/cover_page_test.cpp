@@ -17,6 +17,8 @@ class CoverPage : public ShellFixture {
         start();
         for (ui::SpeedButton* command : {form().SpeedButton12, form().SpeedButton15, form().SpeedButton17})
             command->onClick = [this, command](ui::Component*) { commands << command->name(); };
+        // The sheet pages' own show handlers are not what is tested here.
+        for (ui::TabSheet* page : {form().TabSheet2, form().TabSheet3, form().TabSheet4}) page->onShow = nullptr;
         if (!form().findComponent("N7")) new ui::MenuItem(form().He1, "N7");
     }
     void toPage(ui::TabSheet* page) { form().PageControl1->setActivePage(page); }

@@ -119,9 +119,9 @@ class F5 : public Siblings, public ::testing::WithParamInterface<UpRow> {};
 TEST_P(F5, GoesUpOneLevelWithTheCursorOnTheName) {
     const UpRow& r = GetParam();
     installSibling("RQ_01_VIEW.exe");
-    for (int i = 1; i <= r.from; ++i) form().PageControl1->setActivePageIndex(i);
     // The sheet pages' own show handlers are not what is tested here.
     for (int i = 1; i <= 3; ++i) form().PageControl1->page(i)->onShow = nullptr;
+    for (int i = 1; i <= r.from; ++i) form().PageControl1->setActivePageIndex(i);
     gNoRecalc = 1;
     harness().pressKey(ui::Key::f(5));
     EXPECT_EQ(form().PageControl1->activePageIndex(), r.to);

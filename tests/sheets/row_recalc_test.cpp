@@ -131,7 +131,8 @@ TEST_F(SheetFixture, NewSummaryLineIsNumberedAboveEveryUsedNumber) {
     addLine("M_2W1", {{"CNT", int64_t(2)}, {"L_KUBUN", int64_t(0)}});
     screen.sheet = 1;
     dm.IBT_01->open();
-    dm.IBT_01->setRecNo(2);
+    dm.IBT_01->setRecNo(2);  // leaving line 1 recomputes it
+    gNoRecalc = 0;
     sheets::recalcRow(dm);
     EXPECT_EQ(scalar("select L_KUBUN from M_2W1 where CNT=2"), "8");
     EXPECT_EQ(dm.IBT_01->fieldByName("L_KUBUN").asString(), "8");

@@ -28,15 +28,14 @@ Line subtotalAt(int cnt, int l, int m, int s, double group) {
                    {"G_MODE", group}});
 }
 
-SheetFixture::SheetFixture() : tx3(&tdb.db()) {
-    tx3.setParams({"read_committed, rec_version, nowait"});
-    db::Query schemaQuery(&tdb.db(), &tdb.tx());
+void createSheetTables(db::Query& q) {
     for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X})
-        schema::createLineTable(schemaQuery, t);
-    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(schemaQuery, t);
-    schema::ensureLineIndexes(schemaQuery);
-    dm.bind(nullptr, nullptr, &tdb.db(), &tdb.tx(), &tx3);
-    dm.setScreen(&screen);
+        schema::createLineTable(q, t);
+    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+    schema::ensureLineIndexes(q);
+}
+
+void resetSheetGlobals() {
     gActiveSheet = 0;
     gNoRecalc = 0;
     gFocusHold = 0;
@@ -49,6 +48,15 @@ SheetFixture::SheetFixture() : tx3(&tdb.db()) {
     gCalcOptA = -1;
     gCalcOptB = -1;
     gSupplierRounding = 0;
+}
+
+SheetFixture::SheetFixture() : tx3(&tdb.db()) {
+    tx3.setParams({"read_committed, rec_version, nowait"});
+    db::Query schemaQuery(&tdb.db(), &tdb.tx());
+    createSheetTables(schemaQuery);
+    dm.bind(nullptr, nullptr, &tdb.db(), &tdb.tx(), &tx3);
+    dm.setScreen(&screen);
+    resetSheetGlobals();
 }
 
 SheetFixture::~SheetFixture() {
@@ -75,12 +83,18 @@ void SheetFixture::showPage(int level) {
 }
 
 void SheetFixture::addLine(const QString& table, const Line& values) {
+    insertRow(tdb.db(), tdb.tx(), table, values);
+}
+
+std::vector<Row> SheetFixture::rows(const QString& select) { return readRows(tdb.db(), tdb.tx(), select); }
+
+void insertRow(db::Database& d, db::Transaction& tx, const QString& table, const Line& values) {
     QStringList names, marks;
     for (const auto& [name, value] : values) {
         names << name;
         marks << ":" + name;
     }
-    db::Query q(&tdb.db(), &tdb.tx());
+    db::Query q(&d, &tx);
     q.sql().setText("INSERT INTO " + table + " (" + names.join(',') + ") VALUES (" + marks.join(',') + ")");
     for (const auto& [name, value] : values) q.paramByName(name).setValue(value);
     q.execSQL();
@@ -88,8 +102,8 @@ void SheetFixture::addLine(const QString& table, const Line& values) {
     q.execSQL();
 }
 
-std::vector<Row> SheetFixture::rows(const QString& select) {
-    db::Query q(&tdb.db(), &tdb.tx());
+std::vector<Row> readRows(db::Database& d, db::Transaction& tx, const QString& select) {
+    db::Query q(&d, &tx);
     q.sql().setText(select);
     q.open();
     std::vector<Row> out;

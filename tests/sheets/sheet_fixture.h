@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
@@ -14,6 +15,10 @@
 #include "sheets/sheet_screen.h"
 #include "support/temp_database.h"
 #include "ui/qt_print.h"
+
+namespace db {
+class Query;
+}
 
 namespace sheettest {
 
@@ -55,6 +60,27 @@ using Row = std::map<QString, QString>;  // column -> asString
 Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more = {});
 // A subtotal row as the subtotal key makes it.
 Line subtotalAt(int cnt, int l, int m, int s, double group);
+
+// M_2W, M_2X and the three sheet tables of a new working database, with the indexes of M_2W.
+void createSheetTables(db::Query& q);
+// Every sheet flag back at its start value; prices cut to whole yen.
+void resetSheetGlobals();
+
+// One row inserted through a query of its own, committed.
+void insertRow(db::Database& d, db::Transaction& tx, const QString& table, const Line& values);
+// Rows of a select, each column by its name as text.
+std::vector<Row> readRows(db::Database& d, db::Transaction& tx, const QString& select);
+
+// Calls f on every row of the open table, first to last, as a reader: the cursor stays where it is and no
+// row event runs.
+template <class F>
+void eachRow(db::Dataset& t, F&& f) {
+    t.fetchTo(INT32_MAX);
+    for (int n = 1; n <= t.recordCount(); ++n) {
+        db::Dataset::ReadRow row(t, n);
+        f(t);
+    }
+}
 
 // A local working database with M_2W, M_2W1..M_2W3 and M_2X, the data module bound to it and a fake screen;
 // every sheet flag back at its start value.

@@ -26,6 +26,8 @@ class SheetPages : public EditorFixture {
         gActiveSheet = 0;
         gFocusHold = 0;
         gNoRecalc = 0;
+        form->onShow = nullptr;  // the databases are this fixture's
+        form->show();
     }
     void TearDown() override {
         form->IBDatabase2->disconnect();

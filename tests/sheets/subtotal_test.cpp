@@ -47,13 +47,13 @@ class SubtotalSheet : public SheetFixture {
     std::pair<double, double> shownSums(int group) {
         db::Table& t = *dm.IBT_03;
         double e = 0, c = 0;
-        for (t.first(); !t.eof(); t.next()) {
-            if (t.fieldByName("KU_S_KETA").wholeNumber() < 0 ||
-                t.fieldByName("G_MODE").wholeNumber() != group)
-                continue;
-            e += t.fieldByName("見積金額").asFloat();
-            c += t.fieldByName("実行金額").asFloat();
-        }
+        sheettest::eachRow(t, [&](db::Dataset& r) {
+            if (r.fieldByName("KU_S_KETA").wholeNumber() < 0 ||
+                r.fieldByName("G_MODE").wholeNumber() != group)
+                return;
+            e += r.fieldByName("見積金額").asFloat();
+            c += r.fieldByName("実行金額").asFloat();
+        });
         return {e, c};
     }
 
@@ -96,11 +96,14 @@ TEST_F(SubtotalSheet, WriteBackNumbersTenLinesIntoGroupsFourEightAndZero) {
 TEST_F(SubtotalSheet, KeyClosesGroupsAboveTheCursorAndAtTheEnd) {
     for (int i = 1; i <= 10; ++i) addLine("M_2W3", detail(i, 100 * i, i == 3 ? 2.3 : 1, i == 2 ? "%" : "m"));
     reopen();
+    gNoRecalc = 1;  // the cursor passes unchanged lines
     dm.IBT_03->setRecNo(5);
     sheets::subtotalRow(dm);
     EXPECT_EQ(dm.IBT_03->fieldByName("KU_S_KETA").asString(), "-999");
+    gNoRecalc = 1;
     dm.IBT_03->setRecNo(10);  // line 9
     sheets::subtotalRow(dm);
+    gNoRecalc = 1;
     dm.IBT_03->last();
     dm.IBT_03->next();  // past the end
     sheets::subtotalRow(dm);

@@ -101,9 +101,9 @@ TEST_F(DetailWriteBack, RollsUpIntoEveryLevelAndTheCover) {
     // The cover carries the sum of the amounts the summary sheet shows.
     db::Table& sheet = *dm.IBT_01;
     double shown = 0;
-    for (sheet.first(); !sheet.eof(); sheet.next())
-        if (sheet.fieldByName("KU_S_KETA").wholeNumber() >= 0)
-            shown += sheet.fieldByName("見積金額").asFloat();
+    sheettest::eachRow(sheet, [&](db::Dataset& r) {
+        if (r.fieldByName("KU_S_KETA").wholeNumber() >= 0) shown += r.fieldByName("見積金額").asFloat();
+    });
     EXPECT_EQ(shown, 8790);  // the compound line has not been priced yet
     EXPECT_EQ(screen.coverEstimate, "8,790");
     EXPECT_EQ(lineOf(*this, "L_KUBUN=3 and M_KUBUN=0").at("KIN_04"), "8790");  // summary subtotal row
@@ -131,6 +131,15 @@ TEST_F(DetailWriteBack, HeldWriteBackChangesNothing) {
     sheets::writeBackDetail(dm);
     EXPECT_EQ(wholeEstimate(), before);
     EXPECT_TRUE(dm.IBT_03->active());
+}
+
+TEST_F(DetailWriteBack, ClosedEmptySheetNamesNoParentAndChangesNothing) {
+    exec("delete from M_2W3");
+    dm.IBT_03->close();
+    const QStringList before = wholeEstimate();
+    sheets::writeBackDetail(dm);
+    EXPECT_EQ(wholeEstimate(), before);  // the details of the last breakdown line stay
+    EXPECT_EQ(scalar("select count(*) from M_2W3"), "0");
 }
 
 TEST_F(DetailWriteBack, EmptySheetRemovesTheDetailLinesOnly) {

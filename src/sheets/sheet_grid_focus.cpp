@@ -1,0 +1,109 @@
+// The focus entering and leaving the sheet grids and the sheet pages.
+#include "app/form1.h"
+#include "db/table.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
+#include "sheets/take_in.h"
+
+namespace {
+
+// A new shared transaction, so lookups started from the grid read what other workstations committed; one
+// reconnect when that fails. False when the reconnect fails too.
+bool restartSharedTransaction(TForm1& f) {
+    try {
+        f.IBTransaction1->setActive(false);
+        f.IBTransaction1->setActive(true);
+        return true;
+    } catch (...) {
+    }
+    try {
+        try {
+            f.IBTransaction1->setActive(false);
+        } catch (...) {
+            // The reconnect ends it anyway.
+        }
+        f.IBDatabase1->disconnect();
+        f.IBDatabase1->connect();
+        f.IBTransaction1->setActive(true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool dated(const db::Dataset& t) {
+    return !t.fieldByName("E_DATE02").asString().isEmpty() || !t.fieldByName("E_DATE03").asString().isEmpty();
+}
+
+}  // namespace
+
+void TForm1::DBGrid1Enter(ui::Component* sender) {
+    auto* grid = ui::componentAs<ui::DbGrid>(sender);
+    if (!grid) return;
+    gEnterMoves = 0;
+    gArrowsMoveFocus = 0;
+    gEmptyNameCell = 0;
+    if (!restartSharedTransaction(*this) || !DM2) return;
+    TDM2& dm = *DM2;
+    sheets::ensureLocalConnection(dm);
+    db::Dataset* t = grid->dataset();
+    if (t && t->controlsDisabled()) t->enableControls();
+
+    try {
+        if (t && !t->active()) {
+            t->open();
+            if (t->isEmpty()) t->append();
+            db::Table& summary = *dm.IBT_01;
+            db::Table& breakdown = *dm.IBT_02;
+            const ui::TabSheet* page = PageControl1->activePage();
+            if (page == TabSheet4) {
+                summary.close();
+                SpeedButton9->click();
+                summary.open();
+                const int large = t->fieldByName("L_KUBUN").wholeNumber();
+                const int middle = t->fieldByName("M_KUBUN").wholeNumber();
+                sheets::seek(summary, "L_KUBUN", large);
+                // The breakdown lines of the detail lines shown; the detail sheet keeps its rows.
+                breakdown.close();
+                sheets::fillBreakdownSheet(dm, large);
+                breakdown.open();
+                sheets::seek(breakdown, "M_KUBUN", middle);
+            } else if (page == TabSheet3) {
+                summary.close();
+                summary.open();
+                sheets::seek(summary, "L_KUBUN", t->fieldByName("L_KUBUN").wholeNumber());
+            }
+        }
+    } catch (...) {
+        // The grid is entered all the same; the next take-in sets the sheets right.
+    }
+    grid->setSelectedIndex(1);
+    gEmptyNameCell = 1;
+}
+
+void TForm1::DBGrid1Exit(ui::Component*) {
+    gEnterMoves = 1;
+    gArrowsMoveFocus = 1;
+    gEmptyNameCell = 0;
+    gNoRecalc = 0;
+    const ui::TabSheet* page = PageControl1->activePage();
+    ui::DbGrid* grid = page == TabSheet2   ? DBGrid1
+                       : page == TabSheet3 ? DBGrid2
+                       : page == TabSheet4 ? DBGrid3
+                                           : nullptr;
+    if (!grid || grid->readOnly()) return;
+    const int col = grid->selectedIndex();
+    if (col < 0 || col >= grid->columns().count() ||
+        grid->columns()[col].fieldName() != QLatin1String("M_KAZU"))
+        return;
+    db::Dataset* t = grid->dataset();
+    // A checked or changed line keeps its cost quantity; a closed or empty sheet has no line to hand over.
+    if (!t || !t->active() || t->isEmpty() || dated(*t)) return;
+    t->edit();
+    t->fieldByName("J_KAZU").setValue(t->fieldByName("M_KAZU").value());
+}
+
+void TForm1::TabSheet2Enter(ui::Component*) { gFocusHold = 0; }
+void TForm1::TabSheet3Enter(ui::Component*) { gFocusHold = 0; }
+void TForm1::TabSheet4Enter(ui::Component*) { gFocusHold = 0; }
