@@ -54,19 +54,37 @@ TEST_F(RowDelete, ASummaryLineGoesWithEverythingBelowItAndTheTotalsFollow) {
     EXPECT_EQ(form->E_KIN_MITU1->text(), "50");
 }
 
-TEST_F(RowDelete, ALineWithoutItsLevelNumberGoesAlone) {
-    addSubtree(1, 1, "A", 1, 1, 100);
+struct NumberlessRow {
+    const char* name;
+    int level;
+    const char* clear;  // the sheet's level number column cleared on two lines
+};
+void PrintTo(const NumberlessRow& r, std::ostream* os) { *os << r.name; }
+
+class NumberlessLine : public RowDelete, public ::testing::WithParamInterface<NumberlessRow> {};
+
+TEST_P(NumberlessLine, GoesAloneAndLeavesItsParentAndOtherLines) {
+    const NumberlessRow& r = GetParam();
+    addSubtree(1, 1, "A", 2, 1, 100);
+    addSubtree(2, 2, "B", 1, 1, 100);
     addLine("M_2W", {{"CNT", int64_t(9)}, {"L_KUBUN", int64_t(0)}, {"NAME01", "stray"}});
-    showSheet(2);
-    exec("UPDATE M_2W2 set M_KUBUN=null");
-    DM2->IBT_02->close();
-    DM2->IBT_02->open();
-    placeCursor(2, 1, "NAME01");
+    showSheet(r.level);
+    const QString sheet = QStringLiteral("M_2W%1").arg(r.level);
+    exec(QStringLiteral("UPDATE %1 set %2=null where CNT<=2").arg(sheet, r.clear));
+    DM2->sheetTable(r.level)->close();
+    DM2->sheetTable(r.level)->open();
+    placeCursor(r.level, 1, "NAME01");
     deleteRows();
-    EXPECT_TRUE(DM2->IBT_02->isEmpty() || DM2->IBT_02->fieldByName("NAME01").asString().isEmpty());
-    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1") << "the summary line stays";
+    EXPECT_EQ(scalar("select count(*) from " + sheet), "1");
+    EXPECT_EQ(sheetColumn(r.level, "CNT"), QStringList{"2"});
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1") << "the summary line of the breakdown stays";
     EXPECT_EQ(count("NAME01='stray'"), "1");
+    EXPECT_EQ(count("M_KUBUN>0"), "6");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sheets, NumberlessLine,
+                         ::testing::Values(NumberlessRow{"summary_line_without_L_KUBUN", 1, "L_KUBUN"},
+                                           NumberlessRow{"breakdown_line_without_M_KUBUN", 2, "M_KUBUN"}));
 
 TEST_F(RowDelete, DatedLinesAreRefusedWithTheNotice) {
     addSubtree(1, 1, "A", 3, 0, 100);
