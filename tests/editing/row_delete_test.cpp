@@ -141,3 +141,47 @@ TEST_F(RowDelete, AnswerNoChangesNothing) {
 
 }  // namespace
 }  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+struct AfterRow {
+    const char* name;
+    int command;  // 0 delete, 1 cut, 2 copy
+};
+void PrintTo(const AfterRow& r, std::ostream* os) { *os << r.name; }
+
+class AfterARowCommand : public RowDelete, public ::testing::WithParamInterface<AfterRow> {};
+
+TEST_P(AfterARowCommand, ALineChangedNextIsRecomputedWhenItIsLeft) {
+    addSubtree(1, 1, "A", 1, 4, 100);
+    showSheet(3);
+    placeCursor(3, 4, "NAME01");
+    switch (GetParam().command) {
+        case 0:
+            deleteRows();
+            break;
+        case 1:
+            expectMessage(harness().script(), QStringLiteral(u"行を切り取りますか？"), 1);
+            expectMessage(harness().script(), QStringLiteral(u"同じ階層"), 1);
+            harness().pressKey(ui::Key::letter('X'), ui::Shift::Ctrl);
+            break;
+        default:
+            expectMessage(harness().script(), QStringLiteral(u"同じ階層"), 1);
+            harness().pressKey(ui::Key::letter('C'), ui::Shift::Ctrl);
+            break;
+    }
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    placeCursor(3, 1, "M_KAZU");
+    harness().typeText("3");
+    harness().pressKey(ui::Key::Down);
+    EXPECT_EQ(scalar("select KIN_04 from M_2W3 where CNT=1"), "300");
+    EXPECT_EQ(form->E_KIN_MITU3->text(), GetParam().command == 2 ? "600" : "500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AfterARowCommand,
+                         ::testing::Values(AfterRow{"after_a_delete", 0}, AfterRow{"after_a_cut", 1},
+                                           AfterRow{"after_a_copy", 2}));
+
+}  // namespace
+}  // namespace editingtest
