@@ -200,7 +200,7 @@ void TForm1::buildCoverPage() {
     E_ZEI_RITU->setImeMode(ui::ImeMode::Closed);
     E_ZEI_RITU->setTabStop(false);
     label(QStringLiteral("Label_PERCENT"), QStringLiteral(u"％"), aEdit + 64, moneyTop + 4 * kRow);
-    label(QStringLiteral("Label_COMBO3"), QStringLiteral(u"税 計 算"), aEdit + 88, moneyTop + 4 * kRow);
+    Label1 = label(QStringLiteral("Label1"), QStringLiteral(u"税 計 算"), aEdit + 88, moneyTop + 4 * kRow);
     ComboBox3 = combo(QStringLiteral("ComboBox3"),
                       {QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入"),
                        QStringLiteral(u"単価内税")},
@@ -291,4 +291,68 @@ void TForm1::buildCoverPage() {
     SpeedButton25 = key(QStringLiteral("SpeedButton25"), QStringLiteral(u"税率マスター"));
     SpeedButton24 = key(QStringLiteral("SpeedButton24"), QStringLiteral(u"メンテナンス"));
     SpeedButton19 = key(QStringLiteral("SpeedButton19"), QStringLiteral(u"仕上表積算"));
+
+    wireCoverPage();
+}
+
+void TForm1::wireCoverPage() {
+    using Notify = void (TForm1::*)(ui::Component*);
+    auto notify = [this](Notify handler) {
+        return [this, handler](ui::Component* s) { (this->*handler)(s); };
+    };
+    auto keyPress = [this](void (TForm1::*handler)(ui::Component*, QChar&)) {
+        return [this, handler](ui::Component* s, QChar& key) { (this->*handler)(s, key); };
+    };
+    auto keyEvent = [this](void (TForm1::*handler)(ui::Component*, int&, ui::Shift)) {
+        return
+            [this, handler](ui::Component* s, int& key, ui::Shift shift) { (this->*handler)(s, key, shift); };
+    };
+
+    SpeedButton2->onClick = notify(&TForm1::SpeedButton2Click);
+    SpeedButton7->onClick = notify(&TForm1::SpeedButton7Click);
+    SB_KEISAN_1->onClick = notify(&TForm1::SB_KEISAN_1Click);
+    SB_KEISAN_2->onClick = notify(&TForm1::SB_KEISAN_2Click);
+
+    // The text fields and the other edits that share the enter and exit handlers; the discount leaves
+    // through its own.
+    const std::vector<ui::Edit*> lines = coverTextFields();
+    std::vector<ui::Edit*> shared = lines;
+    shared.insert(shared.end(), {E_TC, E_TANTOUCD_1, E_TANTOUCD_2, E_KIN_00, E_KIN_01, E_KIN_03, E_KIN_05,
+                                 E_ARARI, E_RIEKIRITU, E_KAZEI_KIN, E_KIN_04});
+    for (ui::Edit* e : shared) {
+        e->onEnter = notify(&TForm1::E_TOKUISAKI_NAMEEnter);
+        e->onExit = notify(&TForm1::E_TOKUISAKI_NAMEExit);
+    }
+    for (ui::Edit* e : lines) e->onKeyPress = keyPress(&TForm1::coverLineKeyPress);
+    E_TOKUISAKI_NAME->onChange = notify(&TForm1::E_TOKUISAKI_NAMEChange);
+    E_KOUJI_NAME->onChange = notify(&TForm1::E_KOUJI_NAMEChange);
+
+    E_KIN_01->onChange = notify(&TForm1::E_KIN_01Change);
+    E_KIN_00->onChange = notify(&TForm1::E_KIN_00Change);
+    E_KIN_02->onEnter = notify(&TForm1::E_TOKUISAKI_NAMEEnter);
+    E_KIN_02->onExit = notify(&TForm1::E_KIN_02Exit);
+    E_KIN_02->onKeyPress = keyPress(&TForm1::E_KIN_02KeyPress);
+    E_KIN_04->onKeyPress = keyPress(&TForm1::E_KIN_04KeyPress);
+    E_KIN_04->onKeyUp = keyEvent(&TForm1::E_KIN_04KeyUp);
+    E_ZEI_RITU->onChange = notify(&TForm1::E_ZEI_RITUChange);
+    E_ZEI_RITU->onEnter = notify(&TForm1::E_ZEI_RITUEnter);
+    E_ZEI_RITU->onExit = notify(&TForm1::E_ZEI_RITUExit);
+    ComboBox3->onChange = notify(&TForm1::ComboBox3Change);
+
+    for (ui::Edit* e : {NEN01, TUKI01, HI01}) {
+        e->onKeyDown = keyEvent(&TForm1::NEN01KeyDown);
+        e->onDblClick = notify(&TForm1::NEN01DblClick);
+    }
+    NEN01->onEnter = notify(&TForm1::NEN01Enter);
+    NEN01->onExit = notify(&TForm1::NEN01Exit);
+    TUKI01->onChange = notify(&TForm1::TUKI01Change);
+    HI01->onChange = notify(&TForm1::HI01Change);
+    Label1->onDblClick = notify(&TForm1::Label1DblClick);
+
+    ComboBox1->onChange = notify(&TForm1::ComboBox1Change);
+    ComboBox1->onCloseUp = notify(&TForm1::ComboBox1CloseUp);
+    ComboBox2->onChange = notify(&TForm1::ComboBox2Change);
+    // The layer closes the list before it reports the pick, so the unlock reads the box at the pick.
+    ComboBox2->onClick = notify(&TForm1::ComboBox2CloseUp);
+    CheckBox1->onClick = notify(&TForm1::CheckBox1Click);
 }

@@ -35,6 +35,8 @@ ui::CheckBox* CheckBox1 = nullptr;
 
 // Invisible width ruler of the text fitting ("ＭＳ 明朝", 16 px).
 ui::Label* L_MOJI = nullptr;
+// The caption "税 計 算" beside the tax rounding box; a double-click opens the tax-rate table.
+ui::Label* Label1 = nullptr;
 
 // Hidden commands: cover save, cover reset, forward and backward amount calculation.
 ui::SpeedButton *SpeedButton2 = nullptr, *SpeedButton7 = nullptr, *SB_KEISAN_1 = nullptr,
@@ -44,7 +46,60 @@ ui::SpeedButton *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton
                 *SpeedButton22 = nullptr, *SpeedButton24 = nullptr, *SpeedButton25 = nullptr,
                 *SpeedButton26 = nullptr;
 
-// Creates the cover page's controls on TabSheet1.
+// Creates the cover page's controls on TabSheet1 and wires their handlers.
 void buildCoverPage();
+void wireCoverPage();
 
 void SB02Click(ui::Component* sender);
+
+// Cover save into M_1 and cover reset for a new estimate.
+void SpeedButton2Click(ui::Component* sender);
+void SpeedButton7Click(ui::Component* sender);
+
+// The money block: forward calculation from the estimate amount, backward from a typed total.
+void SB_KEISAN_1Click(ui::Component* sender);
+void SB_KEISAN_2Click(ui::Component* sender);
+void E_KIN_01Change(ui::Component* sender);
+void E_ZEI_RITUChange(ui::Component* sender);
+void E_KIN_00Change(ui::Component* sender);
+void E_KIN_02Exit(ui::Component* sender);
+void E_KIN_02KeyPress(ui::Component* sender, QChar& key);
+void E_KIN_04KeyPress(ui::Component* sender, QChar& key);
+void E_KIN_04KeyUp(ui::Component* sender, int& key, ui::Shift shift);
+void E_ZEI_RITUEnter(ui::Component* sender);
+void E_ZEI_RITUExit(ui::Component* sender);
+void ComboBox3Change(ui::Component* sender);
+// The code of ComboBox3 into gTaxRounding ("0" into the rate edit under "単価内税"); the box's code, or
+// gTaxRounding for a text outside the four.
+int coverRoundingFromBox();
+// The estimate amounts of the tax-exempt lines of M_2W, into gNonTaxableSum.
+double coverNonTaxableSum();
+
+// Entering and leaving the cover edits; the customer and construction names shown on the sheet pages.
+void E_TOKUISAKI_NAMEEnter(ui::Component* sender);
+void E_TOKUISAKI_NAMEExit(ui::Component* sender);
+void E_TOKUISAKI_NAMEChange(ui::Component* sender);
+void E_KOUJI_NAMEChange(ui::Component* sender);
+// Enter in a cover text field: moves on to the next field.
+void coverLineKeyPress(ui::Component* sender, QChar& key);
+// The 32 text fields in the order of their fitting; the first three have the wide limit.
+std::vector<ui::Edit*> coverTextFields() const;
+
+// The date edits and the tax-rate table.
+void NEN01KeyDown(ui::Component* sender, int& key, ui::Shift shift);
+void NEN01DblClick(ui::Component* sender);
+void NEN01Enter(ui::Component* sender);
+void NEN01Exit(ui::Component* sender);
+void TUKI01Change(ui::Component* sender);
+void HI01Change(ui::Component* sender);
+void Label1DblClick(ui::Component* sender);
+void coverDateFieldsWhite();
+
+// Status, lock and the hint switch.
+void ComboBox1Change(ui::Component* sender);
+void ComboBox1CloseUp(ui::Component* sender);
+void ComboBox2Change(ui::Component* sender);
+void ComboBox2CloseUp(ui::Component* sender);
+void CheckBox1Click(ui::Component* sender);
+// The estimate number of the cover, 0 when it has none.
+int coverNumber() const;

@@ -138,15 +138,16 @@ TEST_F(FocusMove, TheStatusBarShowsTheHintOfTheLastPlainEditHandled) {
 }
 
 TEST_F(FocusMove, WithTheFocusHoldOrOnASheetPageNothingChanges) {
-    f->NEN01->setFocus();
-    f->NEN01->setText("S50");
+    // Not the year field: leaving it clears the hold.
+    f->TUKI01->setFocus();
+    f->TUKI01->setText("0");
     const ui::Color amountColour = f->E_KIN_01->color();
     gFocusHold = 1;
     f->E_KIN_01->setFocus();
-    EXPECT_EQ(f->NEN01->text(), "S50");
-    EXPECT_EQ(f->NEN01->color(), ui::colors::FocusPink);
+    EXPECT_EQ(f->TUKI01->text(), "0");
+    EXPECT_EQ(f->TUKI01->color(), ui::colors::FocusPink);
     EXPECT_EQ(f->E_KIN_01->color(), amountColour);
-    EXPECT_EQ(gLastFocused, f->NEN01);
+    EXPECT_EQ(gLastFocused, f->TUKI01);
 
     gFocusHold = 0;
     f->PageControl1->setActivePage(f->TabSheet2);

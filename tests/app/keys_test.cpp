@@ -123,6 +123,8 @@ TEST_F(KeysTest, EnterMovesToTheNextFieldAndWrapsWithoutReachingTheField) {
     bool seen = false;
     f->E_KIN_04->onKeyPress = [&](ui::Component*, QChar&) { seen = true; };
     f->E_KIN_04->setFocus();
+    // Entering a cover edit hands Enter to the edit; the form's own Enter movement is what is tested.
+    gEnterMoves = 1;
     harness().pressKey(Key::Return);
     EXPECT_EQ(focusedName(), "NEN01");
     harness().pressKey(Key::Return);

@@ -21,7 +21,7 @@ const QString kCover = QStringLiteral(
     "MEMO26,TANTOU_CD1,TANTOU_CD2,T_CD,KIN_01,KIN_02,KIN_03,KIN_04,KIN_05,ZEI_RITU,KU_TAX_K,MITU_KU,E_DATE03)"
     " "
     "VALUES (12,'J-1','customer','works','place','valid','remark1','remark2','sales','estimator','period',"
-    "'m14','m26',5,6,9,1234567,1000,123456,1357023,1000000,10,-1,1,'2024-03-05')");
+    "'m14','m26',5,6,9,1234567,1000,123356,1356923,1000000,10,-1,1,'2024-03-05')");
 
 // The editor with its databases open and shown, before the last start-up steps.
 class CoverRestore : public ShellFixture {
@@ -55,9 +55,9 @@ TEST_F(CoverRestore, WritesEveryCoverFieldFromM1) {
                                                           {form().E_TC, "9"},
                                                           {form().E_KIN_01, "1,234,567"},
                                                           {form().E_KIN_02, "1,000"},
-                                                          {form().E_KIN_03, "123,456"},
+                                                          {form().E_KIN_03, "123,356"},
                                                           {form().E_KIN_00, "1,233,567"},
-                                                          {form().E_KIN_04, "1,357,023"},
+                                                          {form().E_KIN_04, "1,356,923"},
                                                           {form().E_KIN_05, "1,000,000"},
                                                           {form().E_ZEI_RITU, "10.00"},
                                                           {form().E_ARARI, "233,567"},
@@ -83,7 +83,8 @@ TEST_F(CoverRestore, AnEmptyM1LeavesTheTextsEmptyAndTheCodesAtZero) {
     gCurrentTaxRate = 8;
     form().restoreCoverFromM1();
     EXPECT_EQ(form().E_ZEI_RITU->text(), "8");
-    EXPECT_EQ(form().E_RIEKIRITU->text(), "kept");
+    // The new rate runs the cover calculation, which empties the rate of an empty cover.
+    EXPECT_EQ(form().E_RIEKIRITU->text(), QString());
     EXPECT_EQ(form().NEN01->text(), "2020");
     EXPECT_EQ(form().ComboBox3->text(), QStringLiteral(u"四捨五入"));
     EXPECT_EQ(form().ComboBox1->text(), QStringLiteral(u"営業中"));
@@ -168,7 +169,8 @@ TEST_F(StartupCompletion, TakesTheCoverTotalsFromTheSummaryLines) {
     form().FormShowLaterSteps();
     EXPECT_EQ(form().E_KIN_01->text(), "3,000,000,500");
     EXPECT_EQ(form().E_KIN_05->text(), "1,250");
-    EXPECT_EQ(gCoverCalcHold, 0);
+    // The cover calculation ran with both totals and holds itself until the next caller clears the flag.
+    EXPECT_EQ(gCoverCalcHold, 1);
 }
 
 TEST_F(StartupCompletion, RewritesTheHousingRowAndAddsTheLockColumnsOnce) {

@@ -1,0 +1,100 @@
+// The cover's date edits: End sets today, a double-click picks from the calendar, an impossible month or
+// day is corrected as it is typed, and the year edit resets the highlight of the cover's fields.
+#include <optional>
+#include <stdexcept>
+
+#include "app/form1.h"
+#include "app/globals.h"
+#include "common/dates.h"
+#include "os/date_time.h"
+#include "os/numbers.h"
+#include "sheets/sheet_globals.h"
+#include "ui/application.h"
+#include "ui/key.h"
+#include "ui/screen.h"
+
+namespace {
+
+int wholeNumber(const ui::Edit* e) { return text::toIntDef(e->text(), 0); }
+
+// The length of the month of the edits' year and month; 0 when they name no month.
+int monthLength(int year, int month) {
+    if (year <= 0 || month < 1 || month > 12) return 0;
+    try {
+        return DaysInMonth(year, month);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+}
+
+// The calendar dialog opened on a date; the date picked with OK. The dialog (Form_calen, with its result
+// in gCalendarYear, gCalendarMonth and gCalendarDay) comes with the lookup dialogs; until then nothing is
+// picked.
+std::optional<text::DateTime> pickFromCalendar(const text::DateTime&) { return std::nullopt; }
+
+}  // namespace
+
+void TForm1::coverDateFieldsWhite() {
+    for (ui::Edit* e : {TUKI01, HI01, E_TOKUISAKI_NAME, E_KOUJI_NAME, E_KOUJI_BASYO, E_YUKOUKIGEN, E_BIKOU1,
+                        E_BIKOU2, E_EIGYOU, E_SEKISAN, E_KIN_02, E_KIN_04, E_K_NO})
+        e->setColor(ui::colors::White);
+}
+
+void TForm1::NEN01KeyDown(ui::Component*, int& key, ui::Shift) {
+    if (key != ui::Key::End) return;
+    key = 0;
+    ShowDateInEdits(*NEN01, *TUKI01, *HI01, text::DateTime::today().value());
+    HI01->setFocus();
+}
+
+void TForm1::NEN01DblClick(ui::Component*) {
+    const bool filled = !NEN01->text().isEmpty() && !TUKI01->text().isEmpty() && !HI01->text().isEmpty();
+    const text::DateTime start =
+        filled ? text::DateTime(ReadDateFromEdits(*NEN01, *TUKI01, *HI01)) : text::DateTime::now();
+    if (const std::optional<text::DateTime> picked = pickFromCalendar(start)) {
+        int y = 0, m = 0, d = 0;
+        picked->ymd(y, m, d);
+        NEN01->setText(QString::number(y));
+        TUKI01->setText(QString::number(m));
+        HI01->setText(QString::number(d));
+    }
+}
+
+void TForm1::NEN01Enter(ui::Component*) {
+    gFocusHold = 0;
+    coverDateFieldsWhite();
+    StatusBar1->setSimpleText(NEN01->hint());
+}
+
+void TForm1::NEN01Exit(ui::Component*) {
+    gFocusHold = 0;
+    coverDateFieldsWhite();
+    ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
+    // focus_move, which runs next, takes the year edit as the field left and brings its year into form.
+    NEN01->setColor(ui::colors::FocusPink);
+    gLastFocused = NEN01;
+}
+
+void TForm1::TUKI01Change(ui::Component*) {
+    if (wholeNumber(TUKI01) > 12) {
+        TUKI01->setText(QString::number(CurrentMonth()));
+        // The next digit typed replaces the month.
+        TUKI01->setSelStart(0);
+        TUKI01->setSelLength(2);
+    }
+    const int last = monthLength(wholeNumber(NEN01), wholeNumber(TUKI01));
+    if (last > 0 && wholeNumber(HI01) > last) HI01->setText(QString::number(last));
+}
+
+void TForm1::HI01Change(ui::Component*) {
+    const int last = monthLength(wholeNumber(NEN01), wholeNumber(TUKI01));
+    if (last > 0 && wholeNumber(HI01) > last) HI01->setText(QString::number(CurrentDay()));
+}
+
+void TForm1::Label1DblClick(ui::Component*) {
+    ui::Application* app = ui::Application::instance();
+    if (auto* taxRates = app ? app->find<ui::Form>(QStringLiteral("FROM_TAX_RATE"), QString()) : nullptr) {
+        taxRates->setPosition(ui::Position::OwnerFormCenter);
+        taxRates->showModal();
+    }
+}

@@ -1,0 +1,200 @@
+// The money block as a user meets it: amounts arriving from the sheets, a discount or a total typed, the
+// rate and the rounding changed, the figures on screen.
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include "app/globals.h"
+#include "app/shell_globals.h"
+#include "cover/cover_globals.h"
+#include "cover_fixture.h"
+#include "ui/qt_print.h"
+
+namespace {
+
+using ui::Key;
+
+// An estimate of 1,000,000 with a budget of 600,000 carried to the cover, at 10 % cut toward zero.
+class CoverCalc : public CoverFixture {
+  protected:
+    void SetUp() override {
+        CoverFixture::SetUp();
+        form().E_ZEI_RITU->setText("10");
+        carry("1,000,000", "600,000");
+    }
+    // What the summary sheet's totals do: both amounts written, then the calculation run.
+    void carry(const QString& estimate, const QString& budget) {
+        gCoverCalcHold = 1;
+        form().E_KIN_05->setText(budget);
+        form().E_KIN_01->setText(estimate);
+        gCoverCalcHold = 0;
+        form().SB_KEISAN_1->click();
+    }
+    ui::ComboBox& rounding() { return *form().ComboBox3; }
+};
+
+TEST_F(CoverCalc, ATypedDiscountCountsOnEnterAndTheFocusGoesToTheCustomer) {
+    EXPECT_EQ(figures(), QStringList({"1,000,000", "1,000,000", "100,000", "1,100,000", "400,000", "40.00"}));
+    typeInto(*form().E_KIN_02, "50000");
+    EXPECT_EQ(form().E_KIN_04->text(), "1,100,000");
+    press(Key::Return);
+    EXPECT_EQ(figures(), QStringList({"950,000", "950,000", "95,000", "1,045,000", "350,000", "36.84"}));
+    EXPECT_EQ(form().E_KIN_02->text(), "50,000");
+    EXPECT_EQ(focusedName(), "E_TOKUISAKI_NAME");
+    EXPECT_EQ(gCoverCalcHold, 1);
+}
+
+TEST_F(CoverCalc, LeavingTheDiscountCountsItAndEnterMovesAgain) {
+    typeInto(*form().E_KIN_02, "100000");
+    EXPECT_EQ(gEnterMoves, 0);
+    harness().click(*form().E_MITU_NO);
+    EXPECT_EQ(form().E_KIN_04->text(), "990,000");
+    EXPECT_EQ(gEnterMoves, 1);
+}
+
+struct ExemptRow {
+    const char* name;
+    QStringList lines;  // columns;values of M_2W lines
+    const char* taxable;
+    const char* total;
+};
+void PrintTo(const ExemptRow& r, std::ostream* os) { *os << r.name; }
+
+class ExemptLines : public CoverCalc, public ::testing::WithParamInterface<ExemptRow> {};
+
+TEST_P(ExemptLines, AreLeftOutOfTheTaxableAmount) {
+    int cnt = 0;
+    for (const QString& line : GetParam().lines)
+        addLine(++cnt, line.section(';', 0, 0), line.section(';', 1));
+    carry("1,000,000", "");
+    EXPECT_EQ(form().E_KAZEI_KIN->text(), GetParam().taxable);
+    EXPECT_EQ(form().E_KIN_04->text(), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExemptLines,
+    ::testing::Values(
+        ExemptRow{"exempt_line", {"KIN_04,KU_TAX,M_KAZU;30000,1,1"}, "970,000", "1,097,000"},
+        ExemptRow{"exempt_by_cost_quantity_only",
+                  {"KIN_04,KU_TAX,M_KAZU,J_KAZU;30000,1,0,2"},
+                  "970,000",
+                  "1,097,000"},
+        ExemptRow{"lines_of_every_level",
+                  {"L_KUBUN,KIN_04,KU_TAX,M_KAZU;1,20000,1,1",
+                   "L_KUBUN,M_KUBUN,S_KUBUN,KIN_04,KU_TAX,M_KAZU;2,1,1,5000,1,3"},
+                  "975,000",
+                  "1,097,500"},
+        ExemptRow{"taxed_line", {"KIN_04,KU_TAX,M_KAZU;30000,0,1"}, "1,000,000", "1,100,000"},
+        ExemptRow{"exempt_subtotal_row",
+                  {"KIN_04,KU_TAX,M_KAZU,KU_S_KETA;30000,1,1,-999"},
+                  "1,000,000",
+                  "1,100,000"},
+        ExemptRow{"exempt_without_quantities", {"KIN_04,KU_TAX,M_KAZU;30000,1,0"}, "1,000,000", "1,100,000"},
+        ExemptRow{"exempt_above_account_9998",
+                  {"KIN_04,KU_TAX,M_KAZU,KAMOKU;30000,1,1,9999"},
+                  "1,000,000",
+                  "1,100,000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoverCalc, TheCustomerBuildTaxesTheWholeRevisedTotal) {
+    addLine(1, "KIN_04,KU_TAX,M_KAZU", "30000,1,1");
+    gProgramKey = QStringLiteral(u"TAKUMO北湊");
+    carry("1,000,000", "");
+    EXPECT_EQ(form().E_KAZEI_KIN->text(), "1,000,000");
+    EXPECT_EQ(form().E_KIN_04->text(), "1,100,000");
+}
+
+TEST_F(CoverCalc, TaxInUnitPricesZeroesTheRateAndKeepsItZero) {
+    gCurrentTaxRate = 10;
+    harness().pickItem(rounding(), 3);
+    EXPECT_EQ(rounding().text(), QStringLiteral(u"単価内税"));
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "0");
+    EXPECT_EQ(form().E_KIN_03->text(), "");
+    EXPECT_EQ(form().E_KIN_04->text(), form().E_KIN_00->text());
+    form().E_ZEI_RITU->setText("8");
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "0");
+    EXPECT_EQ(form().E_KIN_04->text(), "1,000,000");
+}
+
+TEST_F(CoverCalc, PickingARoundingPutsTodaysRateBackAndCountsWithIt) {
+    form().E_ZEI_RITU->setText("8.00");
+    addLine(1, "KIN_04,KU_TAX,M_KAZU", "12345,1,1");  // taxable 987,655: tax 98,765.5 at 10 %
+    carry("1,000,000", "");
+    EXPECT_EQ(form().E_KIN_03->text(), "79,012");
+    harness().pickItem(rounding(), 2);
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "10");
+    EXPECT_EQ(gTaxRounding, 2);
+    EXPECT_EQ(form().E_KIN_03->text(), "98,766");
+    harness().pickItem(rounding(), 0);
+    EXPECT_EQ(gTaxRounding, -1);
+    EXPECT_EQ(form().E_KIN_03->text(), "98,765");
+}
+
+TEST_F(CoverCalc, WhileHeldTheCalculationChangesNothing) {
+    const QStringList before = figures();
+    form().E_KIN_02->setText("50,000");
+    gCoverCalcHold = 1;
+    form().SB_KEISAN_1->click();
+    form().SB_KEISAN_2->click();
+    EXPECT_EQ(figures(), before);
+}
+
+TEST_F(CoverCalc, TheRateShowsBareWhileEnteredAndWithTwoDecimalsWhenLeft) {
+    form().E_ZEI_RITU->setText("10.00");
+    harness().click(*form().E_ZEI_RITU);
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "10");
+    typeInto(*form().E_ZEI_RITU, "8");
+    EXPECT_EQ(form().E_KIN_03->text(), "80,000");
+    harness().click(*form().E_KOUJI_NAME);
+    EXPECT_EQ(form().E_ZEI_RITU->text(), "8.00");
+    EXPECT_EQ(form().E_KIN_04->text(), "1,080,000");
+}
+
+TEST_F(CoverCalc, AnEmptyEstimateLeavesEveryFigureEmpty) {
+    carry("", "");
+    EXPECT_EQ(figures(), QStringList({"", "", "", "", "", ""}));
+}
+
+TEST_F(CoverCalc, TypingATotalGroupsItAtEveryKeyAndTakesWholeYenOnly) {
+    typeInto(*form().E_KIN_04, "1234");
+    EXPECT_EQ(form().E_KIN_04->text(), "1,234");
+    harness().typeText("5.");
+    EXPECT_EQ(form().E_KIN_04->text(), "12,345");
+    EXPECT_EQ(form().E_KIN_04->selStart(), 6);
+}
+
+struct TotalRow {
+    const char* name;
+    int rounding;  // item of ComboBox3
+    const char* typed;
+    const char* discount;
+    const char* total;  // shown at the end
+};
+void PrintTo(const TotalRow& r, std::ostream* os) { *os << r.name; }
+
+class TypedTotal : public CoverCalc, public ::testing::WithParamInterface<TotalRow> {};
+
+TEST_P(TypedTotal, GivesTheDiscountAndTheForwardFigures) {
+    rounding().setItemIndex(GetParam().rounding);
+    typeInto(*form().E_KIN_04, GetParam().typed);
+    press(Key::Return);
+    EXPECT_EQ(form().E_KIN_02->text(), GetParam().discount);
+    EXPECT_EQ(form().E_KIN_04->text(), GetParam().total);
+    EXPECT_EQ(focusedName(), "NEN01");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, TypedTotal,
+    ::testing::Values(TotalRow{"cut_stays_as_typed", 0, "1045000", "50,000", "1,045,000"},
+                      TotalRow{"half_a_yen_off", 2, "1045000", "50,001", "1,044,999"},
+                      TotalRow{"above_the_estimate", 0, "1210000", "-100,000", "1,210,000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoverCalc, ATypedTotalWithoutAnEstimateComputesNothing) {
+    carry("", "");
+    typeInto(*form().E_KIN_04, "500000");
+    press(Key::Return);
+    EXPECT_EQ(form().E_KIN_02->text(), "");
+    EXPECT_EQ(form().E_KIN_04->text(), "");
+}
+
+}  // namespace
