@@ -14,7 +14,6 @@ namespace editing {
 
 namespace {
 
-using sheets::Bindings;
 using sheets::sqlInt;
 
 // The values of the parents of a pasted line: the summary line (IBT_01) and the breakdown line (IBT_02).
@@ -30,21 +29,6 @@ Parents readParents(const TDM2& dm) {
             s.fieldByName("BM_KUBUN").wholeNumber(), b.fieldByName("L_KUBUN").wholeNumber(),
             b.fieldByName("M_KUBUN").wholeNumber(),  b.fieldByName("BL_KUBUN").wholeNumber(),
             b.fieldByName("BM_KUBUN").wholeNumber()};
-}
-
-db::Value whole(const db::Field& f) { return int64_t(f.wholeNumber()); }
-
-db::Value textOrNull(const db::Field& f) {
-    const QString t = f.asString();
-    return t.isEmpty() ? db::Value{} : db::Value{t};
-}
-
-db::Value numberOr(const db::Field& f, const db::Value& empty) {
-    return f.isNull() ? empty : db::Value{sheets::numberOf(f)};
-}
-
-db::Value positiveOr(int value, const db::Value& otherwise) {
-    return value > 0 ? db::Value{int64_t(value)} : otherwise;
 }
 
 // The source levels of a copied clipboard line, from KAISOU_COPY; false when none was recorded.
@@ -66,79 +50,94 @@ void copySubtree(TDM2& dm, const QString& where, const std::map<QString, QString
     sheets::commitOn(q);
 }
 
-// The values of one rebuilt line at place k of a sheet of the level, running the line's subtree statement
-// on the way. own is the line in M_2X.
-Bindings rebuiltLine(TDM2& dm, const db::Query& own, int level, int clipboardLevel, const Parents& p, int k,
-                     int r) {
-    auto f = [&](const char* name) -> const db::Field& { return own.fieldByName(name); };
-    const int ownL = f("L_KUBUN").wholeNumber();
-    const int ownM = f("M_KUBUN").wholeNumber();
-    const int ownS = f("S_KUBUN").wholeNumber();
-    Bindings b{{"CNT", int64_t(k)}};
-    int large = 0, middle = 0, small = 0;
-    db::Value bl, bm;
-    if (level == 1) {
-        // Own numbers stay only on a summary line: a line cut on another sheet is no summary line and gets a
-        // new number, so it never shares the number of an existing line.
-        const bool summaryLine = ownL > 0 && ownM == 0 && ownS == 0;
-        large = summaryLine ? ownL : r;
-        int srcL = 0, srcM = 0;
-        if (ownL == 0 && clipboardLevel == 1 && sourceOf(dm, f("CNT").wholeNumber(), srcL, srcM) && srcL > 0)
-            copySubtree(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
-        bl = positiveOr(f("BL_KUBUN").wholeNumber(), {});
-        bm = positiveOr(f("BM_KUBUN").wholeNumber(), {});
-    } else if (level == 2) {
-        large = p.summaryL;
-        const bool breakdownLine = ownM > 0 && ownS == 0;
-        int srcL = 0, srcM = 0;
-        if (!breakdownLine) {
-            middle = r;
-            if (ownM == 0 && clipboardLevel == 2 && sourceOf(dm, f("CNT").wholeNumber(), srcL, srcM) &&
-                srcM > 0)
-                copySubtree(
-                    dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN=" + sqlInt(srcM) + " and S_KUBUN>0",
+// Lines of M_2X that the sheet does not get back: no names, remark, prices or quantities.
+const char* const kBlankLine =
+    "NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) and (KIN_02 is null or KIN_02=0) and "
+    "(M_KAZU is null or M_KAZU=0) and (J_KAZU is null or J_KAZU=0) and NAME03 is null";
+
+// The subtree statement of the line at place k of a sheet of the level, r its running number: the lines
+// below a copied line copied under its new number, a breakdown line moved under another summary line taking
+// its detail lines along. own is the line in M_2X.
+void subtreeOf(TDM2& dm, const db::Query& own, int level, int clipboardLevel, const Parents& p, int k,
+               int r) {
+    const int ownL = own.fieldByName("L_KUBUN").wholeNumber();
+    const int ownM = own.fieldByName("M_KUBUN").wholeNumber();
+    const int ownS = own.fieldByName("S_KUBUN").wholeNumber();
+    const int cnt = own.fieldByName("CNT").wholeNumber();
+    int srcL = 0, srcM = 0;
+    if (level == 1 && ownL == 0 && clipboardLevel == 1 && sourceOf(dm, cnt, srcL, srcM) && srcL > 0) {
+        copySubtree(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
+    } else if (level == 2 && ownM == 0 && ownS == 0 && clipboardLevel == 2 && sourceOf(dm, cnt, srcL, srcM) &&
+               srcM > 0) {
+        copySubtree(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN=" + sqlInt(srcM) + " and S_KUBUN>0",
                     {{"L_KUBUN", sqlInt(p.summaryL)}, {"M_KUBUN", sqlInt(r)}});
-        } else if (ownL != p.summaryL) {
-            // A breakdown line moved under another summary line takes its detail lines along.
-            middle = r + k;
-            db::Query& q = *dm.IBQ_touroku2_2;
-            sheets::runSql(q, "UPDATE M_2W set L_KUBUN=" + sqlInt(p.summaryL) + ",M_KUBUN=" + sqlInt(middle) +
-                                  " where L_KUBUN=" + sqlInt(ownL) + " and M_KUBUN=" + sqlInt(ownM));
-            sheets::commitOn(q);
-        } else {
-            middle = ownM;
-        }
-        bl = positiveOr(p.summaryBl, whole(f("BL_KUBUN")));
-        bm = positiveOr(p.summaryBm, whole(f("BM_KUBUN")));
-    } else {
-        large = p.breakdownL;
-        middle = p.breakdownM;
-        small = r + k;
-        bl = positiveOr(p.summaryBl, whole(f("BL_KUBUN")));
-        bm = positiveOr(p.breakdownBm, whole(f("BM_KUBUN")));
+    } else if (level == 2 && ownM > 0 && ownS == 0 && ownL != p.summaryL) {
+        db::Query& q = *dm.IBQ_touroku2_2;
+        sheets::runSql(q, "UPDATE M_2W set L_KUBUN=" + sqlInt(p.summaryL) + ",M_KUBUN=" + sqlInt(r + k) +
+                              " where L_KUBUN=" + sqlInt(ownL) + " and M_KUBUN=" + sqlInt(ownM));
+        sheets::commitOn(q);
     }
-    b.emplace_back("L_kubun", int64_t(large));
-    b.emplace_back("M_kubun", int64_t(middle));
-    b.emplace_back("S_kubun", int64_t(small));
-    b.emplace_back("BL_kubun", bl);
-    b.emplace_back("BM_kubun", bm);
-    b.emplace_back("BS_kubun", f("BS_KUBUN").asString().isEmpty() ? db::Value{} : whole(f("BS_KUBUN")));
-    for (const char* c : {"KAMOKU", "S_CD"}) b.emplace_back(c, whole(f(c)));
-    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME"})
-        b.emplace_back(c, textOrNull(f(c)));
-    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) b.emplace_back(c, numberOr(f(c), {}));
-    for (const char* c : {"KIN_03", "KIN_04"}) b.emplace_back(c, numberOr(f(c), 0.0));
-    // Everything else the line had goes with it: the tax-exempt mark, the calculator expressions, the group.
-    for (const char* c : {"M_NO", "KIN_05", "KIN_06", "G_MODE", "KEISAN_1", "KEISAN_2", "KU_S_KETA", "KU_TAX",
-                          "KU_TAX_K", "E_DATE01", "E_DATE02", "E_DATE03", "E_DATE04", "PC_NAME"})
-        b.emplace_back(c, f(c).value());
-    return b;
 }
 
-const char* const kBlankLine =
-    "DELETE FROM M_2X where NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) and (KIN_02 "
-    "is "
-    "null or KIN_02=0) and (M_KAZU is null or M_KAZU=0) and (J_KAZU is null or J_KAZU=0) and NAME03 is null";
+// The lines that may have a subtree statement: copied lines, and breakdown lines from another summary line.
+QString subtreeCandidates(int level, const Parents& p) {
+    if (level == 1) return QStringLiteral("COALESCE(L_KUBUN,0)=0");
+    if (level == 2)
+        return "COALESCE(S_KUBUN,0)=0 and (COALESCE(M_KUBUN,0)=0 or COALESCE(L_KUBUN,0)<>" +
+               sqlInt(p.summaryL) + ")";
+    return {};
+}
+
+// A positive number of the parent, else the line's own as a whole number.
+QString parentOrOwn(int parent, const char* column) {
+    return parent > 0 ? sqlInt(parent) : QStringLiteral("COALESCE(%1,0)").arg(column);
+}
+
+// The lines of M_2X into the sheet table in their order as CNT 1..n (the place k), blank ones left out,
+// then numbered as the level wants: own numbers stay only on a line of the sheet's level (a line cut on
+// another sheet gets a new number, so it never shares the number of an existing line), copied lines take
+// the running number first + k - 1.
+void rebuildSheet(TDM2& dm, int level, const Parents& p, int first) {
+    std::map<QString, QString> values{{"CNT", nextPlaceNumber()}};
+    const QString own = "COALESCE(%1,0)";
+    if (level == 1) {
+        values["BL_KUBUN"] = "CASE WHEN BL_KUBUN>0 THEN BL_KUBUN END";
+        values["BM_KUBUN"] = "CASE WHEN BM_KUBUN>0 THEN BM_KUBUN END";
+    } else {
+        values["BL_KUBUN"] = parentOrOwn(p.summaryBl, "BL_KUBUN");
+        values["BM_KUBUN"] = parentOrOwn(level == 2 ? p.summaryBm : p.breakdownBm, "BM_KUBUN");
+    }
+    for (const char* c : {"KAMOKU", "S_CD", "KIN_03", "KIN_04"}) values[c] = own.arg(c);
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME"})
+        values[c] = QStringLiteral("NULLIF(%1,'')").arg(c);
+    // The digits column is not carried; everything else the line had goes with it: the tax-exempt mark, the
+    // calculator expressions, the group.
+    values["S_KETA"] = "NULL";
+    const QString sheet = sheets::sheetTableName(level);
+    db::Query& q = *dm.IBQ_touroku2;
+    restartPlaceNumbers(dm);
+    sheets::runSql(q, {"Insert into " + sheet, "select " + lineSelectList(values), "from M_2X",
+                       QStringLiteral("where not (%1)").arg(kBlankLine), "order by CNT"});
+
+    const QString r = QStringLiteral("(%1+CNT)").arg(first - 1);
+    QStringList set;
+    if (level == 1) {
+        set << "L_KUBUN=CASE WHEN " + own.arg("L_KUBUN") + ">0 AND " + own.arg("M_KUBUN") + "=0 AND " +
+                   own.arg("S_KUBUN") + "=0 THEN L_KUBUN ELSE " + r + " END"
+            << "M_KUBUN=0"
+            << "S_KUBUN=0";
+    } else if (level == 2) {
+        set << "L_KUBUN=" + sqlInt(p.summaryL)
+            << "M_KUBUN=CASE WHEN " + own.arg("M_KUBUN") + ">0 AND " + own.arg("S_KUBUN") +
+                   "=0 THEN CASE WHEN " + own.arg("L_KUBUN") + "<>" + sqlInt(p.summaryL) + " THEN " + r +
+                   "+CNT ELSE M_KUBUN END ELSE " + r + " END"
+            << "S_KUBUN=0";
+    } else {
+        set << "L_KUBUN=" + sqlInt(p.breakdownL) << "M_KUBUN=" + sqlInt(p.breakdownM)
+            << "S_KUBUN=" + r + "+CNT";
+    }
+    sheets::runSql(q, "UPDATE " + sheet + " set " + set.join(','));
+}
 
 }  // namespace
 
@@ -152,7 +151,7 @@ void ensureSourceTable(TDM2& dm) {
                                                               {"S_KUBUN", "INTEGER"}}));
         sheets::commitOn(q);
     } catch (const db::Error&) {
-        // Made meanwhile by another start.
+        // The statements that use the table report what is wrong with it.
     }
 }
 
@@ -192,35 +191,46 @@ void pasteClipboard(TDM2& dm, int level, int clipboardLevel, int position, int r
         db::AtomicScope scope(*q.transaction());
         sheets::runSql(q, "delete from M_2X");
         sheets::commitOn(q);
-        sheets::runSql(q, "INSERT INTO M_2X select * from " + sheet);
-        sheets::commitOn(q);
-
         sheets::runSql(q, "UPDATE M_2X2 set CNT=CNT+" + sqlInt(position));
         sheets::commitOn(q);
         sheets::runSql(q, "UPDATE KAISOU_COPY set CNT=CNT+" + sqlInt(position));
         sheets::commitOn(q);
         const int top =
             static_cast<int>(sheets::readNumber(walk, {"select max(CNT) as CNT from M_2X2"}, "CNT"));
-
-        sheets::runSql(q, {"UPDATE M_2X set CNT=CNT+" + sqlInt(top), "where CNT>=" + sqlInt(position)});
-        sheets::commitOn(q);
+        // The sheet's lines from the position on make room for the clipboard's as they are copied.
+        sheets::runSql(
+            q,
+            "INSERT INTO M_2X select " +
+                lineSelectList(
+                    {{"CNT",
+                      QStringLiteral("CASE WHEN CNT>=%1 THEN CNT+%2 ELSE CNT END").arg(position).arg(top)}}) +
+                " from " + sheet);
         sheets::runSql(q, "insert into M_2X select * from M_2X2");
         sheets::commitOn(q);
 
         const int first = sheets::nextLevelNumber(dm, level);
         walk.close();
-
         sheets::runSql(q, "delete from " + sheet);
         sheets::commitOn(q);
-        sheets::runSql(q, kBlankLine);
-        sheets::commitOn(q);
 
-        sheets::openSql(walk, {"select * from M_2X order by CNT"});
-        for (int k = 1; !walk.eof(); walk.next(), ++k)
-            sheets::insertLine(q, sheet,
-                               rebuiltLine(dm, walk, level, clipboardLevel, parents, k, first + k - 1));
+        if (const QString candidates = subtreeCandidates(level, parents); !candidates.isEmpty()) {
+            // Lines that may have a subtree statement are few (clipboard lines): each one's place is counted.
+            sheets::openSql(
+                walk, {"select CNT,L_KUBUN,M_KUBUN,S_KUBUN from M_2X",
+                       QStringLiteral("where not (%1) and ").arg(kBlankLine) + candidates, "order by CNT"});
+            for (; !walk.eof(); walk.next()) {
+                const int k =
+                    static_cast<int>(sheets::readNumber(*dm.IBQ_W,
+                                                        {"select count(*) as K from M_2X where CNT<=" +
+                                                             sqlInt(walk.fieldByName("CNT").wholeNumber()),
+                                                         QStringLiteral("and not (%1)").arg(kBlankLine)},
+                                                        "K"));
+                subtreeOf(dm, walk, level, clipboardLevel, parents, k, first + k - 1);
+            }
+            walk.close();
+        }
+        rebuildSheet(dm, level, parents, first);
         sheets::commitOn(q);
-        walk.close();
         sheets::runSql(q, "delete from M_2X2");
         sheets::commitOn(q);
         scope.commit();

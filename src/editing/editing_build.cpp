@@ -39,6 +39,8 @@ void TForm1::buildEditing() {
         auto* item = new ui::MenuItem(MenuItem1, QString::fromLatin1(r.name), QString::fromUtf16(r.caption));
         item->setHint(QString::fromUtf16(r.hint));
         item->setShortcut(r.key, r.shift);
+        // The cover is the page shown first; the sheet pages enable the row items.
+        item->setEnabled(false);
         this->*r.item = item;
     }
 

@@ -52,10 +52,10 @@ void toLineStart(ui::DbGrid& grid) {
     grid.setSelectedIndex(1);
 }
 
-// The cursor to the next line; true when there was none (the end of the sheet).
-bool noNextLine(db::Dataset& t) {
+// The cursor to the next line; false at the end of the sheet, where it stays on the last line.
+bool movedToNextLine(db::Dataset& t) {
     t.next();
-    return t.eof();
+    return !t.eof();
 }
 
 // The new line at the end takes the number above the sheet's largest.
@@ -113,7 +113,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
             return;
         }
         grid->setSelectedIndex(1);
-        if (noNextLine(t)) t.append();
+        if (!movedToNextLine(t)) t.append();
         toLineStart(*grid);
         return;
     }
@@ -187,7 +187,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
     } else if (column == QLatin1String("NAME03")) {
         gNoRecalc = 1;
         grid->setSelectedIndex(1);
-        if (!noNextLine(t)) {
+        if (movedToNextLine(t)) {
             toLineStart(*grid);
             return;
         }
@@ -207,7 +207,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
         moveOn();
     } else {
         grid->setSelectedIndex(1);
-        if (!noNextLine(t)) {
+        if (movedToNextLine(t)) {
             toLineStart(*grid);
             return;
         }

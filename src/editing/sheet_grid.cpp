@@ -64,9 +64,8 @@ void restartShared(db::Database& database, db::Transaction& tx) {
 }
 
 void hideHelpMemos(TForm1& form) {
-    for (const char* name : {"Memo1", "Memo2", "Memo3"})
-        if (auto* memo = dynamic_cast<ui::Control*>(form.findComponent(QString::fromLatin1(name))))
-            memo->setVisible(false);
+    for (ui::Memo* memo : {form.Memo1, form.Memo2, form.Memo3})
+        if (memo) memo->setVisible(false);
 }
 
 }  // namespace editing

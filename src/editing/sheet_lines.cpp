@@ -30,23 +30,20 @@ void insertEmptyLine(TDM2& dm, int level, int place, int recNo) {
     const int parentL = dm.IBT_01->fieldByName("L_KUBUN").wholeNumber();
     const int parentM = dm.IBT_02->fieldByName("M_KUBUN").wholeNumber();
     t.close();
-    dm.IBQ_FB2->transaction()->setActive(false);
-    sheets::runSql(*dm.IBQ_FB2, "Delete from M_2X");
-    sheets::commitOn(*dm.IBQ_FB2);
     try {
         // Above every number of the sheet and of M_2W under the same parent: a new line never takes over the
         // children of a line that was cut or deleted.
         const int number = sheets::nextLevelNumber(dm, level);
         dm.IBQ_CHK->close();
 
+        // The lines from the place on move one down in the table itself, the last one first, so that no two
+        // lines meet on the key on the way.
         db::Query& q = *dm.IBQ_touroku2;
         db::AtomicScope scope(*q.transaction());
-        sheets::runSql(q, "Insert Into M_2X select * from " + sheet);
-        sheets::commitOn(q);
-        sheets::runSql(q, "UPDATE M_2X set CNT=CNT+1 where CNT>=" + sheets::sqlInt(place));
-        sheets::commitOn(q);
+        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+1", "where CNT>=" + sheets::sqlInt(place),
+                           "order by CNT desc"});
         sheets::runSql(q,
-                       {"Insert into M_2X", "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
+                       {"Insert into " + sheet, "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
                         "(:CNT,:L_KUBUN,:M_KUBUN,:S_KUBUN)"},
                        {{"CNT", int64_t(place)},
                         {"L_KUBUN", int64_t(level == 1 ? number : parentL)},
@@ -54,10 +51,6 @@ void insertEmptyLine(TDM2& dm, int level, int place, int recNo) {
                                             : level == 2 ? number
                                                          : parentM)},
                         {"S_KUBUN", int64_t(level == 3 ? number : 0)}});
-        sheets::commitOn(q);
-        sheets::runSql(q, "delete from " + sheet);
-        sheets::commitOn(q);
-        sheets::runSql(q, "Insert into " + sheet + " select * from M_2X");
         sheets::commitOn(q);
         scope.commit();
     } catch (...) {
@@ -76,12 +69,24 @@ void reopenAfterFailure(db::Table& t, int recNo) {
     }
 }
 
+void restartPlaceNumbers(TDM2& dm) {
+    sheets::openSql(*dm.IBQ_W, {"select rdb$set_context('USER_TRANSACTION','place#',0) from rdb$database"});
+    dm.IBQ_W->close();
+}
+
+QString nextPlaceNumber() {
+    return QStringLiteral(
+        "(rdb$set_context('USER_TRANSACTION','place#',CAST(rdb$get_context('USER_TRANSACTION','place#') AS "
+        "INTEGER)+1)*0+CAST(rdb$get_context('USER_TRANSACTION','place#') AS INTEGER))");
+}
+
 void renumberSheet(TDM2& dm, int level) {
     db::Query& q = *dm.IBQ_touroku2;
     const QString sheet = sheets::sheetTableName(level);
     sheets::runSql(q, "delete from M_2X");
-    sheets::runSql(q, "INSERT INTO M_2X select " +
-                          lineSelectList({{"CNT", "ROW_NUMBER() OVER (ORDER BY CNT)"}}) + " from " + sheet);
+    restartPlaceNumbers(dm);
+    sheets::runSql(q, "INSERT INTO M_2X select " + lineSelectList({{"CNT", nextPlaceNumber()}}) + " from " +
+                          sheet + " order by CNT");
     sheets::commitOn(q);
     db::Query& rebuild = *dm.IBQ_touroku2_2;
     sheets::runSql(rebuild, "delete from " + sheet);

@@ -151,6 +151,29 @@ TEST_F(Clipboard, ACutRefusedAtADatedLineKeepsTheClipboard) {
     EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"B", "A", "C", "D", "E"}));
 }
 
+TEST_F(Clipboard, ABreakdownLineCutUnderOneSummaryLineTakesItsDetailLinesToAnother) {
+    fiveSubtrees();
+    showSheet(2);
+    placeCursor(2, 2, "NAME01");  // A-2 under A
+    cut();
+    showSheet(1);
+    placeCursor(1, 3, "NAME01");  // C
+    showSheet(2);
+    placeCursor(2, 2, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"C-1", "A-2", "C-2"}));
+    // The blank line opened at C-2 took 3, so the numbers run from 4: at place 2, 4 + 2 - 1, moved by 2.
+    EXPECT_EQ(sheetColumn(2, "M_KUBUN"), (QStringList{"1", "7", "2"}));
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=3 and M_KUBUN=7 and S_KUBUN>0"), "2");
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=1 and M_KUBUN=2"), "0");
+    showSheet(1);
+    showSheet(0);
+    EXPECT_EQ(orphans(), "0");
+    EXPECT_EQ(scalar("select KIN_02 from M_2W where L_KUBUN=1 and M_KUBUN=0"), "200");
+    EXPECT_EQ(scalar("select KIN_02 from M_2W where L_KUBUN=3 and M_KUBUN=0"), "1400");
+    EXPECT_EQ(form->E_KIN_01->text(), "6,000");
+}
+
 TEST_F(Clipboard, ABreakdownLinePastedOnTheSummaryGetsANumberOfItsOwn) {
     fiveSubtrees();
     showSheet(2);

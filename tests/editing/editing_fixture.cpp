@@ -150,13 +150,17 @@ void EditingFixture::showSheet(int level) {
     ui::TabSheet* page = pages[level];
     if (!page->onShow) {
         // The page show handlers of the sheets, as far as these tests need them.
+        if (level == 2 && !DM2->IBT_01->active()) form->SpeedButton9->click();
         if (gActiveSheet == 1) form->SpeedButton12->click();
         if (gActiveSheet == 2) form->SpeedButton15->click();
         if (gActiveSheet == 3) form->SpeedButton17->click();
-        if (level >= 1) form->SpeedButton9->click();
+        if (level == 1 || level == 3) form->SpeedButton9->click();
         if (level >= 2) form->SpeedButton16->click();
         if (level == 3) form->SpeedButton18->click();
         gActiveSheet = level;
+        for (ui::MenuItem* item : {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1,
+                                   form->N4, form->N13})
+            item->setEnabled(level >= 1);
     }
     form->PageControl1->setActivePage(page);
     if (level >= 1) {

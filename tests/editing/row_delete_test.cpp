@@ -54,19 +54,37 @@ TEST_F(RowDelete, ASummaryLineGoesWithEverythingBelowItAndTheTotalsFollow) {
     EXPECT_EQ(form->E_KIN_MITU1->text(), "50");
 }
 
-TEST_F(RowDelete, ALineWithoutItsLevelNumberGoesAlone) {
-    addSubtree(1, 1, "A", 1, 1, 100);
+struct NumberlessRow {
+    const char* name;
+    int level;
+    const char* clear;  // the sheet's level number column cleared on two lines
+};
+void PrintTo(const NumberlessRow& r, std::ostream* os) { *os << r.name; }
+
+class NumberlessLine : public RowDelete, public ::testing::WithParamInterface<NumberlessRow> {};
+
+TEST_P(NumberlessLine, GoesAloneAndLeavesItsParentAndOtherLines) {
+    const NumberlessRow& r = GetParam();
+    addSubtree(1, 1, "A", 2, 1, 100);
+    addSubtree(2, 2, "B", 1, 1, 100);
     addLine("M_2W", {{"CNT", int64_t(9)}, {"L_KUBUN", int64_t(0)}, {"NAME01", "stray"}});
-    showSheet(2);
-    exec("UPDATE M_2W2 set M_KUBUN=null");
-    DM2->IBT_02->close();
-    DM2->IBT_02->open();
-    placeCursor(2, 1, "NAME01");
+    showSheet(r.level);
+    const QString sheet = QStringLiteral("M_2W%1").arg(r.level);
+    exec(QStringLiteral("UPDATE %1 set %2=null where CNT<=2").arg(sheet, r.clear));
+    DM2->sheetTable(r.level)->close();
+    DM2->sheetTable(r.level)->open();
+    placeCursor(r.level, 1, "NAME01");
     deleteRows();
-    EXPECT_TRUE(DM2->IBT_02->isEmpty() || DM2->IBT_02->fieldByName("NAME01").asString().isEmpty());
-    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1") << "the summary line stays";
+    EXPECT_EQ(scalar("select count(*) from " + sheet), "1");
+    EXPECT_EQ(sheetColumn(r.level, "CNT"), QStringList{"2"});
+    EXPECT_EQ(count("L_KUBUN=1 and M_KUBUN=0"), "1") << "the summary line of the breakdown stays";
     EXPECT_EQ(count("NAME01='stray'"), "1");
+    EXPECT_EQ(count("M_KUBUN>0"), "6");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sheets, NumberlessLine,
+                         ::testing::Values(NumberlessRow{"summary_line_without_L_KUBUN", 1, "L_KUBUN"},
+                                           NumberlessRow{"breakdown_line_without_M_KUBUN", 2, "M_KUBUN"}));
 
 TEST_F(RowDelete, DatedLinesAreRefusedWithTheNotice) {
     addSubtree(1, 1, "A", 3, 0, 100);
@@ -120,6 +138,50 @@ TEST_F(RowDelete, AnswerNoChangesNothing) {
     EXPECT_EQ(sheetColumn(2, "NAME01"), (QStringList{"A-1", "A-2"}));
     EXPECT_EQ(DM2->IBT_02->recNo(), 1);
 }
+
+}  // namespace
+}  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+struct AfterRow {
+    const char* name;
+    int command;  // 0 delete, 1 cut, 2 copy
+};
+void PrintTo(const AfterRow& r, std::ostream* os) { *os << r.name; }
+
+class AfterARowCommand : public RowDelete, public ::testing::WithParamInterface<AfterRow> {};
+
+TEST_P(AfterARowCommand, ALineChangedNextIsRecomputedWhenItIsLeft) {
+    addSubtree(1, 1, "A", 1, 4, 100);
+    showSheet(3);
+    placeCursor(3, 4, "NAME01");
+    switch (GetParam().command) {
+        case 0:
+            deleteRows();
+            break;
+        case 1:
+            expectMessage(harness().script(), QStringLiteral(u"行を切り取りますか？"), 1);
+            expectMessage(harness().script(), QStringLiteral(u"同じ階層"), 1);
+            harness().pressKey(ui::Key::letter('X'), ui::Shift::Ctrl);
+            break;
+        default:
+            expectMessage(harness().script(), QStringLiteral(u"同じ階層"), 1);
+            harness().pressKey(ui::Key::letter('C'), ui::Shift::Ctrl);
+            break;
+    }
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    placeCursor(3, 1, "M_KAZU");
+    harness().typeText("3");
+    harness().pressKey(ui::Key::Down);
+    EXPECT_EQ(scalar("select KIN_04 from M_2W3 where CNT=1"), "300");
+    EXPECT_EQ(form->E_KIN_MITU3->text(), GetParam().command == 2 ? "600" : "500");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AfterARowCommand,
+                         ::testing::Values(AfterRow{"after_a_delete", 0}, AfterRow{"after_a_cut", 1},
+                                           AfterRow{"after_a_copy", 2}));
 
 }  // namespace
 }  // namespace editingtest

@@ -1,3 +1,4 @@
+#include "common/testing/message_script.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
 #include "editing_fixture.h"
@@ -24,6 +25,42 @@ TEST_F(RowInsert, InsertKeyOpensALineAboveTheCursorAndRenumbersTheSheet) {
     EXPECT_EQ(grid(1).selectedIndex(), 1);
     EXPECT_EQ(gNoRecalc, 0);
     EXPECT_EQ(scalar("select count(*) from M_2W"), "5");
+}
+
+}  // namespace
+}  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+class RowKeys : public EditingFixture {
+  protected:
+    void SetUp() override {
+        EditingFixture::SetUp();
+        for (int l = 1; l <= 3; ++l) addSubtree(l, l, QStringLiteral("S%1").arg(l), 0, 0, 0);
+    }
+};
+
+TEST_F(RowKeys, F4InsertsOnASheetPageAndShiftF4AsksToDelete) {
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    harness().pressKey(ui::Key::f(4));
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"S1", "", "S2", "S3"}));
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"行を削除しますか？"), 1);
+    harness().keyDown(ui::Key::ShiftKey);
+    harness().pressKey(ui::Key::f(4), ui::Shift::ShiftKey);
+    harness().keyUp(ui::Key::ShiftKey);
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"S1", "S2", "S3"}));
+}
+
+TEST_F(RowKeys, TheRowItemsStartDisabledSoTheInsertKeyDoesNothingOnTheCover) {
+    for (ui::MenuItem* item :
+         {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1, form->N4, form->N13})
+        EXPECT_FALSE(item->enabled()) << item->name().toStdString();
+    EXPECT_TRUE(form->MenuItem1->enabled());
+    form->SpeedButton9->click();
+    harness().pressKey(ui::Key::Insert);
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"S1", "S2", "S3"}));
 }
 
 }  // namespace
