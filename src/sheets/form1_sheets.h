@@ -68,7 +68,6 @@ void DBEdit2DblClick(ui::Component* sender);
 void DBEdit1DblClick(ui::Component* sender);
 void DBEdit71DblClick(ui::Component* sender);
 
-// F6: down one level. Shift+F7 and the menu item "小計行　挿入" (N4): the subtotal row.
+// F6: down one level. Shift+F7 (and the menu item "小計行　挿入", which clicks it): the subtotal row.
 void SB06Click(ui::Component* sender);
 void SBS_07Click(ui::Component* sender);
-void N4Click(ui::Component* sender);
