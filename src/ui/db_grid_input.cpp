@@ -125,6 +125,9 @@ bool DbGrid::processKey(int vk, Shift shift, const QString& text, bool fromEdito
             if (!editorOpen_) openEditor(nullptr, true);
             return true;
         case Key::Return:
+            // Enter toggles the editor as a character: a key-press handler that consumed it leaves the
+            // grid as it was.
+            if (text != QStringLiteral("\r")) return true;
             if (editorOpen_) {
                 storeEditor();
                 if (!option(GridOption::AlwaysShowEditor)) closeEditor();
