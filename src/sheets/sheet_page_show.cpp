@@ -154,17 +154,22 @@ int rowNumber(const db::Table& t) {
     }
 }
 
-// The page's grid stays hidden while its page is being shown, so the column moves of the take-in paint
-// nothing; it is shown again when the show ends, however it ends.
+// The sheet grids stay hidden while a sheet page is being shown, so the column moves of the write-back and
+// the take-in paint nothing (a shown grid repaints at once); they are shown again when the show ends,
+// however it ends. The page left is hidden right after the show anyway.
 class HiddenWhileShowing {
   public:
-    explicit HiddenWhileShowing(ui::DbGrid* grid) : grid_(grid) { grid_->hide(); }
-    ~HiddenWhileShowing() { grid_->show(); }
+    explicit HiddenWhileShowing(const TForm1& f) : grids_{f.DBGrid1, f.DBGrid2, f.DBGrid3} {
+        for (ui::DbGrid* g : grids_) g->hide();
+    }
+    ~HiddenWhileShowing() {
+        for (ui::DbGrid* g : grids_) g->show();
+    }
     HiddenWhileShowing(const HiddenWhileShowing&) = delete;
     HiddenWhileShowing& operator=(const HiddenWhileShowing&) = delete;
 
   private:
-    ui::DbGrid* grid_;
+    std::array<ui::DbGrid*, 3> grids_;
 };
 
 // A refused page keeps the focus on its header, so the page change does not enter the grid of a sheet that
@@ -186,7 +191,7 @@ void TForm1::TabSheet2Show(ui::Component*) {
     TDM2& dm = *DM2;
     db::Table& summary = *dm.IBT_01;
     openSheetPage(*this);
-    const HiddenWhileShowing painting(DBGrid1);
+    const HiddenWhileShowing painting(*this);
     if (gFocusHold == 0) {
         if (gActiveSheet == kDetail) SpeedButton17->click();
         if (gActiveSheet == kBreakdown) SpeedButton15->click();
@@ -224,7 +229,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
     db::Table& summary = *dm.IBT_01;
     db::Table& breakdown = *dm.IBT_02;
     openSheetPage(*this);
-    const HiddenWhileShowing painting(DBGrid2);
+    const HiddenWhileShowing painting(*this);
     const int summaryRow = rowNumber(summary);
     const int breakdownRow = rowNumber(breakdown);
 
@@ -288,7 +293,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     db::Table& breakdown = *dm.IBT_02;
     db::Table& detail = *dm.IBT_03;
     openSheetPage(*this);
-    const HiddenWhileShowing painting(DBGrid3);
+    const HiddenWhileShowing painting(*this);
     if (gActiveSheet == kSummary) SpeedButton12->click();
     if (gActiveSheet == kBreakdown) SpeedButton15->click();
 
