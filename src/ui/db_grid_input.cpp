@@ -153,6 +153,14 @@ bool DbGrid::processKey(int vk, Shift shift, const QString& text, bool fromEdito
     return true;
 }
 
+QWidget* DbGrid::openEditorForInput() {
+    if (!linkActive() || editorOpen_ || !canEditColumn(selected_)) return nullptr;
+    if (columns_[selected_].imeMode() == ImeMode::Closed || !dataSource()->edit()) return nullptr;
+    const QString empty;
+    openEditor(&empty, true);
+    return editorOpen_ ? editor_ : nullptr;
+}
+
 void DbGrid::openEditor(const QString* typed, bool caretAtEnd) {
     if (!canEditColumn(selected_) || !focused()) return;
     db::Field* f = selectedField();

@@ -206,6 +206,15 @@ TEST_F(GridTest, AnEnterConsumedByAKeyPressHandlerLeavesTheEditorClosed) {
     EXPECT_EQ(grid->editorText(), "3");
 }
 
+TEST_F(GridTest, InputMethodTextInAClosedCellOpensTheEditorWithIt) {
+    ASSERT_FALSE(grid->editorMode());
+    h.typeText(QStringLiteral(u"掘削"));
+    EXPECT_TRUE(grid->editorMode());
+    EXPECT_EQ(grid->editorText(), QStringLiteral(u"掘削"));
+    h.pressKey(Key::Return);
+    EXPECT_EQ(field("NAME"), QStringLiteral(u"掘削"));
+}
+
 TEST_F(GridTest, EscapeRestoresTheFieldsTextInTheEditor) {
     h.pressKey(Key::f(2));
     h.typeText("xyz");
