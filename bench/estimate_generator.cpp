@@ -130,7 +130,6 @@ std::vector<db::Value> blank(int cnt) {
     v[KU_TAX_K] = int64_t{0};
     const text::DateTime day = text::DateTime::fromYmd(2024, 4, 1);
     v[E_DATE01] = day;
-    v[E_DATE04] = day;
     v[PC_NAME] = QString("BENCH-PC");
     return v;
 }

@@ -49,6 +49,7 @@ TEST_F(GeneratedArea, HoldsOneSummaryPerHundredAndOneBreakdownPerTenLines) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W WHERE L_KUBUN > 0 AND M_KUBUN = 0 AND S_KUBUN = 0"), "10");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W WHERE M_KUBUN > 0 AND S_KUBUN = 0"), "100");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W WHERE S_KUBUN > 0"), "890");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W WHERE E_DATE04 IS NOT NULL"), "0");  // no line deleted
 }
 
 TEST_F(GeneratedArea, ParentsCarryTheSumsOfTheirChildren) {

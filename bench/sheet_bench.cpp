@@ -46,7 +46,6 @@ struct SheetArea {
         schema::createLineTable(q, schema::LineTable::M2X);
         for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
         schema::ensureLineIndexes(q);
-        sheets::runSql(q, "UPDATE M_2W set E_DATE04=null");
         for (int s = 10; s <= 100; ++s)
             sheets::runSql(
                 q,

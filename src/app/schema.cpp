@@ -382,8 +382,9 @@ void ensureLineIndexes(db::Query& q) {
         const char* index;
         const char* columns;
     };
-    for (const Wanted& w : {Wanted{"M_2W", "M_2W_LEVEL", "L_KUBUN, M_KUBUN, S_KUBUN"},
-                            Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "M_NO, E_DATE04"}}) {
+    for (const Wanted& w :
+         {Wanted{"M_2W", "M_2W_LEVEL", "L_KUBUN, M_KUBUN, S_KUBUN"}, Wanted{"M_2W", "M_2W_KETA", "KU_S_KETA"},
+          Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "M_NO, E_DATE04"}}) {
         if (!tableExists(q, w.table) || indexNames(q, w.table).contains(w.index)) continue;
         execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(w.index, w.table, w.columns)});
     }

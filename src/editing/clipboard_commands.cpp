@@ -49,7 +49,6 @@ void TForm1::Cut1Click(ui::Component*) {
     try {
         db::AtomicScope scope(*DM2->IBQ_touroku2->transaction());
         editing::clearClipboard(*DM2);
-        gClipboardLevel = level;
         ui::BookmarkList& selection = grid->selectedRows();
         if (selection.count() < 2) {
             const int cnt = t.fieldByName("CNT").wholeNumber();
@@ -69,6 +68,7 @@ void TForm1::Cut1Click(ui::Component*) {
         t.close();
         editing::renumberSheet(*DM2, level);
         scope.commit();
+        gClipboardLevel = level;
     } catch (...) {
         editing::reopenAfterFailure(t, recNo);
         throw;
@@ -93,7 +93,6 @@ void TForm1::Copy1Click(ui::Component*) {
     {
         db::AtomicScope scope(*DM2->IBQ_touroku2->transaction());
         editing::clearClipboard(*DM2);
-        gClipboardLevel = level;
         const int recNo = t.recNo();
         gNoRecalc = 1;
         const editing::RowCommandScope command;
@@ -109,6 +108,7 @@ void TForm1::Copy1Click(ui::Component*) {
             }
         }
         scope.commit();
+        gClipboardLevel = level;
         t.close();
         t.open();
         gNoRecalc = 0;

@@ -4,6 +4,8 @@
 ui::DbGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr;
 // The totals under each grid: estimate total, cost total (実行予算), gross profit and profit rate.
 ui::Panel *Panel_total1 = nullptr, *Panel_total2 = nullptr, *Panel_total3 = nullptr;
+// The current line's fields under each sheet grid (a cost figure: the estimate view hides it).
+ui::Panel *Pane_05 = nullptr, *Panel24 = nullptr, *Panel25 = nullptr;
 ui::Edit *E_KIN_MITU1 = nullptr, *E_KIN_MITU2 = nullptr, *E_KIN_MITU3 = nullptr;
 ui::Edit *E_KIN_JITU1 = nullptr, *E_KIN_JITU2 = nullptr, *E_KIN_JITU3 = nullptr;
 ui::Edit *E_KIN_ARARI1 = nullptr, *E_KIN_ARARI2 = nullptr, *E_KIN_ARARI3 = nullptr;
@@ -68,7 +70,6 @@ void DBEdit2DblClick(ui::Component* sender);
 void DBEdit1DblClick(ui::Component* sender);
 void DBEdit71DblClick(ui::Component* sender);
 
-// F6: down one level. Shift+F7 and the menu item "小計行　挿入" (N4): the subtotal row.
+// F6: down one level. Shift+F7 (and the menu item "小計行　挿入", which clicks it): the subtotal row.
 void SB06Click(ui::Component* sender);
 void SBS_07Click(ui::Component* sender);
-void N4Click(ui::Component* sender);

@@ -63,5 +63,3 @@ void TForm1::SB06Click(ui::Component*) {
 }
 
 void TForm1::SBS_07Click(ui::Component*) { sheets::subtotalRow(*DM2); }
-
-void TForm1::N4Click(ui::Component*) { SBS_07->click(); }

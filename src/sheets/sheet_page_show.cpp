@@ -154,6 +154,24 @@ int rowNumber(const db::Table& t) {
     }
 }
 
+// The sheet grids stay hidden while a sheet page is being shown, so the column moves of the write-back and
+// the take-in paint nothing (a shown grid repaints at once); they are shown again when the show ends,
+// however it ends. The page left is hidden right after the show anyway.
+class HiddenWhileShowing {
+  public:
+    explicit HiddenWhileShowing(const TForm1& f) : grids_{f.DBGrid1, f.DBGrid2, f.DBGrid3} {
+        for (ui::DbGrid* g : grids_) g->hide();
+    }
+    ~HiddenWhileShowing() {
+        for (ui::DbGrid* g : grids_) g->show();
+    }
+    HiddenWhileShowing(const HiddenWhileShowing&) = delete;
+    HiddenWhileShowing& operator=(const HiddenWhileShowing&) = delete;
+
+  private:
+    std::array<ui::DbGrid*, 3> grids_;
+};
+
 // A refused page keeps the focus on its header, so the page change does not enter the grid of a sheet that
 // has no parent to belong to.
 void stayOutOfTheGrid(ui::Edit* header) {
@@ -173,6 +191,7 @@ void TForm1::TabSheet2Show(ui::Component*) {
     TDM2& dm = *DM2;
     db::Table& summary = *dm.IBT_01;
     openSheetPage(*this);
+    const HiddenWhileShowing painting(*this);
     if (gFocusHold == 0) {
         if (gActiveSheet == kDetail) SpeedButton17->click();
         if (gActiveSheet == kBreakdown) SpeedButton15->click();
@@ -210,6 +229,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
     db::Table& summary = *dm.IBT_01;
     db::Table& breakdown = *dm.IBT_02;
     openSheetPage(*this);
+    const HiddenWhileShowing painting(*this);
     const int summaryRow = rowNumber(summary);
     const int breakdownRow = rowNumber(breakdown);
 
@@ -273,6 +293,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     db::Table& breakdown = *dm.IBT_02;
     db::Table& detail = *dm.IBT_03;
     openSheetPage(*this);
+    const HiddenWhileShowing painting(*this);
     if (gActiveSheet == kSummary) SpeedButton12->click();
     if (gActiveSheet == kBreakdown) SpeedButton15->click();
 
@@ -320,7 +341,11 @@ void TForm1::TabSheet4Show(ui::Component*) {
     sheets::applyParentKind(dm, kDetail);
     detail.close();
     detail.open();
+    // The column walk, while the grid is hidden, recomputes no line: none was changed since the take-in, and
+    // the page being left is still the active one, whose line the recalculation would take.
+    gNoRecalc = 1;
+    for (int column : {0, 3, 4, 1}) DBGrid3->setSelectedIndex(column);
+    gNoRecalc = 0;
     DBGrid3->show();
     DBGrid3->setFocus();
-    for (int column : {0, 3, 4, 1}) DBGrid3->setSelectedIndex(column);
 }

@@ -91,6 +91,51 @@ ui::DbEdit* parentField(ui::Panel* strip, const QString& name, const QString& fi
     return e;
 }
 
+// The current line's fields, read-only, in two rows under the grid.
+struct LineField {
+    const char* name;
+    const char16_t* field;
+    const char16_t* caption;
+    int row, labelLeft, left, width;
+    bool right;
+};
+const LineField kLineFields[] = {
+    {"NAME01", u"NAME01", u"名称", 0, 8, 64, 280, false},
+    {"NAME02", u"NAME02", u"規格", 0, 356, 412, 220, false},
+    {"M_KAZU", u"M_KAZU", u"数量", 0, 644, 700, 80, true},
+    {"TAN", u"TAN", u"単位", 0, 792, 836, 44, false},
+    {"KIN_02", u"KIN_02", u"単価", 0, 892, 936, 100, true},
+    {"MITU", u"見積金額", u"見積金額", 0, 1048, 1120, 110, true},
+    {"ARARI", u"粗利益", u"粗利益", 0, 1242, 1300, 100, true},
+    {"NAME03", u"NAME03", u"備考", 1, 8, 64, 280, false},
+    {"KAMOKU", u"科目", u"科目", 1, 356, 412, 50, false},
+    {"S_NAME", u"S_NAME", u"仕入先", 1, 470, 516, 116, false},
+    {"J_KAZU", u"J_KAZU", u"実行数量", 1, 644, 700, 80, true},
+    {"KIN_01", u"KIN_01", u"原価", 1, 792, 836, 200, true},
+    {"JITU", u"実行金額", u"実行金額", 1, 1048, 1120, 110, true},
+    {"RITU", u"利益率", u"利益率", 1, 1242, 1300, 100, true},
+};
+
+ui::Panel* linePanel(ui::TabSheet* page, const QString& name) {
+    auto* panel = new ui::Panel(page, name);
+    panel->setAlign(ui::Align::Bottom);
+    panel->setHeight(58);
+    panel->setBevelOuter(ui::Bevel::None);
+    for (const LineField& f : kLineFields) {
+        const int top = 4 + f.row * 27;
+        auto* l = new ui::Label(panel, name + QStringLiteral("_L_") + QString::fromLatin1(f.name));
+        l->setCaption(QString::fromUtf16(f.caption));
+        l->setBounds(f.labelLeft, top + 3, f.left - f.labelLeft - 4, 20);
+        auto* e = new ui::DbEdit(panel, name + QLatin1Char('_') + QString::fromLatin1(f.name));
+        e->setDataField(QString::fromUtf16(f.field));
+        e->setBounds(f.left, top, f.width, 24);
+        if (f.right) e->setAlignment(ui::Alignment::Right);
+        e->setReadOnly(true);
+        e->setTabStop(false);
+    }
+    return panel;
+}
+
 struct ParentRowNames {
     const char* label;
     const char* number;
@@ -134,7 +179,8 @@ void TForm1::buildSheetPages() {
                                {&E_KIN_MITU3, &E_KIN_JITU3, &E_KIN_ARARI3, &E_KIN_RITU3}};
     const char16_t* captions[] = {u"見積金額", u"実行予算", u"粗利益", u"利益率"};
     const char* totalNames[] = {"E_KIN_MITU", "E_KIN_JITU", "E_KIN_ARARI", "E_KIN_RITU"};
-    const char* labelNames[] = {"L_KIN_MITU", "L_KIN_JITU", "L_KIN_ARARI", "L_KIN_RITU"};
+    ui::Panel** linePanels[] = {&Pane_05, &Panel24, &Panel25};
+    const char* linePanelNames[] = {"Pane_05", "Panel24", "Panel25"};
     const QString summaryHint =
         QStringLiteral(u"ダブルクリックで工種ウィンドウから集計表の工種を変更出来ます。");
     const QString breakdownHint =
@@ -176,7 +222,9 @@ void TForm1::buildSheetPages() {
         *panels[i] = panel;
         int x = 8;
         for (int k = 0; k < 4; ++k) {
-            auto* label = new ui::Label(panel, labelNames[k] + n);
+            // Label_01..Label_04 on the summary page, Label_05..Label_08 and Label_09..Label_12 below.
+            const QString labelName = QStringLiteral("Label_%1").arg(4 * i + k + 1, 2, 10, QLatin1Char('0'));
+            auto* label = new ui::Label(panel, labelName);
             label->setCaption(QString::fromUtf16(captions[k]));
             label->setBounds(x, 8, 72, 22);
             auto* e = new ui::Edit(panel, totalNames[k] + n);
@@ -187,6 +235,8 @@ void TForm1::buildSheetPages() {
             *totals[i][k] = e;
             x += k == 3 ? 180 : 240;
         }
+
+        *linePanels[i] = linePanel(pages[i], QString::fromLatin1(linePanelNames[i]));
 
         auto* grid = new ui::DbGrid(pages[i], QStringLiteral("DBGrid") + n);
         grid->setAlign(ui::Align::Client);

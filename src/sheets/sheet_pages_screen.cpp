@@ -44,6 +44,11 @@ void SheetPagesScreen::attachGrids(const TDM2& dm) {
     for (ui::DbEdit* e : {form_->DBEdit1, form_->DBEdit2, form_->DBEdit3, form_->DBEdit5})
         e->setDataSource(dm.DS_w1);
     for (ui::DbEdit* e : {form_->DBEdit4, form_->DBEdit71}) e->setDataSource(dm.DS_w2);
+    const std::pair<ui::Panel*, db::DataSource*> lines[] = {
+        {form_->Pane_05, dm.DS_w1}, {form_->Panel24, dm.DS_w2}, {form_->Panel25, dm.DS_w3}};
+    for (const auto& [panel, source] : lines)
+        for (ui::Control* c : panel->children())
+            if (auto* e = dynamic_cast<ui::DbEdit*>(c)) e->setDataSource(source);
     form_->DBNavigator1->setDataSource(dm.DS_w1);
     form_->DBNavigator4->setDataSource(dm.DS_w1);
     form_->DBNavigator3->setDataSource(dm.DS_w2);

@@ -91,6 +91,9 @@ class DbGrid : public Control {
     void titleClicked(int viewCol);
     void paintCell(QPainter* p, const QRect& rect, int row, int viewCol);
     void editorEdited();
+    // Input-method text arriving while the editor is closed opens it empty; returns the editor to pass the
+    // text to, or null when the cell cannot be edited.
+    QWidget* openEditorForInput();
     int visibleColumn(int viewCol) const;  // index into columns()
     int viewColumn(int colIndex) const;    // -1 when hidden
     int viewColumnCount() const;

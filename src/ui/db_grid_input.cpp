@@ -125,6 +125,9 @@ bool DbGrid::processKey(int vk, Shift shift, const QString& text, bool fromEdito
             if (!editorOpen_) openEditor(nullptr, true);
             return true;
         case Key::Return:
+            // Enter toggles the editor as a character: a key-press handler that consumed it leaves the
+            // grid as it was.
+            if (text != QStringLiteral("\r")) return true;
             if (editorOpen_) {
                 storeEditor();
                 if (!option(GridOption::AlwaysShowEditor)) closeEditor();
@@ -148,6 +151,14 @@ bool DbGrid::processKey(int vk, Shift shift, const QString& text, bool fromEdito
     if (!canEditColumn(selected_) || !dataSource()->edit()) return true;
     openEditor(&text, true);
     return true;
+}
+
+QWidget* DbGrid::openEditorForInput() {
+    if (!linkActive() || editorOpen_ || !canEditColumn(selected_)) return nullptr;
+    if (columns_[selected_].imeMode() == ImeMode::Closed || !dataSource()->edit()) return nullptr;
+    const QString empty;
+    openEditor(&empty, true);
+    return editorOpen_ ? editor_ : nullptr;
 }
 
 void DbGrid::openEditor(const QString* typed, bool caretAtEnd) {

@@ -1,6 +1,7 @@
 #include "ui/db_grid_view.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include "db/field.h"
 #include "ui/db_grid.h"
 #include "ui/dispatch.h"
+#include "ui/event_router.h"
 #include "ui/key.h"
 
 namespace ui {
@@ -129,6 +131,18 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     const QString text = e->text();
     dispatch([&] { handled = g->processKey(vk, shift, text, false); });
     if (!handled) e->ignore();
+}
+
+void GridView::inputMethodEvent(QInputMethodEvent* e) {
+    // Composing in a cell whose editor is closed starts the editor, as typing a character does.
+    QWidget* editor = nullptr;
+    DbGrid* g = grid_;
+    dispatch([&] { editor = g->openEditorForInput(); });
+    if (!editor) {
+        QTableView::inputMethodEvent(e);
+        return;
+    }
+    EventRouter::sendUnrouted(editor, e);
 }
 
 void GridView::mousePressEvent(QMouseEvent* e) {

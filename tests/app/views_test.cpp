@@ -151,7 +151,7 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
     // After the start-up: the estimate view.
     ASSERT_EQ(form().SB09->caption(), views::kEstimateShown);
     ASSERT_EQ(costFigures(true), QStringList());
-    ASSERT_FALSE(costFigures(false).isEmpty());
+    ASSERT_EQ(costFigures(false), views::costFigureNames());  // every one of the 28 exists
     struct Step {
         QString caption;
         QString file;

@@ -116,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"DAT_MITUMORI_M_NO"},
                  true},
-        TableRow{"working_lines_M_2W", "M_2W", lineColumns("S_KETA SMALLINT", 80), {}, {"M_2W_LEVEL"}, true},
+        TableRow{"working_lines_M_2W",
+                 "M_2W",
+                 lineColumns("S_KETA SMALLINT", 80),
+                 {},
+                 {"M_2W_KETA", "M_2W_LEVEL"},
+                 true},
         TableRow{"scratch_M_2X", "M_2X", lineColumns("KETA INTEGER", 80), {}, {}, false},
         TableRow{"clipboard_M_2X2", "M_2X2", lineColumns("S_KETA SMALLINT", 80), {}, {}, false},
         TableRow{

@@ -218,3 +218,41 @@ TEST_F(Clipboard, AnEmptyClipboardPastesNothing) {
 
 }  // namespace
 }  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+struct FailRow {
+    const char* name;
+    bool cut;  // else the row insert
+};
+void PrintTo(const FailRow& r, std::ostream* os) { *os << r.name; }
+
+class FailingRebuild : public Clipboard, public ::testing::WithParamInterface<FailRow> {};
+
+TEST_P(FailingRebuild, LeavesSheetAndClipboardAsTheyWere) {
+    fiveSubtrees();
+    showSheet(1);
+    placeCursor(1, 5, "NAME01");
+    copy();
+    exec("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    exec("CREATE TRIGGER M_2W1_INJECTED FOR M_2W1 BEFORE INSERT AS BEGIN EXCEPTION E_INJECTED; END");
+    placeCursor(1, 2, "NAME01");
+    if (GetParam().cut) expectMessage(harness().script(), kCutQuestion, 1);
+    harness().script().expectError("injected failure");
+    harness().pressKey(GetParam().cut ? ui::Key::letter('X') : ui::Key::Insert,
+                       GetParam().cut ? ui::Shift(ui::Shift::Ctrl) : ui::Shift());
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(sheetColumn(1, "CNT"), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(scalar("select NAME01 from M_2X2"), "E");
+    EXPECT_EQ(scalar("select count(*) from KAISOU_COPY"), "1");
+    EXPECT_EQ(gClipboardLevel, 1);
+    EXPECT_EQ(gSkipRowRecalc, 0);
+    EXPECT_EQ(DM2->IBT_01->recordCount(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailingRebuild,
+                         ::testing::Values(FailRow{"cut", true}, FailRow{"row_insert", false}));
+
+}  // namespace
+}  // namespace editingtest

@@ -45,6 +45,12 @@ class RandomEditing : public EditingFixture, public ::testing::WithParamInterfac
             if (next > page && page >= 1) {
                 moveSomewhere();
                 if (table().isEmpty()) return;
+                // A breakdown sheet without a name or an amount is written back empty, and the detail page
+                // refuses to open with a notice.
+                if (page == 2 &&
+                    scalar("select count(*) from M_2W2 where NAME01 is not null or NAME02 is not "
+                           "null or KIN_03<>0 or KIN_04<>0") == "0")
+                    return;
             }
             showSheet(next);
             page = next;
@@ -53,6 +59,7 @@ class RandomEditing : public EditingFixture, public ::testing::WithParamInterfac
     }
 
     void checkEstimate() {
+        ++pageChanges;
         SCOPED_TRACE(QStringLiteral("page %1 after %2").arg(page).arg(history.join(' ')).toStdString());
         const QString unpriced = scalar(
             "select count(*) from M_2W p where p.S_KUBUN=0 and (p.KU_S_KETA is null or p.KU_S_KETA>=0) and "
@@ -64,7 +71,8 @@ class RandomEditing : public EditingFixture, public ::testing::WithParamInterfac
             "c.L_KUBUN=p.L_KUBUN and (c.KU_S_KETA is null or c.KU_S_KETA>=0) and ((p.M_KUBUN=0 and "
             "c.M_KUBUN>0 "
             "and c.S_KUBUN=0) or (p.M_KUBUN>0 and c.M_KUBUN=p.M_KUBUN and c.S_KUBUN>0)))) > 0.5");
-        EXPECT_EQ(unpriced, "0") << "parent lines not priced at the sum of their children";
+        EXPECT_EQ(unpriced, "0") << "parent lines not priced at the sum of their children"
+                                 << dump().toStdString();
         const QString orphans = scalar(
             "select count(*) from M_2W c where c.M_KUBUN>0 and not exists (select 1 from M_2W p where "
             "p.L_KUBUN=c.L_KUBUN and ((c.S_KUBUN=0 and p.M_KUBUN=0 and p.S_KUBUN=0) or (c.S_KUBUN>0 and "
@@ -146,12 +154,15 @@ class RandomEditing : public EditingFixture, public ::testing::WithParamInterfac
             harness().pressKey(Key::Tab);
         };
         typeInto("NAME01", QStringLiteral("T%1").arg(pick(1, 99)));
+        // Unit prices only on detail lines: a parent line that its breakdown does not mark as priced from it
+        // takes a typed price until the next roll-up.
         const int what = pick(0, 2);
-        if (what > 0) typeInto(what == 1 ? "M_KAZU" : "KIN_02", QString::number(pick(1, 9)));
+        if (what > 0) typeInto(what == 2 && page == 3 ? "KIN_02" : "M_KAZU", QString::number(pick(1, 9)));
     }
 
     std::mt19937 random{GetParam()};
     int page = 0;
+    int pageChanges = 0;
     QStringList history;
 };
 
@@ -193,11 +204,12 @@ TEST_P(RandomEditing, TheEstimateHoldsTogetherAfterEveryPageChange) {
         }
     }
     walkTo(0);
-    EXPECT_GT(scalar("select count(*) from M_2W where S_KUBUN>0").toInt(), 0)
-        << "the walk kept some detail lines";
+    EXPECT_GE(pageChanges, 3);
+    for (const char* op : {"insert", "delete", "clip", "paste", "type"})
+        EXPECT_TRUE(history.contains(op)) << op;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, ::testing::Values(1u, 2u, 3u, 32u));
 
 }  // namespace
 }  // namespace editingtest

@@ -323,3 +323,37 @@ TEST_F(SheetEditor, BreakdownListOnTheDetailPageChangesTheParentOnlyOnOk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetEditor, PickedSummaryLineMarkedPricedButWithoutBreakdownSendsTheDetailPageToTheBreakdown) {
+    addEstimate();
+    addLine("M_2W", lineAt(13, 5, 0, 0, u"撤去工事"_s, {{"KAMOKU", int64_t(9999)}}));
+    clickTab(form->TabSheet2);
+    clickTab(form->TabSheet3);
+    clickTab(form->TabSheet4);
+    pickInList(*this, "Form_L", *dm->IBT_01, 5, 1);
+    expectNotice(u"中項目のデーターが有りません。"_s);
+    harness().doubleClick(*form->DBEdit1);
+    EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet3);
+    EXPECT_EQ(field(1, "NAME01"), u"撤去工事"_s);
+    EXPECT_EQ(dm->IBT_02->recordCount(), 1);  // the breakdown page's first line
+}
+
+TEST_F(SheetEditor, BreakdownListUnderASubtotalSummaryLineIsRefused) {
+    addEstimate();
+    clickTab(form->TabSheet2);
+    clickTab(form->TabSheet3);
+    clickTab(form->TabSheet4);
+    for (int i = 0; i < 2; ++i) expectNotice(u"集計表が小計行です。"_s);
+    expectNotice(u"小計行の下には明細を作れません。"_s);
+    form->DBNavigator4->btnClick(ui::NavButton::Last);
+    form->DBNavigator4->btnClick(ui::NavButton::Prior);  // the subtotal row
+    ASSERT_EQ(dm->IBT_01->recNo(), 3);
+    harness().script().expectForm("Form_M", [](ui::Form& f) { f.setModalResult(1); });
+    expectNotice(u"小計行の下には内訳を作れません。"_s);
+    harness().doubleClick(*form->DBEdit71);
+    EXPECT_FALSE(dm->IBT_03->active());
+}
+
+}  // namespace

@@ -195,6 +195,26 @@ TEST_F(GridTest, EnterStoresTheEditorTextAndARowMovePostsIt) {
     EXPECT_EQ(t.scalar("SELECT QTY FROM L WHERE ID = 1"), "105");
 }
 
+TEST_F(GridTest, AnEnterConsumedByAKeyPressHandlerLeavesTheEditorClosed) {
+    grid->setSelectedIndex(1);
+    grid->onKeyPress = [](ui::Component*, QChar& ch) {
+        if (ch == QLatin1Char('\r')) ch = QChar();
+    };
+    h.pressKey(Key::Return);
+    EXPECT_FALSE(grid->editorMode());
+    h.typeText("3");
+    EXPECT_EQ(grid->editorText(), "3");
+}
+
+TEST_F(GridTest, InputMethodTextInAClosedCellOpensTheEditorWithIt) {
+    ASSERT_FALSE(grid->editorMode());
+    h.typeText(QStringLiteral(u"掘削"));
+    EXPECT_TRUE(grid->editorMode());
+    EXPECT_EQ(grid->editorText(), QStringLiteral(u"掘削"));
+    h.pressKey(Key::Return);
+    EXPECT_EQ(field("NAME"), QStringLiteral(u"掘削"));
+}
+
 TEST_F(GridTest, EscapeRestoresTheFieldsTextInTheEditor) {
     h.pressKey(Key::f(2));
     h.typeText("xyz");
