@@ -4,68 +4,20 @@
 
 #include <QDir>
 
+#include "app/schema.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
 namespace benchdata {
 
-const std::vector<Column>& m2wColumns() {
-    static const std::vector<Column> columns = {
-        {"CNT", "INTEGER"},
-        {"M_NO", "INTEGER"},
-        {"L_kubun", "SMALLINT"},
-        {"M_kubun", "SMALLINT"},
-        {"S_kubun", "INTEGER"},
-        {"BL_kubun", "SMALLINT"},
-        {"BM_kubun", "SMALLINT"},
-        {"BS_kubun", "INTEGER"},
-        {"S_KETA", "SMALLINT"},
-        {"NAME01", "VARCHAR(40)"},
-        {"NAME02", "VARCHAR(40)"},
-        {"NAME03", "VARCHAR(40)"},
-        {"B_CD", "VARCHAR(20)"},
-        {"TAN", "VARCHAR(12)"},
-        {"J_KAZU", "Double precision"},
-        {"M_KAZU", "Double precision"},
-        {"KIN_01", "Double precision"},
-        {"KIN_02", "Double precision"},
-        {"KIN_03", "Double precision"},
-        {"KIN_04", "Double precision"},
-        {"KIN_05", "Double precision"},
-        {"KIN_06", "Double precision"},
-        {"G_MODE", "Double precision"},
-        {"KAMOKU", "SMALLINT"},
-        {"S_CD", "INTEGER"},
-        {"KEISAN_1", "VARCHAR(255)"},
-        {"KEISAN_2", "VARCHAR(255)"},
-        {"KU_S_KETA", "SMALLINT"},
-        {"KU_TAX", "SMALLINT"},
-        {"KU_TAX_K", "SMALLINT"},
-        {"S_NAME", "VARCHAR(20)"},
-        {"E_DATE01", "DATE"},
-        {"E_DATE02", "DATE"},
-        {"E_DATE03", "DATE"},
-        {"E_DATE04", "DATE"},
-        {"PC_NAME", "VARCHAR(40)"},
-    };
-    return columns;
-}
+const std::vector<schema::Column>& m2wColumns() { return schema::lineColumns(schema::LineTable::M2W); }
 
-QStringList m2wCreateLines() {
-    const auto& cols = m2wColumns();
-    QStringList lines{"CREATE TABLE M_2W"};
-    for (size_t i = 0; i < cols.size(); ++i) {
-        QString line = QStringLiteral("%1%2\t%3").arg(i == 0 ? "(" : "", cols[i].name, cols[i].type);
-        line += i + 1 < cols.size() ? "," : ")";
-        lines << line;
-    }
-    return lines;
-}
+QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W"), m2wColumns()); }
 
 QString m2wInsertText() {
     QStringList names, marks;
-    for (const Column& c : m2wColumns()) {
+    for (const schema::Column& c : m2wColumns()) {
         names << c.name;
         marks << "?";
     }
@@ -226,9 +178,9 @@ void insertLines(db::Database& d, const std::vector<std::vector<db::Value>>& lin
     tx.setParams({"read_committed, rec_version, nowait"});
     db::Query q(&d, &tx);
     QStringList names;
-    for (const Column& c : m2wColumns()) names << QString(":") + c.name;
+    for (const schema::Column& c : m2wColumns()) names << QString(":") + c.name;
     QStringList cols;
-    for (const Column& c : m2wColumns()) cols << c.name;
+    for (const schema::Column& c : m2wColumns()) cols << c.name;
     q.sql().setText("INSERT INTO M_2W (" + cols.join(", ") + ") VALUES (" + names.join(", ") + ")");
     for (const auto& line : lines) {
         for (int i = 0; i < kColumns; ++i) q.param(i).setValue(line[i]);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/schema.h"
 #include "db/value.h"
 
 namespace db {
@@ -13,14 +14,9 @@ class Database;
 
 namespace benchdata {
 
-// One column of the working line table M_2W, in table order.
-struct Column {
-    const char* name;
-    const char* type;
-};
-const std::vector<Column>& m2wColumns();
-
-// "CREATE TABLE M_2W" and one line per column ("NAME<TAB>TYPE,"), as the program builds it.
+// The columns of the working line table M_2W, in table order, and its CREATE statement, as the program's
+// schema gives them.
+const std::vector<schema::Column>& m2wColumns();
 QStringList m2wCreateLines();
 // "INSERT INTO M_2W (...) VALUES (?, ...)" for the bare-engine baseline and the generator.
 QString m2wInsertText();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/schema.h"
 #include "bare_engine.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -40,7 +41,7 @@ TEST_F(GeneratedArea, HasTheWorkAreaFoldersAndTheLineTable) {
     EXPECT_EQ(scalar("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON "
                      "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = 'M_2W' AND "
                      "r.RDB$FIELD_NAME = 'NAME03'"),
-              "40");
+              QString::number(schema::kLineNameWidth));  // the program's own table
 }
 
 TEST_F(GeneratedArea, HoldsOneSummaryPerHundredAndOneBreakdownPerTenLines) {

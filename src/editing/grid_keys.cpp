@@ -59,7 +59,7 @@ void TForm1::DBGrid1KeyDown(ui::Component*, int& key, ui::Shift) {
 
     if (kamoku == 777 && nameColumn(column)) return lock(*grid, t, key);
     grid->setReadOnly(false);
-    if (editing::isDated(t)) return lock(*grid, t, key);
+    if (sheets::isDated(t)) return lock(*grid, t, key);
     grid->setReadOnly(false);
     if ((column == QLatin1String("KIN_02") || column == QLatin1String("KIN_01")) && kamoku >= 900 &&
         key != ui::Key::Left && key != ui::Key::Right) {

@@ -90,7 +90,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
 
     if (key == QChar(u' ') && editing::isNumberColumn(column)) {
         key = QChar();
-        if (editing::isDated(t)) return;
+        if (sheets::isDated(t)) return;
         Button13->click();
         if (editing::selectedFieldName(*grid) == QLatin1String("M_KAZU")) copyQuantity(t);
         Button1->click();
@@ -99,14 +99,14 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
     if (key != QChar(ui::Key::Return)) return;
     key = QChar();
 
-    editing::restartShared(*IBDatabase1, *IBTransaction1);
+    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
     grid->setOption(ui::GridOption::MultiSelect, false);
     editing::storeLine(t);
     gNoRecalc = 0;
     Button1->click();
     auto moveOn = [grid] { MoveToNextEditableColumn(*grid, 1); };
 
-    if (editing::isDated(t)) {
+    if (sheets::isDated(t)) {
         if (!editing::onLastColumn(*grid)) {
             gNoRecalc = 0;
             moveOn();

@@ -9,6 +9,7 @@
 #include "editing/sheet_lines.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
 #include "ui/db_grid.h"
 
 namespace editing {
@@ -36,7 +37,7 @@ bool underSubtotalRow(const TDM2& dm, int level) {
 }
 
 bool refusedAsDated(const db::Table& t, const QString& notice) {
-    if (!isDated(t)) return false;
+    if (!sheets::isDated(t)) return false;
     showMessageBox(0, notice);
     return true;
 }
@@ -50,18 +51,6 @@ void storeLine(db::Dataset& t) {
 RowCommandScope::RowCommandScope() { gSkipRowRecalc = 1; }
 
 RowCommandScope::~RowCommandScope() { gSkipRowRecalc = 0; }
-
-void restartShared(db::Database& database, db::Transaction& tx) {
-    try {
-        tx.setActive(false);
-        tx.setActive(true);
-    } catch (const std::exception&) {
-        tx.setActive(false);
-        database.disconnect();
-        database.connect();
-        tx.setActive(true);
-    }
-}
 
 void hideHelpMemos(TForm1& form) {
     for (ui::Memo* memo : {form.Memo1, form.Memo2, form.Memo3})

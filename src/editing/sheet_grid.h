@@ -49,10 +49,6 @@ class RowCommandScope {
     RowCommandScope& operator=(const RowCommandScope&) = delete;
 };
 
-// The shared database's transaction restarted, so lookups read what other workstations stored; when that
-// fails, the database is connected again once.
-void restartShared(db::Database& database, db::Transaction& tx);
-
 // The help memos of the sheet pages hidden.
 void hideHelpMemos(TForm1& form);
 

@@ -20,10 +20,6 @@ QString levelColumn(int level) {
     }
 }
 
-bool isDated(const db::Dataset& t) {
-    return !t.fieldByName("E_DATE02").asString().isEmpty() || !t.fieldByName("E_DATE03").asString().isEmpty();
-}
-
 void insertEmptyLine(TDM2& dm, int level, int place, int recNo) {
     db::Table& t = *dm.sheetTable(level);
     const QString sheet = sheets::sheetTableName(level);

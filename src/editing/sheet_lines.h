@@ -37,7 +37,4 @@ void removeSheetLine(TDM2& dm, int level, int cnt);
 // The sheet table opened again on recNo after a failed rebuild, as far as it opens.
 void reopenAfterFailure(db::Table& t, int recNo);
 
-// True when the line carries a check date (E_DATE02) or a change date (E_DATE03).
-bool isDated(const db::Dataset& t);
-
 }  // namespace editing

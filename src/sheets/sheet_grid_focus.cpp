@@ -8,32 +8,14 @@
 
 namespace {
 
-// A new shared transaction, so lookups started from the grid read what other workstations committed; one
-// reconnect when that fails. False when the reconnect fails too.
+// A new shared transaction for the lookups started from the grid; false when even the reconnect fails.
 bool restartSharedTransaction(TForm1& f) {
     try {
-        f.IBTransaction1->setActive(false);
-        f.IBTransaction1->setActive(true);
+        sheets::restartSharedTransaction(*f.IBDatabase1, *f.IBTransaction1);
         return true;
-    } catch (...) {
-    }
-    try {
-        try {
-            f.IBTransaction1->setActive(false);
-        } catch (...) {
-            // The reconnect ends it anyway.
-        }
-        f.IBDatabase1->disconnect();
-        f.IBDatabase1->connect();
-        f.IBTransaction1->setActive(true);
-        return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
-}
-
-bool dated(const db::Dataset& t) {
-    return !t.fieldByName("E_DATE02").asString().isEmpty() || !t.fieldByName("E_DATE03").asString().isEmpty();
 }
 
 }  // namespace
@@ -99,7 +81,7 @@ void TForm1::DBGrid1Exit(ui::Component*) {
         return;
     db::Dataset* t = grid->dataset();
     // A checked or changed line keeps its cost quantity; a closed or empty sheet has no line to hand over.
-    if (!t || !t->active() || t->isEmpty() || dated(*t)) return;
+    if (!t || !t->active() || t->isEmpty() || sheets::isDated(*t)) return;
     t->edit();
     t->fieldByName("J_KAZU").setValue(t->fieldByName("M_KAZU").value());
 }

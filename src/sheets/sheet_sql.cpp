@@ -4,6 +4,7 @@
 
 #include "common/number_text.h"
 #include "db/database.h"
+#include "db/dataset.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -19,6 +20,28 @@ double numberOf(const db::Field& f) {
     if (f.isNull()) return 0;
     if (f.dataType() == db::FieldType::String) return TextToNumber(f.asString());
     return f.asFloat();
+}
+
+bool isDated(const db::Dataset& line) {
+    return !line.fieldByName("E_DATE02").asString().isEmpty() ||
+           !line.fieldByName("E_DATE03").asString().isEmpty();
+}
+
+void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
+    try {
+        tx.setActive(false);
+        tx.setActive(true);
+        return;
+    } catch (const std::exception&) {
+    }
+    try {
+        tx.setActive(false);
+    } catch (const std::exception&) {
+        // The reconnect ends it anyway.
+    }
+    database.disconnect();
+    database.connect();
+    tx.setActive(true);
 }
 
 QString sqlNumber(double v) { return text::floatToStr(v); }

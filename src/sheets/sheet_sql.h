@@ -9,9 +9,12 @@
 #include "db/value.h"
 
 namespace db {
+class Database;
+class Dataset;
 class Field;
 class Query;
 class Table;
+class Transaction;
 }  // namespace db
 
 class TDM2;
@@ -21,6 +24,12 @@ namespace sheets {
 
 // "M_2W1", "M_2W2", "M_2W3" for the levels 1..3.
 QString sheetTableName(int level);
+
+// A line with a check or change date: it can be neither deleted nor cut.
+bool isDated(const db::Dataset& line);
+// A new shared transaction, so what other workstations committed is read; one reconnect when that fails,
+// whose failure is thrown.
+void restartSharedTransaction(db::Database& database, db::Transaction& tx);
 
 // A number field's value, a text field read by TextToNumber; null reads 0.
 double numberOf(const db::Field& f);
