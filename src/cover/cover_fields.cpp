@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/globals.h"
 #include "cover/text_fit.h"
+#include "sheets/sheet_sql.h"
 #include "ui/key.h"
 
 namespace {
@@ -25,15 +26,7 @@ void TForm1::E_TOKUISAKI_NAMEEnter(ui::Component*) {
     // Only a view that is open is renewed: an inactive transaction starts afresh at its next use anyway,
     // and a field entry never connects a database the editor has not opened or has closed on the way out.
     if (!IBDatabase1->connected() || !IBTransaction1->active()) return;
-    try {
-        IBTransaction1->setActive(false);
-        IBTransaction1->setActive(true);
-    } catch (const std::exception&) {
-        IBTransaction1->setActive(false);
-        IBDatabase1->disconnect();
-        IBDatabase1->connect();
-        IBTransaction1->setActive(true);
-    }
+    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
 }
 
 void TForm1::E_TOKUISAKI_NAMEExit(ui::Component*) {
