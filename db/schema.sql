@@ -118,3 +118,152 @@ CREATE TABLE DAT_MITUMORI_M
  PC_NAME   VARCHAR(40));
 
 CREATE INDEX DAT_MITUMORI_M_NO ON DAT_MITUMORI_M (M_NO, E_DATE04);
+
+-- Customers (maintained by the customer master program); a row is live while E_DATE04 is null. T_KEY is the
+-- reading in half-width katakana, T_NAME03 a short name, CD_TANTOU_1 the sales staff member.
+CREATE TABLE MAS_TOKUI
+(T_CD        INTEGER NOT NULL,
+ CD_SITEN    SMALLINT,
+ T_KEY       VARCHAR(100),
+ T_NAME01    VARCHAR(100),
+ T_NAME02    VARCHAR(100),
+ T_NAME03    CHAR(100),
+ T_ZIP_CD    VARCHAR(10),
+ T_ADD_1     VARCHAR(100),
+ T_ADD_2     VARCHAR(100),
+ T_DAIHYOU   VARCHAR(40),
+ T_BUSYO     VARCHAR(40),
+ T_TANTOU    VARCHAR(40),
+ T_TEL       VARCHAR(14),
+ T_FAX       VARCHAR(14),
+ CD_TANTOU_1 SMALLINT,
+ CD_TANTOU_2 SMALLINT,
+ CD_TIKU     SMALLINT,
+ KU_KAISYU   SMALLINT,
+ KU_UKEOI    SMALLINT,
+ KU_SEIKYU   SMALLINT,
+ KU_RANK     SMALLINT,
+ KU_MENDAN   SMALLINT,
+ KU_EIGYOU   SMALLINT,
+ KU_T_KETA   SMALLINT,
+ KU_G_KETA   SMALLINT,
+ KU_TAX      SMALLINT,
+ KU_TAX_K    SMALLINT,
+ KU_KIN_K    SMALLINT,
+ BIKOU_01    VARCHAR(100),
+ BIKOU_02    VARCHAR(100),
+ BIKOU_03    VARCHAR(100),
+ BIKOU_04    VARCHAR(100),
+ BIKOU_05    VARCHAR(100),
+ BIKOU_06    VARCHAR(100),
+ BIKOU_07    VARCHAR(100),
+ BIKOU_08    VARCHAR(100),
+ BIKOU_09    VARCHAR(100),
+ BIKOU_10    VARCHAR(100),
+ KIN_01      DOUBLE PRECISION,
+ KIN_02      DOUBLE PRECISION,
+ KIN_03      DOUBLE PRECISION,
+ KIN_04      DOUBLE PRECISION,
+ DATE_BIRTH  DATE,
+ KU_SIME     SMALLINT,
+ KU_HARAI    SMALLINT,
+ E_DATE01    DATE,
+ E_DATE02    DATE,
+ E_DATE03    DATE,
+ E_DATE04    DATE,
+ PC_NAME     VARCHAR(40));
+
+-- Staff (maintained by the staff master program): KU_E sales, KU_S estimators, KU_K site work; DATE_02 is the
+-- leaving date, null while in service.
+CREATE TABLE MAS_SYAIN
+(CD       SMALLINT NOT NULL,
+ CD_KEY   VARCHAR(40),
+ NAME     VARCHAR(40),
+ CD_SORT  SMALLINT,
+ CD_SITEN SMALLINT,
+ KU_E     SMALLINT,
+ KU_S     SMALLINT,
+ KU_K     SMALLINT,
+ DATE_01  DATE,
+ DATE_02  DATE,
+ E_DATE04 DATE,
+ PC_NAME  VARCHAR(40));
+
+-- Suppliers (maintained by the supplier master program): KU_KOUSYU the work-type code, KU_G_KETA the unit
+-- the cost prices of the supplier's lines are rounded to.
+CREATE TABLE MAS_SIIRE
+(T_CD      INTEGER NOT NULL,
+ T_KEY     VARCHAR(100),
+ T_NAME01  VARCHAR(100),
+ T_NAME02  VARCHAR(100),
+ T_NAME03  VARCHAR(40),
+ T_ZIP_CD  VARCHAR(10),
+ T_ADD_1   VARCHAR(100),
+ T_ADD_2   VARCHAR(100),
+ T_TANTOU  VARCHAR(40),
+ T_TEL     VARCHAR(14),
+ T_FAX     VARCHAR(14),
+ KU_KOUSYU SMALLINT,
+ KU_KAMOKU SMALLINT,
+ KU_TAX    SMALLINT,
+ KU_TAX_K  SMALLINT,
+ KU_KIN_K  SMALLINT,
+ KU_G_KETA SMALLINT,
+ KIN_01    DOUBLE PRECISION,
+ KIN_02    DOUBLE PRECISION,
+ KIN_03    DOUBLE PRECISION,
+ KU_HARAI  SMALLINT,
+ KU_SIME   SMALLINT,
+ E_DATE04  DATE,
+ PC_NAME   VARCHAR(40));
+
+-- Execution budgets of another program: the supplier and the work type of each budget row.
+CREATE TABLE DAT_JIKKOU
+(M_NO    INTEGER,
+ T_CD_2  INTEGER,
+ KOUSYU  INTEGER);
+
+-- Work types: the major ones, the minor ones within a major one (code = BL_KUBUN * 100 + BM_KUBUN), and the
+-- work-type table one user firm keeps instead of the minor ones.
+CREATE TABLE MAS_KOUSYU_01
+(BL_KUBUN SMALLINT NOT NULL,
+ NAME01   VARCHAR(40));
+
+CREATE TABLE MAS_KOUSYU_02
+(BL_KUBUN SMALLINT NOT NULL,
+ BM_KUBUN SMALLINT NOT NULL,
+ NAME01   VARCHAR(40));
+
+CREATE TABLE MAS_KOUSYU
+(BL_KUBUN SMALLINT NOT NULL,
+ BM_KUBUN SMALLINT NOT NULL,
+ NAME01   VARCHAR(40));
+
+-- Account items (a line's KAMOKU) and units of measure (a line's TAN).
+CREATE TABLE LOOK_KAMOKU
+(CD   SMALLINT,
+ NAME VARCHAR(30));
+
+CREATE TABLE LOOK_TANI
+(CD   SMALLINT NOT NULL,
+ NAME VARCHAR(12));
+
+-- Stock phrases by list id CD, in CNT order.
+CREATE TABLE LOOK_MEMO
+(CD     SMALLINT NOT NULL,
+ NAME   VARCHAR(70),
+ CNT    SMALLINT,
+ T_CD_1 INTEGER,
+ T_CD_2 INTEGER,
+ KEY1   VARCHAR(40));
+
+-- Head office and branches; CD is unique because a registration replaces the rows of its code.
+CREATE TABLE LOOK_SITEN
+(CD      SMALLINT,
+ NAME    VARCHAR(100),
+ DAIHYOU VARCHAR(50),
+ ZIP     VARCHAR(14),
+ ADD1    VARCHAR(100),
+ ADD2    VARCHAR(100),
+ TEL     VARCHAR(14),
+ FAX     VARCHAR(14));

@@ -4,6 +4,7 @@
 #include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "lookups/reference_list.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 
@@ -45,6 +46,6 @@ void createProgramForms(ui::Application& app) {
     Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));
     emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));
     emptyForm(app, QStringLiteral("Form_SITEN_TOUROKU"), QStringLiteral(u"本支店マスター登録"));
-    emptyForm(app, QStringLiteral("Form_kouzou_sel"), QStringLiteral(u"参照"));
+    Form_kouzou_sel = app.createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
     MASSAGE_FORM = app.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 }

@@ -1,0 +1,115 @@
+#include "lookups/pick_list.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/transaction.h"
+#include "sheets/sheet_sql.h"
+#include "ui/application.h"
+#include "ui/db_grid.h"
+#include "ui/form.h"
+
+namespace lookups {
+
+namespace {
+
+const QString kEditor = QStringLiteral("Form1");
+
+}  // namespace
+
+ui::Form* editor() {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->find<ui::Form>(kEditor, QString()) : nullptr;
+}
+
+db::Database* editorDatabase(const QString& name) {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->find<db::Database>(kEditor, name) : nullptr;
+}
+
+db::Transaction* editorTransaction(const QString& name) {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->find<db::Transaction>(kEditor, name) : nullptr;
+}
+
+void restartTransaction(db::Database& database, db::Transaction& tx, bool checkConnection) {
+    if (checkConnection && !database.connected()) {
+        try {
+            database.connect();
+        } catch (const std::exception&) {
+            // The reconnect of the restart tries once more and reports its own failure.
+        }
+    }
+    sheets::restartSharedTransaction(database, tx);
+}
+
+std::optional<int> decimalNumber(const QString& t) {
+    int i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (i == t.size()) return std::nullopt;
+    for (int j = i; j < t.size(); ++j)
+        if (t[j] < u'0' || t[j] > u'9') return std::nullopt;
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+int wholeNumber(const QString& t) { return decimalNumber(t).value_or(0); }
+
+QString textOf(const db::Dataset& ds, const QString& field) {
+    const db::Field* f = ds.findField(field);
+    return f ? f->asString() : QString();
+}
+
+int numberOf(const db::Dataset& ds, const QString& field) { return wholeNumber(textOf(ds, field)); }
+
+void startAtCode(db::Dataset& list, const QString& codeField, int code) {
+    if (code <= 0 || !list.active()) return;
+    list.first();
+    while (!list.eof() && list.fieldByName(codeField).wholeNumber() < code) list.next();
+}
+
+void keepInsideEditor(ui::Form& dialog, bool left) {
+    ui::Form* main = editor();
+    if (!main) return;
+    if (dialog.top() <= 0) dialog.setTop(main->top() + 50);
+    if (dialog.top() + dialog.height() > main->top() + main->height())
+        dialog.setTop(main->top() + main->height() - dialog.height());
+    if (dialog.top() < 0) dialog.setTop(10);
+    if (left && dialog.left() <= 0) dialog.setLeft(main->left() + 50);
+}
+
+ui::GridColumn* columnOf(ui::DbGrid& grid, const QString& field) {
+    for (int i = 0; i < grid.columns().count(); ++i)
+        if (grid.columns()[i].fieldName().compare(field, Qt::CaseInsensitive) == 0) return &grid.columns()[i];
+    return nullptr;
+}
+
+void installRecordWheel(ui::DbGrid& grid) {
+    ui::Application* app = ui::Application::instance();
+    if (!app) return;
+    app->setMessageHook([&grid](const ui::WheelMessage& m, bool& handled) {
+        if (m.target != &grid) return;
+        db::Dataset* ds = grid.dataset();
+        if (ds && ds->active()) m.distance <= 0 ? ds->next() : ds->prior();
+        handled = true;
+    });
+}
+
+void installLineWheel(ui::DbGrid& grid) {
+    ui::Application* app = ui::Application::instance();
+    if (!app) return;
+    app->setMessageHook([&grid](const ui::WheelMessage& m, bool& handled) {
+        if (m.target != &grid) return;
+        // What a click on the scroll bar's arrow does: the view moves a line, the current row stays.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(grid.widget()))
+            area->verticalScrollBar()->triggerAction(m.distance <= 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                                     : QAbstractSlider::SliderSingleStepSub);
+        handled = true;
+    });
+}
+
+}  // namespace lookups

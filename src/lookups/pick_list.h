@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace db {
+class Database;
+class Dataset;
+class Transaction;
+}  // namespace db
+
+namespace ui {
+class DbGrid;
+class Form;
+class GridColumn;
+}  // namespace ui
+
+// What the pick lists share: the editor's connections, the restart at show, the start row, the placement
+// within the editor window and the wheel hook.
+namespace lookups {
+
+// The editor form and its connection components by name; null while there is no editor.
+ui::Form* editor();
+db::Database* editorDatabase(const QString& name);
+db::Transaction* editorTransaction(const QString& name);
+
+// A new transaction, so the list shows what other workstations committed; when that fails the database is
+// connected anew and the transaction started (a failure of that is thrown). With checkConnection a database
+// that is not connected is connected first.
+void restartTransaction(db::Database& database, db::Transaction& tx, bool checkConnection);
+
+// The number a text reads as: decimal digits with an optional sign, within 32 bits; nothing otherwise.
+std::optional<int> decimalNumber(const QString& t);
+// decimalNumber, 0 when the text is none.
+int wholeNumber(const QString& t);
+
+// A field of the current row as text, and read as a whole number; "" and 0 when the dataset has no such
+// field (a closed list).
+QString textOf(const db::Dataset& ds, const QString& field);
+int numberOf(const db::Dataset& ds, const QString& field);
+
+// The start-row rule: from the first row, forward while the row's code (read as a whole number) is below
+// the remembered one; on the last row when every code is below it. Nothing moves for a code of 0 or less.
+void startAtCode(db::Dataset& list, const QString& codeField, int code);
+
+// Keeps the dialog inside the editor window: a Top of 0 or less goes 50 below the editor's Top, a dialog
+// reaching below the editor moves up to its bottom edge, a Top then above the screen becomes 10; with
+// left, a Left of 0 or less goes 50 right of the editor's Left.
+void keepInsideEditor(ui::Form& dialog, bool left);
+
+// The column bound to the field, or null.
+ui::GridColumn* columnOf(ui::DbGrid& grid, const QString& field);
+
+// The application's one wheel hook, for this grid only: one record per wheel message (towards the user
+// forward), or one line of scrolling with the cursor left where it is; the grid's own wheel handling does
+// not run.
+void installRecordWheel(ui::DbGrid& grid);
+void installLineWheel(ui::DbGrid& grid);
+
+}  // namespace lookups
