@@ -10,6 +10,7 @@
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
 #include "ui/screen.h"
 
 namespace {
@@ -135,6 +136,7 @@ void TForm1::TabSheet1Show(ui::Component*) {
         coverTotalsFromLines();
     } catch (const std::exception&) {
     }
+    if (DM2) sheets::commitEditorWork(*DM2);
     focusYearField(true);
 }
 

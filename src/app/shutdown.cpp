@@ -14,7 +14,9 @@
 #include "os/date_time.h"
 #include "os/files.h"
 #include "os/numbers.h"
+#include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
 #include "ui/error.h"
 #include "ui/screen.h"
 
@@ -57,6 +59,8 @@ void TForm1::saveOnClose() {
                                     : page == TabSheet3 ? TabSheet2
                                                         : TabSheet1);
 
+    // The sheets are written back: a real commit, so the snapshot works on collected tables.
+    if (DM2) sheets::commitEditorWork(*DM2);
     // The totals of the lines as they are now, whichever page the close started on.
     coverTotalsFromLines();
     gFocusHold = 1;
@@ -64,7 +68,7 @@ void TForm1::saveOnClose() {
     shell::writeLineSnapshot(local, text::toIntDef(E_MITU_NO->text(), 0), text::DateTime::today());
 }
 
-void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
+void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
     if (shutDown_) return;
     shutDown_ = true;
     gPrintProcess.requestClose();
@@ -74,11 +78,23 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
         shell::guarded([this] { IBDatabase2->disconnect(); });
         return;
     }
+    // A failed save does not close over the work: the page it failed on stays with its lines, unless the
+    // user chooses to close without saving.
+    QString failure;
+    const int hold = gFocusHold;
     try {
         saveOnClose();
     } catch (const ui::Abort&) {
+        failure = QStringLiteral(u"終了時の保存ができませんでした。");  // the reason was shown already
     } catch (const std::exception& e) {
-        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e));
+        failure = QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e);
+    }
+    if (!failure.isEmpty() &&
+        showMessageBox(1, failure + QStringLiteral(u"\r\n保存せずに終了しますか？")) != ui::ModalResult::Ok) {
+        action = ui::CloseAction::None;
+        shutDown_ = false;
+        gFocusHold = hold;
+        return;
     }
     // Disconnected in any case, so the backup program finds the shared database free.
     shell::guarded([this] { IBDatabase1->disconnect(); });

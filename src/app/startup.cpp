@@ -8,6 +8,7 @@
 #include "app/schema.h"
 #include "app/settings.h"
 #include "common/dates.h"
+#include "common/file_helpers.h"
 #include "db/error.h"
 #include "os/computer_name.h"
 #include "os/files.h"
@@ -107,8 +108,7 @@ void TForm1::openDatabases() {
     QString sharedName = QStringLiteral("..\\TAKUMO.FDB");
     if (os::fileExists(QStringLiteral("NET.TXT"))) {
         const text::LineList net = text::LineList::fromFile(QStringLiteral("NET.TXT"));
-        if (net.count() == 0) throw std::runtime_error("NET.TXT: line 1 names no database");
-        sharedName = net[0];
+        sharedName = sharedDatabaseName(net);
     }
     IBDatabase1->setParams(connectionParams());
     IBDatabase1->setDatabaseName(sharedName);

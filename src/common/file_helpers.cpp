@@ -1,8 +1,11 @@
 #include "common/file_helpers.h"
 
+#include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "os/files.h"
+#include "os/line_list.h"
 #include "os/path.h"
 
 namespace {
@@ -45,4 +48,14 @@ int ForceFolder(const QString& path) {
 
 int ChangeDriveAndFolder(const QString& path) {
     return os::setCurrentDir(withoutTrailingSeparators(path)) ? 0 : -1;
+}
+
+QString sharedDatabaseName(const text::LineList& net) {
+    if (net.count() == 0) throw std::runtime_error("NET.TXT: line 1 names no database");
+    const QString name = net[0];
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        throw std::runtime_error(QStringLiteral(u"NET.TXT の1行目（共有データベースの場所）に使えない制御文字が"
+                                                u"あります。NET.TXT を書き直してください。")
+                                     .toStdString());
+    return name;
 }

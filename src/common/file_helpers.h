@@ -15,3 +15,12 @@ int ForceFolder(const QString& path);
 // Makes the folder current: 0 on success, -1 on failure with the current folder unchanged. A trailing
 // separator makes no difference; there are no drives to change.
 int ChangeDriveAndFolder(const QString& path);
+
+namespace text {
+class LineList;
+}
+
+// The shared database named on line 1 of NET.TXT. Throws std::runtime_error with the message for the user
+// when the file names none or the name holds a control character (a NUL from a damaged file would reach the
+// path and the engine cut or mangled).
+QString sharedDatabaseName(const text::LineList& net);

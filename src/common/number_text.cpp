@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "os/numbers.h"
+
 namespace {
 
 constexpr char16_t kMinusTriangle = u'\u25B2';  // "▲"
@@ -33,12 +35,8 @@ bool isNumberShape(const char* s, const char* end) {
 
 double parseNumber(const char* s, const char* end) {
     if (!isNumberShape(s, end)) return 0.0;
-    bool negative = *s == '-';
-    if (*s == '+' || *s == '-') ++s;
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(s, end, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v)) return 0.0;
-    return negative ? -v : v;
+    const std::string text(s, end);
+    return text::decimalValue(text.c_str()).value_or(0.0);
 }
 
 // The value reduced to 15 significant digits, as a general 15-digit text read back.

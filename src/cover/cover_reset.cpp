@@ -9,6 +9,7 @@
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
 
 void TForm1::SpeedButton7Click(ui::Component*) {
     // A fresh view of the shared database, so the rate is read as it stands now.
@@ -56,4 +57,5 @@ void TForm1::SpeedButton7Click(ui::Component*) {
     }
     E_ZEI_RITU->setText(text::floatToStr(gCurrentTaxRate));
     shared.close();
+    sheets::commitEditorWork(*DM2);
 }

@@ -280,11 +280,14 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                                         .arg(bytes.size())
                                         .arg(i < static_cast<int>(labels.size()) ? labels[i] : QString()),
                                     0, {}, {}, text_);
-                            b.assign(static_cast<size_t>(bytes.size()) + 2, 0);
+                            // The engine is told of at least one byte (a zero length is refused), and
+                            // may read all that it is told of.
+                            const qsizetype declared = std::max<qsizetype>(bytes.size(), 1);
+                            b.assign(static_cast<size_t>(declared) + 2, 0);
                             fb::writeInt16(b.data(), static_cast<short>(bytes.size()));
                             std::memcpy(b.data() + 2, bytes.constData(), bytes.size());
                             v.sqltype = SQL_VARYING | 1;
-                            v.sqllen = static_cast<ISC_SHORT>(std::max<qsizetype>(bytes.size(), 1));
+                            v.sqllen = static_cast<ISC_SHORT>(declared);
                             v.sqlsubtype = charset;
                             v.sqlscale = 0;
                         }

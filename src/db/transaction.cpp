@@ -1,6 +1,8 @@
 #include "db/transaction.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include <QRegularExpression>
@@ -70,19 +72,28 @@ void Transaction::setDatabase(Database* db) {
     if (db_) db_->transactions_.push_back(this);
 }
 
+void Transaction::begin() {
+    if (!db_) throw Error("Transaction has no database");
+    if (!db_->connected()) throw Error("Database not connected");
+    std::string tpb = transactionBlock(params_);
+    fb::Status st;
+    isc_start_transaction(&st, &handle_, 1, db_->nativeHandle(), static_cast<unsigned short>(tpb.size()),
+                          tpb.empty() ? nullptr : tpb.data());
+    if (st.failed()) {
+        handle_ = 0;
+        fb::check(st);
+    }
+    ++generation_;
+}
+
 void Transaction::setActive(bool on) {
-    if (on == active()) return;
+    if (on == active()) {
+        if (on) raisePendingFailure();
+        return;
+    }
     if (on) {
-        if (!db_) throw Error("Transaction has no database");
-        if (!db_->connected()) throw Error("Database not connected");
-        std::string tpb = transactionBlock(params_);
-        fb::Status st;
-        isc_start_transaction(&st, &handle_, 1, db_->nativeHandle(), static_cast<unsigned short>(tpb.size()),
-                              tpb.empty() ? nullptr : tpb.data());
-        if (st.failed()) {
-            handle_ = 0;
-            fb::check(st);
-        }
+        raisePendingFailure();
+        begin();
         return;
     }
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
@@ -99,6 +110,40 @@ void Transaction::setActive(bool on) {
     handle_ = 0;
 }
 
+void Transaction::raisePendingFailure() {
+    if (!pendingFailure_) return;
+    const Error e = *pendingFailure_;
+    pendingFailure_.reset();
+    throw e;
+}
+
+void Transaction::commitAndContinue() {
+    if (!active()) return;
+    if (scopes_ > 0) throw Error("Cannot commit a transaction while an atomic scope is open on it");
+    // No dataset may need the old transaction's cursor.
+    for (Dataset* ds : datasets_)
+        if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
+    fb::Status st;
+    isc_commit_transaction(&st, &handle_);
+    fb::check(st);
+    handle_ = 0;
+    begin();
+}
+
+void Transaction::abandon() {
+    scopes_ = 0;
+    abandonedGeneration_ = generation_;
+    if (!active()) return;
+    try {
+        closeDatasets();
+    } catch (const std::exception&) {
+        // Closing discards rows and edits only; the rollback below is what matters.
+    }
+    fb::Status ignored;
+    isc_rollback_transaction(&ignored, &handle_);
+    handle_ = 0;
+}
+
 void Transaction::rollback() {
     if (!active()) return;
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
@@ -110,6 +155,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::commitRetaining() {
+    raisePendingFailure();
     if (!active()) return;
     fb::Status st;
     isc_commit_retaining(&st, &handle_);
@@ -137,25 +183,50 @@ void Transaction::executeImmediate(const QString& sql) {
     fb::check(st, sql);
 }
 
-AtomicScope::AtomicScope(Transaction& tx) : tx_(tx) {
+AtomicScope::AtomicScope(Transaction& tx) : tx_(tx), uncaught_(std::uncaught_exceptions()) {
     tx_.ensureActive();
     name_ = QStringLiteral("ATOMIC_SCOPE_%1").arg(++tx_.savepoints_);
     tx_.executeImmediate("SAVEPOINT " + name_);
+    generation_ = tx_.generation_;
     ++tx_.scopes_;
 }
 
-AtomicScope::~AtomicScope() {
+bool AtomicScope::inItsTransaction() const { return tx_.active() && tx_.generation_ == generation_; }
+
+AtomicScope::~AtomicScope() noexcept(false) {
     if (done_) return;
-    --tx_.scopes_;
-    try {
-        tx_.executeImmediate("ROLLBACK TO SAVEPOINT " + name_);
-        tx_.executeImmediate("RELEASE SAVEPOINT " + name_);
-    } catch (...) {
+    // An inner scope that could not be undone has rolled back the whole transaction and reported it.
+    if (tx_.abandonedGeneration_ == generation_) return;
+    std::unique_ptr<Error> failure;
+    if (!inItsTransaction()) {
+        // Never undone in a fresh transaction: the savepoint and the work before it are gone with the
+        // transaction that held them.
+        failure = std::make_unique<Error>(
+            QStringLiteral("The transaction of an atomic write ended inside it; its work was rolled back"));
+    } else {
+        --tx_.scopes_;
+        try {
+            tx_.executeImmediate("ROLLBACK TO SAVEPOINT " + name_);
+            tx_.executeImmediate("RELEASE SAVEPOINT " + name_);
+        } catch (const Error& e) {
+            failure = std::make_unique<Error>(e.withLine(QStringLiteral(
+                "An atomic write could not be undone; the transaction was rolled back to its last commit")));
+            tx_.abandon();
+        }
     }
+    if (!failure) return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        // Unwinding: the exception under way is reported by its catcher, this one by the next use.
+        if (!tx_.pendingFailure_) tx_.pendingFailure_ = std::move(failure);
+        return;
+    }
+    throw Error(*failure);
 }
 
 void AtomicScope::commit() {
     if (done_) return;
+    if (!inItsTransaction())
+        throw Error(QStringLiteral("The transaction of an atomic write ended inside it; nothing was committed"));
     tx_.executeImmediate("RELEASE SAVEPOINT " + name_);
     done_ = true;
     if (--tx_.scopes_ == 0) tx_.commitRetaining();

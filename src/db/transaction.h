@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
+
+#include "db/error.h"
 
 namespace db {
 
@@ -36,6 +39,12 @@ class Transaction {
     void commitRetaining();
     // What "COMMIT" as text does: commit retaining, deferred while an atomic scope is open.
     void commitText();
+    // A real commit, and a new transaction at once: every dataset bound to it keeps its rows, cursor and
+    // state (a cursor still open is read to its end first). Commit retaining alone never lets the engine
+    // collect old record versions; a transaction that lives as long as the program calls this at points
+    // where nothing is half written. Refused while an atomic scope is open; a no-op when inactive. A
+    // failed commit raises and leaves the transaction active with its work.
+    void commitAndContinue();
 
     // For the layer itself.
     unsigned int* nativeHandle() { return &handle_; }
@@ -49,28 +58,42 @@ class Transaction {
     friend class AtomicScope;
     void closeDatasets();
     void executeImmediate(const QString& sql);
+    void begin();
+    // After an atomic scope could not be undone: the whole transaction rolled back, its datasets closed.
+    void abandon();
+    void raisePendingFailure();
 
     Database* db_ = nullptr;
     QStringList params_;
     unsigned int handle_ = 0;
+    unsigned long long generation_ = 0;  // counts the transactions started
+    unsigned long long abandonedGeneration_ = 0;
     int scopes_ = 0;
     int savepoints_ = 0;
+    // A failure nobody could be told of yet (a scope undone during an exception): raised by the next use.
+    std::unique_ptr<Error> pendingFailure_;
     std::vector<Dataset*> datasets_;
 };
 
 // A multi-step write: a savepoint on the transaction; commit() releases it and commits retaining once;
 // leaving without commit() rolls back to the savepoint. "COMMIT" texts inside are deferred.
+// When the savepoint cannot be restored (or the transaction ended inside the scope), the whole transaction
+// is rolled back, its datasets closed, and that is reported: thrown from the destructor when no exception
+// is under way, else by the next use of the transaction. Half-done work never rides a later "COMMIT".
 class AtomicScope {
   public:
     explicit AtomicScope(Transaction& tx);
-    ~AtomicScope();
+    ~AtomicScope() noexcept(false);
     AtomicScope(const AtomicScope&) = delete;
     AtomicScope& operator=(const AtomicScope&) = delete;
     void commit();
 
   private:
+    bool inItsTransaction() const;
     Transaction& tx_;
     QString name_;
+    unsigned long long generation_ = 0;
+    int uncaught_ = 0;
     bool done_ = false;
 };
 

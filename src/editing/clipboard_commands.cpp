@@ -127,15 +127,25 @@ void TForm1::N6Click(ui::Component*) {
     }
     if (!sheetGrid(gActiveSheet) || level == 0) return;
     db::Table& t = *DM2->sheetTable(level);
-    for (const char* field : {"NAME01", "NAME02", "TAN", "J_KAZU", "M_KAZU", "NAME03", "B_CD"}) {
-        if (!t.fieldByName(field).asString().isEmpty()) {
-            SB04->click();
-            break;
+    // The blank line opened for the paste and the paste itself go together: a failed paste leaves the sheet
+    // as it was, without a blank line.
+    const int recNoBefore = t.recNo();
+    try {
+        db::AtomicScope scope(*DM2->IBQ_touroku2->transaction());
+        for (const char* field : {"NAME01", "NAME02", "TAN", "J_KAZU", "M_KAZU", "NAME03", "B_CD"}) {
+            if (!t.fieldByName(field).asString().isEmpty()) {
+                SB04->click();
+                break;
+            }
         }
+        const int recNo = t.recNo();
+        const int position = t.eof() ? 9999 : t.fieldByName("CNT").wholeNumber();
+        editing::pasteClipboard(*DM2, level, gClipboardLevel, position, recNo);
+        scope.commit();
+    } catch (...) {
+        sheets::reopenAt(t, recNoBefore);
+        throw;
     }
-    const int recNo = t.recNo();
-    const int position = t.eof() ? 9999 : t.fieldByName("CNT").wholeNumber();
-    editing::pasteClipboard(*DM2, level, gClipboardLevel, position, recNo);
     gNoRecalc = 0;
     Button1->click();
     gSkipRowRecalc = 0;

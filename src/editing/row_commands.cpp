@@ -1,6 +1,7 @@
 // Row insert and row delete on the sheet shown.
 #include "app/form1.h"
 #include "common/message_form.h"
+#include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -102,23 +103,32 @@ void TForm1::Delete1Click(ui::Component*) {
         db::Transaction& local = *DM2->IBQ_touroku2->transaction();
         DM2->IBQ_touroku2_3->transaction()->setActive(false);
         const int cnt = t.fieldByName("CNT").wholeNumber();
+        const int summaryRecNo = DM2->IBT_01->active() ? DM2->IBT_01->recNo() : 0;
+        // The line, the lines below it in M_2W and the sheet rows of its number go together or not at all:
+        // one atomic scope on the sheet table's own transaction.
+        db::Query& q = *DM2->IBQ_touroku2;
         try {
-            t.deleteRecord();
-        } catch (const std::exception&) {
-            // The statements below remove the line.
+            db::AtomicScope scope(local);
+            try {
+                t.deleteRecord();
+            } catch (const db::Error&) {
+                // The statements below remove the line.
+            }
+            if (level == 1) {
+                deleteLinesBelow(q, level, large, middle);
+                deleteSheetRows(q, level, large, cnt);
+            } else if (level == 2) {
+                deleteLinesBelow(q, level, large, middle);
+                deleteSheetRows(q, level, middle, cnt);
+            }
+            scope.commit();
+        } catch (...) {
+            // Nothing was deleted: the sheet shows its line again, and the error display says why.
+            sheets::reopenAt(t, gSavedRecNo);
+            throw;
         }
-        db::Query& q = *DM2->IBQ_touroku2_3;
-        if (level == 1) {
-            local.setActive(false);
-            deleteLinesBelow(q, level, large, middle);
-            deleteSheetRows(q, level, large, cnt);
-        } else if (level == 2) {
-            const int summaryRecNo = DM2->IBT_01->recNo();
-            local.setActive(false);
-            deleteLinesBelow(q, level, large, middle);
-            deleteSheetRows(q, level, middle, cnt);
-            sheets::reopenAt(*DM2->IBT_01, summaryRecNo);
-        }
+        if (level == 1 || level == 2) local.setActive(false);
+        if (level == 2) sheets::reopenAt(*DM2->IBT_01, summaryRecNo);
     } else {
         gNoRecalc = 1;
         db::Query& q = *DM2->IBQ_FB2;

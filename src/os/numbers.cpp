@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <string>
 #include <vector>
@@ -280,9 +281,16 @@ std::optional<double> strToFloat(const QString& t) {
         if (expDigits == 0) return std::nullopt;
     }
     if (i != e) return std::nullopt;
-    double v = strtod_l(s.c_str(), nullptr, cLocale());
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    return decimalValue(s.c_str());
+}
+
+std::optional<double> decimalValue(const char* text) {
+    const double v = strtod_l(text, nullptr, cLocale());
+    if (std::isfinite(v)) return v;
+    // floatToStr writes the largest doubles as 1.79769313486232E308, a little above the largest double.
+    const long double wide = strtold_l(text, nullptr, cLocale());
+    if (std::fabs(wide) <= 1.79769313486232e308L) return std::copysign(std::numeric_limits<double>::max(), v);
+    return std::nullopt;
 }
 
 std::optional<int32_t> toIntStrict(const QString& t) {

@@ -14,6 +14,11 @@ QString floatToStr(double v);
 
 // Blanks at both ends, optional sign, digits with at most one ".", optional exponent; finite results only.
 std::optional<double> strToFloat(const QString& t);
+// The value of a decimal text already checked for its shape ([+-] digits [. digits] [E [+-] digits]), C
+// locale: every text floatToStr writes reads back, the 15-digit form of the largest values (which lies
+// just beyond the largest double) as that largest double, and very small values as they are; null only for
+// a value beyond that.
+std::optional<double> decimalValue(const char* text);
 
 // Leading blanks, optional sign, decimal digits or hexadecimal after "$", "0x", "0X"; within 32 bits.
 std::optional<int32_t> toIntStrict(const QString& t);

@@ -221,6 +221,7 @@ void TForm1::TabSheet2Show(ui::Component*) {
     dm.IBT_02->close();
     dm.IBT_03->close();
     Memo1->setVisible(!CheckBox1->checked());
+    sheets::commitEditorWork(dm);
 }
 
 void TForm1::TabSheet3Show(ui::Component*) {
@@ -237,6 +238,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
     if (summary.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"集計表のデーターが有りません。"));
         stayOutOfTheGrid(E_KOUJI_NAME3);
+        sheets::commitEditorWork(dm);
         return;
     }
     if (whole(summary, "KU_S_KETA") < 0) {
@@ -249,6 +251,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
         sheets::runSql(*dm.IBQ_touroku2, "delete from M_2W2");
         sheets::commitOn(*dm.IBQ_touroku2);
         breakdown.close();
+        sheets::commitEditorWork(dm);
         return;
     }
 
@@ -284,6 +287,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
     gActiveSheet = kBreakdown;
     Memo2->setVisible(!CheckBox1->checked());
     sheets::applyParentKind(dm, kBreakdown);
+    sheets::commitEditorWork(dm);
 }
 
 void TForm1::TabSheet4Show(ui::Component*) {
@@ -305,6 +309,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     if (summary.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"大項目のデーターが有りません。"));
         stayOutOfTheGrid(E_KOUJI_NAME4);
+        sheets::commitEditorWork(dm);
         return;
     }
     if (!breakdown.active()) {
@@ -315,6 +320,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     if (breakdown.isEmpty()) {
         dm.screen().notice(QStringLiteral(u"中項目のデーターが有りません。"));
         stayOutOfTheGrid(E_KOUJI_NAME4);
+        sheets::commitEditorWork(dm);
         return;
     }
     StatusBar1->setSimpleText(kStatusText);
@@ -348,4 +354,5 @@ void TForm1::TabSheet4Show(ui::Component*) {
     gNoRecalc = 0;
     DBGrid3->show();
     DBGrid3->setFocus();
+    sheets::commitEditorWork(dm);
 }

@@ -81,6 +81,13 @@ void SheetPagesScreen::setGridVisible(int sheet, bool visible) {
     if (ui::DbGrid* g = gridOf(*form_, sheet)) g->setVisible(visible);
 }
 
+void SheetPagesScreen::regainGridFocus(int sheet) {
+    ui::DbGrid* g = gridOf(*form_, sheet);
+    if (!g || !g->canFocus()) return;
+    const ui::Control* active = form_->activeControl();
+    if (active && active != g && active->contains(g)) g->setFocus();
+}
+
 void SheetPagesScreen::showTotals(int sheet, const QString& estimate, const QString& cost) {
     if (ui::Edit* e = estimateTotal(*form_, sheet)) e->setText(estimate);
     if (ui::Edit* c = costTotal(*form_, sheet)) c->setText(cost);

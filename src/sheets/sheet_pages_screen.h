@@ -23,6 +23,7 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
     void stepColumn(int sheet) override;
     void setSelectedColumn(int sheet, int index) override;
     void setGridVisible(int sheet, bool visible) override;
+    void regainGridFocus(int sheet) override;
     void showTotals(int sheet, const QString& estimate, const QString& cost) override;
     QString totalText(int sheet, bool cost) const override;
     void setCoverAmounts(const QString& estimate, const QString& cost) override;

@@ -1,16 +1,22 @@
 #include "sheets/sheet_sql.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <QHash>
 
 #include "common/number_text.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
+#include "ui/dispatch.h"
 
 namespace sheets {
 
@@ -44,7 +50,13 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
     tx.setActive(true);
 }
 
-QString sqlNumber(double v) { return text::floatToStr(v); }
+QString sqlNumber(double v) {
+    // "INF" or "NAN" would reach the statement as a column name; nothing is written.
+    if (!std::isfinite(v))
+        throw std::range_error(
+            QStringLiteral(u"計算結果が数値の範囲を超えました。数量と単価を確かめてください。").toStdString());
+    return text::floatToStr(v);
+}
 
 QString sqlInt(long long v) { return QString::number(v); }
 
@@ -101,6 +113,25 @@ void showSheetTotals(TDM2& dm, int level) {
     showSheetTotals(dm, level, "sum(KIN_03)", "sum(KIN_04)", "where KU_S_KETA >-999 or KU_S_KETA is null");
 }
 
+void commitEditorWork(TDM2& dm) {
+    std::vector<db::Transaction*> txs;
+    auto add = [&txs](db::Transaction* tx) {
+        if (tx && std::find(txs.begin(), txs.end(), tx) == txs.end()) txs.push_back(tx);
+    };
+    add(dm.localTransaction());
+    for (db::Query* q : {dm.IBQ_touroku2_3, dm.IBQ_touroku})
+        if (q) add(q->transaction());
+    for (db::Transaction* tx : txs) {
+        if (tx->inAtomicScope()) continue;
+        try {
+            tx->commitAndContinue();
+        } catch (const std::exception& e) {
+            // The work stays in the transaction, committed retaining; the next commit takes it.
+            dm.screen().reportFailure(ui::errorMessage(e));
+        }
+    }
+}
+
 void ensureLocalConnection(TDM2& dm) {
     db::Transaction* tx = dm.localTransaction();
     if (tx->active()) return;
@@ -129,12 +160,45 @@ const QStringList& lineInsertColumns() {
     return columns;
 }
 
-void insertLine(db::Query& q, const QString& table, const Bindings& values) {
+namespace {
+
+// The insert statement of a line table, one named placeholder per column in column order.
+const QString& lineInsertText(const QString& table) {
+    static QHash<QString, QString> texts;
+    auto it = texts.find(table);
+    if (it != texts.end()) return *it;
     const QStringList& columns = lineInsertColumns();
     QStringList marks;
     for (const QString& c : columns) marks << ":" + c;
-    runSql(q, {"Insert into " + table, "(" + columns.join(',') + ")", "values", "(" + marks.join(',') + ")"},
-           values);
+    return *texts.insert(table, QStringList{"Insert into " + table, "(" + columns.join(',') + ")", "values",
+                                            "(" + marks.join(',') + ")"}
+                                    .join('\n'));
+}
+
+// The position of each column in the insert's parameters, by its name in upper case.
+int insertPosition(const QString& column) {
+    static const QHash<QString, int> positions = [] {
+        QHash<QString, int> h;
+        const QStringList& columns = lineInsertColumns();
+        for (int i = 0; i < columns.size(); ++i) h.insert(columns[i].toUpper(), i);
+        return h;
+    }();
+    const auto it = positions.constFind(column.toUpper());
+    if (it == positions.constEnd()) throw db::Error(QStringLiteral("Parameter '%1' not found").arg(column));
+    return *it;
+}
+
+}  // namespace
+
+void insertLine(db::Query& q, const QString& table, const Bindings& values) {
+    // Lines are inserted one after another: the statement is set and prepared once, the values bound by
+    // position (a column without a value is null).
+    const QString& text = lineInsertText(table);
+    q.close();
+    if (q.sql().text() != text) q.sql().setText(text);
+    for (int i = 0; i < q.paramCount(); ++i) q.param(i).clear();
+    for (const auto& [name, value] : values) q.param(insertPosition(name)).setValue(value);
+    q.execSQL();
 }
 
 int nextLevelNumber(TDM2& dm, int level) {

@@ -33,7 +33,8 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx);
 
 // A number field's value, a text field read by TextToNumber; null reads 0.
 double numberOf(const db::Field& f);
-// An amount pasted into statement text: shortest form, up to 15 significant digits.
+// An amount pasted into statement text: shortest form, up to 15 significant digits. A value beyond the
+// double range (a product of huge quantities and prices) is refused with a message.
 QString sqlNumber(double v);
 QString sqlInt(long long v);
 // "#,###": thousands commas, empty for zero.
@@ -62,6 +63,12 @@ void insertLine(db::Query& q, const QString& table, const Bindings& values);
 void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where);
 // The totals a take-in and a page show give: the sums of every line but the subtotal rows.
 void showSheetTotals(TDM2& dm, int level);
+
+// The editor's long-lived transactions (the local pair and the shared one) ended with a real commit and
+// started again, their datasets kept as they are: called where nothing is half written (a page change after
+// its write-back and take-in, the cover reset, the close), so the engine can collect old record versions.
+// A transaction inside an atomic scope is left alone; a failed commit is reported and keeps its work.
+void commitEditorWork(TDM2& dm);
 
 // Connects the working database and starts its transaction when they are not running.
 void ensureLocalConnection(TDM2& dm);

@@ -61,7 +61,8 @@ void writeBackDetail(TDM2& dm) {
             seek(breakdown, "M_KUBUN", middle);
         }
     } catch (...) {
-        return;
+        // The parents of the sheet could not be read: nothing is written back, and the page shown stays.
+        failWriteBack(dm, kDetail, 1, std::current_exception());
     }
     if (!summary.active() || !breakdown.active() || !detail.active()) return;
 

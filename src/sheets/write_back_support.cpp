@@ -89,10 +89,20 @@ void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& fai
         }
     }
     dm.screen().setGridVisible(level, true);
+    QString also;
     try {
         reopenAt(*dm.sheetTable(level), recNo);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A transaction rolled back whole (an undo that failed) reports it at this first use; the sheet
+        // table opens on the next try.
+        also = ui::errorMessage(e);
+        try {
+            reopenAt(*dm.sheetTable(level), recNo);
+        } catch (const std::exception&) {
+            // Closed, the sheet is taken in again when its page is next shown; the message says why.
+        }
     }
+    dm.screen().regainGridFocus(level);
     gNoRecalc = 0;
     QString message;
     try {
@@ -104,6 +114,7 @@ void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& fai
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }
+    if (!also.isEmpty()) message += QStringLiteral("\n\n") + also;
     dm.screen().reportFailure(message);
     throw ui::Abort();
 }

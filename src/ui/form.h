@@ -38,6 +38,8 @@ class Form : public Control {
 
     // The layer's focus: kept per form, also while another form is active.
     Control* activeControl() const { return activeControl_; }
+    // The control that had the focus before the active one took it (a tab click focuses the page control).
+    Control* previousActiveControl() const { return previousControl_; }
     // Focuses the control when the form is visible, else keeps it for the next showing.
     void setActiveControl(Control* c);
     // Walks the tab order from `from` (from the start when null), skipping what cannot take the focus,
@@ -106,6 +108,7 @@ class Form : public Control {
     bool topmost_ = false;
     bool keyPreview_ = false;
     Control* activeControl_ = nullptr;
+    Control* previousControl_ = nullptr;
     Control* cursorControl_ = nullptr;  // how far the enter events have run
     unsigned focusGeneration_ = 0;
     int modalResult_ = 0;

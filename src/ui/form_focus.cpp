@@ -60,6 +60,7 @@ void Form::focusControl(Control* target, FocusCause cause) {
     if (old && old != target && cursorControl_ == old) old->focusLeaving();
 
     const unsigned generation = ++focusGeneration_;
+    if (old != target) previousControl_ = old;
     activeControl_ = target;
     mirrorFocus();
 

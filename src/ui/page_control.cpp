@@ -150,8 +150,16 @@ void PageControl::setActivePage(TabSheet* n) {
     Form* f = form();
 
     // 1. The focus leaves the old page for the page control.
-    if (f && o && f->activeControl() && o->contains(f->activeControl()) && canFocus())
+    // What gets the focus back when the change is cancelled: the control on the old page that had it, also
+    // when a click on a tab gave it to the page control just before.
+    Control* focusOnOld = nullptr;
+    if (f && o && f->activeControl() == this && f->previousActiveControl() &&
+        o->contains(f->previousActiveControl()))
+        focusOnOld = f->previousActiveControl();
+    if (f && o && f->activeControl() && o->contains(f->activeControl()) && canFocus()) {
+        focusOnOld = f->activeControl();
         f->focusControl(this, FocusCause::Code);
+    }
 
     std::exception_ptr first;
     auto guarded = [&first](auto&& step) {
@@ -162,10 +170,24 @@ void PageControl::setActivePage(TabSheet* n) {
         }
     };
     switching_ = true;
-    // 2. The new page is shown while the old one is still active.
+    // 2. The new page is shown while the old one is still active. A show handler that ends in ui::Abort
+    // (a sheet that could not be written back, reported already) cancels the change: the new page is hidden
+    // again and the old one stays active, with the focus it had.
     if (n) {
         n->setVisible(true);
-        guarded([n] { raise(*n, "onShow", n->onShow, n); });
+        try {
+            raise(*n, "onShow", n->onShow, n);
+        } catch (const Abort&) {
+            guarded([n] { n->setVisible(false); });
+            switching_ = false;
+            syncTabs();
+            if (f && focusOnOld && f->activeControl() != focusOnOld && focusOnOld->canFocus())
+                guarded([f, focusOnOld] { f->focusControl(focusOnOld, FocusCause::Code); });
+            if (first) std::rethrow_exception(first);
+            throw;
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
     }
     // 3. The old page is hidden; what its handler sets stands.
     if (o) {

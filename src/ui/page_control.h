@@ -34,7 +34,8 @@ class TabSheet : public Control {
 // the page control; the new page becomes visible and its onShow runs while activePage() still names the old
 // one; the old page is hidden and its onHide runs; the new page becomes active; a focus left on the page
 // control goes to the new page's first tab stop. A handler's exception does not stop the change; the first
-// is rethrown at the end.
+// is rethrown at the end. Only a show handler's ui::Abort cancels it: the new page is hidden again, the old
+// one stays active and gets its focus back, and the Abort goes on to the caller.
 class PageControl : public Control {
   public:
     PageControl(Control* parent, const QString& name);

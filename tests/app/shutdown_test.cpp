@@ -9,6 +9,7 @@
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/query.h"
+#include "db/table.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
@@ -156,6 +157,51 @@ form().SB12->setCaption(QStringLiteral(u"終　了"));
 harness().pressKey(ui::Key::f(12));
 EXPECT_FALSE(form().IBDatabase2->connected());
 }  // namespace
+
+// The close with the real sheets: a detail sheet that cannot be written back keeps the editor open on it.
+class CloseOverAFailedSave : public ShellFixture {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        installSibling("RQ_SAFEKEEP.exe");
+        start();
+        runLocal({kLines + "(1,1,0,0,'A',1000,600,0)", kLines + "(2,1,1,0,'A-1',1000,600,0)",
+                  kLines + "(3,1,1,1,'A-1-1',1000,600,0)",
+                  "CREATE EXCEPTION E_INJECTED 'injected failure'",
+                  "CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT OR UPDATE AS BEGIN IF (NEW.NAME01 = "
+                  "'FAIL') THEN EXCEPTION E_INJECTED; END"});
+        for (ui::TabSheet* page : {form().TabSheet2, form().TabSheet3, form().TabSheet4})
+            form().PageControl1->setActivePage(page);
+    }
+    void nameTheDetailLine(const QString& name) {
+        db::Table& detail = *DM2->IBT_03;
+        detail.first();
+        detail.edit();
+        detail.fieldByName("NAME01").setString(name);
+        detail.post();
+    }
+};
+
+TEST_F(CloseOverAFailedSave, AnsweredNoKeepsTheEditorOnThePageWithItsEdits) {
+    nameTheDetailLine("FAIL");
+    harness().script().expectError("injected failure");
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"保存せずに終了しますか？"), 2);
+    form().close();
+
+    EXPECT_EQ(form().PageControl1->activePage(), form().TabSheet4);
+    EXPECT_TRUE(form().IBDatabase2->connected());
+    EXPECT_EQ(DM2->IBT_03->fieldByName("NAME01").asString(), "FAIL");
+    EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN=1"), QStringList{"A-1-1"});
+    EXPECT_EQ(siblingRuns("RQ_SAFEKEEP.exe", 0), QStringList());
+
+    // Corrected, the next close saves everything and ends.
+    nameTheDetailLine("fixed");
+    form().close();
+    EXPECT_FALSE(form().IBDatabase2->connected());
+    EXPECT_EQ(siblingRuns("RQ_SAFEKEEP.exe"), QStringList{"ran"});
+    form().IBDatabase2->connect();
+    EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN=1"), QStringList{"fixed"});
+}
 
 // The snapshot on its own: the estimate's live snapshot replaced in one transaction.
 class Snapshot : public ShellFixture {

@@ -167,6 +167,21 @@ TEST_F(StartupFixture, AnEmptyNetTxtIsReportedAndEndsTheStart) {
     EXPECT_TRUE(harness().app().terminated());
 }
 
+TEST_F(StartupFixture, ANulInTheDatabaseNameOfNetTxtIsRefusedWithAMessage) {
+    QFile net("NET.TXT");
+    ASSERT_TRUE(net.open(QIODevice::WriteOnly));
+    QByteArray line("..\\TKMO");
+    line.append('\0');
+    line.append(".FDB\r\n");
+    net.write(line);
+    net.close();
+    expectErrorOnStart(QStringLiteral(u"NET.TXT の1行目"));
+    start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(form().IBDatabase1->connected());
+    EXPECT_TRUE(harness().app().terminated());
+}
+
 TEST_F(StartupFixture, WithoutNetTxtTheSharedDatabaseIsTakumoFdbBesideTheProgramFolder) {
     QFile::remove("NET.TXT");
     QFile::rename(areaPath("TKMO.FDB"), areaPath("TAKUMO.FDB"));

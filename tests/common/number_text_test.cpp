@@ -1,12 +1,16 @@
 #include "common/number_text.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <utility>
 
 #include <QString>
+
+#include "os/numbers.h"
 
 namespace {
 
@@ -39,6 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"OutOfRange", "1e400", 0}, TextRow{"Infinity", "INF", 0},
         TextRow{"VeryLongText", "0." + QString(300, u'0') + "1", 1e-301}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every number the program writes reads back as the same number, through both readers: the extremes of
+// the double range included, whose 15-digit texts lie just outside it or below the normal numbers.
+TEST(NumberTextRoundTrip, EveryWrittenNumberReadsBackAsTheSameNumber) {
+    const double max = std::numeric_limits<double>::max();
+    for (double v : {max, -max, 1.7976931348623155e308, std::numeric_limits<double>::min(),
+                     std::numeric_limits<double>::denorm_min(), -4.9e-324, 1e308, 123456789.125, -0.1 + 0.3,
+                     3510.0, 0.0}) {
+        const QString written = text::floatToStr(v);
+        const std::optional<double> strict = text::strToFloat(written);
+        ASSERT_TRUE(strict.has_value()) << written.toStdString();
+        EXPECT_EQ(text::floatToStr(*strict), written);
+        EXPECT_EQ(text::floatToStr(TextToNumber(written)), written);
+        if (std::fabs(v) == max) {
+            EXPECT_EQ(*strict, v) << written.toStdString();
+            EXPECT_EQ(TextToNumber(written), v);
+        }
+    }
+    // Beyond the 15-digit form of the largest double a text is still out of range.
+    EXPECT_FALSE(text::strToFloat("1.79769313486233E308").has_value());
+    EXPECT_EQ(TextToNumber(u"-1.8E308"), 0);
+}
 
 struct RoundRow {
     const char* name;

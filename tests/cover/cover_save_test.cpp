@@ -8,6 +8,7 @@
 #include "cover_fixture.h"
 #include "db/error.h"
 #include "os/date_time.h"
+#include "support/temp_database.h"
 #include "ui/qt_print.h"
 
 namespace {
@@ -133,6 +134,9 @@ TEST_F(CoverSave, AFailedSaveKeepsTheCoverSavedBeforeAndIsReported) {
     form().E_K_NO->setText(QString(21, u'9'));  // longer than JU_BAN
     EXPECT_THROW(save(), db::Error);
     EXPECT_EQ(localColumn("select NAME02 from M_1"), QStringList{"kept"});
+    EXPECT_EQ(testsupport::committedColumn(form().IBDatabase2->attachName(), "select NAME02 from M_1"),
+              QStringList{"kept"});
+    EXPECT_EQ(form().E_KOUJI_NAME->text(), "lost");  // what was typed stays on screen
 }
 
 TEST_F(CoverSave, TheStartUpRestoresTheSavedCover) {

@@ -1,6 +1,10 @@
 // Transactions: "COMMIT" as text, active/inactive, read-committed pairs, atomic scopes, DDL apart.
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <ibase.h>
 
 #include "db/error.h"
 #include "db/query.h"
@@ -152,6 +156,112 @@ TEST_F(TransactionTest, SuccessfulAtomicScopeDefersCommitTextsAndCommitsOnce) {
     scope.commit();
     EXPECT_EQ(other.scalar("SELECT LIST(NAME) FROM A"), "five");
     EXPECT_TRUE(t.tx().active());
+}
+
+// The engine's oldest snapshot, as a second attachment reads it: while it stays put, no record version
+// of later work can be collected.
+long long oldestSnapshot(const QString& path) {
+    Observer other(path);
+    return other.scalar("SELECT MON$OLDEST_SNAPSHOT FROM MON$DATABASE").toLongLong();
+}
+
+TEST_F(TransactionTest, CommitAndContinueCommitsForRealAndKeepsEveryDatasetAsItWas) {
+    db::Table a(&t.db(), &t.tx());
+    a.setTableName("A");
+    a.open();
+    a.setRecNo(2);
+    db::Query rows(&t.db(), &t.tx());
+    rows.sql().setText("SELECT NAME FROM B ORDER BY ID");
+    rows.open();  // one row fetched, the cursor still open
+    db::Query q(&t.db(), &t.tx());
+    run(q, "INSERT INTO B VALUES (4, 'b4')");
+    run(q, "COMMIT");
+    const long long stuck = oldestSnapshot(t.path());
+    run(q, "UPDATE A SET NAME = 'again' WHERE ID = 1");
+    run(q, "COMMIT");
+    EXPECT_EQ(oldestSnapshot(t.path()), stuck) << "commit retaining keeps the transaction";
+
+    a.edit();
+    a.fieldByName("NAME").setString("edited");
+    t.tx().commitAndContinue();
+
+    EXPECT_GT(oldestSnapshot(t.path()), stuck);
+    EXPECT_TRUE(t.tx().active());
+    EXPECT_EQ(a.recNo(), 2);
+    EXPECT_EQ(a.state(), db::DatasetState::Edit);
+    a.post();  // on the new transaction, by the row's key
+    EXPECT_EQ(rows.fieldByName("NAME").asString(), "b1");
+    QStringList names;
+    for (; !rows.eof(); rows.next()) names << rows.fieldByName("NAME").asString();
+    EXPECT_EQ(names, (QStringList{"b1", "b2", "b3", "b4"}));
+    run(q, "COMMIT");
+    Observer other(t.path());
+    EXPECT_EQ(other.scalar("SELECT LIST(NAME, ',') FROM (SELECT NAME FROM A ORDER BY ID)"), "again,edited");
+
+    db::AtomicScope scope(t.tx());
+    EXPECT_THROW(t.tx().commitAndContinue(), db::Error);
+    scope.commit();
+}
+
+// Removes the scope's savepoint behind the layer's back, so rolling back to it fails in the engine.
+void dropSavepoint(db::Database& d, db::Transaction& tx, const char* name) {
+    ISC_STATUS_ARRAY st{};
+    const std::string sql = std::string("RELEASE SAVEPOINT ") + name;
+    isc_dsql_execute_immediate(st, d.nativeHandle(), tx.nativeHandle(), 0, sql.c_str(), 3, nullptr);
+    ASSERT_FALSE(st[0] == 1 && st[1] != 0);
+}
+
+TEST_F(TransactionTest, AScopeThatCannotBeUndoneRollsTheWholeTransactionBackAndSaysSo) {
+    db::Query q(&t.db(), &t.tx());
+    Observer other(t.path());
+    db::Table a(&t.db(), &t.tx());
+    a.setTableName("A");
+    a.open();
+    run(q, "INSERT INTO A VALUES (3, 'kept')");
+    run(q, "COMMIT");
+    run(q, "INSERT INTO A VALUES (4, 'pending')");
+
+    // Left by an exception: the failure under way goes to its catcher, the lost rollback to the next use.
+    try {
+        db::AtomicScope scope(t.tx());
+        run(q, "DELETE FROM A");
+        dropSavepoint(t.db(), t.tx(), "ATOMIC_SCOPE_1");
+        throw std::runtime_error("step failed");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "step failed");
+    }
+    EXPECT_FALSE(t.tx().active());
+    EXPECT_FALSE(a.active());
+    EXPECT_EQ(other.scalar("SELECT LIST(NAME, ',') FROM (SELECT NAME FROM A ORDER BY ID)"), "a1,a2,kept");
+    try {
+        run(q, "COMMIT");
+        FAIL() << "the lost rollback was not reported";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("could not be undone")) << e.message().toStdString();
+        EXPECT_NE(e.engineCode(), 0);
+    }
+    // Reported once; the half-done delete did not ride the commit.
+    run(q, "COMMIT");
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
+
+    // Left without commit() and without an exception: the destructor raises it.
+    auto leaveWithoutCommit = [&] {
+        db::AtomicScope scope(t.tx());
+        run(q, "DELETE FROM A");
+        dropSavepoint(t.db(), t.tx(), "ATOMIC_SCOPE_2");
+    };
+    EXPECT_THROW(leaveWithoutCommit(), db::Error);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
+
+    // A transaction ended inside the scope is never undone in a fresh one.
+    auto endInside = [&] {
+        db::AtomicScope scope(t.tx());
+        run(q, "DELETE FROM A");
+        ISC_STATUS_ARRAY st{};
+        isc_rollback_transaction(st, t.tx().nativeHandle());
+    };
+    EXPECT_THROW(endInside(), db::Error);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
 }
 
 TEST_F(TransactionTest, FailedDdlRaisesAtTheStatementAndLeavesTheTransactionUsable) {

@@ -4,6 +4,7 @@
 #include "editing_fixture.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/temp_database.h"
 #include "ui/dispatch.h"
 #include "ui/key.h"
 
@@ -201,11 +202,14 @@ TEST_F(Clipboard, AFailingPasteLeavesSheetAndClipboardAsTheyWere) {
     placeCursor(1, 1, "NAME01");
     harness().script().expectError("injected failure");
     paste();
-    // Only the blank line the paste opened at the cursor before the rebuild stays.
-    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"", "A", "C", "D", "E"}));
+    // Not even the blank line the paste opened at the cursor stays, in the sheet or in what is committed.
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"A", "C", "D", "E"}));
     EXPECT_EQ(scalar("select NAME01 from M_2X2"), "B");
     EXPECT_EQ(scalar("select count(*) from M_2X2"), "1");
-    EXPECT_EQ(DM2->IBT_01->recordCount(), 5);
+    EXPECT_EQ(DM2->IBT_01->recordCount(), 4);
+    EXPECT_EQ(testsupport::committedColumn(form->IBDatabase2->attachName(),
+                                           "select NAME01 from M_2W1 order by CNT"),
+              (QStringList{"A", "C", "D", "E"}));
 }
 
 TEST_F(Clipboard, AnEmptyClipboardPastesNothing) {

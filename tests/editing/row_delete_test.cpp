@@ -4,6 +4,7 @@
 #include "os/date_time.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/temp_database.h"
 #include "ui/key.h"
 
 namespace editingtest {
@@ -85,6 +86,41 @@ TEST_P(NumberlessLine, GoesAloneAndLeavesItsParentAndOtherLines) {
 INSTANTIATE_TEST_SUITE_P(Sheets, NumberlessLine,
                          ::testing::Values(NumberlessRow{"summary_line_without_L_KUBUN", 1, "L_KUBUN"},
                                            NumberlessRow{"breakdown_line_without_M_KUBUN", 2, "M_KUBUN"}));
+
+// The delete fails at its last step, the sheet rows of the line's number (a second row of the number that
+// the engine refuses to delete): nothing of it stays done, in the sheet or in what is committed.
+class FailedRowDelete : public RowDelete, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailedRowDelete, RemovesNothing) {
+    const int level = GetParam();
+    const QString sheet = QStringLiteral("M_2W%1").arg(level);
+    addSubtree(1, 1, "A", 2, 2, 100);
+    addSubtree(2, 2, "B", 1, 1, 100);
+    showSheet(level);
+    addLine(sheet, {{"CNT", int64_t(50)}, {"L_KUBUN", int64_t(1)}, {"M_KUBUN", int64_t(level == 1 ? 0 : 1)},
+                    {"NAME01", "REFUSED"}});
+    exec("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    exec("CREATE TRIGGER " + sheet + "_INJECTED FOR " + sheet +
+         " BEFORE DELETE AS BEGIN IF (OLD.NAME01 = 'REFUSED') THEN EXCEPTION E_INJECTED; END");
+    DM2->sheetTable(level)->close();
+    DM2->sheetTable(level)->open();
+    const QStringList before = sheetColumn(level, "NAME01");
+    const QString path = form->IBDatabase2->attachName();
+    const QString lines = "select count(*) from M_2W where L_KUBUN=1";
+    const QString sheetRows = "select count(*) from " + sheet;
+    const QStringList committedLines = testsupport::committedColumn(path, lines);
+    const QStringList committedRows = testsupport::committedColumn(path, sheetRows);
+    placeCursor(level, 1, "NAME01");
+    expectMessage(harness().script(), kQuestion, 1);
+    harness().script().expectError("injected failure");
+    harness().pressKey(ui::Key::Delete, ui::Shift::Ctrl);
+    EXPECT_EQ(sheetColumn(level, "NAME01"), before);
+    EXPECT_EQ(DM2->sheetTable(level)->recordCount(), before.size());
+    EXPECT_EQ(testsupport::committedColumn(path, lines), committedLines);
+    EXPECT_EQ(testsupport::committedColumn(path, sheetRows), committedRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(SummaryAndBreakdown, FailedRowDelete, ::testing::Values(1, 2));
 
 TEST_F(RowDelete, DatedLinesAreRefusedWithTheNotice) {
     addSubtree(1, 1, "A", 3, 0, 100);

@@ -6,6 +6,26 @@ namespace testsupport {
 
 QStringList embeddedParams() { return {"user_name=SYSDBA", "password=masterkey"}; }
 
+QStringList committedColumn(const QString& databasePath, const QString& select) {
+    db::Database d;
+    d.setDatabaseName(databasePath);
+    d.setParams(embeddedParams());
+    d.connect();
+    QStringList r;
+    {
+        db::Transaction tx(&d);
+        tx.setParams({"read_committed, rec_version, nowait"});
+        db::Query q(&d, &tx);
+        q.sql().setText(select);
+        q.open();
+        for (; !q.eof(); q.next()) r << q.field(0).asString();
+        q.close();
+        tx.commit();
+    }
+    d.disconnect();
+    return r;
+}
+
 TempDatabase::TempDatabase(const QString& txParams, const QString& fileName) : tx_(&db_) {
     if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
     path_ = dir_.filePath(fileName);

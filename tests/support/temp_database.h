@@ -42,4 +42,8 @@ class TempDatabase {
 // The parameter lines tests attach with.
 QStringList embeddedParams();
 
+// The first column of every row of a select, read through an attachment of its own to the file: what is
+// committed, as a process killed now or another workstation would find it.
+QStringList committedColumn(const QString& databasePath, const QString& select);
+
 }  // namespace testsupport
