@@ -92,7 +92,7 @@ void addSettingsFirstStartDate(db::Query& q, const text::DateTime& today);
 // Creation of the working tables. A creation fails when the table exists; the scratch and sheet tables
 // are emptied then. The emptying is not guarded: its failure propagates.
 void createHeaderTable(db::Query& q, const QString& table);  // M_1, DAT_MITUMORI_H
-void createLineTable(db::Query& q, LineTable t);  // DAT_MITUMORI_M, M_2X, M_2X2, M_2W, BUSAI_SEL
+void createLineTable(db::Query& q, LineTable t);             // DAT_MITUMORI_M, M_2X, M_2X2, M_2W, BUSAI_SEL
 void createSheetTable(db::Query& q, const QString& table);   // M_2W1..M_2W3
 QString lineTableName(LineTable t);
 bool lineTableIsScratch(LineTable t);

@@ -14,7 +14,9 @@ namespace editing {
 
 namespace {
 
-const std::vector<schema::Column>& handOverColumns() { return schema::lineColumns(schema::LineTable::HandOver); }
+const std::vector<schema::Column>& handOverColumns() {
+    return schema::lineColumns(schema::LineTable::HandOver);
+}
 
 const schema::Column* columnNamed(const QString& name) {
     for (const schema::Column& c : handOverColumns())
@@ -51,7 +53,8 @@ using sheets::sqlInt;
 
 // A line kept from the sheet: a name, remark, unit, quantity or price, or an account item.
 const char* const kFilled =
-    "where NAME01 is not null or NAME02 is not null or NAME03 is not null or TAN is not null or J_KAZU is not "
+    "where NAME01 is not null or NAME02 is not null or NAME03 is not null or TAN is not null or J_KAZU is "
+    "not "
     "null or M_KAZU is not null or KIN_01<>0 or KIN_02<>0 or KAMOKU>0";
 // No names, remark, prices or quantities.
 const char* const kUnfilled =
@@ -83,7 +86,8 @@ QString levelNumbers(const TDM2& dm, int level, int first) {
         set << "L_KUBUN=" + sqlInt(b.fieldByName("L_KUBUN").wholeNumber())
             << "M_KUBUN=" + sqlInt(b.fieldByName("M_KUBUN").wholeNumber()) << "S_KUBUN=" + n
             << "BL_KUBUN=" + (summaryBl == 0 ? QStringLiteral("0") : own("BL_KUBUN"))
-            << "BM_KUBUN=" + (b.fieldByName("BM_KUBUN").wholeNumber() == 0 ? QStringLiteral("0") : own("BM_KUBUN"));
+            << "BM_KUBUN=" +
+                   (b.fieldByName("BM_KUBUN").wholeNumber() == 0 ? QStringLiteral("0") : own("BM_KUBUN"));
     }
     return set.join(',');
 }
@@ -110,8 +114,8 @@ void addHandOverRow(db::Query& q, const sheets::Bindings& values) {
         bound.emplace_back(c->name, fitted(*c, value));
     }
     sheets::runSql(q,
-                   {QStringLiteral("insert into %1").arg(kHandOverTable), "(" + names.join(',') + ")", "values",
-                    "(" + marks.join(',') + ")"},
+                   {QStringLiteral("insert into %1").arg(kHandOverTable), "(" + names.join(',') + ")",
+                    "values", "(" + marks.join(',') + ")"},
                    bound);
 }
 
@@ -132,13 +136,14 @@ void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int
                                      : QStringLiteral("CASE WHEN CNT>=%1 THEN CNT+%2 ELSE CNT-%2 END")
                                            .arg(place.point)
                                            .arg(kShift);
-        sheets::runSql(q, {"INSERT INTO M_2X select " + lineSelectList({{"CNT", sheetCnt}}) + " from " + sheet,
-                           kFilled});
+        sheets::runSql(
+            q,
+            {"INSERT INTO M_2X select " + lineSelectList({{"CNT", sheetCnt}}) + " from " + sheet, kFilled});
         if (handOver) {
             const int by = place.tableAtEnd ? kShift : place.point;
             sheets::runSql(q, "INSERT INTO M_2X select " +
-                                  lineSelectList({{"CNT", "CNT+" + sqlInt(by)}, {"S_KETA", "KETA"}}) + " from " +
-                                  kHandOverTable);
+                                  lineSelectList({{"CNT", "CNT+" + sqlInt(by)}, {"S_KETA", "KETA"}}) +
+                                  " from " + kHandOverTable);
         }
         sheets::commitOn(q);
         const int first = sheets::nextLevelNumber(dm, level);
@@ -153,7 +158,8 @@ void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int
         for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME"})
             values[c] = QStringLiteral("NULLIF(%1,'')").arg(c);
         restartPlaceNumbers(dm);
-        sheets::runSql(q, {"Insert into " + sheet, "select " + lineSelectList(values), "from M_2X", "order by CNT"});
+        sheets::runSql(
+            q, {"Insert into " + sheet, "select " + lineSelectList(values), "from M_2X", "order by CNT"});
         sheets::runSql(q, "UPDATE " + sheet + " set " + levelNumbers(dm, level, first));
         sheets::commitOn(q);
         scope.commit();

@@ -1,7 +1,8 @@
+#include "editing/hand_over.h"
+
 #include "db/query.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
-#include "editing/hand_over.h"
 #include "editing_fixture.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -36,9 +37,10 @@ class HandOver : public EditingFixture {
         sheets::commitOn(q);
     }
     void twoMaterials() {
-        handOver({{{"NAME01", QStringLiteral("X")}, {"TAN", QStringLiteral("m")}, {"KIN_02", 120.0}},
-                  {{"NAME01", QStringLiteral("Y")}, {"S_CD", int64_t(3)}, {"S_NAME", QStringLiteral(u"南塗装")}},
-                  {{"TAN", QStringLiteral("m")}}});
+        handOver(
+            {{{"NAME01", QStringLiteral("X")}, {"TAN", QStringLiteral("m")}, {"KIN_02", 120.0}},
+             {{"NAME01", QStringLiteral("Y")}, {"S_CD", int64_t(3)}, {"S_NAME", QStringLiteral(u"南塗装")}},
+             {{"TAN", QStringLiteral("m")}}});
     }
     void insert() { form->Button2->click(); }
 };
@@ -93,7 +95,8 @@ TEST_F(HandOver, TheHandedOverLineKeepsItsValuesAndTheWholeNumbersBecomeZero) {
     twoMaterials();
     insert();
     const std::vector<Row> r = rows(
-        "select NAME01,TAN,KIN_02,S_CD,S_NAME,KAMOKU,KU_S_KETA,G_MODE,M_KUBUN,S_KUBUN,BL_KUBUN,S_KETA from M_2W1 "
+        "select NAME01,TAN,KIN_02,S_CD,S_NAME,KAMOKU,KU_S_KETA,G_MODE,M_KUBUN,S_KUBUN,BL_KUBUN,S_KETA from "
+        "M_2W1 "
         "where CNT<=2 order by CNT");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0], (Row{{"NAME01", "X"},
@@ -115,7 +118,10 @@ TEST_F(HandOver, TheHandedOverLineKeepsItsValuesAndTheWholeNumbersBecomeZero) {
 TEST_F(HandOver, NewSummaryNumbersStayAboveTheLinesLeftInTheEstimate) {
     threeSummaryLines();
     // Lines under 4 whose summary line is gone: a new line must not take them over.
-    addLine("M_2W", {{"CNT", int64_t(1)}, {"L_KUBUN", int64_t(4)}, {"M_KUBUN", int64_t(1)}, {"S_KUBUN", int64_t(0)},
+    addLine("M_2W", {{"CNT", int64_t(1)},
+                     {"L_KUBUN", int64_t(4)},
+                     {"M_KUBUN", int64_t(1)},
+                     {"S_KUBUN", int64_t(0)},
                      {"NAME01", QStringLiteral("stray")}});
     showSheet(1);
     placeCursor(1, 3, "NAME01");
@@ -156,7 +162,8 @@ TEST_F(HandOver, OnTheBreakdownAndDetailSheetsTheLinesTakeTheirParentsNumbers) {
 TEST_F(HandOver, UnfilledLinesAreDroppedAndAUnitAloneSurvivesOnlyBeforeTheCursor) {
     threeSummaryLines();
     exec("UPDATE M_2W set NAME01=null, TAN='m' where L_KUBUN in (1,3) and M_KUBUN=0");
-    addLine("M_2W", {{"CNT", int64_t(4)}, {"L_KUBUN", int64_t(4)}, {"M_KUBUN", int64_t(0)}, {"S_KUBUN", int64_t(0)}});
+    addLine("M_2W",
+            {{"CNT", int64_t(4)}, {"L_KUBUN", int64_t(4)}, {"M_KUBUN", int64_t(0)}, {"S_KUBUN", int64_t(0)}});
     showSheet(1);
     placeCursor(1, 2, "NAME01");
     handOver({});
