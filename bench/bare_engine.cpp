@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QFile>
+#include <QStringList>
 
 #include <ibase.h>
 
@@ -27,9 +28,7 @@ void check(const ISC_STATUS* st, const char* what) {
     }
 }
 
-}  // namespace
-
-double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines) {
+isc_db_handle attach(const QString& databasePath) {
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     std::string dpb{isc_dpb_version1};
@@ -45,20 +44,41 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
     isc_attach_database(st, static_cast<short>(path.size()), path.constData(), &db,
                         static_cast<short>(dpb.size()), dpb.data());
     check(st, "attach");
+    return db;
+}
+
+const char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                     isc_tpb_nowait};
+
+}  // namespace
+
+double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines) {
+    std::vector<int> all(m2wColumns().size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    return bareEngineInsertMs(databasePath, lines, all);
+}
+
+double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines,
+                          const std::vector<int>& columns) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
+    QStringList names, marks;
+    for (int c : columns) {
+        names << m2wColumns()[c].name;
+        marks << "?";
+    }
+    const QByteArray sql = ("INSERT INTO M_2W (" + names.join(", ") + ") VALUES (" + marks.join(", ") + ")").toUtf8();
 
     const auto start = std::chrono::steady_clock::now();
     isc_tr_handle tr = 0;
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                               isc_tpb_nowait};
-    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb);
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof kTpb), kTpb);
     check(st, "start");
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(st, &db, &stmt);
     check(st, "allocate");
-    QByteArray sql = m2wInsertText().toUtf8();
     isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, nullptr);
     check(st, "prepare");
-    const int n = static_cast<int>(m2wColumns().size());
+    const int n = static_cast<int>(columns.size());
     std::vector<char> mem(XSQLDA_LENGTH(n));
     auto* in = reinterpret_cast<XSQLDA*>(mem.data());
     in->version = SQLDA_VERSION1;
@@ -73,7 +93,7 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
             v.sqldata = bufs[i].data();
             v.sqlind = &inds[i];
             inds[i] = 0;
-            const db::Value& value = line[i];
+            const db::Value& value = line[columns[i]];
             if (std::holds_alternative<std::monostate>(value)) {
                 v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
                 inds[i] = -1;
@@ -107,6 +127,70 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
         check(st, "execute");
     }
     isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    check(st, "commit");
+    const auto end = std::chrono::steady_clock::now();
+    isc_detach_database(st, &db);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double bareEngineFetchMs(const QString& databasePath, const QString& select) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
+    const QByteArray sql = select.toUtf8();
+    const auto start = std::chrono::steady_clock::now();
+    isc_tr_handle tr = 0;
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof kTpb), kTpb);
+    check(st, "start");
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    check(st, "allocate");
+    std::vector<char> mem(XSQLDA_LENGTH(1));
+    auto* out = reinterpret_cast<XSQLDA*>(mem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, out);
+    check(st, "prepare");
+    const int n = out->sqld;
+    mem.assign(XSQLDA_LENGTH(n), 0);
+    out = reinterpret_cast<XSQLDA*>(mem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = static_cast<ISC_SHORT>(n);
+    isc_dsql_describe(st, &stmt, 3, out);
+    check(st, "describe");
+    std::vector<std::vector<char>> bufs(n);
+    std::vector<short> inds(n);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = out->sqlvar[i];
+        bufs[i].resize(static_cast<size_t>(v.sqllen) + 2);
+        v.sqldata = bufs[i].data();
+        v.sqlind = &inds[i];
+        v.sqltype = static_cast<ISC_SHORT>(v.sqltype | 1);
+    }
+    isc_dsql_execute(st, &tr, &stmt, 3, nullptr);
+    check(st, "execute");
+    long rows = 0;
+    while (isc_dsql_fetch(st, &stmt, 3, out) == 0) ++rows;
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    check(st, "commit");
+    const auto end = std::chrono::steady_clock::now();
+    isc_detach_database(st, &db);
+    if (rows < 0) throw std::runtime_error("fetch");
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double bareEngineExecMs(const QString& databasePath, const QString& statement) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
+    const QByteArray sql = statement.toUtf8();
+    const auto start = std::chrono::steady_clock::now();
+    isc_tr_handle tr = 0;
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof kTpb), kTpb);
+    check(st, "start");
+    isc_dsql_execute_immediate(st, &db, &tr, static_cast<unsigned short>(sql.size()), sql.constData(), 3,
+                               nullptr);
+    check(st, "execute");
     isc_commit_transaction(st, &tr);
     check(st, "commit");
     const auto end = std::chrono::steady_clock::now();

@@ -1,17 +1,23 @@
-// The editor's close on the cover (hint switch, totals, cover save, the snapshot of the lines into the local
-// DAT_MITUMORI_M, both disconnects) for an estimate of 5,000 lines whose number already has 200,000 older
-// snapshot rows: 40 earlier closes, deleted, and the live snapshot of the last one. The goal is under 0.5 s.
-// The snapshot alone is measured too.
+// The editor's close on the cover (hint switch, totals, cover save, the real commit, the snapshot of the lines
+// into the local DAT_MITUMORI_M, both disconnects) for an estimate of 1,000, 5,000 and 20,000 lines whose
+// number already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under
+// 200 ms at 5,000 lines, and linear (20,000 lines at most 4.5 x 5,000). The snapshot alone is measured too.
+// Beside each: the bare engine running the snapshot's three statements on a copy of the same database, in
+// the same iteration.
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/form1.h"
 #include "app/globals.h"
 #include "app/schema_setup.h"
 #include "app/snapshot.h"
+#include "bare_engine.h"
+#include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -77,50 +83,81 @@ QString prepareArea(const QString& area, int lines, int closes) {
     return local;
 }
 
+// The bare engine's snapshot of the estimate on a copy of the local database as it is now.
+double bareSnapshotMs(const QString& local, const QString& scratchDir) {
+    const QString copy = scratchDir + "/BARE.fdb";
+    QFile::remove(copy);
+    QFile::copy(local, copy);
+    const QString n = QString::number(kNumber);
+    const double ms =
+        benchdata::bareEngineExecMs(copy, "UPDATE M_2W Set M_NO=" + n) +
+        benchdata::bareEngineExecMs(copy, "UPDATE DAT_MITUMORI_M set E_DATE04=CURRENT_DATE where M_NO=" + n +
+                                              " and E_DATE04 is null") +
+        benchdata::bareEngineExecMs(copy, "INSERT INTO DAT_MITUMORI_M select * from M_2W order by "
+                                          "CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN");
+    QFile::remove(copy);
+    return ms;
+}
+
 void BM_CloseOnTheCover(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int closes = static_cast<int>(state.range(1));
-    QTemporaryDir dir;
+    QTemporaryDir dir, scratch;
     const QString saved = QDir::currentPath();
-    prepareArea(dir.path(), lines, closes);
+    const QString local = prepareArea(dir.path(), lines, closes);
+    benchdata::Figures figures;
     for (auto _ : state) {
-        state.PauseTiming();
+        const double bare = bareSnapshotMs(local, scratch.path());
         auto editor = std::make_unique<Editor>();
         editor->form->show();
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
-        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
         editor->form->close();
-        state.PauseTiming();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, bare);
         editor.reset();
-        state.ResumeTiming();
     }
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
+    figures.report(state);
 }
 
 void BM_Snapshot(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int closes = static_cast<int>(state.range(1));
-    QTemporaryDir dir;
+    QTemporaryDir dir, scratch;
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
-    db::Database d;
-    d.setDatabaseName(local);
-    d.connect();
-    db::Transaction tx(&d);
-    tx.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
-    db::Query q(&d, &tx);
-    for (auto _ : state) shell::writeLineSnapshot(q, kNumber, text::DateTime::today());
-    tx.setActive(false);
-    d.disconnect();
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        const double bare = bareSnapshotMs(local, scratch.path());
+        db::Database d;
+        d.setDatabaseName(local);
+        d.connect();
+        db::Transaction tx(&d);
+        tx.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+        db::Query q(&d, &tx);
+        QElapsedTimer timer;
+        timer.start();
+        shell::writeLineSnapshot(q, kNumber, text::DateTime::today());
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, bare);
+        tx.setActive(false);
+        d.disconnect();
+    }
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
+    figures.report(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CloseOnTheCover)->Args({5000, 40})->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Snapshot)->Args({5000, 40})->Unit(benchmark::kMillisecond)->Iterations(5);
+#define HISTORY ->Args({1000, 40})->Args({5000, 40})->Args({20000, 40})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CloseOnTheCover) HISTORY->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Snapshot) HISTORY->UseManualTime()->Iterations(5);
 BENCHMARK_MAIN();

@@ -138,6 +138,27 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
             continue;
         }
         ++s;
+        // The last detail line of every fifth breakdown line is a subtotal row over the lines above it.
+        if (m % 5 == 1 && i % 100 % 10 == 0) {
+            v[L_KUBUN] = int64_t{l};
+            v[M_KUBUN] = int64_t{m};
+            v[S_KUBUN] = int64_t{s};
+            v[BS_KUBUN] = int64_t{9999};
+            v[NAME01] = QStringLiteral("－－－－");
+            v[NAME02] = QStringLiteral("小計");
+            v[KU_S_KETA] = int64_t{-999};
+            v[G_MODE] = double(m);
+            double k3 = 0, k4 = 0;
+            for (size_t c = breakdown + 1; c < lines.size(); ++c) {
+                lines[c][G_MODE] = double(m);
+                k3 += std::get<double>(lines[c][KIN_03]);
+                k4 += std::get<double>(lines[c][KIN_04]);
+            }
+            v[KIN_03] = k3;
+            v[KIN_04] = k4;
+            lines.push_back(std::move(v));
+            continue;
+        }
         const double qty = 1 + (i % 7) * 2.5;
         const double price = 1200 + (i % 13) * 350;
         const double cost = std::floor(price * 0.8);
@@ -158,6 +179,13 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
         v[KAMOKU] = int64_t{100 + i % 30};
         v[S_CD] = int64_t{i % 40};
         v[S_NAME] = QStringLiteral("仕入先%1").arg(i % 40);
+        // Lines with a check date or a change date keep a cost quantity of their own.
+        if (i % 7 == 3) {
+            v[E_DATE03] = text::DateTime::fromYmd(2024, 5, 1 + i % 28);
+            v[J_KAZU] = qty + 1;
+            v[KIN_03] = cut((qty + 1) * cost);
+        }
+        if (i % 13 == 5) v[E_DATE02] = text::DateTime::fromYmd(2024, 6, 1 + i % 28);
         if (breakdown >= 0) addAmounts(lines[breakdown], v);
         lines.push_back(std::move(v));
     }

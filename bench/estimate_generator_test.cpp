@@ -57,12 +57,23 @@ TEST_F(GeneratedArea, ParentsCarryTheSumsOfTheirChildren) {
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM M_2W b WHERE b.M_KUBUN > 0 AND b.S_KUBUN = 0 AND b.KIN_04 <> "
                "(SELECT SUM(c.KIN_04) FROM M_2W c WHERE c.L_KUBUN = b.L_KUBUN AND c.M_KUBUN = b.M_KUBUN "
-               "AND c.S_KUBUN > 0)"),
+               "AND c.S_KUBUN > 0 AND c.KU_S_KETA >= 0)"),
         "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W s WHERE s.M_KUBUN = 0 AND s.KIN_04 <> "
                      "(SELECT SUM(c.KIN_04) FROM M_2W c WHERE c.L_KUBUN = s.L_KUBUN AND c.M_KUBUN > 0 AND "
                      "c.S_KUBUN = 0)"),
               "0");
+}
+
+TEST_F(GeneratedArea, HoldsSubtotalRowsOverTheirGroupsAndDatedLines) {
+    // Under every fifth breakdown line, the last detail line closes the group of the lines above it.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W WHERE KU_S_KETA = -999"), "20");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM M_2W s WHERE s.KU_S_KETA = -999 AND s.KIN_04 <> "
+                     "(SELECT SUM(c.KIN_04) FROM M_2W c WHERE c.L_KUBUN = s.L_KUBUN AND c.M_KUBUN = s.M_KUBUN "
+                     "AND c.S_KUBUN > 0 AND c.KU_S_KETA >= 0 AND c.G_MODE = s.G_MODE)"),
+              "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM M_2W WHERE E_DATE03 IS NOT NULL AND J_KAZU <> M_KAZU"), "0");
+    EXPECT_NE(scalar("SELECT COUNT(*) FROM M_2W WHERE E_DATE02 IS NOT NULL"), "0");
 }
 
 TEST_F(GeneratedArea, BareEngineWritesTheSameRows) {

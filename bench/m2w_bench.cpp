@@ -1,16 +1,19 @@
-// Writing and reading the working line table for estimates of 1,000-20,000 lines, each figure shown
-// beside the bare engine's time for inserting the same rows.
+// Writing and reading the working line table for estimates of 1,000-20,000 lines. Every iteration runs the
+// program's own path and the bare engine on the same rows, each into a table of its own; the figures are the
+// medians of the same iterations. Goal for the insert: at most 1.5 x the bare engine.
 #include <benchmark/benchmark.h>
-#include <map>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "sheets/sheet_sql.h"
 
 namespace {
 
@@ -32,101 +35,110 @@ struct EmptyArea {
     }
 };
 
-double bareEngineMs(int n) {
-    static std::map<int, double> cache;
-    auto it = cache.find(n);
-    if (it != cache.end()) return it->second;
-    EmptyArea area;
-    return cache[n] = benchdata::bareEngineInsertMs(area.path, benchdata::estimateLines(n));
-}
+// The generated lines as the write-backs hand them to sheets::insertLine: a value per column it writes.
+struct InsertInput {
+    std::vector<std::vector<db::Value>> lines;
+    std::vector<int> columns;  // positions in the generated lines of the columns insertLine writes
+    std::vector<sheets::Bindings> bindings;
 
-void beside(benchmark::State& state, int n) {
-    state.counters["rows"] = n;
-    state.counters["bare_engine_ms"] = bareEngineMs(n);
-}
-
-void BM_BareEngineInsert(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const auto lines = benchdata::estimateLines(n);
-    for (auto _ : state) {
-        state.PauseTiming();
-        EmptyArea area;
-        state.ResumeTiming();
-        double ms = benchdata::bareEngineInsertMs(area.path, lines);
-        state.SetIterationTime(ms / 1000.0);
+    explicit InsertInput(int n) : lines(benchdata::estimateLines(n)) {
+        const auto& all = benchdata::m2wColumns();
+        for (const QString& name : sheets::lineInsertColumns())
+            for (int i = 0; i < static_cast<int>(all.size()); ++i)
+                if (all[i].name.compare(name, Qt::CaseInsensitive) == 0) columns.push_back(i);
+        for (const auto& line : lines) {
+            sheets::Bindings b;
+            for (int c : columns) b.emplace_back(all[c].name, line[c]);
+            bindings.push_back(std::move(b));
+        }
     }
-    beside(state, n);
-}
+};
 
-void BM_LayerInsert(benchmark::State& state) {
+// The lines written through the program's insert path (sheets::insertLine, as the write-backs copy a
+// sheet into M_2W), in one transaction with one COMMIT at the end; the bare engine writes the same columns.
+void BM_InsertLines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const auto lines = benchdata::estimateLines(n);
+    const InsertInput input(n);
+    benchdata::Figures figures;
     for (auto _ : state) {
-        state.PauseTiming();
-        EmptyArea area;
+        EmptyArea own, bare;
         db::Database d;
-        d.setDatabaseName(area.path);
+        d.setDatabaseName(own.path);
         d.connect();
-        state.ResumeTiming();
-        benchdata::insertLines(d, lines);
+        db::Transaction tx(&d);
+        tx.setParams({"read_committed, rec_version, nowait"});
+        db::Query q(&d, &tx);
+        QElapsedTimer timer;
+        timer.start();
+        for (const sheets::Bindings& b : input.bindings) sheets::insertLine(q, "M_2W", b);
+        sheets::commitOn(q);
+        const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ownMs / 1000);
+        figures.add(ownMs, benchdata::bareEngineInsertMs(bare.path, input.lines, input.columns));
+        tx.commit();
+        d.disconnect();
     }
-    beside(state, n);
-}
-
-void BM_MakeWorkArea(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        QTemporaryDir dir;
-        benchdata::makeWorkArea(dir.path(), n);
-    }
-    beside(state, n);
+    state.counters["rows"] = n;
+    figures.report(state);
 }
 
 // A work area of n lines, connected, with a local transaction.
 struct FilledArea {
     QTemporaryDir dir;
+    QString path;
     db::Database d;
     db::Transaction tx{&d};
     explicit FilledArea(int n) {
-        d.setDatabaseName(benchdata::makeWorkArea(dir.path(), n));
+        path = benchdata::makeWorkArea(dir.path(), n);
+        d.setDatabaseName(path);
         d.connect();
         tx.setParams({"read_committed, rec_version, nowait"});
     }
 };
 
-void BM_TableOpenM2W(benchmark::State& state) {
+// A table opened (every row fetched), and a query's rows fetched to the last, beside the bare engine's
+// fetch of the same select.
+template <class Read>
+void readAll(benchmark::State& state, Read read) {
     const int n = static_cast<int>(state.range(0));
     FilledArea area(n);
-    db::Table t(&area.d, &area.tx);
-    t.setTableName("M_2W");
+    benchdata::Figures figures;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        read(area);
+        const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ownMs / 1000);
+        area.tx.commit();
+        figures.add(ownMs, benchdata::bareEngineFetchMs(area.path, "SELECT * FROM M_2W ORDER BY CNT"));
+    }
+    state.counters["rows"] = n;
+    figures.report(state);
+}
+
+void BM_TableOpenM2W(benchmark::State& state) {
+    readAll(state, [](FilledArea& a) {
+        db::Table t(&a.d, &a.tx);
+        t.setTableName("M_2W");
         t.open();
         benchmark::DoNotOptimize(t.recordCount());
-        t.close();
-    }
-    beside(state, n);
+    });
 }
 
 void BM_QueryFetchM2W(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    FilledArea area(n);
-    db::Query q(&area.d, &area.tx);
-    q.sql().setText("SELECT * FROM M_2W ORDER BY CNT");
-    for (auto _ : state) {
+    readAll(state, [](FilledArea& a) {
+        db::Query q(&a.d, &a.tx);
+        q.sql().setText("SELECT * FROM M_2W ORDER BY CNT");
         q.open();
         q.last();
         benchmark::DoNotOptimize(q.recordCount());
-        q.close();
-    }
-    beside(state, n);
+    });
 }
 
-#define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_BareEngineInsert) SIZES->UseManualTime()->Iterations(3);
-BENCHMARK(BM_LayerInsert) SIZES->Iterations(3);
-BENCHMARK(BM_MakeWorkArea) SIZES->Iterations(2);
-BENCHMARK(BM_TableOpenM2W) SIZES->Iterations(3);
-BENCHMARK(BM_QueryFetchM2W) SIZES->Iterations(3);
+#define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()
+BENCHMARK(BM_InsertLines) SIZES->Iterations(5);
+BENCHMARK(BM_TableOpenM2W) SIZES->Iterations(5);
+BENCHMARK(BM_QueryFetchM2W) SIZES->Iterations(5);
 
 }  // namespace
 

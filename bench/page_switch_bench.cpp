@@ -1,15 +1,24 @@
-// Switching between the sheet pages of a 5,000-line estimate whose summary sheet, breakdown sheet and detail
-// sheet shown hold 100 lines each, offscreen: one switch is the page change (the sheet left written back and
-// rolled up, the sheet shown taken in, the focus in its grid) and the repaint of the window. Goal: under
-// 150 ms per switch.
+// Switching between the sheet pages of an estimate of 5,000 or 20,000 lines whose summary sheet, breakdown
+// sheet and detail sheet shown hold 100 lines each, offscreen: one switch is the page change (the sheet left
+// written back and rolled up, the sheet shown taken in, the focus in its grid, the real commit) and the
+// repaint of the window. Each case runs in a fresh editor (one switch per editor) and in one long editor
+// (after 200 round trips). Goals: every switch under 50 ms at 5,000 lines and at most twice that at 20,000;
+// over 500 detail <-> breakdown round trips in one editor, the last 50 at most 1.2 x the first 50.
+// Beside every figure: the bare engine writing the 100 lines of a sheet and reading them back, in the same
+// iteration.
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/form1.h"
 #include "app/schema.h"
+#include "bare_engine.h"
+#include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -21,46 +30,57 @@
 
 namespace {
 
-constexpr int kLines = 5000;
 constexpr int kSheetLines = 100;
 
-struct Editor {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-
-    Editor() {
-        // The generated estimate (48 summary lines, 10 breakdown lines under the first, 9 detail lines under
-        // its first), topped up below to 100 lines on each sheet shown: 5,000 lines in all.
-        const QString local = benchdata::makeWorkArea(dir.path(), kLines - 233);
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;  // the databases are opened here
-        form->IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
-
-        db::Query& q = *DM2->IBQ_touroku2;
-        schema::createLineTable(q, schema::LineTable::M2X);
-        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-        schema::ensureLineIndexes(q);
-        topUp(q, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0", "L_KUBUN", "NEXT,0,0");
-        topUp(q, "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0", "M_KUBUN", "1,NEXT,0");
-        topUp(q, "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0", "S_KUBUN", "1,1,NEXT");
-
-        form->setBounds(0, 0, 1600, 1000);
-        form->show();
-        for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);
+// A work area holding the estimate, made once per size and copied for every editor.
+class Estimate {
+  public:
+    explicit Estimate(int lines) {
+        // The generated estimate topped up below to 100 lines on each sheet shown.
+        path_ = benchdata::makeWorkArea(dir_.path(), lines - 233);
+        db::Database d;
+        d.setDatabaseName(path_);
+        d.connect();
+        {
+            db::Transaction tx(&d);
+            tx.setParams({"read_committed, rec_version, nowait"});
+            db::Query q(&d, &tx);
+            schema::createLineTable(q, schema::LineTable::M2X);
+            for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+            schema::ensureLineIndexes(q);
+            topUp(q, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0", "L_KUBUN", "NEXT,0,0");
+            topUp(q, "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0", "M_KUBUN", "1,NEXT,0");
+            topUp(q, "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0", "S_KUBUN", "1,1,NEXT");
+            lines_ = static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W"}, "N"));
+            tx.commit();
+        }
+        d.disconnect();
+        // The bare engine's scratch table and the sheet's lines it writes.
+        scratch_ = dir_.filePath("SCRATCH.fdb");
+        db::Database s;
+        s.setDatabaseName(scratch_);
+        s.setForcedWrites(false);
+        s.createDatabase();
+        {
+            db::Transaction tx(&s);
+            db::Query q(&s, &tx);
+            for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
+            q.execSQL();
+        }
+        s.disconnect();
+        sheet_ = benchdata::estimateLines(kSheetLines);
     }
-    ~Editor() {
-        for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
+    const QString& path() const { return path_; }
+    int lines() const { return lines_; }
+
+    // The bare engine's part of a switch: a sheet's old lines deleted, its lines written and read back.
+    double bareEngineMs() const {
+        return benchdata::bareEngineExecMs(scratch_, "DELETE FROM M_2W") +
+               benchdata::bareEngineInsertMs(scratch_, sheet_) +
+               benchdata::bareEngineFetchMs(scratch_, "SELECT * FROM M_2W ORDER BY CNT");
     }
 
+  private:
     // Priced lines added where the select finds fewer than 100, numbered after the largest of the level.
     static void topUp(db::Query& q, const QString& where, const QString& level, const QString& keys) {
         const int have =
@@ -79,48 +99,154 @@ struct Editor {
         sheets::commitOn(q);
     }
 
-    void switchTo(ui::TabSheet* page) {
-        form->PageControl1->setActivePage(page);
-        harness.app().processMessages();
-    }
+    QTemporaryDir dir_;
+    QString path_, scratch_;
+    int lines_ = 0;
+    std::vector<std::vector<db::Value>> sheet_;
 };
 
-Editor& editor() {
-    static std::unique_ptr<Editor> e = std::make_unique<Editor>();
+Estimate& estimate(int lines) {
+    static std::map<int, std::unique_ptr<Estimate>> made;
+    auto& e = made[lines];
+    if (!e) e = std::make_unique<Estimate>(lines);
     return *e;
 }
 
-// One switch from the page `from` to the page `to` per iteration, timed by the wall clock; the way back is
-// not timed.
-void switchBetween(benchmark::State& state, int from, int to) {
-    Editor& e = editor();
-    ui::TabSheet* pages[] = {nullptr, e.form->TabSheet1, e.form->TabSheet2, e.form->TabSheet3,
-                             e.form->TabSheet4};
-    if (e.form->PageControl1->activePage() != pages[from]) e.switchTo(pages[from]);
-    int shownRows = 0;
-    for (auto _ : state) {
+// The editor on a copy of the estimate, shown, every sheet page entered once.
+struct Editor {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+
+    explicit Editor(const Estimate& from) {
+        QDir(dir.path()).mkpath("LOCAL");
+        const QString local = dir.filePath("LOCAL/TAKUMO_M.fdb");
+        QFile::copy(from.path(), local);
+        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+        form->onShow = nullptr;  // the databases are opened here
+        form->IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
+        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase1->createDatabase();
+        form->IBDatabase2->setDatabaseName(local);
+        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase2->connect();
+        form->setBounds(0, 0, 1600, 1000);
+        form->show();
+        for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);
+    }
+    ~Editor() {
+        for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
+        form->IBDatabase1->disconnect();
+        form->IBDatabase2->disconnect();
+    }
+
+    ui::TabSheet* page(int n) const {
+        ui::TabSheet* pages[] = {nullptr, form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4};
+        return pages[n];
+    }
+    void switchTo(ui::TabSheet* p) {
+        form->PageControl1->setActivePage(p);
+        harness.app().processMessages();
+    }
+    double timedSwitch(int to) {
         QElapsedTimer timer;
         timer.start();
-        e.switchTo(pages[to]);
-        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        shownRows = DM2->sheetTable(to - 1)->recordCount();
-        e.switchTo(pages[from]);
+        switchTo(page(to));
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
-    state.counters["lines"] =
-        static_cast<double>(sheets::readNumber(*DM2->IBQ_CHK, {"select count(*) as N from M_2W"}, "N"));
-    state.counters["sheet_rows"] = shownRows;
+};
+
+void counters(benchmark::State& state, const Estimate& e, int to) {
+    state.counters["lines"] = e.lines();
+    state.counters["sheet_rows"] = DM2 ? DM2->sheetTable(to - 1)->recordCount() : 0;
 }
 
-void BM_SummaryToBreakdown(benchmark::State& s) { switchBetween(s, 2, 3); }
-void BM_BreakdownToDetail(benchmark::State& s) { switchBetween(s, 3, 4); }
-void BM_DetailToBreakdown(benchmark::State& s) { switchBetween(s, 4, 3); }
-void BM_BreakdownToSummary(benchmark::State& s) { switchBetween(s, 3, 2); }
+// One switch from page `from` to page `to` in a fresh editor per iteration.
+void freshEditor(benchmark::State& state, int from, int to) {
+    const int lines = static_cast<int>(state.range(0));
+    const Estimate& e = estimate(lines);
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        Editor editor(e);
+        if (editor.form->PageControl1->activePage() != editor.page(from)) editor.switchTo(editor.page(from));
+        const double ms = editor.timedSwitch(to);
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, e.bareEngineMs());
+        counters(state, e, to);
+    }
+    figures.report(state);
+}
 
-#define SWITCH ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)
-BENCHMARK(BM_SummaryToBreakdown) SWITCH;
-BENCHMARK(BM_BreakdownToDetail) SWITCH;
-BENCHMARK(BM_DetailToBreakdown) SWITCH;
-BENCHMARK(BM_BreakdownToSummary) SWITCH;
+// The same switch again and again in one editor that has already made 200 round trips; the way back is not
+// timed.
+void longEditor(benchmark::State& state, int from, int to) {
+    const int lines = static_cast<int>(state.range(0));
+    const Estimate& e = estimate(lines);
+    Editor editor(e);
+    for (int i = 0; i < 200; ++i) {
+        editor.switchTo(editor.page(from));
+        editor.switchTo(editor.page(to));
+    }
+    editor.switchTo(editor.page(from));
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        const double ms = editor.timedSwitch(to);
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, e.bareEngineMs());
+        counters(state, e, to);
+        editor.switchTo(editor.page(from));
+    }
+    figures.report(state);
+}
+
+void BM_FreshSummaryToBreakdown(benchmark::State& s) { freshEditor(s, 2, 3); }
+void BM_FreshBreakdownToDetail(benchmark::State& s) { freshEditor(s, 3, 4); }
+void BM_FreshDetailToBreakdown(benchmark::State& s) { freshEditor(s, 4, 3); }
+void BM_FreshBreakdownToSummary(benchmark::State& s) { freshEditor(s, 3, 2); }
+void BM_LongSummaryToBreakdown(benchmark::State& s) { longEditor(s, 2, 3); }
+void BM_LongBreakdownToDetail(benchmark::State& s) { longEditor(s, 3, 4); }
+void BM_LongDetailToBreakdown(benchmark::State& s) { longEditor(s, 4, 3); }
+void BM_LongBreakdownToSummary(benchmark::State& s) { longEditor(s, 3, 2); }
+
+// 500 detail <-> breakdown round trips in one editor: the mean of the first and of the last 50, and the
+// bare engine's median over the same round trips.
+void BM_RoundTrips500(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const Estimate& e = estimate(lines);
+    for (auto _ : state) {
+        Editor editor(e);
+        std::vector<double> trips;
+        benchdata::Figures figures;
+        for (int i = 0; i < 500; ++i) {
+            const double ms = editor.timedSwitch(3) + editor.timedSwitch(4);
+            trips.push_back(ms);
+            figures.add(ms, e.bareEngineMs());
+        }
+        auto mean = [&](size_t from) {
+            double sum = 0;
+            for (size_t i = from; i < from + 50; ++i) sum += trips[i];
+            return sum / 50;
+        };
+        state.SetIterationTime(mean(450) / 1000);
+        state.counters["first50_ms"] = mean(0);
+        state.counters["last50_ms"] = mean(450);
+        state.counters["last_over_first"] = mean(450) / mean(0);
+        state.counters["lines"] = e.lines();
+        figures.report(state);
+    }
+}
+
+#define SWITCH ->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)
+BENCHMARK(BM_FreshSummaryToBreakdown) SWITCH->Iterations(5);
+BENCHMARK(BM_FreshBreakdownToDetail) SWITCH->Iterations(5);
+BENCHMARK(BM_FreshDetailToBreakdown) SWITCH->Iterations(5);
+BENCHMARK(BM_FreshBreakdownToSummary) SWITCH->Iterations(5);
+BENCHMARK(BM_LongSummaryToBreakdown) SWITCH->Iterations(20);
+BENCHMARK(BM_LongBreakdownToDetail) SWITCH->Iterations(20);
+BENCHMARK(BM_LongDetailToBreakdown) SWITCH->Iterations(20);
+BENCHMARK(BM_LongBreakdownToSummary) SWITCH->Iterations(20);
+BENCHMARK(BM_RoundTrips500)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(5000)->Iterations(1);
 
 }  // namespace
 

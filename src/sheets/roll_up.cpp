@@ -98,18 +98,27 @@ void numberSubtotalGroups(TDM2& dm, int level) {
     const QString table = sheetTableName(level);
     db::Query& chk = *dm.IBQ_CHK;
     if (!hasRows(chk, {"select first 1 * from " + table + " where KU_S_KETA=-999"})) return;
+    // Every line takes the group of the nearest subtotal row at or below it (0 below the last one): one
+    // UPDATE per run of lines of one group.
     openSql(chk, {"select CNT,KU_S_KETA,G_MODE from " + table + " order by CNT desc"});
-    std::vector<std::pair<int, int>> groupOf;  // CNT, group
+    struct Run {
+        int low, high, group;
+    };
+    std::vector<Run> runs;
     int g = 0;
     for (; !chk.eof(); chk.next()) {
         if (chk.fieldByName("KU_S_KETA").wholeNumber() == -999) g = chk.fieldByName("G_MODE").wholeNumber();
-        groupOf.emplace_back(chk.fieldByName("CNT").wholeNumber(), g);
+        const int cnt = chk.fieldByName("CNT").wholeNumber();
+        if (runs.empty() || runs.back().group != g)
+            runs.push_back({cnt, cnt, g});
+        else
+            runs.back().low = cnt;
     }
     chk.close();
     db::Query& q = *dm.IBQ_touroku2;
-    for (const auto& [cnt, group] : groupOf)
-        runSql(q, {"UPDATE " + table + " set G_MODE=:G WHERE CNT=:C"},
-               {{"G", int64_t(group)}, {"C", int64_t(cnt)}});
+    for (const Run& r : runs)
+        runSql(q, {"UPDATE " + table + " set G_MODE=:G WHERE CNT>=:LOW and CNT<=:HIGH"},
+               {{"G", int64_t(r.group)}, {"LOW", int64_t(r.low)}, {"HIGH", int64_t(r.high)}});
     commitOn(q);
 
     openSql(chk, {"select G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from " + table,
