@@ -106,18 +106,7 @@ void BM_BareEngineSheetRewrite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString path = dir.filePath("TAKUMO_M.fdb");
-        {
-            db::Database d;
-            d.setDatabaseName(path);
-            d.setForcedWrites(false);
-            d.createDatabase();
-            db::Transaction tx(&d);
-            db::Query q(&d, &tx);
-            for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
-            q.execSQL();
-            d.disconnect();
-        }
+        const QString path = benchdata::makeWorkArea(dir.path(), 0);
         state.ResumeTiming();
         state.SetIterationTime(benchdata::bareEngineInsertMs(path, lines) / 1000.0);
     }
