@@ -22,8 +22,6 @@ namespace shell {
 db::Query& dm2Query(const QString& name);
 // A sheet table of DM2, or null.
 db::Table* dm2Table(const QString& name);
-// The text to show for a failure: the engine's message for a database error.
-QString reasonOf(const std::exception& e);
 // Runs a step whose failure is swallowed.
 template <class F>
 void guarded(F&& step) {

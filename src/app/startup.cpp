@@ -54,15 +54,6 @@ void guarded(F&& step) {
 
 }  // namespace
 
-QString TForm1::programKeyOf(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot >= 0) name.truncate(dot);
-    for (QChar& c : name)
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    return name;
-}
-
 void TForm1::FormShow(ui::Component*) {
     gStartupComplete = false;
     try {
@@ -171,7 +162,7 @@ void TForm1::openDatabases() {
     gUserFirm = rows.userFirm;
 
     // 17-19.
-    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gProgramKey = os::programKey();
     gCalcOptA = -1;
     gCalcOptB = -1;
     if (SpeedButton19) {

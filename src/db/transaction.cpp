@@ -132,7 +132,7 @@ void Transaction::executeImmediate(const QString& sql) {
     ensureActive();
     QByteArray text = sql.toUtf8();
     fb::Status st;
-    isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, static_cast<unsigned short>(text.size()),
+    isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::check(st, sql);
 }

@@ -70,13 +70,11 @@ void recalcRow(TDM2& dm) {
 
     const int cnt = t.fieldByName("CNT").wholeNumber();
     const int recNo = t.recNo();
-    try {
-        t.edit();
-        t.post();
-        t.edit();
-    } catch (...) {
-        // What the grid held is stored by the next post.
-    }
+    // A line the database refuses (a character it cannot store, a text too long for its column) stays in
+    // edit with what the user typed; the error display says why.
+    t.edit();
+    t.post();
+    t.edit();
 
     db::Query& q = *dm.IBQ_touroku2;
     LineTexts raw;
@@ -194,7 +192,9 @@ void recalcRow(TDM2& dm) {
         t.post();
         t.edit();
     } catch (...) {
-        // The line stays as it was stored last; nothing is shown.
+        // The line stays as it was stored last; the caller reports the failure.
+        gNoRecalc = 1;
+        throw;
     }
     gNoRecalc = 1;
 }

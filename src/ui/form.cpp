@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/dispatch.h"
 #include "ui/form_widget.h"
+#include "ui/page_control.h"
 #include "ui/screen.h"
 #include "ui/trace.h"
 
@@ -211,6 +212,11 @@ void Form::beginShowing() {
     storeVisible(true);
     inShowing_ = true;
     dispatch([this] { raise(*this, "onShow", onShow, this); });
+    // Page controls shown for the first time run their active page's onShow, after the form's own.
+    // Not after a close that ends the program.
+    const Application* app = Application::instance();
+    if (visible() && !(modal_ && modalResult_ != 0) && !(app && app->terminated()))
+        dispatch([this] { PageControl::firstShowingIn(*this, nullptr); });
     inShowing_ = false;
     if (!visible() || (modal_ && modalResult_ != 0)) return;
     placeOnScreen();
