@@ -71,7 +71,9 @@ TEST_P(UserMessages, NameTheValueAndSayWhatHappened) {
         const QString text = db::userMessage(e);
         for (const QString& part : row.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
         // A caller's label stands over the column name.
-        if (*row.field) EXPECT_TRUE(db::userMessage(e, "備考").contains("「備考」"));
+        if (*row.field) {
+            EXPECT_TRUE(db::userMessage(e, "備考").contains("「備考」"));
+        }
     }
     // The failing statement left the transaction usable and the row as it was.
     EXPECT_EQ(f.t.scalar("SELECT S FROM J WHERE ID = 1"), "old");
@@ -126,7 +128,7 @@ TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
 TEST(UserMessagesOfConflicts, SayAnotherWorkstationHoldsTheRow) {
     Failures f;
     db::Query mine(&f.t.db(), &f.t.tx());
-    mine.sql().setText("UPDATE J SET S = 'mine' WHERE ID = 1");
+    mine.sql().setText("UPDATE J SET S = 'one' WHERE ID = 1");
     mine.execSQL();
 
     db::Database other;
@@ -136,7 +138,7 @@ TEST(UserMessagesOfConflicts, SayAnotherWorkstationHoldsTheRow) {
     db::Transaction tx(&other);
     tx.setParams({"read_committed, rec_version, nowait"});
     db::Query theirs(&other, &tx);
-    theirs.sql().setText("UPDATE J SET S = 'theirs' WHERE ID = 1");
+    theirs.sql().setText("UPDATE J SET S = 'two' WHERE ID = 1");
     try {
         theirs.execSQL();
         FAIL() << "no conflict";
