@@ -43,7 +43,8 @@ schema::StartupQueries startupQueries(db::Query* IBQuery2) {
     return {DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, IBQuery2};
 }
 
-// A guarded step of the program's own: any failure is swallowed.
+// A guarded step of the program's own: any failure is swallowed. Used only for the disconnects after a
+// failed start-up, whose first failure is the one reported; nothing the user typed is at stake.
 template <class F>
 void guarded(F&& step) {
     try {

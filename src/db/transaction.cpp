@@ -54,6 +54,7 @@ Transaction::~Transaction() {
         try {
             closeDatasets();
         } catch (...) {
+            // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
         isc_rollback_transaction(&st, &handle_);

@@ -84,12 +84,14 @@ void recalcRow(TDM2& dm) {
                t.fieldByName("NAME03").displayText(), t.fieldByName("B_CD").displayText(),
                t.fieldByName("TAN").displayText(),    t.fieldByName("S_NAME").displayText()};
     } catch (...) {
+        // The line was stored above; the sheet is shown again from the table and the failure reported.
         try {
             reopenAt(t, recNo);
         } catch (...) {
+            // The first failure is the one reported; the next take-in opens the table again.
         }
         gNoRecalc = 1;
-        return;
+        throw;
     }
 
     try {
