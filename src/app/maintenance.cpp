@@ -21,6 +21,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/ascii.h"
+#include "os/atomic_file.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "os/path.h"
@@ -169,9 +170,7 @@ void restoreSharedDatabase(const QString& databaseName, const QString& archive) 
             QFile::remove(temporary);
             throw;
         }
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) !=
-            0) {
-            QFile::remove(temporary);
+        if (!os::replaceFile(temporary, target)) {
             throw std::runtime_error(
                 QStringLiteral(u"データベース「%1」を置き換えられません。").arg(databaseName).toStdString());
         }
