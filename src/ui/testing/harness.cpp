@@ -234,6 +234,9 @@ void Harness::pickItem(ComboBox& combo, int index) {
         QApplication::sendEvent(view, &press);
     }
     if (view->isVisible()) box->hidePopup();
+    // Offscreen, Qt leaves its focus on the hidden list; it goes back to the form's active control, where a
+    // real window gets it when the popup closes.
+    if (Form* f = combo.form()) f->mirrorFocus();
 }
 
 void Harness::closeBox(Form& f) {
