@@ -28,6 +28,8 @@ void guarded(F&& step) {
     try {
         step();
     } catch (const std::exception&) {
+        // Only for steps that hold no user work (disconnects after a failure already reported, the cover
+        // totals re-read from the stored lines, schema and settings rows made if missing).
     }
 }
 

@@ -78,6 +78,7 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
     try {
         saveOnClose();
     } catch (const ui::Abort&) {
+        // A deliberate cancel, reported where it started.
     } catch (const std::exception& e) {
         showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + ui::errorMessage(e));
     }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/form1.h"
+#include "app/shell_access.h"
 #include "app/globals.h"
 #include "app/schema.h"
 #include "app/settings.h"
@@ -43,16 +44,6 @@ schema::StartupQueries startupQueries(db::Query* IBQuery2) {
     return {DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, IBQuery2};
 }
 
-// A guarded step of the program's own: any failure is swallowed. Used only for the disconnects after a
-// failed start-up, whose first failure is the one reported; nothing the user typed is at stake.
-template <class F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 void TForm1::FormShow(ui::Component*) {
@@ -68,8 +59,9 @@ void TForm1::FormShow(ui::Component*) {
 }
 
 void TForm1::abandonStartup(const std::exception& error) {
-    guarded([&] { IBDatabase1->disconnect(); });
-    guarded([&] { IBDatabase2->disconnect(); });
+    // The failure of the start-up is the one reported.
+    shell::guarded([&] { IBDatabase1->disconnect(); });
+    shell::guarded([&] { IBDatabase2->disconnect(); });
     if (ui::Application* app = ui::Application::instance()) app->showException(error);
     close();
 }

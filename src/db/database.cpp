@@ -19,6 +19,7 @@ Database::~Database() {
     try {
         disconnect();
     } catch (...) {
+        // A destructor cannot report; the detach below the failure still ran, nothing is committed.
     }
     for (Dataset* ds : datasets_) {
         ds->releaseStatements(false);
