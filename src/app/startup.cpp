@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "app/form1.h"
-#include "app/shell_access.h"
 #include "app/globals.h"
 #include "app/schema.h"
 #include "app/settings.h"
+#include "app/shell_access.h"
 #include "common/dates.h"
 #include "db/error.h"
 #include "os/computer_name.h"
