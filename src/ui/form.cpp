@@ -212,11 +212,6 @@ void Form::beginShowing() {
     storeVisible(true);
     inShowing_ = true;
     dispatch([this] { raise(*this, "onShow", onShow, this); });
-    // Page controls shown for the first time run their active page's onShow, after the form's own.
-    // Not after a close that ends the program.
-    const Application* app = Application::instance();
-    if (visible() && !(modal_ && modalResult_ != 0) && !(app && app->terminated()))
-        dispatch([this] { PageControl::firstShowingIn(*this, nullptr); });
     inShowing_ = false;
     if (!visible() || (modal_ && modalResult_ != 0)) return;
     placeOnScreen();
@@ -234,6 +229,11 @@ void Form::beginShowing() {
     enterActiveControl();
     mirrorFocus();
     Screen::instance().activeControlMayHaveChanged();
+    // Page controls shown for the first time run their active page's onShow once the form is up, as a page
+    // change would (its focus moves act at once); not after a close that ends the program.
+    const Application* app = Application::instance();
+    if (visible() && !(app && app->terminated()))
+        dispatch([this] { PageControl::firstShowingIn(*this, nullptr); });
 }
 
 void Form::hide() {

@@ -35,8 +35,9 @@ class TabSheet : public Control {
 // the page control; the new page becomes visible and its onShow runs while activePage() still names the old
 // one; the old page is hidden and its onHide runs; the new page becomes active; a focus left on the page
 // control goes to the new page's first tab stop. A handler's exception does not stop the change; the first
-// is rethrown at the end. The first time the page control is shown (its form shown, or the page it lies on
-// entered) the active page's onShow runs once, as for a change from no page.
+// is rethrown at the end. The first time the page control is shown (its form shown, after the form's onShow
+// and initial focus; or the page it lies on entered) the active page's onShow runs once, as for a change
+// from no page.
 class PageControl : public Control {
   public:
     PageControl(Control* parent, const QString& name);

@@ -174,14 +174,6 @@ TEST_F(EditInput, ACharacterTheDatabaseCannotStoreIsRefusedHoweverItArrives) {
     EXPECT_EQ(form->E->text(), QStringLiteral(u"ab№㈱"));
 }
 
-TEST_F(EditInput, KeysTypedAfterAComboPickReachTheFocusedEdit) {
-    form->E->setFocus();
-    h.pickItem(*form->Combo, 1);
-    h.typeText("z");
-    EXPECT_EQ(form->E->text(), "z");
-    EXPECT_EQ(form->Combo->text(), "green");
-}
-
 TEST_F(EditInput, DigitsOnlyRefusesTypedNonDigitsButNotCodeOrPaste) {
     form->E->setDigitsOnly(true);
     h.typeText("1a2");

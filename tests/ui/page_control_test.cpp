@@ -125,13 +125,13 @@ class NestedPagesForm : public PagesForm {
     ui::TabSheet *I1, *I2;
 };
 
-TEST(FirstShowing, RunsTheActivePagesShowOnceAfterTheFormsAndBeforeTheFocus) {
+TEST(FirstShowing, RunsTheActivePagesShowOnceTheFormIsShownAndOnlyOnce) {
     Harness h;
     auto* form = h.createForm<NestedPagesForm>("P");
     form->E->onEnter = [](ui::Component*) {};
     form->show();
     // The inner page control lies on a page not shown: it has not been shown yet.
-    EXPECT_EQ(h.trace().joined(), "P.onShow, P.T1.onShow, active=T1, P.E.onEnter");
+    EXPECT_EQ(h.trace().joined(), "P.onShow, P.E.onEnter, P.T1.onShow, active=T1");
     EXPECT_TRUE(form->T1->visible());
 
     h.trace().clear();

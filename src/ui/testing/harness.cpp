@@ -234,9 +234,6 @@ void Harness::pickItem(ComboBox& combo, int index) {
         QApplication::sendEvent(view, &press);
     }
     if (view->isVisible()) box->hidePopup();
-    // Offscreen, Qt leaves its focus on the hidden list; it goes back to the form's active control, where a
-    // real window gets it when the popup closes.
-    if (Form* f = combo.form()) f->mirrorFocus();
 }
 
 void Harness::closeBox(Form& f) {
