@@ -7,7 +7,9 @@ namespace schema {
 
 namespace {
 
-// A guarded block: any failure skips the rest of it, silently.
+// A guarded block: any failure skips the rest of it, silently. The blocks only create or widen tables,
+// columns and indexes (a second workstation may have done it first); no user data is at stake, and a table
+// or column still missing makes the statement that needs it fail with its own message.
 template <class F>
 bool guarded(F&& block) {
     try {

@@ -19,6 +19,7 @@
 #include "sheets/sheet_globals.h"
 #include "ui/application.h"
 #include "ui/screen.h"
+#include "ui/error_text.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void TForm1::FormShowLaterSteps() {
         try {
             step();
         } catch (const std::exception& e) {
-            if (!failure) failure = where + QStringLiteral("\r\n") + shell::reasonOf(e);
+            if (!failure) failure = where + QStringLiteral("\r\n") + ui::errorMessage(e);
         }
     };
     const QString onShared = QStringLiteral(u"共有データベース「%1」").arg(IBDatabase1->databaseName());
@@ -175,7 +176,7 @@ void TForm1::FormShowLaterSteps() {
         return;
     }
     restoreView();
-    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gProgramKey = os::programKey();
     if (ui::Application* app = ui::Application::instance()) setCaption(app->title());
 
     local.close();

@@ -267,6 +267,7 @@ void Dataset::open() {
         try {
             doClose();
         } catch (...) {
+            // The open's failure is the one reported.
         }
         clearRows();
         state_ = DatasetState::Inactive;

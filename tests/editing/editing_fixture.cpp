@@ -66,17 +66,7 @@ void EditingFixture::TearDown() {
 }
 
 void EditingFixture::addLine(const QString& table, const Line& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << name;
-        marks << ":" + name;
-    }
-    db::Query q(form->IBDatabase2, form->IBTransaction2);
-    q.sql().setText("INSERT INTO " + table + " (" + names.join(',') + ") VALUES (" + marks.join(',') + ")");
-    for (const auto& [name, value] : values) q.paramByName(name).setValue(value);
-    q.execSQL();
-    q.sql().setText("COMMIT");
-    q.execSQL();
+    testsupport::insertRow(*form->IBDatabase2, *form->IBTransaction2, table, values);
 }
 
 void EditingFixture::addSubtree(int large, int cnt, const QString& name, int breakdowns, int details,
@@ -121,16 +111,7 @@ void EditingFixture::addSubtree(int large, int cnt, const QString& name, int bre
 }
 
 std::vector<Row> EditingFixture::rows(const QString& select) {
-    db::Query q(form->IBDatabase2, form->IBTransaction2);
-    q.sql().setText(select);
-    q.open();
-    std::vector<Row> out;
-    for (; !q.eof(); q.next()) {
-        Row r;
-        for (int i = 0; i < q.fieldCount(); ++i) r[q.field(i).fieldName()] = q.field(i).asString();
-        out.push_back(r);
-    }
-    return out;
+    return testsupport::readRows(*form->IBDatabase2, *form->IBTransaction2, select);
 }
 
 QString EditingFixture::scalar(const QString& select) {

@@ -9,14 +9,15 @@
 
 #include "app/editor_fixture.h"
 #include "db/value.h"
+#include "support/rows.h"
 #include "ui/qt_print.h"
 
 class TDM2;
 
 namespace editingtest {
 
-using Line = std::vector<std::pair<QString, db::Value>>;
-using Row = std::map<QString, QString>;  // column -> asString
+using testsupport::Line;
+using testsupport::Row;
 
 // The editor shown with its data module, the message box, the calculator and the pick lists, on a local
 // working database and a shared one of their own; every flag of the sheets and of the editing at its start
