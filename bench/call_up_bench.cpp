@@ -238,12 +238,14 @@ void BM_ListFile(benchmark::State& state) {
         "select * from DAT_MITUMORI_H where E_DATE04 is null\nand (MITU_KU>=0 or MITU_KU is null)\norder by "
         "M_NO desc");
     const QString file = QDir(area.dir.path()).filePath(QStringLiteral(u"見積一覧表.csv"));
-    double bare = 0;
+    double bare = 0, fetched = 0;
     for (auto _ : state) {
         bare = benchdata::bareEngineSelectMs(area.shared, select);
         QElapsedTimer clock;
         clock.start();
         list.SpeedButton1->click();
+        list.IBQuery1->last();
+        fetched = clock.nsecsElapsed() / 1e6;
         gExportHeader = 1;
         gExportQuote = 1;
         gExportComma = 1;
@@ -251,6 +253,7 @@ void BM_ListFile(benchmark::State& state) {
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
     state.counters["headers"] = headers;
+    state.counters["search_and_fetch_ms"] = fetched;
     state.counters["bare_engine_ms"] = bare;
 }
 
