@@ -27,9 +27,7 @@ void check(const ISC_STATUS* st, const char* what) {
     }
 }
 
-}  // namespace
-
-double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines) {
+isc_db_handle attach(const QString& databasePath) {
     ISC_STATUS_ARRAY st;
     isc_db_handle db = 0;
     std::string dpb{isc_dpb_version1};
@@ -45,6 +43,15 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
     isc_attach_database(st, static_cast<short>(path.size()), path.constData(), &db,
                         static_cast<short>(dpb.size()), dpb.data());
     check(st, "attach");
+    return db;
+}
+
+}  // namespace
+
+double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines,
+                          const QString& table) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
 
     const auto start = std::chrono::steady_clock::now();
     isc_tr_handle tr = 0;
@@ -55,7 +62,8 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(st, &db, &stmt);
     check(st, "allocate");
-    QByteArray sql = m2wInsertText().toUtf8();
+    QByteArray sql =
+        QString(m2wInsertText()).replace(QStringLiteral("INTO M_2W "), "INTO " + table + " ").toUtf8();
     isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, nullptr);
     check(st, "prepare");
     const int n = static_cast<int>(m2wColumns().size());
@@ -105,6 +113,54 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
         }
         isc_dsql_execute(st, &tr, &stmt, 3, in);
         check(st, "execute");
+    }
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    check(st, "commit");
+    const auto end = std::chrono::steady_clock::now();
+    isc_detach_database(st, &db);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double bareEngineSelectMs(const QString& databasePath, const QString& select, int maxRows) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
+    const auto start = std::chrono::steady_clock::now();
+    isc_tr_handle tr = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb);
+    check(st, "start");
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    check(st, "allocate");
+    std::vector<char> mem(XSQLDA_LENGTH(1));
+    auto* out = reinterpret_cast<XSQLDA*>(mem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    const QByteArray sql = select.toUtf8();
+    isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, out);
+    check(st, "prepare");
+    const int n = out->sqld;
+    std::vector<char> full(XSQLDA_LENGTH(n));
+    out = reinterpret_cast<XSQLDA*>(full.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = static_cast<ISC_SHORT>(n);
+    isc_dsql_describe(st, &stmt, 3, out);
+    check(st, "describe");
+    std::vector<std::vector<char>> bufs(n);
+    std::vector<short> inds(n);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = out->sqlvar[i];
+        bufs[i].resize(static_cast<size_t>(v.sqllen) + 2);
+        v.sqldata = bufs[i].data();
+        v.sqlind = &inds[i];
+    }
+    isc_dsql_execute(st, &tr, &stmt, 3, nullptr);
+    check(st, "execute");
+    for (int rows = 0; maxRows < 0 || rows < maxRows; ++rows) {
+        const ISC_STATUS r = isc_dsql_fetch(st, &stmt, 3, out);
+        if (r == 100) break;
+        check(st, "fetch");
     }
     isc_dsql_free_statement(st, &stmt, DSQL_drop);
     isc_commit_transaction(st, &tr);

@@ -8,6 +8,7 @@
 #include "lookups/reference_list.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
+#include "store/call_up_list.h"
 #include "ui/application.h"
 
 namespace {
@@ -27,7 +28,7 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
     emptyForm(app, QStringLiteral("Form_tantou_sel"), QStringLiteral(u"担当者名検索"));
     emptyForm(app, QStringLiteral("Form_bu_sel"), QStringLiteral(u"部材選択"));
-    emptyForm(app, QStringLiteral("Form_MITU_IN"), QStringLiteral(u"見積呼出"));
+    Form_MITU_IN = app.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
     emptyForm(app, QStringLiteral("Form_L"), QStringLiteral(u"大項目"));
     emptyForm(app, QStringLiteral("Form_M"), QStringLiteral(u"中項目"));
     emptyForm(app, QStringLiteral("kamoku_sen"), QStringLiteral(u"科目選択"));

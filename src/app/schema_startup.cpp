@@ -78,6 +78,7 @@ void upgradeHeaderTables(const StartupQueries& q) {
     guarded([&] { addHeaderMemos(*q.IBQuery1, "DAT_MITUMORI_H", 1, 26); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 1, 22); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 23, 26); });
+    guarded([&] { ensureHeaderNumberIndex(*q.IBQ_touroku); });
 }
 
 void dateSharedSettings(const StartupQueries& q, const text::DateTime& today) {

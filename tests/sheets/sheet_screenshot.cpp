@@ -1,24 +1,13 @@
 // Starts the program on a new work area holding a small demo estimate, goes down to its detail sheet with F6
 // and saves a picture of the editor window. Run under a display (xvfb-run, see screenshot.sh):
 //     sheet_screenshot <picture.png> [work area folder]
-#include <cstdio>
-#include <cstdlib>
-
-#include <QDir>
-#include <QPixmap>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
-#include "app/entry.h"
 #include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "db/query.h"
-#include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
-#include "ui/application.h"
+#include "support/program_screenshot.h"
 
 namespace {
 
@@ -82,39 +71,13 @@ void addDemoEstimate(TDM2& dm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sheet_screenshot <picture.png> [work area folder]\n");
-        return 2;
-    }
-    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir temporary;
-    const QString area = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    schema::setupWorkArea(area, QStringLiteral(TAKUMO_SQL_FOLDER));
-    QDir::setCurrent(QDir(area).filePath("exe"));
-    text::LineList{"[database]"}.save("settings.ini");
-
-    EntryOptions options;
-    options.instanceKey = QStringLiteral("takumo-sheet-screenshot");
-    options.settingsPath = QDir::current().absoluteFilePath("settings.ini");
-    options.createForms = [&picture](ui::Application& app) {
-        createProgramForms(app);
-        auto* wait = new QTimer();
-        QObject::connect(wait, &QTimer::timeout, [wait, &app, picture] {
-            if (!Form1 || !Form1->visible() || !gStartupComplete) return;
-            wait->stop();
-            addDemoEstimate(*DM2);
-            Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"デモ商事株式会社"));
-            Form1->E_KOUJI_NAME->setText(QStringLiteral(u"デモ邸外構工事"));
-            Form1->setWindowState(ui::WindowState::Normal);
-            Form1->setBounds(0, 0, 1600, 1000);
-            for (int level = 0; level < 3; ++level) Form1->SB06->click();
-            app.processMessages();
-            const bool saved = Form1->widget()->grab().save(picture);
-            std::fprintf(stderr, "%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-            std::fflush(stderr);
-            std::_Exit(saved ? 0 : 1);  // the work area is thrown away: no shut-down
-        });
-        wait->start(100);
-    };
-    return WinMain(argc, argv, options);
+    return runProgramScreenshot(argc, argv, "takumo-sheet-screenshot", [] {
+        addDemoEstimate(*DM2);
+        Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"デモ商事株式会社"));
+        Form1->E_KOUJI_NAME->setText(QStringLiteral(u"デモ邸外構工事"));
+        Form1->setWindowState(ui::WindowState::Normal);
+        Form1->setBounds(0, 0, 1600, 1000);
+        for (int level = 0; level < 3; ++level) Form1->SB06->click();
+        return Form1->widget();
+    });
 }
