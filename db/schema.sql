@@ -78,6 +78,8 @@ CREATE TABLE DAT_MITUMORI_H
  M_NO2      INTEGER);
 
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
+-- The estimate search lists the highest numbers first.
+CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The
 -- names are as wide as in the local line tables, so a registration never meets a narrower column.
