@@ -70,6 +70,7 @@ void TForm1::buildEditing() {
         };
         grid->onCellClick = [this](ui::Component* s, ui::GridColumn& column) { DBGrid1CellClick(s, column); };
         grid->onColExit = [this](ui::Component* s) { DBGrid1ColExit(s); };
+        grid->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
     }
 }
 

@@ -40,6 +40,9 @@ void DBGrid1KeyPress(ui::Component* sender, QChar& key);
 void DBGrid1KeyDown(ui::Component* sender, int& key, ui::Shift shift);
 void DBGrid1CellClick(ui::Component* sender, ui::GridColumn& column);
 void DBGrid1ColExit(ui::Component* sender);
+void DBGrid1DblClick(ui::Component* sender);
+// The supplier of the line of the sheet shown picked, and handed to the lines below a line priced from them.
+void pickSupplier(db::Table& t, int level);
 
 // The sheet grid of a level (1 summary, 2 breakdown, 3 detail), or null.
 ui::DbGrid* sheetGrid(int level) const;
