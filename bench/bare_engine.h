@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -16,5 +18,40 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
 // Runs the select on the database file through the C API alone and fetches up to maxRows rows (all when
 // negative). Returns the milliseconds from prepare to the last fetch.
 double bareEngineSelectMs(const QString& databasePath, const QString& select, int maxRows = -1);
+
+}  // namespace benchdata
+
+namespace benchdata {
+
+// A database attached through the Firebird C API alone, for baselines of statements the program runs.
+// Statements take named parameters (":NAME") bound by name; values are 64-bit integers, doubles, texts or
+// null.
+class BareSession {
+  public:
+    using Params = std::vector<std::pair<QString, db::Value>>;
+    using Rows = std::vector<std::vector<db::Value>>;
+
+    explicit BareSession(const QString& databasePath);
+    ~BareSession();
+    BareSession(const BareSession&) = delete;
+    BareSession& operator=(const BareSession&) = delete;
+
+    // A read-committed transaction; commit() ends it.
+    void begin();
+    void commit();
+    // Prepares the statement once and executes it once per parameter set (once when there is none).
+    void execute(const QString& sql, const std::vector<Params>& runs = {});
+    // Runs a select and fetches its rows (at most maxRows when that is not negative): integers, doubles and
+    // texts by column.
+    Rows select(const QString& sql, const Params& params = {}, int maxRows = -1);
+
+  private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Milliseconds of a piece of work, and the median of several.
+double elapsedMs(const std::function<void()>& work);
+double median(std::vector<double> values);
 
 }  // namespace benchdata

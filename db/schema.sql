@@ -78,7 +78,7 @@ CREATE TABLE DAT_MITUMORI_H
  M_NO2      INTEGER);
 
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
--- The call-up list shows the newest numbers first.
+-- The call-up list and the estimate search show the highest numbers first.
 CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The

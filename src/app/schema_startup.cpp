@@ -76,9 +76,9 @@ void upgradeHeaderTables(const StartupQueries& q) {
         widenStoredLineNames(*q.IBQ_touroku);
     });
     guarded([&] { addHeaderMemos(*q.IBQuery1, "DAT_MITUMORI_H", 1, 26); });
+    guarded([&] { ensureSharedIndexes(*q.IBQ_touroku); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 1, 22); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 23, 26); });
-    guarded([&] { ensureHeaderNumberIndex(*q.IBQ_touroku); });
 }
 
 void dateSharedSettings(const StartupQueries& q, const text::DateTime& today) {
