@@ -146,7 +146,7 @@ void TForm1::N13Click(ui::Component*) {
     const int level = DM2->screen().shownSheet();
     ui::DbGrid* grid = sheetGrid(level);
     if (!grid) return;
-    gClipboardLevel = level;
+    // The clipboard's level is what a cut or copy put into it; selecting lines does not change it.
     grid->setOption(ui::GridOption::MultiSelect, true);
     db::Dataset& t = *DM2->sheetTable(level);
     for (t.first(); !t.eof(); t.next()) grid->selectedRows().setCurrentRowSelected(true);
