@@ -10,6 +10,7 @@
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -65,9 +66,11 @@ void backToWorkingFolder() {
 void nullZeros(TDM2& dm, int level) {
     db::Query& q = *dm.IBQ_touroku2;
     const QString sheet = sheets::sheetTableName(level);
+    db::AtomicScope scope(*q.transaction());
     for (const char* c : {"KIN_01", "KIN_03", "KIN_02", "KIN_04", "M_KAZU", "J_KAZU"})
         sheets::runSql(q, QStringLiteral("UPDATE %1 set %2= null where %2=0").arg(sheet, QLatin1String(c)));
     sheets::commitOn(q);
+    scope.commit();
 }
 
 }  // namespace

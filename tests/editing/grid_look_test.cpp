@@ -43,7 +43,8 @@ class GridLook : public EditingFixture {
     }
     void sendTo(ui::Control& c, QEvent::Type type) {
         QWidget* w = c.widget();
-        const QPointF local(w->width() / 2.0, w->height() / 2.0);
+        // Near the top left corner, away from the usage note lying over the grid.
+        const QPointF local(20, 30);
         const QPointF global = w->mapToGlobal(local);
         if (type == QEvent::Enter) {
             QEnterEvent e(local, local, global);
