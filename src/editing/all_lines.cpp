@@ -37,8 +37,7 @@ void clearDates(TDM2& dm, const QString& question, const QString& column) {
     if (showMessageBox(1, question) != ui::ModalResult::Ok) return;
     const int level = dm.screen().shownSheet();
     db::Table* shown = level > 0 ? dm.sheetTable(level) : nullptr;
-    if (shown && (shown->state() == db::DatasetState::Edit || shown->state() == db::DatasetState::Insert))
-        shown->post();
+    if (shown) editing::postPendingEdit(*shown);
     db::Query& q = *dm.IBQ_touroku2;
     {
         db::AtomicScope scope(*q.transaction());
@@ -62,7 +61,7 @@ void deleteZeroQuantityLines(TForm1& form, int level) {
     TDM2& dm = *DM2;
     db::Table& t = *dm.sheetTable(level);
     // What the grid holds of the current line counts: a quantity just typed keeps its line.
-    if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.post();
+    editing::postPendingEdit(t);
     QStringList lines{
         "DELETE FROM " + sheets::sheetTableName(level) +
         " WHERE ((J_KAZU<0.01 AND J_KAZU>-0.01) or J_KAZU is null) AND ((M_KAZU<0.01 AND "

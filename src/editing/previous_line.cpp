@@ -44,6 +44,7 @@ void TForm1::SBS_05Click(ui::Component*) {
         if (!lineAbove(dm, level, current, source)) return;
         editing::copyLineBelow(dm, level, source, gSavedRecNo);
     } catch (...) {
+        // Lines are recomputed again after a failed copy; the failure itself goes on to the error display.
         gNoRecalc = 0;
         throw;
     }

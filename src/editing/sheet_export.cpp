@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "editing/sheet_grid.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -96,7 +97,7 @@ void TForm1::exportSheet(int level) {
                                     dm.IBT_02->fieldByName("NAME01").asString());
     db::Table& t = *dm.sheetTable(level);
     // What the grid holds of the current line is stored before the statements change its table.
-    if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.post();
+    editing::postPendingEdit(t);
     nullZeros(dm, level);
     if (!t.active() || t.isEmpty()) return;
     if (showMessageBox(1, QStringLiteral(u"ファイル出力しますか？")) != ui::ModalResult::Ok) return;

@@ -19,12 +19,6 @@ const QString kZeroQuestion = QStringLiteral(u"数量０の行を削除します
 
 class AllLines : public EditingFixture {
   protected:
-    // A Shift key as the user presses it: the Shift row shown while Shift is held.
-    void shiftKey(int f) {
-        harness().keyDown(ui::Key::ShiftKey);
-        harness().pressKey(ui::Key::f(f), ui::Shift::ShiftKey);
-        harness().keyUp(ui::Key::ShiftKey);
-    }
     QString count(const QString& where) { return scalar("select count(*) from M_2W where " + where); }
 };
 
@@ -36,7 +30,7 @@ TEST_F(AllLines, ShiftF10SelectsEveryLineWalkingBackToTheFirstAndRecomputesNone)
     exec("UPDATE M_2W3 set KIN_02=999 where CNT=3");
     DM2->IBT_03->close();
     DM2->IBT_03->open();
-    shiftKey(10);
+    pressShifted(10);
     EXPECT_EQ(grid(3).selectedRows().count(), 4);
     EXPECT_EQ(DM2->IBT_03->recNo(), 1);
     EXPECT_EQ(scalar("select KIN_04 from M_2W3 where CNT=3"), "100");
@@ -48,7 +42,7 @@ TEST_F(AllLines, ShiftF10SelectsNothingWhileTheViewKeyIsDisabled) {
     addSubtree(1, 1, "A", 1, 4, 100);
     showSheet(3);
     form->SB09->setEnabled(false);
-    shiftKey(10);
+    pressShifted(10);
     EXPECT_EQ(grid(3).selectedRows().count(), 0);
     harness().pressKey(ui::Key::letter('A'), ui::Shift::Ctrl);
     EXPECT_EQ(grid(3).selectedRows().count(), 4);
@@ -89,7 +83,7 @@ TEST_P(ClearDates, EmptyOneDateOnEveryLineAndAWriteBackDoesNotBringItBack) {
     exec("UPDATE M_2W set E_DATE03='2024-05-02' where M_KUBUN=0 or S_KUBUN>0");
     showSheet(c.level);
     expectMessage(harness().script(), c.key == 10 ? kCheckQuestion : kChangeQuestion, c.answer);
-    shiftKey(c.key);
+    pressShifted(c.key);
     if (c.level > 0) {
         EXPECT_EQ(DM2->sheetTable(c.level)->fieldByName("E_DATE03").isNull(), c.answer == 1);
         showSheet(0);  // the sheet is written back

@@ -10,12 +10,7 @@ namespace {
 
 class PreviousLine : public EditingFixture {
   protected:
-    // Shift+F5 as the user presses it: the Shift row shown while Shift is held.
-    void copyPrevious() {
-        harness().keyDown(ui::Key::ShiftKey);
-        harness().pressKey(ui::Key::f(5), ui::Shift::ShiftKey);
-        harness().keyUp(ui::Key::ShiftKey);
-    }
+    void copyPrevious() { pressShifted(5); }
     QString count(const QString& where) { return scalar("select count(*) from M_2W where " + where); }
 };
 
