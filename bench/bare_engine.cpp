@@ -81,6 +81,20 @@ isc_db_handle attach(const QString& databasePath) {
     return db;
 }
 
+isc_tr_handle start(isc_db_handle* db) {
+    ISC_STATUS_ARRAY st;
+    isc_tr_handle tr = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    isc_start_transaction(st, &tr, 1, db, static_cast<unsigned short>(sizeof tpb), tpb);
+    check(st, "start");
+    return tr;
+}
+
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
 }  // namespace
 
 double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines,
@@ -340,6 +354,76 @@ double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t h = values.size() / 2;
     return values.size() % 2 ? values[h] : (values[h - 1] + values[h]) / 2;
+}
+
+struct BareEngine::Handle {
+    isc_db_handle db = 0;
+};
+
+BareEngine::BareEngine(const QString& databasePath) : db_(new Handle{attach(databasePath)}) {}
+
+BareEngine::~BareEngine() {
+    ISC_STATUS_ARRAY st;
+    isc_detach_database(st, &db_->db);
+}
+
+double BareEngine::runMs(const QStringList& statements, bool commit) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle& db = db_->db;
+    const auto t = std::chrono::steady_clock::now();
+    isc_tr_handle tr = start(&db);
+    for (const QString& s : statements) {
+        const QByteArray sql = s.toUtf8();
+        isc_dsql_execute_immediate(st, &db, &tr, static_cast<unsigned short>(sql.size()), sql.constData(), 3,
+                                   nullptr);
+        check(st, "execute");
+    }
+    if (commit)
+        isc_commit_transaction(st, &tr);
+    else
+        isc_rollback_transaction(st, &tr);
+    check(st, "end");
+    return since(t);
+}
+
+double BareEngine::fetchMs(const QString& select) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle& db = db_->db;
+    const auto t = std::chrono::steady_clock::now();
+    isc_tr_handle tr = start(&db);
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    check(st, "allocate");
+    const QByteArray sql = select.toUtf8();
+    std::vector<char> mem(XSQLDA_LENGTH(1));
+    auto* out = reinterpret_cast<XSQLDA*>(mem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, out);
+    check(st, "prepare");
+    const int n = out->sqld;
+    mem.assign(XSQLDA_LENGTH(n), 0);
+    out = reinterpret_cast<XSQLDA*>(mem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = static_cast<ISC_SHORT>(n);
+    isc_dsql_describe(st, &stmt, 3, out);
+    check(st, "describe");
+    std::vector<std::vector<char>> bufs(n);
+    std::vector<short> inds(n);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = out->sqlvar[i];
+        bufs[i].resize(v.sqllen + 2);
+        v.sqldata = bufs[i].data();
+        v.sqlind = &inds[i];
+    }
+    isc_dsql_execute(st, &tr, &stmt, 3, nullptr);
+    check(st, "execute");
+    while (isc_dsql_fetch(st, &stmt, 3, out) == 0) {
+    }
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    check(st, "commit");
+    return since(t);
 }
 
 }  // namespace benchdata

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "db/value.h"
 
@@ -18,6 +20,26 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
 // Runs the select on the database file through the C API alone and fetches up to maxRows rows (all when
 // negative). Returns the milliseconds from prepare to the last fetch.
 double bareEngineSelectMs(const QString& databasePath, const QString& select, int maxRows = -1);
+
+// A connection of the C API alone to a database file, for the yardstick of a command: the same statements
+// the command runs, or the rows it reads, with nothing of the program around them.
+class BareEngine {
+  public:
+    explicit BareEngine(const QString& databasePath);
+    ~BareEngine();
+    BareEngine(const BareEngine&) = delete;
+    BareEngine& operator=(const BareEngine&) = delete;
+
+    // The statements executed in one transaction, committed or (to leave the rows as they were) rolled
+    // back; milliseconds from its start to its end.
+    double runMs(const QStringList& statements, bool commit = true);
+    // Every row of the select fetched, in one transaction; milliseconds.
+    double fetchMs(const QString& select);
+
+  private:
+    struct Handle;
+    std::unique_ptr<Handle> db_;
+};
 
 }  // namespace benchdata
 

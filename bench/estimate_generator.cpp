@@ -209,4 +209,16 @@ QString makeWorkArea(const QString& root, int lines) {
     return dir.filePath("LOCAL/TAKUMO_M.fdb");
 }
 
+void addWorkingTables(db::Query& q) {
+    for (schema::LineTable t : {schema::LineTable::M2X, schema::LineTable::M2X2})
+        schema::createLineTable(q, t);
+    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+    schema::ensureLineIndexes(q);
+    q.close();
+    q.sql().setText(QStringLiteral("UPDATE M_2W set E_DATE04=null"));
+    q.execSQL();
+    q.sql().setText(QStringLiteral("COMMIT"));
+    q.execSQL();
+}
+
 }  // namespace benchdata

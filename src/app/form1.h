@@ -18,6 +18,7 @@
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
 #include "ui/db_navigator.h"
+#include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/memo.h"

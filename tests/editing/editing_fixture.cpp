@@ -11,6 +11,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/temp_database.h"
+#include "ui/key.h"
 
 namespace editingtest {
 
@@ -140,8 +141,8 @@ void EditingFixture::showSheet(int level) {
         if (level >= 2) form->SpeedButton16->click();
         if (level == 3) form->SpeedButton18->click();
         gActiveSheet = level;
-        for (ui::MenuItem* item : {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1,
-                                   form->N4, form->N13})
+        for (ui::MenuItem* item :
+             {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1, form->N4, form->N13})
             item->setEnabled(level >= 1);
     }
     form->PageControl1->setActivePage(page);
@@ -166,6 +167,12 @@ void EditingFixture::placeCursor(int level, int cnt, const QString& field) {
     for (int i = 0; i < g.columns().count(); ++i)
         if (g.columns()[i].fieldName() == field) g.setSelectedIndex(i);
     gNoRecalc = saved;
+}
+
+void EditingFixture::pressShifted(int functionKey) {
+    harness().keyDown(ui::Key::ShiftKey);
+    harness().pressKey(ui::Key::f(functionKey), ui::Shift::ShiftKey);
+    harness().keyUp(ui::Key::ShiftKey);
 }
 
 QStringList EditingFixture::sheetColumn(int level, const QString& field) {

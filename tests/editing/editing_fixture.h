@@ -42,6 +42,8 @@ class EditingFixture : public EditorFixture {
     ui::DbGrid& grid(int level);
     // The cursor of the sheet table on the line with the CNT, the grid on the column of the field.
     void placeCursor(int level, int cnt, const QString& field);
+    // Shift and a function key as the user presses them: the Shift key row is shown while Shift is held.
+    void pressShifted(int functionKey);
     // The field names of the lines of a sheet table, in CNT order, as text.
     QStringList sheetColumn(int level, const QString& field);
 
