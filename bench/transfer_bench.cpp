@@ -1,9 +1,9 @@
 // The transfer files and the lines-file import for estimates of 5,000 and 20,000 lines: writing a transfer
-// file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the lines-file
-// import. Each repetition also times the bare engine inserting the same lines into an empty M_2W (one
-// prepared insert, one commit); the medians of both are reported side by side with their ratio.
-// Goals: writing and reading 5,000 lines each under 1 s; reading and the import at most 2 × the bare engine;
-// 20,000 lines at most 4.5 × the time of 5,000.
+// file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the
+// lines-file import. Each repetition also times the bare engine inserting the same lines into an empty M_2W
+// (one prepared insert, one commit); the medians of both are reported side by side with their ratio. Goals:
+// writing and reading 5,000 lines each under 1 s; reading and the import at most 2 × the bare engine; 20,000
+// lines at most 4.5 × the time of 5,000.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -130,10 +130,10 @@ void BM_TransferRead(benchmark::State& state) {
 
 // The register's lines file of the estimate: 24 TAB-separated fields per line.
 void writeLinesFile(const QString& path, int n) {
-    const char* const fields[] = {"M_NO",   "L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN", "BM_KUBUN",
-                                  "BS_KUBUN", "NAME01", "NAME02",  "NAME03",  "B_CD",     "TAN",
-                                  "J_KAZU", "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",   "KIN_04",
-                                  "G_MODE", "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
+    const char* const fields[] = {"M_NO",     "L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN",  "BM_KUBUN",
+                                  "BS_KUBUN", "NAME01",  "NAME02",  "NAME03",  "B_CD",      "TAN",
+                                  "J_KAZU",   "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",    "KIN_04",
+                                  "G_MODE",   "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
     const auto& columns = benchdata::m2wColumns();
     std::vector<int> at;
     for (const char* f : fields)
@@ -168,10 +168,25 @@ void BM_LinesFileImport(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TransferWrite)->Arg(5000)->Arg(20000)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_TransferWrite)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TransferRead)->Arg(5000)->Arg(20000)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_TransferRead)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesFileImport)->Arg(5000)->Arg(20000)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_LinesFileImport)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -14,12 +14,12 @@ namespace {
 using Slot = std::variant<ui::Edit*, ui::ComboBox*, ui::SpeedButton*>;
 
 std::vector<Slot> slots(const TForm1& f, bool longForm) {
-    std::vector<Slot> s{f.E_MITU_NO,    f.E_K_NO,       f.NEN01,      f.TUKI01,       f.HI01,
-                        f.E_TOKUISAKI_NAME, f.E_TC,     f.E_KOUJI_NAME, f.E_KOUJI_BASYO, f.E_YUKOUKIGEN,
-                        f.E_BIKOU1,     f.E_BIKOU2,     f.E_EIGYOU,   f.E_TANTOUCD_1, f.E_SEKISAN,
-                        f.E_TANTOUCD_2, f.E_KIN_00,     f.E_KIN_01,   f.E_KIN_02,     f.E_KIN_03,
-                        f.E_KIN_04,     f.E_ZEI_RITU,   f.E_KIN_05,   f.E_ARARI,      f.E_RIEKIRITU,
-                        f.ComboBox1,    f.ComboBox3,    f.SB09};
+    std::vector<Slot> s{f.E_MITU_NO,        f.E_K_NO,     f.NEN01,        f.TUKI01,        f.HI01,
+                        f.E_TOKUISAKI_NAME, f.E_TC,       f.E_KOUJI_NAME, f.E_KOUJI_BASYO, f.E_YUKOUKIGEN,
+                        f.E_BIKOU1,         f.E_BIKOU2,   f.E_EIGYOU,     f.E_TANTOUCD_1,  f.E_SEKISAN,
+                        f.E_TANTOUCD_2,     f.E_KIN_00,   f.E_KIN_01,     f.E_KIN_02,      f.E_KIN_03,
+                        f.E_KIN_04,         f.E_ZEI_RITU, f.E_KIN_05,     f.E_ARARI,       f.E_RIEKIRITU,
+                        f.ComboBox1,        f.ComboBox3,  f.SB09};
     if (longForm)
         s.insert(s.end(), {f.E_BIKOU3,  f.E_BIKOU4,  f.E_BIKOU5,  f.E_BIKOU6,  f.E_BIKOU7,  f.E_BIKOU8,
                            f.E_BIKOU9,  f.E_BIKOU10, f.E_BIKOU11, f.E_BIKOU12, f.E_BIKOU13, f.E_BIKOU14,

@@ -18,14 +18,30 @@ struct FieldRule {
 
 // The fields of a lines file in file order; a 24th field (KU_TAX) is read when the line has one.
 const FieldRule kFields[] = {
-    {"M_NO", Rule::WholeOrZero},    {"L_KUBUN", Rule::WholeOrZero}, {"M_KUBUN", Rule::WholeOrZero},
-    {"S_KUBUN", Rule::WholeOrZero}, {"BL_KUBUN", Rule::WholeOrZero}, {"BM_KUBUN", Rule::WholeOrZero},
-    {"BS_KUBUN", Rule::WholeOrZero}, {"NAME01", Rule::Text},         {"NAME02", Rule::Text},
-    {"NAME03", Rule::Text},         {"B_CD", Rule::Text},            {"TAN", Rule::Text},
-    {"J_KAZU", Rule::Number},       {"M_KAZU", Rule::Number},        {"KIN_01", Rule::Number},
-    {"KIN_02", Rule::Number},       {"KIN_03", Rule::Number},        {"KIN_04", Rule::Number},
-    {"G_MODE", Rule::Number},       {"KAMOKU", Rule::Whole},         {"S_CD", Rule::Whole},
-    {"CNT", Rule::WholeOrZero},     {"KU_S_KETA", Rule::Whole},      {"KU_TAX", Rule::Whole},
+    {"M_NO", Rule::WholeOrZero},
+    {"L_KUBUN", Rule::WholeOrZero},
+    {"M_KUBUN", Rule::WholeOrZero},
+    {"S_KUBUN", Rule::WholeOrZero},
+    {"BL_KUBUN", Rule::WholeOrZero},
+    {"BM_KUBUN", Rule::WholeOrZero},
+    {"BS_KUBUN", Rule::WholeOrZero},
+    {"NAME01", Rule::Text},
+    {"NAME02", Rule::Text},
+    {"NAME03", Rule::Text},
+    {"B_CD", Rule::Text},
+    {"TAN", Rule::Text},
+    {"J_KAZU", Rule::Number},
+    {"M_KAZU", Rule::Number},
+    {"KIN_01", Rule::Number},
+    {"KIN_02", Rule::Number},
+    {"KIN_03", Rule::Number},
+    {"KIN_04", Rule::Number},
+    {"G_MODE", Rule::Number},
+    {"KAMOKU", Rule::Whole},
+    {"S_CD", Rule::Whole},
+    {"CNT", Rule::WholeOrZero},
+    {"KU_S_KETA", Rule::Whole},
+    {"KU_TAX", Rule::Whole},
 };
 
 db::Value valueOf(const QString& field, Rule rule) {

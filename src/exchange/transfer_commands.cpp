@@ -43,7 +43,9 @@ void reportFailure(const QString& what, const std::exception& e) {
 class CoverCalculationHeld {
   public:
     explicit CoverCalculationHeld(TForm1& f)
-        : kin01_(f.E_KIN_01), rate_(f.E_ZEI_RITU), kin01Change_(std::exchange(f.E_KIN_01->onChange, nullptr)),
+        : kin01_(f.E_KIN_01),
+          rate_(f.E_ZEI_RITU),
+          kin01Change_(std::exchange(f.E_KIN_01->onChange, nullptr)),
           rateChange_(std::exchange(f.E_ZEI_RITU->onChange, nullptr)) {
         gCoverCalcHold = 1;
     }
@@ -67,7 +69,8 @@ class CoverTexts {
   public:
     explicit CoverTexts(TForm1& f) : form_(f) {
         for (ui::Component* c : f.components())
-            if (c->className() == QStringLiteral("TEdit")) edits_.emplace_back(static_cast<ui::Edit*>(c), QString());
+            if (c->className() == QStringLiteral("TEdit"))
+                edits_.emplace_back(static_cast<ui::Edit*>(c), QString());
         for (auto& [edit, text] : edits_) text = edit->text();
         status_ = f.ComboBox1->text();
         rounding_ = f.ComboBox3->text();
@@ -135,12 +138,15 @@ void TForm1::N32Click(ui::Component*) {
             db::Query& w = *DM2->IBQ_W;
             w.close();
             w.sql().clear();
-            w.sql().add(QStringLiteral(
-                "select CNT, M_NO, L_KUBUN, M_KUBUN, S_KUBUN, BL_KUBUN, BM_KUBUN, BS_KUBUN,  NAME01, NAME02, NAME03,"));
-            w.sql().add(QStringLiteral(
-                " B_CD, TAN, J_KAZU, M_KAZU, KIN_01, KIN_02, KIN_03, KIN_04, KIN_05, KIN_06, G_MODE, KAMOKU, S_CD, "));
-            w.sql().add(QStringLiteral("KEISAN_1, KEISAN_2, KU_S_KETA, KU_TAX, KU_TAX_K, S_NAME, E_DATE01, "
-                                       "E_DATE02, E_DATE03, S_KETA FROM M_2W"));
+            w.sql().add(
+                QStringLiteral("select CNT, M_NO, L_KUBUN, M_KUBUN, S_KUBUN, BL_KUBUN, BM_KUBUN, BS_KUBUN,  "
+                               "NAME01, NAME02, NAME03,"));
+            w.sql().add(
+                QStringLiteral(" B_CD, TAN, J_KAZU, M_KAZU, KIN_01, KIN_02, KIN_03, KIN_04, KIN_05, KIN_06, "
+                               "G_MODE, KAMOKU, S_CD, "));
+            w.sql().add(
+                QStringLiteral("KEISAN_1, KEISAN_2, KU_S_KETA, KU_TAX, KU_TAX_K, S_NAME, E_DATE01, "
+                               "E_DATE02, E_DATE03, S_KETA FROM M_2W"));
             w.sql().add(QStringLiteral("order by L_KUBUN, M_KUBUN, S_KUBUN,CNT"));
             w.open();
             {

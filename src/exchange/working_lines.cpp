@@ -11,10 +11,11 @@ namespace exchange {
 
 const std::array<QString, kRecordColumns>& recordColumns() {
     static const std::array<QString, kRecordColumns> columns{
-        "CNT",    "M_NO",   "L_KUBUN",  "M_KUBUN",  "S_KUBUN",   "BL_KUBUN", "BM_KUBUN", "BS_KUBUN", "NAME01",
-        "NAME02", "NAME03", "B_CD",     "TAN",      "J_KAZU",    "M_KAZU",   "KIN_01",   "KIN_02",   "KIN_03",
-        "KIN_04", "KIN_05", "KIN_06",   "G_MODE",   "KAMOKU",    "S_CD",     "KEISAN_1", "KEISAN_2", "KU_S_KETA",
-        "KU_TAX", "KU_TAX_K", "S_NAME", "E_DATE01", "E_DATE02", "E_DATE03", "S_KETA"};
+        "CNT",      "M_NO",   "L_KUBUN",  "M_KUBUN",  "S_KUBUN",  "BL_KUBUN",  "BM_KUBUN",
+        "BS_KUBUN", "NAME01", "NAME02",   "NAME03",   "B_CD",     "TAN",       "J_KAZU",
+        "M_KAZU",   "KIN_01", "KIN_02",   "KIN_03",   "KIN_04",   "KIN_05",    "KIN_06",
+        "G_MODE",   "KAMOKU", "S_CD",     "KEISAN_1", "KEISAN_2", "KU_S_KETA", "KU_TAX",
+        "KU_TAX_K", "S_NAME", "E_DATE01", "E_DATE02", "E_DATE03", "S_KETA"};
     return columns;
 }
 
@@ -68,7 +69,8 @@ void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows) {
             q.execSQL();
         } catch (const db::Error& e) {
             // The scope takes the deletion and the rows before this one back as it unwinds.
-            throw ImportError(QStringLiteral(u"%1行目を取り込めませんでした。\r\n%2").arg(row.fileLine).arg(e.message()));
+            throw ImportError(
+                QStringLiteral(u"%1行目を取り込めませんでした。\r\n%2").arg(row.fileLine).arg(e.message()));
         }
     }
     q.sql().clear();

@@ -1,7 +1,8 @@
 // The cover as text: the order of its lines, the long form, one line per control whatever its text.
+#include "exchange/cover_text_block.h"
+
 #include <gtest/gtest.h>
 
-#include "exchange/cover_text_block.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -10,10 +11,11 @@ using CoverTextBlock = TransferFixture;
 
 // The controls of the block in line order, by name (line 27 is the view key's caption).
 const char* const kShortForm[] = {
-    "E_MITU_NO", "E_K_NO",       "NEN01",     "TUKI01",       "HI01",      "E_TOKUISAKI_NAME", "E_TC",
-    "E_KOUJI_NAME", "E_KOUJI_BASYO", "E_YUKOUKIGEN", "E_BIKOU1", "E_BIKOU2", "E_EIGYOU", "E_TANTOUCD_1",
-    "E_SEKISAN", "E_TANTOUCD_2", "E_KIN_00",  "E_KIN_01",     "E_KIN_02",  "E_KIN_03",         "E_KIN_04",
-    "E_ZEI_RITU", "E_KIN_05",    "E_ARARI",   "E_RIEKIRITU",  "ComboBox1", "ComboBox3",        "SB09"};
+    "E_MITU_NO",   "E_K_NO",       "NEN01",         "TUKI01",       "HI01",     "E_TOKUISAKI_NAME",
+    "E_TC",        "E_KOUJI_NAME", "E_KOUJI_BASYO", "E_YUKOUKIGEN", "E_BIKOU1", "E_BIKOU2",
+    "E_EIGYOU",    "E_TANTOUCD_1", "E_SEKISAN",     "E_TANTOUCD_2", "E_KIN_00", "E_KIN_01",
+    "E_KIN_02",    "E_KIN_03",     "E_KIN_04",      "E_ZEI_RITU",   "E_KIN_05", "E_ARARI",
+    "E_RIEKIRITU", "ComboBox1",    "ComboBox3",     "SB09"};
 
 void setText(TForm1& f, const QString& name, const QString& text) {
     ui::Component* c = f.findComponent(name);
@@ -56,8 +58,8 @@ TEST(CoverTextBlockForm, IsLongWhenThePathHoldsTheExtensionInCapitals) {
     struct Row {
         const char* path;
         bool longForm;
-    } rows[] = {{"/tmp/x.MIZ", true},       {"/tmp/x.miz", false},     {"/tmp/x.MIT", false},
-                {"/tmp/a.MIZ/x.MIT", true}, {"/tmp/x.MIZ.bak", true},  {"/tmp/xMIZ", false}};
+    } rows[] = {{"/tmp/x.MIZ", true},       {"/tmp/x.miz", false},    {"/tmp/x.MIT", false},
+                {"/tmp/a.MIZ/x.MIT", true}, {"/tmp/x.MIZ.bak", true}, {"/tmp/xMIZ", false}};
     for (const Row& r : rows) EXPECT_EQ(exchange::isLongFormPath(r.path), r.longForm) << r.path;
 }
 

@@ -25,23 +25,43 @@ class LinesFile : public TransferFixture {
 
 TEST_F(LinesFile, BringsBackEveryLineWithItsTaxExemptMark) {
     form().E_MITU_NO->setText("123");
-    writeLines(areaPath("LOCAL/123.CSV"),
-               {line({{0, "123"}, {1, "1"}, {2, "0"}, {3, "0"}, {7, QStringLiteral(u"基礎, 工事")}, {11, "式"},
-                      {13, "1"}, {15, "50000"}, {17, "50000"}, {18, "0"}, {19, "9999"}, {21, "1"}, {23, "1"}}),
-                line({{0, "123"}, {1, "1"}, {2, "1"}, {6, "4"}, {8, QStringLiteral(u"!，!　")}, {12, "2.5"},
-                      {14, QStringLiteral(u"▲300")}, {16, "-750"}, {20, "12"}, {21, "2"}, {22, "-999"}}),
-                line({{1, "2"}, {21, "3"}}, 23)});
+    writeLines(areaPath("LOCAL/123.CSV"), {line({{0, "123"},
+                                                 {1, "1"},
+                                                 {2, "0"},
+                                                 {3, "0"},
+                                                 {7, QStringLiteral(u"基礎, 工事")},
+                                                 {11, "式"},
+                                                 {13, "1"},
+                                                 {15, "50000"},
+                                                 {17, "50000"},
+                                                 {18, "0"},
+                                                 {19, "9999"},
+                                                 {21, "1"},
+                                                 {23, "1"}}),
+                                           line({{0, "123"},
+                                                 {1, "1"},
+                                                 {2, "1"},
+                                                 {6, "4"},
+                                                 {8, QStringLiteral(u"!，!　")},
+                                                 {12, "2.5"},
+                                                 {14, QStringLiteral(u"▲300")},
+                                                 {16, "-750"},
+                                                 {20, "12"},
+                                                 {21, "2"},
+                                                 {22, "-999"}}),
+                                           line({{1, "2"}, {21, "3"}}, 23)});
     addWorkingLine({"CNT=9", "NAME01='old'"});
     QDir::setCurrent(userPath(""));
     import();
-    EXPECT_EQ(workingLines(),
-              QStringList({QStringLiteral(u"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
-                                          u"BS_KUBUN=0 NAME01=基礎, 工事 TAN=式 M_KAZU=1 KIN_02=50000 "
-                                          u"KIN_04=50000 G_MODE=0 KAMOKU=9999 KU_TAX=1"),
-                           QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
-                                          u"BS_KUBUN=4 NAME02=!，!　 J_KAZU=2.5 KIN_01=-300 KIN_03=-750 S_CD=12 "
-                                          u"KU_S_KETA=-999"),
-                           "CNT=3 M_NO=0 L_KUBUN=2 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0"}));
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({QStringLiteral(u"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=0 NAME01=基礎, 工事 TAN=式 M_KAZU=1 KIN_02=50000 "
+                                    u"KIN_04=50000 G_MODE=0 KAMOKU=9999 KU_TAX=1"),
+                     QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=4 NAME02=!，!　 J_KAZU=2.5 KIN_01=-300 KIN_03=-750 S_CD=12 "
+                                    u"KU_S_KETA=-999"),
+                     "CNT=3 M_NO=0 L_KUBUN=2 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0"}));
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
 }
 

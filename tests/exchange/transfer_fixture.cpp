@@ -68,4 +68,6 @@ void TransferFixture::writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-void TransferFixture::writeLines(const QString& path, const QStringList& lines) { text::LineList(lines).save(path); }
+void TransferFixture::writeLines(const QString& path, const QStringList& lines) {
+    text::LineList(lines).save(path);
+}

@@ -16,8 +16,8 @@ class TransferFixture : public CoverFixture {
 
     // A path in the user's folder.
     QString userPath(const QString& name) const;
-    // "→　見積転送" into the path, answered as a user; "→　見積取込" from it. The notice is expected to contain
-    // the text given.
+    // "→　見積転送" into the path, answered as a user; "→　見積取込" from it. The notice is expected to
+    // contain the text given.
     void writeTransfer(const QString& path, const QString& notice = QStringLiteral(u"転送が終了しました。"));
     void readTransfer(const QString& path, const QString& notice = QStringLiteral(u"取込が終了しました。"));
 

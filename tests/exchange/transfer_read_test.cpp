@@ -47,12 +47,13 @@ TEST_F(TransferRead, BringsBackTheLinesAndTheCoverThatWereWritten) {
     form().E_BIKOU26->setText("");
     readTransfer(userPath("x.MIZ"));
 
-    EXPECT_EQ(workingLines(),
-              QStringList({"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 "
-                           "NAME01=A, B C TAN=式 M_KAZU=0.5 KIN_02=-1234.75 KIN_04=1E-6 G_MODE=2 KU_S_KETA=-999",
-                           QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
-                                          u"BS_KUBUN=0 NAME02=X?X?X?X !Z!Z!Z!Z!Z NAME03=!，!　 J_KAZU=3 "
-                                          u"KIN_01=1000 KIN_03=3000 KAMOKU=777 S_CD=12 S_NAME=仕入 先")}));
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 "
+                     "NAME01=A, B C TAN=式 M_KAZU=0.5 KIN_02=-1234.75 KIN_04=1E-6 G_MODE=2 KU_S_KETA=-999",
+                     QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=0 NAME02=X?X?X?X !Z!Z!Z!Z!Z NAME03=!，!　 J_KAZU=3 "
+                                    u"KIN_01=1000 KIN_03=3000 KAMOKU=777 S_CD=12 S_NAME=仕入 先")}));
     EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover);
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
     EXPECT_EQ(focusedName(), "NEN01");
@@ -61,14 +62,14 @@ TEST_F(TransferRead, BringsBackTheLinesAndTheCoverThatWereWritten) {
 TEST_F(TransferRead, ComputesTheTaxOnceFromTheImportedCoverAndLines) {
     // Before: a tax-exempt line and rounding toward zero.
     addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "M_KAZU=1", "KIN_04=1000", "KU_TAX=1"});
-    QStringList lines = fileWithRecords(
-        {record({{0, "1"}, {2, "1"}, {14, "1"}, {16, "10001"}, {18, "10001"}})});
-    lines[16] = "999";                       // the stale figures of the file are computed anew
-    lines[17] = "10,001";                    // estimate amount
-    lines[18] = "";                          // no discount
+    QStringList lines =
+        fileWithRecords({record({{0, "1"}, {2, "1"}, {14, "1"}, {16, "10001"}, {18, "10001"}})});
+    lines[16] = "999";     // the stale figures of the file are computed anew
+    lines[17] = "10,001";  // estimate amount
+    lines[18] = "";        // no discount
     lines[19] = "1";
     lines[20] = "2";
-    lines[21] = "10.00";                     // tax rate
+    lines[21] = "10.00";                      // tax rate
     lines[26] = QStringLiteral(u"切り上げ");  // rounding up, written after the rate
     writeLines(userPath("t.MIT"), lines);
     readTransfer(userPath("t.MIT"));
@@ -85,9 +86,10 @@ TEST_F(TransferRead, SkipsATitleLineAndReadsEmptyCodesAsZero) {
     writeLines(userPath("t.MIT"),
                fileWithRecords({title.join('\t'), record({{0, "5"}, {22, ""}, {26, "abc"}, {8, "n"}})}));
     readTransfer(userPath("t.MIT"));
-    EXPECT_EQ(workingLines(),
-              QStringList({"CNT=5 M_NO=0 L_KUBUN=0 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 NAME01=n "
-                           "KU_S_KETA=0"}));
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({"CNT=5 M_NO=0 L_KUBUN=0 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 NAME01=n "
+                     "KU_S_KETA=0"}));
 }
 
 TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
@@ -121,7 +123,8 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
     if (const QStringList content = GetParam().lines(cover); !content.isEmpty()) writeLines(path, content);
 
     QDir::setCurrent(userPath(""));
-    readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") + QString::fromUtf16(GetParam().reason));
+    readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
+                           QString::fromUtf16(GetParam().reason));
     EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover);
     EXPECT_EQ(workingLines(), before);
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
@@ -129,33 +132,36 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedTransfer,
-    ::testing::Values(
-        BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
-        BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); }, "t.MIT",
-                u"表紙の行が足りません（28行必要なところ20行です）。"},
-        BadFile{"long_form_renamed_short",
-                [](const QStringList& c) { return c + QStringList{fields(34)}; }, "y.MIT",
-                u"29行目の項目が足りません（30個必要なところ1個です）。"},
-        BadFile{"short_record",
-                [](const QStringList& c) { return c.mid(0, 28) + QStringList{fields(34), fields(29)}; }, "t.MIT",
-                u"30行目の項目が足りません（30個必要なところ29個です）。"},
-        BadFile{"empty_line_among_records",
-                [](const QStringList& c) { return c.mid(0, 28) + QStringList{fields(34), "", fields(34)}; },
-                "t.MIT", u"30行目の項目が足りません"},
-        BadFile{"unit_too_long_for_its_column",
-                [](const QStringList& c) {
-                    QStringList r = QStringList(34, "1");
-                    r[12] = "1234567890123";
-                    return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
-                },
-                "t.MIT", u"30行目を取り込めませんでした。"},
-        BadFile{"level_beyond_its_column",
-                [](const QStringList& c) {
-                    QStringList r = QStringList(34, "1");
-                    r[2] = "70000";
-                    return c.mid(0, 28) + QStringList{r.join('\t')};
-                },
-                "t.MIT", u"29行目を取り込めませんでした。"}),
+    ::testing::Values(BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
+                      BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); },
+                              "t.MIT", u"表紙の行が足りません（28行必要なところ20行です）。"},
+                      BadFile{"long_form_renamed_short",
+                              [](const QStringList& c) { return c + QStringList{fields(34)}; }, "y.MIT",
+                              u"29行目の項目が足りません（30個必要なところ1個です）。"},
+                      BadFile{"short_record",
+                              [](const QStringList& c) {
+                                  return c.mid(0, 28) + QStringList{fields(34), fields(29)};
+                              },
+                              "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
+                      BadFile{"empty_line_among_records",
+                              [](const QStringList& c) {
+                                  return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
+                              },
+                              "t.MIT", u"30行目の項目が足りません"},
+                      BadFile{"unit_too_long_for_its_column",
+                              [](const QStringList& c) {
+                                  QStringList r = QStringList(34, "1");
+                                  r[12] = "1234567890123";
+                                  return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
+                              },
+                              "t.MIT", u"30行目を取り込めませんでした。"},
+                      BadFile{"level_beyond_its_column",
+                              [](const QStringList& c) {
+                                  QStringList r = QStringList(34, "1");
+                                  r[2] = "70000";
+                                  return c.mid(0, 28) + QStringList{r.join('\t')};
+                              },
+                              "t.MIT", u"29行目を取り込めませんでした。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,8 +18,9 @@ class TransferWrite : public TransferFixture {
     // The line of the example estimate: a summary line with a quantity, a negative unit price, a tiny amount
     // and the subtotal mark.
     void addExampleLine() {
-        addWorkingLine({"CNT=1", "M_NO=123", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='基礎'", "TAN='式'",
-                        "M_KAZU=0.5", "KIN_02=-1234.75", "KIN_04=0.000001", "G_MODE=2", "KU_S_KETA=-999"});
+        addWorkingLine({"CNT=1", "M_NO=123", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='基礎'",
+                        "TAN='式'", "M_KAZU=0.5", "KIN_02=-1234.75", "KIN_04=0.000001", "G_MODE=2",
+                        "KU_S_KETA=-999"});
     }
     static QByteArray exampleRecord() {
         return QByteArray::fromHex(
@@ -102,7 +103,8 @@ TEST_F(TransferWrite, AFailureIsShownOnceAndLeavesTheChosenFileAsItWas) {
 }
 
 TEST_F(TransferWrite, ACopyThatFailsSaysSoAndLeavesTheWorkFile) {
-    writeTransfer(userPath("no-such-folder/x.MIZ"), QStringLiteral(u"転送ファイルのコピーができませんでした。"));
+    writeTransfer(userPath("no-such-folder/x.MIZ"),
+                  QStringLiteral(u"転送ファイルのコピーができませんでした。"));
     EXPECT_EQ(text::LineList::fromFile(areaPath("LOCAL/TENSOU.MIT")).count(), 52);
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
 }
