@@ -6,6 +6,7 @@
 // lines at most 4.5 × the time of 5,000.
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <QDir>
@@ -19,113 +20,91 @@
 #include "common/testing/message_script.h"
 #include "db/field.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "ui/testing/harness.h"
 
 namespace {
 
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
-        form->show();
-        gCurrentDir = QDir::currentPath();
-    }
-    ~Editor() {
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-        MASSAGE_FORM = nullptr;
-    }
-    void answerNotice(const QString& text) { common::testing::expectMessage(harness.script(), text, 1); }
-};
-
-// A work area whose M_2W holds an estimate of n lines, the exe folder current, the editor started on it.
+// The editor started on a work area whose M_2W holds an estimate of n lines, the exe folder current.
 struct Area {
     QTemporaryDir dir;
     QString saved = QDir::currentPath();
-    std::unique_ptr<Editor> editor;
+    std::unique_ptr<benchdata::HeadlessEditor> editor;
     explicit Area(int lines) {
         benchdata::makeWorkArea(dir.path(), lines);
         schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
         QDir::setCurrent(QDir(dir.path()).filePath("exe"));
         text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
-        editor = std::make_unique<Editor>();
+        editor = std::make_unique<benchdata::HeadlessEditor>();
+        MASSAGE_FORM = editor->harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+        editor->form->show();
+        gCurrentDir = QDir::currentPath();
     }
     ~Area() {
         editor.reset();
+        MASSAGE_FORM = nullptr;
         QDir::setCurrent(saved);
     }
+    TForm1& form() { return *editor->form; }
+    ui::testing::Script& script() { return editor->harness.script(); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    void answerNotice(const QString& text) { common::testing::expectMessage(script(), text, 1); }
 };
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The bare engine's insert of the same lines into a fresh database (not timed by the benchmark itself).
+// The bare engine's insert of the same lines into a fresh M_2W.
 double bareEngineMs(int n) {
     QTemporaryDir dir;
     const QString path = dir.filePath("TAKUMO_M.fdb");
-    {
-        db::Database d;
-        d.setDatabaseName(path);
-        d.setForcedWrites(false);
-        d.createDatabase();
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
-        q.execSQL();
-        d.disconnect();
-    }
+    benchdata::createEmptyLineDatabase(path);
     return benchdata::bareEngineInsertMs(path, benchdata::estimateLines(n));
 }
 
-void report(benchmark::State& state, double programMs, double bareMs) {
-    state.counters["lines"] = static_cast<double>(state.range(0));
-    state.counters["program_ms"] = programMs;
-    state.counters["bare_engine_ms"] = bareMs;
-    state.counters["ratio"] = programMs / bareMs;
+// One repetition: the command timed once, the bare engine beside it.
+void timeCommand(benchmark::State& state, const std::function<void(Area&)>& prepare,
+                 const std::function<void(Area&)>& answer, const std::function<void(TForm1&)>& command) {
+    const int n = static_cast<int>(state.range(0));
+    Area area(n);
+    prepare(area);
+    double ms = 0;
+    for (auto _ : state) {
+        answer(area);
+        const auto start = std::chrono::steady_clock::now();
+        command(area.form());
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.PauseTiming();
+    const double bare = bareEngineMs(n);
+    state.ResumeTiming();
+    state.counters["lines"] = n;
+    state.counters["program_ms"] = ms;
+    state.counters["bare_engine_ms"] = bare;
+    state.counters["ratio"] = ms / bare;
+}
+
+void answerWrite(Area& a) {
+    a.script().expectFileDialog(ui::FileDialogKind::Save, a.path("x.MIZ"));
+    a.answerNotice(QStringLiteral(u"転送が終了しました。"));
 }
 
 void BM_TransferWrite(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Area area(n);
-    Editor& e = *area.editor;
-    double ms = 0;
-    for (auto _ : state) {
-        e.harness.script().expectFileDialog(ui::FileDialogKind::Save, area.path("x.MIZ"));
-        e.answerNotice(QStringLiteral(u"転送が終了しました。"));
-        const auto start = std::chrono::steady_clock::now();
-        e.form->N32Click(nullptr);
-        ms = msSince(start);
-    }
-    state.PauseTiming();
-    report(state, ms, bareEngineMs(n));
-    state.ResumeTiming();
+    timeCommand(
+        state, [](Area&) {}, answerWrite, [](TForm1& f) { f.N32Click(nullptr); });
 }
 
 void BM_TransferRead(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Area area(n);
-    Editor& e = *area.editor;
-    e.harness.script().expectFileDialog(ui::FileDialogKind::Save, area.path("x.MIZ"));
-    e.answerNotice(QStringLiteral(u"転送が終了しました。"));
-    e.form->N32Click(nullptr);
-    double ms = 0;
-    for (auto _ : state) {
-        e.harness.script().expectFileDialog(ui::FileDialogKind::Open, area.path("x.MIZ"));
-        e.answerNotice(QStringLiteral(u"取込が終了しました。"));
-        const auto start = std::chrono::steady_clock::now();
-        e.form->N31Click(nullptr);
-        ms = msSince(start);
-    }
-    state.PauseTiming();
-    report(state, ms, bareEngineMs(n));
-    state.ResumeTiming();
+    timeCommand(
+        state,
+        [](Area& a) {
+            answerWrite(a);
+            a.form().N32Click(nullptr);
+        },
+        [](Area& a) {
+            a.script().expectFileDialog(ui::FileDialogKind::Open, a.path("x.MIZ"));
+            a.answerNotice(QStringLiteral(u"取込が終了しました。"));
+        },
+        [](TForm1& f) { f.N31Click(nullptr); });
 }
 
 // The register's lines file of the estimate: 24 TAB-separated fields per line.
@@ -135,35 +114,28 @@ void writeLinesFile(const QString& path, int n) {
                                   "J_KAZU",   "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",    "KIN_04",
                                   "G_MODE",   "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
     const auto& columns = benchdata::m2wColumns();
-    std::vector<int> at;
+    std::vector<size_t> at;
     for (const char* f : fields)
         for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) at.push_back(int(i));
+            if (columns[i].name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) at.push_back(i);
     text::LineList file;
     for (const auto& line : benchdata::estimateLines(n)) {
         QStringList texts;
-        for (int i : at) texts << db::valueToString(line[static_cast<size_t>(i)]);
+        for (size_t i : at) texts << db::valueToString(line[i]);
         file.append(texts.join('\t'));
     }
     file.save(path);
 }
 
 void BM_LinesFileImport(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Area area(n);
-    Editor& e = *area.editor;
-    e.form->E_MITU_NO->setText(QStringLiteral("1"));
-    writeLinesFile(area.path("LOCAL/1.CSV"), n);
-    double ms = 0;
-    for (auto _ : state) {
-        e.answerNotice(QStringLiteral(u"取込が終了しました。"));
-        const auto start = std::chrono::steady_clock::now();
-        e.form->XT1Click(nullptr);
-        ms = msSince(start);
-    }
-    state.PauseTiming();
-    report(state, ms, bareEngineMs(n));
-    state.ResumeTiming();
+    timeCommand(
+        state,
+        [&state](Area& a) {
+            a.form().E_MITU_NO->setText(QStringLiteral("1"));
+            writeLinesFile(a.path("LOCAL/1.CSV"), static_cast<int>(state.range(0)));
+        },
+        [](Area& a) { a.answerNotice(QStringLiteral(u"取込が終了しました。")); },
+        [](TForm1& f) { f.XT1Click(nullptr); });
 }
 
 }  // namespace
