@@ -128,7 +128,7 @@ const std::vector<Column>& headerColumns() {
 const std::vector<Column>& lineColumns(LineTable t) {
     static const std::vector<Column> lines = makeLineColumns(LineTable::LocalLines);
     static const std::vector<Column> scratch = makeLineColumns(LineTable::M2X);
-    return t == LineTable::M2X ? scratch : lines;
+    return t == LineTable::M2X || t == LineTable::HandOver ? scratch : lines;
 }
 
 const std::vector<Column>& settingsColumns() {
@@ -332,13 +332,17 @@ QString lineTableName(LineTable t) {
             return "M_2X2";
         case LineTable::M2W:
             return "M_2W";
+        case LineTable::HandOver:
+            return "BUSAI_SEL";
         case LineTable::Sheet:
             break;
     }
     return {};
 }
 
-bool lineTableIsScratch(LineTable t) { return t == LineTable::M2X || t == LineTable::M2X2; }
+bool lineTableIsScratch(LineTable t) {
+    return t == LineTable::M2X || t == LineTable::M2X2 || t == LineTable::HandOver;
+}
 
 namespace {
 
