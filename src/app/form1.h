@@ -72,6 +72,8 @@ class TForm1 : public ui::Form {
     // command sets the filter, name and extension it needs before every use.
     ui::SaveDialog* SaveDialog1 = nullptr;
     ui::OpenDialog* OpenDialog1 = nullptr;
+    // Shown while a long command works through its rows; hidden otherwise.
+    ui::ProgressBar* ProgressBar1 = nullptr;
 
     // Frame and keys.
     void FormCreate(ui::Component* sender);

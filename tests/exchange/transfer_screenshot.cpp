@@ -1,6 +1,6 @@
 // Starts the program on a new work area, writes the estimate on screen to a transfer file ("→　見積転送"),
 // empties the cover and the lines, reads the file back ("→　見積取込") and saves a picture of the cover. The
-// file dialogs and notices are answered by a timer as a user would. Run under a display (screenshot.sh):
+// file dialogs and notices are answered by a timer as a user would. Run under a display (transfer_screenshot.sh):
 //     transfer_screenshot <picture.png>
 #include <cstdio>
 #include <cstdlib>
