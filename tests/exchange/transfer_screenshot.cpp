@@ -1,6 +1,7 @@
 // Starts the program on a new work area, writes the estimate on screen to a transfer file ("→　見積転送"),
 // empties the cover and the lines, reads the file back ("→　見積取込") and saves a picture of the cover. The
-// file dialogs and notices are answered by a timer as a user would. Run under a display (transfer_screenshot.sh):
+// file dialogs and notices are answered by a timer as a user would. Run under a display
+// (transfer_screenshot.sh):
 //     transfer_screenshot <picture.png>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,7 @@ void answerDialogs(const QString& path) {
     QObject::connect(t, &QTimer::timeout, [path] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             d->selectFile(path);
-            d->accept();
+            static_cast<QDialog*>(d)->accept();
         } else if (MASSAGE_FORM && MASSAGE_FORM->visible()) {
             MASSAGE_FORM->BitBtn1->click();
         }
@@ -40,12 +41,15 @@ void answerDialogs(const QString& path) {
 }
 
 void addLines(TDM2& dm) {
-    sheets::runSql(*dm.IBQ_touroku2,
-                   {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,KIN_02,KIN_04,J_KAZU,KIN_01,"
-                    "KIN_03,KAMOKU) VALUES (1,1,0,0,'外構工事','式',1,456100,456100,1,357750,357750,9999)"});
-    sheets::runSql(*dm.IBQ_touroku2,
-                   {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,KIN_02,KIN_04,KU_TAX) "
-                    "VALUES (2,2,0,0,'諸経費','式',1,50000,50000,1)"});
+    sheets::runSql(
+        *dm.IBQ_touroku2,
+        QStringLiteral(u"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,KIN_02,KIN_04,"
+                       u"J_KAZU,KIN_01,KIN_03,KAMOKU) VALUES (1,1,0,0,'外構工事','式',1,456100,456100,1,"
+                       u"357750,357750,9999)"));
+    sheets::runSql(
+        *dm.IBQ_touroku2,
+        QStringLiteral(u"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,KIN_02,KIN_04,"
+                       u"KU_TAX) VALUES (2,2,0,0,'諸経費','式',1,50000,50000,1)"));
     sheets::commitOn(*dm.IBQ_touroku2);
 }
 
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
             answerDialogs(transfer);
             Form1->N32->click();
             for (ui::Edit* e : Form1->coverTextFields()) e->setText(QString());
-            sheets::runSql(*DM2->IBQ_touroku2, {"delete from M_2W"});
+            sheets::runSql(*DM2->IBQ_touroku2, QStringLiteral("delete from M_2W"));
             sheets::commitOn(*DM2->IBQ_touroku2);
             Form1->N31->click();
             app.processMessages();
