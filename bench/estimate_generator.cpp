@@ -15,6 +15,18 @@ const std::vector<schema::Column>& m2wColumns() { return schema::lineColumns(sch
 
 QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W"), m2wColumns()); }
 
+void createEmptyLineDatabase(const QString& path) {
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setForcedWrites(false);
+    d.createDatabase();
+    db::Transaction tx(&d);
+    db::Query q(&d, &tx);
+    for (const QString& line : m2wCreateLines()) q.sql().add(line);
+    q.execSQL();
+    d.disconnect();
+}
+
 QString m2wInsertText() {
     QStringList names, marks;
     for (const schema::Column& c : m2wColumns()) {

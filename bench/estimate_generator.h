@@ -27,6 +27,9 @@ QString m2wInsertText();
 // sums.
 std::vector<std::vector<db::Value>> estimateLines(int n);
 
+// A new local working database at path holding an empty M_2W (forced writes off, as the program makes it).
+void createEmptyLineDatabase(const QString& path);
+
 // A work area under root: exe/, LOCAL/, LOCAL/mitumori/, BACK_UP/ and the local working database
 // LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate. Returns the database path.
 QString makeWorkArea(const QString& root, int lines);
