@@ -32,6 +32,9 @@ const std::vector<Column>& headerColumns();
 enum class LineTable { LocalLines, M2X, M2X2, M2W, Sheet };
 // The 36 columns of a local line table: DAT_MITUMORI_M, M_2X (KETA INTEGER), M_2X2, M_2W, M_2W1..M_2W3.
 const std::vector<Column>& lineColumns(LineTable t);
+// BUSAI_SEL, the hand-over table of the line pickers (no key): the line columns with KETA INTEGER ninth and
+// names of 40, 40 and 20 characters. The editor copies its rows by column position, so the order is fixed.
+const std::vector<Column>& handOverColumns();
 // The six columns of LOOK_KIHON as both databases create it.
 const std::vector<Column>& settingsColumns();
 

@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/db_grid.h"
 #include "ui/form.h"
+#include "ui/screen.h"
 
 namespace lookups {
 
@@ -70,6 +71,47 @@ void startAtCode(db::Dataset& list, const QString& codeField, int code) {
     if (code <= 0 || !list.active()) return;
     list.first();
     while (!list.eof() && list.fieldByName(codeField).wholeNumber() < code) list.next();
+}
+
+void startAtTextCode(db::Dataset& list, const QString& codeField, const QString& code) {
+    if (code.isEmpty() || code <= QStringLiteral("0") || !list.active()) return;
+    const int wanted = wholeNumber(code);
+    list.first();
+    while (!list.eof() && list.fieldByName(codeField).wholeNumber() < wanted) list.next();
+}
+
+bool cancelEmptyPick(ui::Form& dialog, const db::Dataset& list) {
+    if (list.active() && !list.isEmpty()) return false;
+    dialog.setModalResult(ui::ModalResult::Cancel);
+    return true;
+}
+
+void fitCodeAndName(ui::DbGrid& grid, const QString& codeField, int codeWidth, const QString& nameField,
+                    int slack) {
+    ui::GridColumn* code = columnOf(grid, codeField);
+    ui::GridColumn* name = columnOf(grid, nameField);
+    if (code) code->setWidth(codeWidth);
+    if (name) name->setWidth(grid.width() - codeWidth - slack);
+}
+
+void placeAtMouse(ui::Form& dialog, AtMouse where) {
+    if (ui::Application* app = ui::Application::instance()) {
+        app->bringToFront();
+        app->processMessages();
+    }
+    const QPoint p = ui::Screen::instance().cursorPos();
+    dialog.setPosition(ui::Position::Designed);
+    switch (where) {
+        case AtMouse::Right:
+            dialog.setBounds(p.x(), p.y() - 40, dialog.width(), dialog.height());
+            break;
+        case AtMouse::Left:
+            dialog.setBounds(p.x() - dialog.width(), p.y() - 40, dialog.width(), dialog.height());
+            break;
+        case AtMouse::BottomRightCorner:
+            dialog.setBounds(p.x() - dialog.width(), p.y() - dialog.height(), dialog.width(), dialog.height());
+            break;
+    }
 }
 
 void keepInsideEditor(ui::Form& dialog, bool left) {

@@ -82,6 +82,7 @@ void TForm_kouzou_sel::FormShow(ui::Component*) {
 }
 
 void TForm_kouzou_sel::BitBtn2Click(ui::Component*) {
+    if (lookups::cancelEmptyPick(*this, *IBQuery1)) return;
     gListPickCode = lookups::numberOf(*IBQuery1, QStringLiteral("CD"));
     gListPickName = lookups::textOf(*IBQuery1, QStringLiteral("NAME"));
 }
