@@ -294,6 +294,9 @@ void TForm_bu_sel::wire() {
 // Showing
 
 void TForm_bu_sel::FormShow(ui::Component*) {
+    // Focus set here is entered once the showing begins; a control that had the focus when the picker
+    // last closed is not entered again, so its enter rule runs below.
+    ui::Control* const focusedBefore = activeControl();
     for (ui::DbGrid* g : {DBGrid1, DBGrid2}) g->columns()[0].setWidth(g->width() - 20);
     DBGrid3->columns()[0].setWidth(267);
 
@@ -341,24 +344,30 @@ void TForm_bu_sel::FormShow(ui::Component*) {
     Edit1->setText(QString());
     setTopHeight(kShortTop);
 
+    ui::Control* target = nullptr;
     if (gContextLargeCode == 0) {
         Q_bu->close();
         openLarge(0);
-        DBComboBox1->setFocus();
+        target = DBComboBox1;
     } else if (gContextMiddleCode == 0) {
         openLarge(gContextLargeCode);
         openMiddle(gContextLargeCode, 0);
-        DBComboBox2->setFocus();
+        target = DBComboBox2;
     } else {
         openLarge(gContextLargeCode);
         openMiddle(gContextLargeCode, gContextMiddleCode);
-        Edit8->setFocus();
+        target = Edit8;
     }
+    target->setFocus();
     setImeMode(ui::ImeMode::Open);
-    if (CheckBox4->checked()) Edit8->setFocus();
+    if (CheckBox4->checked()) {
+        target = Edit8;
+        target->setFocus();
+    }
     Edit8->setText(QString());
     Edit1->setText(QString());
     Memo3->setHeight(350);
+    if (target == focusedBefore && target->onEnter) target->onEnter(target);
 }
 
 void TForm_bu_sel::FormClose(ui::Component*, ui::CloseAction&) {
