@@ -28,9 +28,9 @@ std::vector<Column> makeHeaderColumns() {
     return c;
 }
 
-// The line columns; with keta the digits column is KETA INTEGER (M_2X, BUSAI_SEL), else S_KETA SMALLINT.
-std::vector<Column> makeLineColumns(bool keta) {
+std::vector<Column> makeLineColumns(LineTable t) {
     const QString names = QStringLiteral("VARCHAR(%1)").arg(kLineNameWidth);
+    const bool keta = t == LineTable::M2X;
     return {
         {"CNT", "INTEGER"},
         {"M_NO", "INTEGER"},
@@ -126,21 +126,9 @@ const std::vector<Column>& headerColumns() {
 }
 
 const std::vector<Column>& lineColumns(LineTable t) {
-    static const std::vector<Column> lines = makeLineColumns(false);
-    static const std::vector<Column> scratch = makeLineColumns(true);
-    return t == LineTable::M2X ? scratch : lines;
-}
-
-const std::vector<Column>& handOverColumns() {
-    static const std::vector<Column> c = [] {
-        std::vector<Column> columns = makeLineColumns(true);
-        for (Column& col : columns) {
-            if (col.name == "NAME01" || col.name == "NAME02") col.type = "VARCHAR(40)";
-            if (col.name == "NAME03") col.type = "VARCHAR(20)";
-        }
-        return columns;
-    }();
-    return c;
+    static const std::vector<Column> lines = makeLineColumns(LineTable::LocalLines);
+    static const std::vector<Column> scratch = makeLineColumns(LineTable::M2X);
+    return t == LineTable::M2X || t == LineTable::HandOver ? scratch : lines;
 }
 
 const std::vector<Column>& settingsColumns() {
@@ -344,13 +332,17 @@ QString lineTableName(LineTable t) {
             return "M_2X2";
         case LineTable::M2W:
             return "M_2W";
+        case LineTable::HandOver:
+            return "BUSAI_SEL";
         case LineTable::Sheet:
             break;
     }
     return {};
 }
 
-bool lineTableIsScratch(LineTable t) { return t == LineTable::M2X || t == LineTable::M2X2; }
+bool lineTableIsScratch(LineTable t) {
+    return t == LineTable::M2X || t == LineTable::M2X2 || t == LineTable::HandOver;
+}
 
 namespace {
 

@@ -29,12 +29,10 @@ inline constexpr int kLineNameWidth = 80;
 // The 55 columns of M_1 and the local DAT_MITUMORI_H.
 const std::vector<Column>& headerColumns();
 
-enum class LineTable { LocalLines, M2X, M2X2, M2W, Sheet };
-// The 36 columns of a local line table: DAT_MITUMORI_M, M_2X (KETA INTEGER), M_2X2, M_2W, M_2W1..M_2W3.
+enum class LineTable { LocalLines, M2X, M2X2, M2W, Sheet, HandOver };
+// The 36 columns of a local line table: DAT_MITUMORI_M, M_2X and the hand-over table BUSAI_SEL (KETA
+// INTEGER), M_2X2, M_2W, M_2W1..M_2W3.
 const std::vector<Column>& lineColumns(LineTable t);
-// BUSAI_SEL, the hand-over table of the line pickers (no key): the line columns with KETA INTEGER ninth and
-// names of 40, 40 and 20 characters. The editor copies its rows by column position, so the order is fixed.
-const std::vector<Column>& handOverColumns();
 // The six columns of LOOK_KIHON as both databases create it.
 const std::vector<Column>& settingsColumns();
 
@@ -94,7 +92,7 @@ void addSettingsFirstStartDate(db::Query& q, const text::DateTime& today);
 // Creation of the working tables. A creation fails when the table exists; the scratch and sheet tables
 // are emptied then. The emptying is not guarded: its failure propagates.
 void createHeaderTable(db::Query& q, const QString& table);  // M_1, DAT_MITUMORI_H
-void createLineTable(db::Query& q, LineTable t);             // DAT_MITUMORI_M, M_2X, M_2X2, M_2W
+void createLineTable(db::Query& q, LineTable t);             // DAT_MITUMORI_M, M_2X, M_2X2, M_2W, BUSAI_SEL
 void createSheetTable(db::Query& q, const QString& table);   // M_2W1..M_2W3
 QString lineTableName(LineTable t);
 bool lineTableIsScratch(LineTable t);

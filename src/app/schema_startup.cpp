@@ -87,8 +87,8 @@ void createWorkingTables(const StartupQueries& q) {
     guarded([&] { createHeaderTable(local, "M_1"); });
     guarded([&] { createHeaderTable(local, "DAT_MITUMORI_H"); });
     // Creations that find their table fail; the scratch tables are emptied then, outside any guard.
-    for (LineTable t :
-         {LineTable::LocalLines, LineTable::M2X, LineTable::M2X2, LineTable::M2W, LineTable::LocalLines})
+    for (LineTable t : {LineTable::LocalLines, LineTable::M2X, LineTable::M2X2, LineTable::M2W,
+                        LineTable::LocalLines, LineTable::HandOver})
         createLineTable(local, t);
     for (const char* sheet : {"M_2W1", "M_2W2", "M_2W3"}) createSheetTable(local, sheet);
     for (const char* table : {"DAT_MITUMORI_M", "M_2X", "M_2X2", "M_2W", "M_2W1", "M_2W2", "M_2W3"})

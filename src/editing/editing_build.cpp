@@ -47,6 +47,9 @@ void TForm1::buildEditing() {
     Button13 = new ui::Button(TabSheet4, QStringLiteral("Button13"));
     Button13->setCaption(QStringLiteral(u"電卓"));
     Button13->setVisible(false);
+    Button2 = new ui::Button(TabSheet4, QStringLiteral("Button2"));
+    Button2->setCaption(QStringLiteral(u"部材取込"));
+    Button2->setVisible(false);
 
     // The previous-line copy and the subtotal row are the Shift keys' commands.
     N37->onClick = [this](ui::Component*) { SBS_05->click(); };
@@ -57,6 +60,7 @@ void TForm1::buildEditing() {
     for (const auto& [item, command] : commands)
         item->onClick = [this, command](ui::Component* s) { (this->*command)(s); };
     Button13->onClick = [this](ui::Component* s) { Button13Click(s); };
+    Button2->onClick = [this](ui::Component* s) { Button2Click(s); };
     for (ui::DbGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
         // Tab moves between the cells, so a number cell is stored and recomputed when Tab leaves it.
         grid->setOption(ui::GridOption::Tabs, true);

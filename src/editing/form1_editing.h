@@ -5,7 +5,7 @@ ui::MenuItem* MenuItem1 = nullptr;
 ui::MenuItem *N37 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *N6 = nullptr, *N25 = nullptr,
              *Delete1 = nullptr, *N4 = nullptr, *N13 = nullptr;
 // Hidden commands: the calculator for the number cell of the sheet grid shown; the insertion of the lines
-// handed over in BUSAI_SEL at the current line (null until that insertion is built).
+// handed over in BUSAI_SEL at the current line ("部材取込").
 ui::Button* Button13 = nullptr;
 ui::Button* Button2 = nullptr;
 
@@ -32,6 +32,7 @@ void N25Click(ui::Component* sender);
 void Delete1Click(ui::Component* sender);
 void N13Click(ui::Component* sender);
 void Button13Click(ui::Component* sender);
+void Button2Click(ui::Component* sender);
 
 void DBGrid1KeyPress(ui::Component* sender, QChar& key);
 void DBGrid1KeyDown(ui::Component* sender, int& key, ui::Shift shift);

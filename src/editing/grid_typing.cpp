@@ -10,7 +10,6 @@
 #include "editing/sheet_lines.h"
 #include "lookups/lookup_globals.h"
 #include "sheets/dm2.h"
-#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
@@ -41,7 +40,8 @@ void copyQuantity(db::Dataset& t) {
 
 void emptyHandOverTable(TDM2& dm) {
     try {
-        sheets::emptyHandOverTable(*dm.IBQ_touroku2);
+        sheets::runSql(*dm.IBQ_touroku2, "delete from BUSAI_SEL");
+        sheets::commitOn(*dm.IBQ_touroku2);
     } catch (const std::exception&) {
         // The picker fills the table anew.
     }

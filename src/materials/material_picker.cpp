@@ -9,7 +9,7 @@
 #include "materials/material_globals.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
-#include "sheets/hand_over.h"
+#include "editing/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "ui/key.h"
 
@@ -338,7 +338,8 @@ void TForm_bu_sel::FormShow(ui::Component*) {
     if (ui::GridColumn* cost = lookups::columnOf(*DBGrid3, QStringLiteral("KIN_01")))
         cost->setVisible(!faceToFace);
 
-    if (DM2) sheets::recreateHandOverTable(*DM2->IBQ_touroku2);
+    // The start-up makes the hand-over table; each showing empties it, or makes it again when it is gone.
+    if (DM2) editing::resetHandOverTable(*DM2->IBQ_touroku2);
 
     Edit8->setText(QString());
     Edit1->setText(QString());

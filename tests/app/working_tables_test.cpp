@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         TableRow{"scratch_M_2X", "M_2X", lineColumns("KETA INTEGER", 80), {}, {}, false},
         TableRow{"clipboard_M_2X2", "M_2X2", lineColumns("S_KETA SMALLINT", 80), {}, {}, false},
+        TableRow{"hand_over_BUSAI_SEL", "BUSAI_SEL", lineColumns("KETA INTEGER", 80), {}, {}, false},
         TableRow{
             "summary_sheet_M_2W1", "M_2W1", lineColumns("S_KETA SMALLINT", 80, true), {"CNT"}, {}, false},
         TableRow{

@@ -31,7 +31,8 @@ void EditingFixture::SetUp() {
         database->createDatabase();
     }
     db::Query& q = *DM2->IBQ_touroku2;
-    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2})
+    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2,
+                                schema::LineTable::HandOver})
         schema::createLineTable(q, t);
     for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
     schema::ensureLineIndexes(q);

@@ -120,22 +120,19 @@ TEST_F(Pick, ACategoryRowWithoutANameWritesNoRowButStillSetsTheKindAndTheContext
     EXPECT_EQ(gContextLargeCode, 0);
 }
 
-TEST_F(Pick, LongTextsAreCutToTheirHandOverColumns) {
-    setShared({"delete from MAS_BUZAI"});
-    const QString name = QString(50, QChar(u'名'));
-    addMaterials({{1, "1", "1", name, QString(45, QChar(u'x'))}});
-    setShared({QStringLiteral("update MAS_BUZAI set NAME03 = '%1'").arg(QString(30, QChar(u'備')))});
+TEST_F(Pick, ASupplierNameLongerThanItsHandOverColumnIsCutToIt) {
+    const QString name = QString(30, QChar(u'商'));
+    setShared({QStringLiteral("update MAS_SIIRE set T_NAME03 = '%1'").arg(name)});
     EXPECT_EQ(pick(1, 1,
                    [&](TForm_bu_sel&) {
                        press(ui::Key::Down);
                        press(ui::Key::Down);
-                       press(ui::Key::Return);
+                       press(ui::Key::Down);
+                       press(ui::Key::Return);  // 枠組足場 of supplier 12
                    }),
               1);
-    EXPECT_EQ(gPickedName, name);
-    EXPECT_EQ(handOver("NAME01 || '|' || NAME02 || '|' || NAME03"),
-              QStringList({QString(40, QChar(u'名')) + "|" + QString(40, QChar(u'x')) + "|" +
-                           QString(20, QChar(u'備'))}));
+    EXPECT_EQ(gPickedSupplierName, name);
+    EXPECT_EQ(handOver("S_NAME"), QStringList({QString(20, QChar(u'商'))}));
 }
 
 // An OK with nothing to pick ends as cancelled and leaves every answer as it was.

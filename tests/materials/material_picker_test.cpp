@@ -129,27 +129,17 @@ INSTANTIATE_TEST_SUITE_P(Files, FaceToFace,
                                            FaceFile{"holding_1", true, "1\r\n", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Materials, EveryShowingMakesTheHandOverTableAnewWithItsColumnsInOrder) {
-    runLocal({"CREATE TABLE BUSAI_SEL (X INTEGER)"});
-    pick(0, 0, [&](TForm_bu_sel&) { press(ui::Key::Escape); });
+TEST_F(Materials, EveryShowingEmptiesTheHandOverTableOrMakesItWhenItIsGone) {
+    runLocal({"insert into BUSAI_SEL (CNT, NAME01) values (1, 'old')"});
+    pick(0, 0, [&](TForm_bu_sel&) {
+        EXPECT_EQ(handOver("CNT"), QStringList());
+        press(ui::Key::Escape);
+    });
+    runLocal({"DROP TABLE BUSAI_SEL"});
+    pick(0, 0, [&](TForm_bu_sel&) { press(ui::Key::Return); });
     const QStringList columns = apptest::describe(local(), "BUSAI_SEL");
     ASSERT_EQ(columns.size(), 36);
-    EXPECT_EQ(columns.mid(0, 10),
-              QStringList({"CNT INTEGER", "M_NO INTEGER", "L_KUBUN SMALLINT", "M_KUBUN SMALLINT",
-                           "S_KUBUN INTEGER", "BL_KUBUN SMALLINT", "BM_KUBUN SMALLINT", "BS_KUBUN INTEGER",
-                           "KETA INTEGER", "NAME01 VARCHAR(40)"}));
-    EXPECT_EQ(columns[11], "NAME03 VARCHAR(20)");
-    EXPECT_EQ(columns[30], "S_NAME VARCHAR(20)");
-    EXPECT_EQ(columns[35], "PC_NAME VARCHAR(40)");
-    EXPECT_EQ(handOver("CNT"), QStringList());
-}
-
-TEST_F(Materials, AHandOverTableThatCannotBeDroppedIsEmptiedByOk) {
-    runLocal({"CREATE TABLE BUSAI_SEL (CNT INTEGER, BL_KUBUN SMALLINT, BM_KUBUN SMALLINT, BS_KUBUN INTEGER, "
-              "NAME01 VARCHAR(40))",
-              "insert into BUSAI_SEL (CNT, NAME01) values (1, 'old')",
-              "CREATE VIEW BUSAI_VIEW AS SELECT CNT FROM BUSAI_SEL"});
-    EXPECT_EQ(pick(0, 0, [&](TForm_bu_sel&) { press(ui::Key::Return); }), 1);
+    EXPECT_EQ(columns[8], "KETA INTEGER");
     EXPECT_EQ(handOver("NAME01"), QStringList({QStringLiteral(u"仮設")}));
 }
 
