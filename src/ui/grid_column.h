@@ -109,8 +109,10 @@ class BookmarkList {
 
   private:
     void sort() const;
+    void changed();
     DbGrid* grid_;
     mutable std::vector<db::Bookmark> marks_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "material_fixture.h"
 #include "materials/material_globals.h"
 #include "os/line_list.h"
+#include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(Materials, EveryShowingEmptiesTheHandOverTableOrMakesItWhenItIsGone) {
         EXPECT_EQ(handOver("CNT"), QStringList());
         press(ui::Key::Escape);
     });
+    DM2->localTransaction()->setActive(false);  // what used the table is committed
     runLocal({"DROP TABLE BUSAI_SEL"});
     pick(0, 0, [&](TForm_bu_sel&) { press(ui::Key::Return); });
     const QStringList columns = apptest::describe(local(), "BUSAI_SEL");
