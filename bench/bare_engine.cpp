@@ -127,20 +127,7 @@ double bareEngineFirstRowsMs(const QString& databasePath, const QString& select,
 
 double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines) {
     ISC_STATUS_ARRAY st;
-    isc_db_handle db = 0;
-    std::string dpb{isc_dpb_version1};
-    auto add = [&](char item, const std::string& v) {
-        dpb += item;
-        dpb += static_cast<char>(v.size());
-        dpb += v;
-    };
-    add(isc_dpb_user_name, "SYSDBA");
-    add(isc_dpb_lc_ctype, "UTF8");
-    add(isc_dpb_config, "Providers=Engine12");
-    QByteArray path = QFile::encodeName(databasePath);
-    isc_attach_database(st, static_cast<short>(path.size()), path.constData(), &db,
-                        static_cast<short>(dpb.size()), dpb.data());
-    check(st, "attach");
+    isc_db_handle db = attach(databasePath);
 
     const auto start = std::chrono::steady_clock::now();
     isc_tr_handle tr = 0;

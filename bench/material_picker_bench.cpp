@@ -70,18 +70,18 @@ struct Catalogue {
         q.setParamCheck(false);
         run(q, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE m INTEGER; BEGIN "
                "WHILE (i <= 10) DO BEGIN "
-               "INSERT INTO MAS_KOUSYU_01 (BL_KUBUN, NAME01, CNT) VALUES (i, '大工種' || i, i); "
+               "INSERT INTO MAS_KOUSYU_01 (BL_KUBUN, NAME01, CNT) VALUES (:i, '大工種' || :i, :i); "
                "m = 1; WHILE (m <= 10) DO BEGIN "
-               "INSERT INTO MAS_KOUSYU_02 (BL_KUBUN, BM_KUBUN, NAME01, CNT) VALUES (i, m, '中工種' || i || '-' || m, m); "
+               "INSERT INTO MAS_KOUSYU_02 (BL_KUBUN, BM_KUBUN, NAME01, CNT) VALUES (:i, :m, '中工種' || :i || '-' || :m, :m); "
                "m = m + 1; END i = i + 1; END "
                "i = 1; WHILE (i <= 200) DO BEGIN "
-               "INSERT INTO MAS_SIIRE (T_CD, T_NAME01, T_NAME03) VALUES (i, '業者' || i, '㈱業者' || i); "
+               "INSERT INTO MAS_SIIRE (T_CD, T_NAME01, T_NAME03) VALUES (:i, '業者' || :i, '㈱業者' || :i); "
                "i = i + 1; END END");
         run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
                               "INSERT INTO MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN, NAME01, NAME02, NAME03, TANI, "
-                              "KETA, KU_KAMOKU, KIN_01, KIN_02, S_CD) VALUES (MOD(i, 10) + 1, MOD(i / 10, 10) + 1, i, "
-                              "'ボルト' || MOD(i * 7919, 997), 'G' || MOD(i, 10) || '-H' || MOD(i, 20), '備考', "
-                              "'本', 0, 101, 100 + MOD(i, 50), 150 + MOD(i, 70), MOD(i, 200) + 1); "
+                              "KETA, KU_KAMOKU, KIN_01, KIN_02, S_CD) VALUES (MOD(:i, 10) + 1, MOD(:i / 10, 10) + 1, :i, "
+                              "'ボルト' || MOD(:i * 7919, 997), 'G' || MOD(:i, 10) || '-H' || MOD(:i, 20), '備考', "
+                              "'本', 0, 101, 100 + MOD(:i, 50), 150 + MOD(:i, 70), MOD(:i, 200) + 1); "
                               "i = i + 1; END END")
                    .arg(materials));
         q.setParamCheck(true);

@@ -268,6 +268,7 @@ void Dataset::open() {
         try {
             doClose();
         } catch (...) {
+            // The open's own failure is rethrown below; a cursor that also fails to close is gone with it.
         }
         clearRows();
         state_ = DatasetState::Inactive;

@@ -48,6 +48,17 @@ ui::GridColumn& addColumn(ui::DbGrid& grid, const QString& field, int width) {
     return c;
 }
 
+// Both pickers have the same handlers.
+template <class Picker>
+void wire(Picker& f) {
+    f.onShow = [&f](ui::Component* s) { f.FormShow(s); };
+    f.onClose = [&f](ui::Component* s, ui::CloseAction& a) { f.FormClose(s, a); };
+    f.BitBtn1->onClick = [&f](ui::Component* s) { f.BitBtn1Click(s); };
+    f.DBGrid1->onKeyPress = [&f](ui::Component* s, QChar& key) { f.DBGrid1KeyPress(s, key); };
+    f.DBGrid1->onDblClick = [&f](ui::Component* s) { f.DBGrid1DblClick(s); };
+    f.DBGrid1->onEnter = [&f](ui::Component* s) { f.DBGrid1Enter(s); };
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -73,12 +84,7 @@ Tkamoku_sen::Tkamoku_sen() {
     addColumn(*DBGrid1, QStringLiteral("CD"), 40);
     addColumn(*DBGrid1, QStringLiteral("NAME"), 185).setAlignment(int(ui::Alignment::Left));
 
-    onShow = [this](ui::Component* s) { FormShow(s); };
-    onClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
-    BitBtn1->onClick = [this](ui::Component* s) { BitBtn1Click(s); };
-    DBGrid1->onKeyPress = [this](ui::Component* s, QChar& key) { DBGrid1KeyPress(s, key); };
-    DBGrid1->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
-    DBGrid1->onEnter = [this](ui::Component* s) { DBGrid1Enter(s); };
+    wire(*this);
 }
 
 Tkamoku_sen::~Tkamoku_sen() {
@@ -149,12 +155,7 @@ TForm_tani_sel::TForm_tani_sel() {
     DBGrid1->setImeMode(ui::ImeMode::Closed);
     addColumn(*DBGrid1, QStringLiteral("NAME"), 100);
 
-    onShow = [this](ui::Component* s) { FormShow(s); };
-    onClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
-    BitBtn1->onClick = [this](ui::Component* s) { BitBtn1Click(s); };
-    DBGrid1->onKeyPress = [this](ui::Component* s, QChar& key) { DBGrid1KeyPress(s, key); };
-    DBGrid1->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
-    DBGrid1->onEnter = [this](ui::Component* s) { DBGrid1Enter(s); };
+    wire(*this);
 }
 
 TForm_tani_sel::~TForm_tani_sel() {
@@ -189,11 +190,7 @@ void TForm_tani_sel::BitBtn1Click(ui::Component*) {
     gUnitCode = lookups::numberOf(*IBQuery1, QStringLiteral("CD"));
 }
 
-void TForm_tani_sel::DBGrid1KeyPress(ui::Component*, QChar& key) {
-    if (key != QChar(ui::Key::Return)) return;
-    key = QChar();
-    BitBtn1->click();
-}
+void TForm_tani_sel::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn1); }
 
 void TForm_tani_sel::DBGrid1DblClick(ui::Component*) { BitBtn1->click(); }
 

@@ -8,6 +8,8 @@
 #include "db/transaction.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/key.h"
 #include "ui/db_grid.h"
 #include "ui/form.h"
 #include "ui/screen.h"
@@ -84,6 +86,12 @@ bool cancelEmptyPick(ui::Form& dialog, const db::Dataset& list) {
     if (list.active() && !list.isEmpty()) return false;
     dialog.setModalResult(ui::ModalResult::Cancel);
     return true;
+}
+
+void pickOnEnter(QChar& key, ui::Button& ok) {
+    if (key != QChar(ui::Key::Return)) return;
+    key = QChar();
+    ok.click();
 }
 
 void fitCodeAndName(ui::DbGrid& grid, const QString& codeField, int codeWidth, const QString& nameField,

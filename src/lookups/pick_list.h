@@ -11,6 +11,7 @@ class Transaction;
 }  // namespace db
 
 namespace ui {
+class Button;
 class DbGrid;
 class Form;
 class GridColumn;
@@ -50,6 +51,8 @@ void startAtTextCode(db::Dataset& list, const QString& codeField, const QString&
 // An OK with no current row (the list closed or empty) ends the showing with Cancel: true then, and the
 // OK handler leaves the result globals as they were, so an empty pick never reaches a line or the cover.
 bool cancelEmptyPick(ui::Form& dialog, const db::Dataset& list);
+// Enter typed in a list: consumed, and the OK button clicked. Other characters go on.
+void pickOnEnter(QChar& key, ui::Button& ok);
 
 // The code column at its fixed width and the name column filling the rest of the grid but `slack`
 // pixels, so the two need no horizontal scroll bar.
