@@ -131,6 +131,10 @@ void TForm1::buildPages() {
     }
     std::tie(TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7, TabSheet8,
              TabSheet9, TabSheet10) = std::tuple_cat(pages);
+    // Over the pages, so it shows whatever page is active.
+    ProgressBar1 = new ui::ProgressBar(this, QStringLiteral("ProgressBar1"));
+    ProgressBar1->setBounds(312, 360, 400, 20);
+    ProgressBar1->setVisible(false);
 }
 
 void TForm1::Find_jump(bool forward) {

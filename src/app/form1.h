@@ -67,6 +67,8 @@ class TForm1 : public ui::Form {
                  *TabSheet5 = nullptr, *TabSheet6 = nullptr, *TabSheet7 = nullptr, *TabSheet8 = nullptr,
                  *TabSheet9 = nullptr, *TabSheet10 = nullptr;
     ui::StatusBar* StatusBar1 = nullptr;
+    // Shown while a long command works through its rows; hidden otherwise.
+    ui::ProgressBar* ProgressBar1 = nullptr;
 
     // Frame and keys.
     void FormCreate(ui::Component* sender);

@@ -4,9 +4,11 @@
 #include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"
 #include "lookups/reference_list.h"
 #include "materials/material_picker.h"
+#include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 
@@ -35,7 +37,7 @@ void createProgramForms(ui::Application& app) {
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     emptyForm(app, QStringLiteral("Form_kakunin"), QStringLiteral(u"登録確認"));
     emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
-    emptyForm(app, QStringLiteral("Form_mitu_kensaku"), QStringLiteral(u"見積検索"));
+    Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     emptyForm(app, QStringLiteral("Form_koumoku"), QStringLiteral(u"大項目名選択"));
     emptyForm(app, QStringLiteral("Form_M_name"), QStringLiteral(u"中項目名選択"));
     emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
@@ -43,7 +45,7 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
     emptyForm(app, QStringLiteral("FROM_TAX_RATE"), QStringLiteral(u"税率表"));
     emptyForm(app, QStringLiteral("Form_kou"), QStringLiteral(u"工種選択"));
-    emptyForm(app, QStringLiteral("Form_kakeritu"), QStringLiteral(u"掛率計算"));
+    Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));
     emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
     Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));
     emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));

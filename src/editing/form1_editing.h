@@ -16,6 +16,8 @@ void buildEditing();
 void SB04Click(ui::Component* sender);
 void SB07Click(ui::Component* sender);
 void SB08Click(ui::Component* sender);
+// The cover's F8: the estimate prices of the lines taken from a stored estimate picked in the search.
+void takePastPrices();
 void SB10Click(ui::Component* sender);
 void SBS_04Click(ui::Component* sender);
 void SBS_05Click(ui::Component* sender);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Query;
+}
+
+// The totals roll-up and the scratch copy of the working estimate, on the queries the dialog's hidden
+// buttons use: reader for the selects, writer for every change and "COMMIT", both on the local working
+// database's one transaction.
+namespace rates {
+
+// Brings every derived row of M_2W in line with the stored amounts below it, bottom-up: the detail-level
+// subtotal rows, the breakdown group rows (KAMOKU above 997) from their detail lines, the breakdown-level
+// subtotal rows, the summary group rows from their breakdown lines, the summary-level subtotal rows. A
+// subtotal row gets the sums of its counted group members, a group row the sums of its counted children as
+// unit prices and its quantity times them by the amount rule as amounts; rows without members keep their
+// values. One atomic scope: a failure leaves M_2W as it was.
+void rollUpTotals(db::Query& reader, db::Query& writer);
+
+// Replaces M_2X by a copy of every row of M_2W, in one atomic scope.
+void copyToScratch(db::Query& writer);
+
+// The amount of a row priced at `price` (an SQL expression) by its quantity column, by the amount rule of
+// the sheets at that level; the price itself while the quantity is empty or 0, as the sheets price a parent.
+QString groupAmountSql(int level, const QString& price, const QString& quantity, bool cost);
+
+}  // namespace rates
