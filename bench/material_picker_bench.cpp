@@ -41,8 +41,8 @@ double median(std::vector<double> v) {
 }
 
 // A shared database with the program's schema and `materials` materials: 10 large and 100 middle work
-// types, the material i in work type (i mod 10 + 1, i / 10 mod 10 + 1), named "ボルトk" (k = i·7919 mod
-// 997), specified "Gd-Hh" (d = i mod 10, h = i mod 20), 200 suppliers.
+// types, the material i in work type (i mod 10 + 1, i / 10 mod 10 + 1), named "BOLT-k ボルト" (k = i·7919
+// mod 997), specified "Gd-Hh" (d = i mod 10, h = i mod 20), 200 suppliers.
 struct Catalogue {
     QTemporaryDir dir;
     ui::testing::Harness harness;
@@ -80,7 +80,7 @@ struct Catalogue {
         run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
                               "INSERT INTO MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN, NAME01, NAME02, NAME03, TANI, "
                               "KETA, KU_KAMOKU, KIN_01, KIN_02, S_CD) VALUES (MOD(:i, 10) + 1, MOD(:i / 10, 10) + 1, :i, "
-                              "'ボルト' || MOD(:i * 7919, 997), 'G' || MOD(:i, 10) || '-H' || MOD(:i, 20), '備考', "
+                              "'BOLT-' || MOD(:i * 7919, 997) || ' ボルト', 'G' || MOD(:i, 10) || '-H' || MOD(:i, 20), '備考', "
                               "'本', 0, 101, 100 + MOD(:i, 50), 150 + MOD(:i, 70), MOD(:i, 200) + 1); "
                               "i = i + 1; END END")
                    .arg(materials));
@@ -172,7 +172,7 @@ void firstRows(benchmark::State& state, const QString& keyword, int order) {
     state.counters["bare_engine_median_ms"] = median(bare);
 }
 
-void BM_KeywordSearchFirstRows(benchmark::State& s) { firstRows(s, QStringLiteral(u"ボルト12"), 0); }
+void BM_KeywordSearchFirstRows(benchmark::State& s) { firstRows(s, QStringLiteral("BOLT-12"), 0); }
 void BM_AllCategoriesByNameFirstRows(benchmark::State& s) { firstRows(s, QString(), 1); }
 
 // "部材ALL" on the listed materials: every row marked, OK writing them into BUSAI_SEL; the bare engine

@@ -107,8 +107,8 @@ void placeAtMouse(ui::Form& dialog, AtMouse where) {
         app->bringToFront();
         app->processMessages();
     }
+    // A position mode set on the dialog (centred on the editor) still decides where it is shown.
     const QPoint p = ui::Screen::instance().cursorPos();
-    dialog.setPosition(ui::Position::Designed);
     switch (where) {
         case AtMouse::Right:
             dialog.setBounds(p.x(), p.y() - 40, dialog.width(), dialog.height());

@@ -121,6 +121,7 @@ db::Bookmark BookmarkList::at(int i) const {
 
 void BookmarkList::remove(int i) {
     sort();
+    marked_.erase(marks_[i]);
     marks_.erase(marks_.begin() + i);
     changed();
 }
@@ -128,12 +129,13 @@ void BookmarkList::remove(int i) {
 void BookmarkList::clear() {
     if (marks_.empty()) return;
     marks_.clear();
+    marked_.clear();
     sorted_ = true;
     changed();
 }
 
 bool BookmarkList::contains(db::Bookmark b) const {
-    return std::find(marks_.begin(), marks_.end(), b) != marks_.end();
+    return marked_.count(b) > 0;
 }
 
 bool BookmarkList::currentRowSelected() const {
@@ -153,11 +155,13 @@ void BookmarkList::setCurrentRowSelected(bool on) {
 void BookmarkList::add(db::Bookmark b) {
     if (b == 0 || contains(b)) return;
     marks_.push_back(b);
+    marked_.insert(b);
     sorted_ = false;
     changed();
 }
 
 void BookmarkList::removeMark(db::Bookmark b) {
+    if (marked_.erase(b) == 0) return;
     std::erase(marks_, b);
     changed();
 }
