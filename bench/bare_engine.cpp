@@ -97,6 +97,83 @@ double since(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
+double bareEngineFirstRowsMs(const QString& databasePath, const QString& select, const QStringList& texts,
+                             int rows) {
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = attach(databasePath);
+    const auto start = std::chrono::steady_clock::now();
+    isc_tr_handle tr = 0;
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    isc_start_transaction(st, &tr, 1, &db, static_cast<unsigned short>(sizeof tpb), tpb);
+    check(st, "start");
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    check(st, "allocate");
+    const QByteArray sql = select.toUtf8();
+    isc_dsql_prepare(st, &tr, &stmt, static_cast<unsigned short>(sql.size()), sql.constData(), 3, nullptr);
+    check(st, "prepare");
+
+    const int n = static_cast<int>(texts.size());
+    std::vector<char> inMem(XSQLDA_LENGTH(std::max(n, 1)));
+    auto* in = reinterpret_cast<XSQLDA*>(inMem.data());
+    in->version = SQLDA_VERSION1;
+    in->sqln = static_cast<ISC_SHORT>(std::max(n, 1));
+    in->sqld = static_cast<ISC_SHORT>(n);
+    std::vector<QByteArray> values;
+    std::vector<std::vector<char>> inBufs;
+    std::vector<short> inInds(n, 0);
+    for (int i = 0; i < n; ++i) {
+        values.push_back(texts[i].toUtf8());
+        const QByteArray& b = values.back();
+        inBufs.emplace_back(b.size() + 2);
+        const auto len = static_cast<short>(b.size());
+        std::memcpy(inBufs.back().data(), &len, 2);
+        std::memcpy(inBufs.back().data() + 2, b.constData(), b.size());
+        XSQLVAR& v = in->sqlvar[i];
+        v.sqltype = SQL_VARYING | 1;
+        v.sqlsubtype = 4;  // UTF8
+        v.sqlscale = 0;
+        v.sqllen = static_cast<ISC_SHORT>(std::max<qsizetype>(b.size(), 1));
+        v.sqldata = inBufs.back().data();
+        v.sqlind = &inInds[i];
+    }
+
+    std::vector<char> outMem(XSQLDA_LENGTH(1));
+    auto* out = reinterpret_cast<XSQLDA*>(outMem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    isc_dsql_describe(st, &stmt, 3, out);
+    check(st, "describe");
+    const int columns = out->sqld;
+    outMem.assign(XSQLDA_LENGTH(columns), 0);
+    out = reinterpret_cast<XSQLDA*>(outMem.data());
+    out->version = SQLDA_VERSION1;
+    out->sqln = static_cast<ISC_SHORT>(columns);
+    isc_dsql_describe(st, &stmt, 3, out);
+    check(st, "describe");
+    std::vector<std::vector<char>> outBufs(columns);
+    std::vector<short> outInds(columns);
+    for (int i = 0; i < columns; ++i) {
+        XSQLVAR& v = out->sqlvar[i];
+        outBufs[i].resize(v.sqllen + 2);
+        v.sqldata = outBufs[i].data();
+        v.sqlind = &outInds[i];
+    }
+    isc_dsql_execute(st, &tr, &stmt, 3, n ? in : nullptr);
+    check(st, "execute");
+    for (int r = 0; r < rows; ++r) {
+        const ISC_STATUS fetched = isc_dsql_fetch(st, &stmt, 3, out);
+        if (fetched == 100) break;
+        check(st, "fetch");
+    }
+    const auto end = std::chrono::steady_clock::now();
+    isc_dsql_free_statement(st, &stmt, DSQL_drop);
+    isc_commit_transaction(st, &tr);
+    isc_detach_database(st, &db);
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 double bareEngineInsertMs(const QString& databasePath, const std::vector<std::vector<db::Value>>& lines,
                           const QString& table) {
     ISC_STATUS_ARRAY st;

@@ -21,6 +21,12 @@ double bareEngineInsertMs(const QString& databasePath, const std::vector<std::ve
 // negative). Returns the milliseconds from prepare to the last fetch.
 double bareEngineSelectMs(const QString& databasePath, const QString& select, int maxRows = -1);
 
+// Runs a select with "?" placeholders bound to the texts, in order, and fetches up to `rows` rows through
+// the Firebird C API alone, in a new read-committed transaction. Returns the milliseconds from prepare to
+// the last fetch.
+double bareEngineFirstRowsMs(const QString& databasePath, const QString& select, const QStringList& texts,
+                             int rows);
+
 // A connection of the C API alone to a database file, for the yardstick of a command: the same statements
 // the command runs, or the rows it reads, with nothing of the program around them.
 class BareEngine {
@@ -75,5 +81,11 @@ class BareSession {
 // Milliseconds of a piece of work, and the median of several.
 double elapsedMs(const std::function<void()>& work);
 double median(std::vector<double> values);
+
+// Runs a select with "?" placeholders bound to the texts, in order, and fetches up to `rows` rows through
+// the Firebird C API alone, in a new read-committed transaction. Returns the milliseconds from prepare to
+// the last fetch.
+double bareEngineFirstRowsMs(const QString& databasePath, const QString& select, const QStringList& texts,
+                             int rows);
 
 }  // namespace benchdata
