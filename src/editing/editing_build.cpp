@@ -52,7 +52,6 @@ void TForm1::buildEditing() {
     Button2 = new ui::Button(TabSheet4, QStringLiteral("Button2"));
     Button2->setCaption(QStringLiteral(u"部材取込"));
     Button2->setVisible(false);
-    SaveDialog1 = new ui::SaveDialog(this, QStringLiteral("SaveDialog1"));
     buildZeroQuantityKeys();
     DBE_S_KETA = new ui::DbEdit(TabSheet2, QStringLiteral("DBE_S_KETA"));
     DBE_S_KETA_2 = new ui::DbEdit(TabSheet3, QStringLiteral("DBE_S_KETA_2"));

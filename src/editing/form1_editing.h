@@ -10,8 +10,6 @@ ui::Button* Button13 = nullptr;
 ui::Button* Button2 = nullptr;
 // "数量０削除 &0" on the summary, breakdown and detail pages.
 ui::SpeedButton *SpeedButton11 = nullptr, *SpeedButton10 = nullptr, *SpeedButton6 = nullptr;
-// The editor's save dialog; each command that shows it sets its filter and default extension.
-ui::SaveDialog* SaveDialog1 = nullptr;
 // Hidden, read-only: KU_S_KETA of the current summary line (summary page) and breakdown line (breakdown
 // page); a subtotal line makes the grids below it read-only.
 ui::DbEdit *DBE_S_KETA = nullptr, *DBE_S_KETA_2 = nullptr;

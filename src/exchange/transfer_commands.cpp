@@ -18,6 +18,7 @@
 #include "os/files.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
+#include "ui/error_text.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class WorkingFolderAfter {
 // The one notice of a failed transfer: what failed, then the reason (the engine's text for a database error).
 void reportFailure(const QString& what, const std::exception& e) {
     const auto* ours = dynamic_cast<const exchange::ImportError*>(&e);
-    showMessageBox(0, what + QStringLiteral("\r\n") + (ours ? ours->message() : shell::reasonOf(e)));
+    showMessageBox(0, what + QStringLiteral("\r\n") + (ours ? ours->message() : ui::errorMessage(e)));
 }
 
 // While the cover is written, no cover calculation runs: the estimate amount and the tax rate, which start

@@ -7,6 +7,7 @@
 #include "os/path.h"
 #include "sheets/sheet_globals.h"
 #include "store/call_up_list.h"
+#include "ui/error_text.h"
 
 void TForm_MITU_IN::SpeedButton3Click(ui::Component*) {
     if (ui::systemMessageBox(QStringLiteral(u"ファイル出力しましますか。"), QStringLiteral(u"確認"),
@@ -44,6 +45,6 @@ void TForm_MITU_IN::SpeedButton3Click(ui::Component*) {
         }
     } catch (const std::exception& e) {
         showMessageBox(0, QStringLiteral(u"ファイルを作成できませんでした。\r\n") + path +
-                              QStringLiteral("\r\n") + shell::reasonOf(e));
+                              QStringLiteral("\r\n") + ui::errorMessage(e));
     }
 }

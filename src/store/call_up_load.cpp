@@ -226,7 +226,7 @@ bool TForm_MITU_IN::openSecondDatabase(int number) {
     if (gUserFirm.contains(kRemoteFirm) && !gSettings.secondRemoteDatabase.isEmpty())
         name = gSettings.secondRemoteDatabase;
     // Without a second database there are no lines to read there.
-    if (!db::Database::isRemoteName(name) && !os::fileExists(os::Path::resolve(name))) return false;
+    if (!os::Path::isServerName(name) && !os::fileExists(os::Path::resolve(name))) return false;
 
     IBDatabase_X->setDatabaseName(name);
     IBDatabase_X->setParams({QStringLiteral("user_name=") + gSettings.databaseUser,

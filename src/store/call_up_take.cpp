@@ -13,6 +13,7 @@
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
+#include "ui/error_text.h"
 #include "store/call_up_list.h"
 #include "store/store_globals.h"
 
@@ -118,7 +119,7 @@ void TForm_MITU_IN::loadMode() {
         // The line load has put M_2W back as it was; the cover follows, and the list stays open.
         before.restore();
         showMessageBox(0, QStringLiteral(u"見積を呼び出せませんでした。画面の見積はそのままです。\r\n") +
-                              shell::reasonOf(e));
+                              ui::errorMessage(e));
         return;
     }
     close();
