@@ -1,9 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bare_engine.h"
 
 namespace benchdata {
 
@@ -20,12 +21,6 @@ class Figures {
         state.counters["own_median_ms"] = own;
         state.counters["bare_engine_median_ms"] = bare;
         state.counters["ratio"] = bare > 0 ? own / bare : 0;
-    }
-    static double median(std::vector<double> v) {
-        if (v.empty()) return 0;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
 
   private:

@@ -22,6 +22,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
@@ -31,18 +32,7 @@ namespace {
 
 constexpr int kNumber = 7;
 
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-    }
-    ~Editor() {
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-    }
-};
+using Editor = benchdata::HeadlessEditor;
 
 void run(db::Query& q, const QString& statement) {
     q.sql().setText(statement);
@@ -89,12 +79,15 @@ double bareSnapshotMs(const QString& local, const QString& scratchDir) {
     QFile::remove(copy);
     QFile::copy(local, copy);
     const QString n = QString::number(kNumber);
-    const double ms =
-        benchdata::bareEngineExecMs(copy, "UPDATE M_2W Set M_NO=" + n) +
-        benchdata::bareEngineExecMs(copy, "UPDATE DAT_MITUMORI_M set E_DATE04=CURRENT_DATE where M_NO=" + n +
-                                              " and E_DATE04 is null") +
-        benchdata::bareEngineExecMs(copy, "INSERT INTO DAT_MITUMORI_M select * from M_2W order by "
-                                          "CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN");
+    double ms = 0;
+    {
+        benchdata::BareSession bare(copy);
+        ms = bare.runMs({"UPDATE M_2W Set M_NO=" + n}) +
+             bare.runMs({"UPDATE DAT_MITUMORI_M set E_DATE04=CURRENT_DATE where M_NO=" + n +
+                         " and E_DATE04 is null"}) +
+             bare.runMs({"INSERT INTO DAT_MITUMORI_M select * from M_2W order by "
+                         "CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN"});
+    }
     QFile::remove(copy);
     return ms;
 }

@@ -23,15 +23,7 @@ struct EmptyArea {
     QString path;
     EmptyArea() {
         path = dir.filePath("TAKUMO_M.fdb");
-        db::Database d;
-        d.setDatabaseName(path);
-        d.setForcedWrites(false);
-        d.createDatabase();
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
-        q.execSQL();
-        d.disconnect();
+        benchdata::createEmptyLineDatabase(path);
     }
 };
 
@@ -74,7 +66,7 @@ void BM_InsertLines(benchmark::State& state) {
         sheets::commitOn(q);
         const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ownMs / 1000);
-        figures.add(ownMs, benchdata::bareEngineInsertMs(bare.path, input.lines, input.columns));
+        figures.add(ownMs, benchdata::bareEngineInsertMs(bare.path, input.lines, "M_2W", input.columns));
         tx.commit();
         d.disconnect();
     }
@@ -110,7 +102,7 @@ void readAll(benchmark::State& state, Read read) {
         const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ownMs / 1000);
         area.tx.commit();
-        figures.add(ownMs, benchdata::bareEngineFetchMs(area.path, "SELECT * FROM M_2W ORDER BY CNT"));
+        figures.add(ownMs, benchdata::bareEngineSelectMs(area.path, "SELECT * FROM M_2W ORDER BY CNT"));
     }
     state.counters["rows"] = n;
     figures.report(state);

@@ -75,9 +75,9 @@ class Estimate {
 
     // The bare engine's part of a switch: a sheet's old lines deleted, its lines written and read back.
     double bareEngineMs() const {
-        return benchdata::bareEngineExecMs(scratch_, "DELETE FROM M_2W") +
-               benchdata::bareEngineInsertMs(scratch_, sheet_) +
-               benchdata::bareEngineFetchMs(scratch_, "SELECT * FROM M_2W ORDER BY CNT");
+        benchdata::BareSession bare(scratch_);
+        return bare.runMs({"DELETE FROM M_2W"}) + bare.insertMs(sheet_) +
+               bare.fetchMs("SELECT * FROM M_2W ORDER BY CNT");
     }
 
   private:

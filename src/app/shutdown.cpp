@@ -19,6 +19,7 @@
 #include "sheets/sheet_sql.h"
 #include "ui/error.h"
 #include "ui/screen.h"
+#include "ui/error_text.h"
 
 namespace shell {
 
@@ -85,9 +86,9 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
     try {
         saveOnClose();
     } catch (const ui::Abort&) {
-        failure = QStringLiteral(u"終了時の保存ができませんでした。");  // the reason was shown already
+        failure = QStringLiteral(u"終了時の保存ができませんでした。");  // a cancel or a failure shown already
     } catch (const std::exception& e) {
-        failure = QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e);
+        failure = QStringLiteral(u"終了時の保存ができませんでした。\r\n") + ui::errorMessage(e);
     }
     if (!failure.isEmpty() &&
         showMessageBox(1, failure + QStringLiteral(u"\r\n保存せずに終了しますか？")) != ui::ModalResult::Ok) {

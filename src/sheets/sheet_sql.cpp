@@ -39,6 +39,7 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
         tx.setActive(true);
         return;
     } catch (const std::exception&) {
+        // A lost connection: the reconnect below makes a new transaction.
     }
     try {
         tx.setActive(false);

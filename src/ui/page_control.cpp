@@ -170,6 +170,7 @@ void PageControl::setActivePage(TabSheet* n) {
         }
     };
     switching_ = true;
+    if (showing()) shown_ = true;
     // 2. The new page is shown while the old one is still active. A show handler that ends in ui::Abort
     // (a sheet that could not be written back, reported already) cancels the change: the new page is hidden
     // again and the old one stays active, with the focus it had.
@@ -188,6 +189,8 @@ void PageControl::setActivePage(TabSheet* n) {
         } catch (...) {
             if (!first) first = std::current_exception();
         }
+        // Page controls on the new page that show for the first time.
+        if (f) guarded([f, n] { firstShowingIn(*f, n); });
     }
     // 3. The old page is hidden; what its handler sets stands.
     if (o) {
@@ -205,6 +208,36 @@ void PageControl::setActivePage(TabSheet* n) {
             for (Control* c = f->findNextControl(n, true); c && n->contains(c); c = nullptr) next = c;
             if (next) f->focusControl(next, FocusCause::Tab);
         });
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void PageControl::firstShowing() {
+    if (shown_ || !showing()) return;
+    shown_ = true;
+    TabSheet* n = active_;
+    if (!n) return;
+    n->setVisible(true);
+    switching_ = true;
+    try {
+        raise(*n, "onShow", n->onShow, n);
+    } catch (...) {
+        switching_ = false;
+        throw;
+    }
+    switching_ = false;
+}
+
+void PageControl::firstShowingIn(Form& form, const Control* within) {
+    std::exception_ptr first;
+    for (Component* c : form.components()) {
+        auto* pc = dynamic_cast<PageControl*>(c);
+        if (!pc || (within && !within->contains(pc))) continue;
+        try {
+            pc->firstShowing();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
     }
     if (first) std::rethrow_exception(first);
 }
