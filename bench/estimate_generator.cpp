@@ -202,10 +202,14 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
         lines.push_back(std::move(v));
     }
     // Summary lines carry the sums of their breakdown lines.
+    auto isLine = [&lines](size_t i, int64_t kamoku) {  // subtotal rows have no account item
+        const auto* k = std::get_if<int64_t>(&lines[i][KAMOKU]);
+        return k && *k == kamoku;
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (std::get<int64_t>(lines[i][KAMOKU]) != 9998) continue;
+        if (!isLine(i, 9998)) continue;
         for (size_t p = i; p-- > 0;)
-            if (std::get<int64_t>(lines[p][KAMOKU]) == 9999) {
+            if (isLine(p, 9999)) {
                 addAmounts(lines[p], lines[i]);
                 break;
             }

@@ -9,6 +9,10 @@ constexpr qint64 kMsPerDay = 86400000;
 
 qint64 epochJulianDay() { return QDate(1899, 12, 30).toJulianDay(); }
 
+// A value that names a day: finite and within the days a calendar date can have (a larger one, read from a
+// file or a column, would overflow the whole days).
+bool namesADay(double v) { return std::isfinite(v) && std::fabs(v) < 1e11; }
+
 // Whole days and milliseconds of the day. Before the epoch the fraction still counts forward from midnight
 // (-1.25 is 1899-12-29 06:00).
 void split(double v, qint64& days, qint64& ms) {
@@ -94,7 +98,7 @@ void DateTime::ymd(int& y, int& m, int& d) const {
 
 namespace {
 qint64 msOfDay(const DateTime& dt) {
-    if (!dt.isValid() || !std::isfinite(dt.value())) return 0;
+    if (!dt.isValid() || !namesADay(dt.value())) return 0;
     qint64 days, ms;
     split(dt.value(), days, ms);
     return ms;
@@ -106,14 +110,14 @@ int DateTime::minute() const { return static_cast<int>(msOfDay(*this) / 60000 % 
 int DateTime::second() const { return static_cast<int>(msOfDay(*this) / 1000 % 60); }
 
 QDate DateTime::toQDate() const {
-    if (!valid_ || !std::isfinite(value_)) return {};
+    if (!valid_ || !namesADay(value_)) return {};
     qint64 days, ms;
     split(value_, days, ms);
     return QDate::fromJulianDay(epochJulianDay() + days);
 }
 
 QDateTime DateTime::toQDateTime() const {
-    if (!valid_ || !std::isfinite(value_)) return {};
+    if (!valid_ || !namesADay(value_)) return {};
     qint64 days, ms;
     split(value_, days, ms);
     return QDateTime(QDate::fromJulianDay(epochJulianDay() + days), QTime::fromMSecsSinceStartOfDay(ms));

@@ -137,4 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Patterns, DateFormat,
 
 TEST(DateFormat, InvalidDateGivesEmptyText) { EXPECT_EQ(text::formatDate("yyyy/mm/dd", DateTime()), ""); }
 
+TEST(DateFormat, AValueBeyondEveryCalendarDayGivesNoDate) {
+    // A value read from a file or a column as a date: past the range of days it is no date, not a wrapped one.
+    for (double v : {1e300, -1e300, 9.3e18, -1e11}) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(text::formatDate("yyyy/mm/dd", DateTime(v)), "");
+        EXPECT_FALSE(DateTime(v).toQDateTime().isValid());
+        EXPECT_EQ(DateTime(v).hour(), 0);
+    }
+    EXPECT_EQ(DateTime(2958465).shortText(), "9999/12/31");
+}
+
 }  // namespace
