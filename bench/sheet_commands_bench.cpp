@@ -99,6 +99,9 @@ void timeCommand(benchmark::State& state, Editor& e, const std::function<void()>
     std::vector<double> program, engine;
     for (auto _ : state) {
         before();
+        // The last repetition's command left its work in the editor's open local transaction; the bare
+        // engine's own attachment must not meet those rows uncommitted.
+        sheets::commitOn(*DM2->IBQ_touroku2);
         engine.push_back(bare());
         const auto t = std::chrono::steady_clock::now();
         command();
