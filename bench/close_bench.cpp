@@ -16,6 +16,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
@@ -25,18 +26,7 @@ namespace {
 
 constexpr int kNumber = 7;
 
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-    }
-    ~Editor() {
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-    }
-};
+using Editor = benchdata::HeadlessEditor;
 
 void run(db::Query& q, const QString& statement) {
     q.sql().setText(statement);

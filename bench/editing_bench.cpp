@@ -37,11 +37,7 @@ struct Editor {
         form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
         form->IBDatabase2->connect();
         db::Query& q = *DM2->IBQ_touroku2;
-        for (schema::LineTable t : {schema::LineTable::M2X, schema::LineTable::M2X2})
-            schema::createLineTable(q, t);
-        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-        schema::ensureLineIndexes(q);
-        sheets::runSql(q, "UPDATE M_2W set E_DATE04=null");
+        benchdata::addWorkingTables(q);
         const int have = static_cast<int>(sheets::readNumber(
             *DM2->IBQ_CHK, {"select count(*) as N from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"},
             "N"));

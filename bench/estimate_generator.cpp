@@ -15,6 +15,18 @@ const std::vector<schema::Column>& m2wColumns() { return schema::lineColumns(sch
 
 QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W"), m2wColumns()); }
 
+void createEmptyLineDatabase(const QString& path) {
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setForcedWrites(false);
+    d.createDatabase();
+    db::Transaction tx(&d);
+    db::Query q(&d, &tx);
+    for (const QString& line : m2wCreateLines()) q.sql().add(line);
+    q.execSQL();
+    d.disconnect();
+}
+
 QString m2wInsertText() {
     QStringList names, marks;
     for (const schema::Column& c : m2wColumns()) {
@@ -207,6 +219,18 @@ QString makeWorkArea(const QString& root, int lines) {
     insertLines(d, estimateLines(lines));
     d.disconnect();
     return dir.filePath("LOCAL/TAKUMO_M.fdb");
+}
+
+void addWorkingTables(db::Query& q) {
+    for (schema::LineTable t : {schema::LineTable::M2X, schema::LineTable::M2X2})
+        schema::createLineTable(q, t);
+    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+    schema::ensureLineIndexes(q);
+    q.close();
+    q.sql().setText(QStringLiteral("UPDATE M_2W set E_DATE04=null"));
+    q.execSQL();
+    q.sql().setText(QStringLiteral("COMMIT"));
+    q.execSQL();
 }
 
 }  // namespace benchdata

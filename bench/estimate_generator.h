@@ -10,7 +10,8 @@
 
 namespace db {
 class Database;
-}
+class Query;
+}  // namespace db
 
 namespace benchdata {
 
@@ -26,9 +27,16 @@ QString m2wInsertText();
 // sums.
 std::vector<std::vector<db::Value>> estimateLines(int n);
 
+// A new local working database at path holding an empty M_2W (forced writes off, as the program makes it).
+void createEmptyLineDatabase(const QString& path);
+
 // A work area under root: exe/, LOCAL/, LOCAL/mitumori/, BACK_UP/ and the local working database
 // LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate. Returns the database path.
 QString makeWorkArea(const QString& root, int lines);
+
+// The working tables the editor's start makes beside M_2W (M_2X, M_2X2, the three sheet tables, the indexes
+// of M_2W), created through the query, and every line of M_2W made live (no deletion date).
+void addWorkingTables(db::Query& q);
 
 // Writes the lines into M_2W of a connected database through the db layer: one prepared statement, one
 // transaction, one COMMIT.

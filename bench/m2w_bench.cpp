@@ -20,15 +20,7 @@ struct EmptyArea {
     QString path;
     EmptyArea() {
         path = dir.filePath("TAKUMO_M.fdb");
-        db::Database d;
-        d.setDatabaseName(path);
-        d.setForcedWrites(false);
-        d.createDatabase();
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
-        q.execSQL();
-        d.disconnect();
+        benchdata::createEmptyLineDatabase(path);
     }
 };
 

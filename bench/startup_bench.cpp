@@ -15,25 +15,14 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "ui/testing/harness.h"
 
 namespace {
 
-// The editor and the data module, shown headless.
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-    }
-    ~Editor() {
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-    }
-};
+using Editor = benchdata::HeadlessEditor;
 
 void fillSnapshots(const QString& localPath, int copies) {
     db::Database d;

@@ -78,6 +78,8 @@ CREATE TABLE DAT_MITUMORI_H
  M_NO2      INTEGER);
 
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
+-- The call-up list and the estimate search show the highest numbers first.
+CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The
 -- names are as wide as in the local line tables, so a registration never meets a narrower column.
@@ -224,15 +226,20 @@ CREATE TABLE DAT_JIKKOU
  KOUSYU  INTEGER);
 
 -- Work types: the major ones, the minor ones within a major one (code = BL_KUBUN * 100 + BM_KUBUN), and the
--- work-type table one user firm keeps instead of the minor ones.
+-- work-type table one user firm keeps instead of the minor ones. NAME02 is a remark; the lists are shown in
+-- CNT order.
 CREATE TABLE MAS_KOUSYU_01
 (BL_KUBUN SMALLINT NOT NULL,
- NAME01   VARCHAR(40));
+ NAME01   VARCHAR(40),
+ NAME02   VARCHAR(40),
+ CNT      INTEGER);
 
 CREATE TABLE MAS_KOUSYU_02
 (BL_KUBUN SMALLINT NOT NULL,
  BM_KUBUN SMALLINT NOT NULL,
- NAME01   VARCHAR(40));
+ NAME01   VARCHAR(40),
+ NAME02   VARCHAR(40),
+ CNT      INTEGER);
 
 CREATE TABLE MAS_KOUSYU
 (BL_KUBUN SMALLINT NOT NULL,
@@ -267,3 +274,33 @@ CREATE TABLE LOOK_SITEN
  ADD2    VARCHAR(100),
  TEL     VARCHAR(14),
  FAX     VARCHAR(14));
+
+-- Materials (maintained by the material master program): the work type BL_KUBUN / BM_KUBUN (null: any),
+-- the number BS_KUBUN from BUZAI_ID, name, specification and remark, unit, digits, account item, cost
+-- KIN_01, unit price KIN_02, list price KIN_06, material code, supplier; live rows have E_DATE04 null. The
+-- picker lists by number or by name.
+CREATE TABLE MAS_BUZAI
+(BL_KUBUN  SMALLINT,
+ BM_KUBUN  SMALLINT,
+ BS_KUBUN  INTEGER NOT NULL,
+ NAME01    VARCHAR(50),
+ NAME02    VARCHAR(50),
+ NAME03    VARCHAR(40),
+ TANI      VARCHAR(12),
+ KETA      SMALLINT,
+ KU_KAMOKU SMALLINT,
+ KIN_01    DOUBLE PRECISION,
+ KIN_02    DOUBLE PRECISION,
+ KIN_05    DOUBLE PRECISION,
+ KIN_06    DOUBLE PRECISION,
+ B_CD      VARCHAR(20),
+ S_CD      INTEGER,
+ E_DATE02  DATE,
+ E_DATE04  DATE,
+ PC_NAME   VARCHAR(40),
+ PRIMARY KEY (BS_KUBUN));
+
+CREATE INDEX MAS_BUZAI_KUBUN ON MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN);
+CREATE INDEX MAS_BUZAI_NAME ON MAS_BUZAI (NAME01, NAME02);
+
+CREATE GENERATOR BUZAI_ID;

@@ -134,6 +134,7 @@ void TForm1::TabSheet1Show(ui::Component*) {
     try {
         coverTotalsFromLines();
     } catch (const std::exception&) {
+        // The cover keeps the totals it shows; the lines they are read from are not touched.
     }
     focusYearField(true);
 }

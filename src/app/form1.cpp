@@ -117,6 +117,8 @@ void TForm1::buildKeyBar() {
 
 void TForm1::buildPages() {
     StatusBar1 = new ui::StatusBar(this, QStringLiteral("StatusBar1"));
+    SaveDialog1 = new ui::SaveDialog(this, QStringLiteral("SaveDialog1"));
+    OpenDialog1 = new ui::OpenDialog(this, QStringLiteral("OpenDialog1"));
     PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
     PageControl1->setAlign(ui::Align::Client);
     // Enter and the arrows wrap within the page's fields, never through the page control itself.

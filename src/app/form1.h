@@ -18,6 +18,7 @@
 #include "ui/db_edit.h"
 #include "ui/db_grid.h"
 #include "ui/db_navigator.h"
+#include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/memo.h"
@@ -67,6 +68,10 @@ class TForm1 : public ui::Form {
                  *TabSheet5 = nullptr, *TabSheet6 = nullptr, *TabSheet7 = nullptr, *TabSheet8 = nullptr,
                  *TabSheet9 = nullptr, *TabSheet10 = nullptr;
     ui::StatusBar* StatusBar1 = nullptr;
+    // The file dialogs that the editor's commands share (sheet export, file read, transfer files); each
+    // command sets the filter, name and extension it needs before every use.
+    ui::SaveDialog* SaveDialog1 = nullptr;
+    ui::OpenDialog* OpenDialog1 = nullptr;
     // Shown while a long command works through its rows; hidden otherwise.
     ui::ProgressBar* ProgressBar1 = nullptr;
 

@@ -9,5 +9,3 @@ void FormShowLaterSteps();
 // then saves nothing (gStartupComplete stays false).
 void abandonStartup(const std::exception& error);
 
-// The program key of a program file: its name without folders and last extension, ASCII letters upper-cased.
-static QString programKeyOf(const QString& programPath);

@@ -21,12 +21,14 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/ascii.h"
+#include "os/atomic_file.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "os/path.h"
 #include "os/process.h"
 #include "os/zip.h"
 #include "ui/application.h"
+#include "ui/error_text.h"
 
 namespace maintenance {
 namespace {
@@ -71,7 +73,7 @@ void ensureNotInUse(const QString& path, const QString& refusal) {
 }
 
 void refuseServerName(const QString& name, const QString& what) {
-    if (db::Database::isRemoteName(name))
+    if (os::Path::isServerName(name))
         throw std::runtime_error(QStringLiteral(u"データベース「%1」はサーバー上にあるため、%2できません。")
                                      .arg(name, what)
                                      .toStdString());
@@ -146,7 +148,7 @@ void restoreSharedDatabase(const QString& databaseName, const QString& archive) 
     const QString inUse = QStringLiteral(
         u"データベースが他のプログラムで使用中のため、レストアできません。"
         u"他のプログラムを終了してから実行してください。");
-    const bool server = db::Database::isRemoteName(databaseName);
+    const bool server = os::Path::isServerName(databaseName);
     const QString path = server ? databaseName : os::Path::resolve(databaseName);
 
     if (const QString fbk = entryNamed(entries, kBackupEntry); !fbk.isEmpty()) {
@@ -168,9 +170,7 @@ void restoreSharedDatabase(const QString& databaseName, const QString& archive) 
             QFile::remove(temporary);
             throw;
         }
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) !=
-            0) {
-            QFile::remove(temporary);
+        if (!os::replaceFile(temporary, target)) {
             throw std::runtime_error(
                 QStringLiteral(u"データベース「%1」を置き換えられません。").arg(databaseName).toStdString());
         }
@@ -271,7 +271,7 @@ void TForm_mente::BitBtn1Click(ui::Component*) {
         maintenance::backupSharedDatabase(databaseName, SaveDialog1->fileName);
     } catch (const std::exception& e) {
         BitBtn1->setCaption(kBackupCaption);
-        showMessageBox(0, QStringLiteral(u"バックアップできませんでした。\r\n") + shell::reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"バックアップできませんでした。\r\n") + ui::errorMessage(e));
         return;
     }
     showMessageBox(0, QStringLiteral(u"バックアップしました。"));
@@ -292,7 +292,7 @@ void TForm_mente::BitBtn2Click(ui::Component*) {
         maintenance::restoreSharedDatabase(maintenance::sharedDatabaseName(), OpenDialog1->fileName);
     } catch (const std::exception& e) {
         BitBtn2->setCaption(kRestoreCaption);
-        showMessageBox(0, QStringLiteral(u"レストアできませんでした。\r\n") + shell::reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"レストアできませんでした。\r\n") + ui::errorMessage(e));
         return;
     }
     BitBtn2->setCaption(kRestoreCaption);
@@ -322,6 +322,7 @@ void TForm_mente::BitBtn1MouseMove(ui::Component* sender) {
     try {
         button->setFocus();
     } catch (const std::exception&) {
+        // A button that cannot take the focus now leaves it where it was; nothing is lost.
     }
 }
 

@@ -5,9 +5,12 @@
 #include "common/calculator_form.h"
 #include "common/message_form.h"
 #include "exchange/estimate_search.h"
+#include "lookups/account_unit_pickers.h"
 #include "lookups/reference_list.h"
+#include "materials/material_picker.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
+#include "store/call_up_list.h"
 #include "ui/application.h"
 
 namespace {
@@ -26,13 +29,13 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("KYAKU_SEL"), QStringLiteral(u"顧客検索"));
     emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
     emptyForm(app, QStringLiteral("Form_tantou_sel"), QStringLiteral(u"担当者名検索"));
-    emptyForm(app, QStringLiteral("Form_bu_sel"), QStringLiteral(u"部材選択"));
-    emptyForm(app, QStringLiteral("Form_MITU_IN"), QStringLiteral(u"見積呼出"));
+    Form_bu_sel = app.createForm<TForm_bu_sel>(QStringLiteral("Form_bu_sel"));
+    Form_MITU_IN = app.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
     emptyForm(app, QStringLiteral("Form_L"), QStringLiteral(u"大項目"));
     emptyForm(app, QStringLiteral("Form_M"), QStringLiteral(u"中項目"));
-    emptyForm(app, QStringLiteral("kamoku_sen"), QStringLiteral(u"科目選択"));
+    kamoku_sen = app.createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
     emptyForm(app, QStringLiteral("trad_sen2"), QStringLiteral(u"業者選択"));
-    emptyForm(app, QStringLiteral("Form_tani_sel"), QStringLiteral(u"単位選択"));
+    Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     emptyForm(app, QStringLiteral("Form_kakunin"), QStringLiteral(u"登録確認"));
     emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));

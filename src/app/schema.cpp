@@ -394,6 +394,12 @@ void ensureLineIndexes(db::Query& q) {
     }
 }
 
+void ensureSharedIndexes(db::Query& q) {
+    if (!tableExists(q, "DAT_MITUMORI_H") || indexNames(q, "DAT_MITUMORI_H").contains("DAT_MITUMORI_H_NO_DESC"))
+        return;
+    execSchema(q, {QStringLiteral("CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO)")});
+}
+
 namespace {
 
 const TaxSeed kSeedA{2019, 10, 1, 10};

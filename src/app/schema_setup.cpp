@@ -9,6 +9,7 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "os/atomic_file.h"
 
 namespace schema {
 
@@ -71,8 +72,7 @@ SetupReport setupWorkArea(const QString& area, const QString& sqlFolder) {
         throw SetupError(
             QStringLiteral("cannot create the shared database %1:\n%2").arg(target, e.message()));
     }
-    if (!QFile::rename(building, target)) {
-        QFile::remove(building);
+    if (!os::replaceFile(building, target)) {
         throw SetupError(QStringLiteral("cannot create the shared database %1").arg(target));
     }
     report.created << kSharedDatabaseFile;

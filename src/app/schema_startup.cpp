@@ -7,7 +7,9 @@ namespace schema {
 
 namespace {
 
-// A guarded block: any failure skips the rest of it, silently.
+// A guarded block: any failure skips the rest of it, silently. The blocks only create or widen tables,
+// columns and indexes (a second workstation may have done it first); no user data is at stake, and a table
+// or column still missing makes the statement that needs it fail with its own message.
 template <class F>
 bool guarded(F&& block) {
     try {
@@ -74,6 +76,7 @@ void upgradeHeaderTables(const StartupQueries& q) {
         widenStoredLineNames(*q.IBQ_touroku);
     });
     guarded([&] { addHeaderMemos(*q.IBQuery1, "DAT_MITUMORI_H", 1, 26); });
+    guarded([&] { ensureSharedIndexes(*q.IBQ_touroku); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 1, 22); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 23, 26); });
 }

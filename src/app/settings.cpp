@@ -7,6 +7,7 @@ ProgramSettings readSettings(const os::SettingsFile& file) {
     s.databaseUser = file.value("database", "user", s.databaseUser);
     s.databasePassword = file.value("database", "password", s.databasePassword);
     s.sharedDatabase = file.value("database", "shared", s.sharedDatabase);
+    s.secondRemoteDatabase = file.value("database", "second_remote", s.secondRemoteDatabase);
     s.handOffKeyWord = file.value("handoff", "keyword", s.handOffKeyWord);
     for (const QString& program : siblingProgramFiles()) {
         const QString command = file.value("programs", program, QString());

@@ -22,6 +22,9 @@ struct ProgramSettings {
     QMap<QString, QString> siblingCommands;
     // The web page of the video manuals; none is built in.
     QString videoManualAddress;
+    // The second estimate database of the one user firm that keeps it on a remote server
+    // ("host:/path/TAKUMO2.FDB"); none is built in, and without it that firm reads the ordinary one.
+    QString secondRemoteDatabase;
     // Firebird's restore tool.
     QString gbakProgram = QStringLiteral("/usr/bin/gbak");
 };

@@ -1,8 +1,10 @@
-// takumo_setup <area> [sql-folder]: makes a work area with its shared database on first use.
+// takumo_setup <area> [sql-folder]: makes a work area with its shared database on first use, from any
+// current folder.
 #include <cstdio>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include "app/schema_setup.h"
 #include "db/error.h"
@@ -15,7 +17,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString area = QDir(args[1]).absolutePath();
-    const QString sqlFolder = args.size() == 3 ? args[2] : QStringLiteral(TAKUMO_SQL_FOLDER);
+    // Without a folder: the scripts beside the program when it has them, else the ones built into it.
+    const QString beside = QCoreApplication::applicationDirPath();
+    const QString sqlFolder = args.size() == 3                                 ? args[2]
+                              : QFileInfo::exists(beside + "/schema.sql") ? beside
+                                                                              : QStringLiteral(":/sql");
     try {
         const schema::SetupReport report = schema::setupWorkArea(area, sqlFolder);
         for (const QString& made : report.created)

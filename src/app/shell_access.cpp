@@ -23,11 +23,6 @@ db::Table* dm2Table(const QString& name) {
     return app ? app->find<db::Table>(QStringLiteral("DM2"), name) : nullptr;
 }
 
-QString reasonOf(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::Error*>(&e)) return d->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool clickCommand(const ui::Form& form, const QString& name) {
     ui::Component* c = form.findComponent(name);
     if (auto* speed = ui::componentAs<ui::SpeedButton>(c)) {

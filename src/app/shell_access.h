@@ -22,14 +22,14 @@ namespace shell {
 db::Query& dm2Query(const QString& name);
 // A sheet table of DM2, or null.
 db::Table* dm2Table(const QString& name);
-// The text to show for a failure: the engine's message for a database error.
-QString reasonOf(const std::exception& e);
 // Runs a step whose failure is swallowed.
 template <class F>
 void guarded(F&& step) {
     try {
         step();
     } catch (const std::exception&) {
+        // Only for steps that hold no user work (disconnects after a failure already reported, the cover
+        // totals re-read from the stored lines, schema and settings rows made if missing).
     }
 }
 

@@ -12,6 +12,7 @@ ui::MenuItem* item(ui::MenuItem* parent, const char* name, const char16_t* capti
 void TForm1::buildMenuBar() {
     MainMenu1 = new ui::MainMenu(this, QStringLiteral("MainMenu1"));
     File1 = new ui::MenuItem(MainMenu1, QStringLiteral("File1"), QStringLiteral(u"ファイル &F"));
+    buildTransferFiles();
     N16 = item(File1, "N16", u"メンテナンス");
     N5 = item(File1, "N5", u"見積終了");
 }

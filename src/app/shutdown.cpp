@@ -17,6 +17,7 @@
 #include "sheets/sheet_globals.h"
 #include "ui/error.h"
 #include "ui/screen.h"
+#include "ui/error_text.h"
 
 namespace shell {
 
@@ -77,8 +78,9 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction&) {
     try {
         saveOnClose();
     } catch (const ui::Abort&) {
+        // A deliberate cancel, reported where it started.
     } catch (const std::exception& e) {
-        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + shell::reasonOf(e));
+        showMessageBox(0, QStringLiteral(u"終了時の保存ができませんでした。\r\n") + ui::errorMessage(e));
     }
     // Disconnected in any case, so the backup program finds the shared database free.
     shell::guarded([this] { IBDatabase1->disconnect(); });

@@ -59,7 +59,7 @@ void TForm1::startMasterEditor(const QString& file) {
 }
 
 void TForm1::SB01Click(ui::Component*) {
-    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gProgramKey = os::programKey();
     gLaunchTarget = gProgramKey + QStringLiteral(".PDF");
     os::openDocument(gLaunchTarget);
     coverFocusReset(true);

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/schema.h"
 #include "app/settings.h"
+#include "app/shell_access.h"
 #include "common/dates.h"
 #include "db/error.h"
 #include "os/computer_name.h"
@@ -43,25 +44,7 @@ schema::StartupQueries startupQueries(db::Query* IBQuery2) {
     return {DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, IBQuery2};
 }
 
-// A guarded step of the program's own: any failure is swallowed.
-template <class F>
-void guarded(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
-
-QString TForm1::programKeyOf(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot >= 0) name.truncate(dot);
-    for (QChar& c : name)
-        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
-    return name;
-}
 
 void TForm1::FormShow(ui::Component*) {
     gStartupComplete = false;
@@ -76,8 +59,9 @@ void TForm1::FormShow(ui::Component*) {
 }
 
 void TForm1::abandonStartup(const std::exception& error) {
-    guarded([&] { IBDatabase1->disconnect(); });
-    guarded([&] { IBDatabase2->disconnect(); });
+    // The failure of the start-up is the one reported.
+    shell::guarded([&] { IBDatabase1->disconnect(); });
+    shell::guarded([&] { IBDatabase2->disconnect(); });
     if (ui::Application* app = ui::Application::instance()) app->showException(error);
     close();
 }
@@ -171,7 +155,7 @@ void TForm1::openDatabases() {
     gUserFirm = rows.userFirm;
 
     // 17-19.
-    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gProgramKey = os::programKey();
     gCalcOptA = -1;
     gCalcOptB = -1;
     if (SpeedButton19) {

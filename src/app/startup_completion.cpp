@@ -19,6 +19,7 @@
 #include "sheets/sheet_globals.h"
 #include "ui/application.h"
 #include "ui/screen.h"
+#include "ui/error_text.h"
 
 namespace {
 
@@ -47,76 +48,7 @@ void TForm1::restoreCoverFromM1() {
     q.close();
     q.sql().setText(QStringLiteral("select * from M_1"));
     q.open();
-    auto text = [&](const char* column) {
-        return q.isEmpty() ? QString() : q.fieldByName(QString::fromLatin1(column)).asString();
-    };
-    auto number = [](double v, const char* pattern) {
-        return text::formatFloat(QString::fromLatin1(pattern), v);
-    };
-    auto amount = [&](const char* column) { return number(TextToNumber(text(column)), "#,###"); };
-
-    E_MITU_NO->setText(number(TextToNumber(text("M_NO")), "#"));
-    E_K_NO->setText(text("JU_BAN"));
-    const std::pair<ui::Edit*, const char*> names[] = {{E_TOKUISAKI_NAME, "NAME01"}, {E_KOUJI_NAME, "NAME02"},
-                                                       {E_KOUJI_BASYO, "NAME03"},    {E_YUKOUKIGEN, "NAME04"},
-                                                       {E_BIKOU1, "NAME05"},         {E_BIKOU2, "NAME06"},
-                                                       {E_EIGYOU, "NAME07"},         {E_SEKISAN, "NAME08"}};
-    for (const auto& [edit, column] : names) edit->setText(text(column));
-    ui::Edit* const memos[] = {E_BIKOU3,  E_BIKOU4,  E_BIKOU5,  E_BIKOU6,  E_BIKOU7,  E_BIKOU8,
-                               E_BIKOU9,  E_BIKOU10, E_BIKOU11, E_BIKOU12, E_BIKOU13, E_BIKOU14,
-                               E_BIKOU15, E_BIKOU16, E_BIKOU17, E_BIKOU18, E_BIKOU19, E_BIKOU20,
-                               E_BIKOU21, E_BIKOU22, E_BIKOU23, E_BIKOU24, E_BIKOU25, E_BIKOU26};
-    for (int i = 0; i < 24; ++i)
-        memos[i]->setText(text(QStringLiteral("MEMO%1").arg(i + 3, 2, 10, QLatin1Char('0')).toLatin1()));
-    E_TANTOUCD_1->setText(text("TANTOU_CD1"));
-    E_TANTOUCD_2->setText(text("TANTOU_CD2"));
-    E_TC->setText(text("T_CD"));
-    E_KIN_01->setText(amount("KIN_01"));
-    E_KIN_02->setText(amount("KIN_02"));
-    E_KIN_03->setText(amount("KIN_03"));
-    // The texts as the change handlers left them.
-    E_KIN_00->setText(number(TextToNumber(E_KIN_01->text()) - TextToNumber(E_KIN_02->text()), "#,###"));
-    E_KIN_04->setText(amount("KIN_04"));
-    E_KIN_05->setText(amount("KIN_05"));
-    // Without a cover to restore (the first start) the new cover takes today's rate, as a new estimate does.
-    E_ZEI_RITU->setText(q.isEmpty() ? text::floatToStr(gCurrentTaxRate)
-                                    : number(TextToNumber(text("ZEI_RITU")), "#,##0.00"));
-    E_ARARI->setText(number(TextToNumber(E_KIN_00->text()) - TextToNumber(E_KIN_05->text()), "#,###"));
-    const double revised = TextToNumber(E_KIN_00->text());
-    if (revised > 0) E_RIEKIRITU->setText(number(TextToNumber(E_ARARI->text()) / revised * 100, "#,##0.00"));
-
-    switch (text::toIntDef(text("KU_TAX_K"), 0)) {
-        case 0:
-        case 2:
-            ComboBox3->setText(QStringLiteral(u"四捨五入"));
-            break;
-        case -1:
-            ComboBox3->setText(QStringLiteral(u"切り捨て"));
-            break;
-        case 1:
-            ComboBox3->setText(QStringLiteral(u"切り上げ"));
-            break;
-        case 999:
-            ComboBox3->setText(QStringLiteral(u"単価内税"));
-            break;
-    }
-    switch (text::toIntDef(text("MITU_KU"), 0)) {
-        case 0:
-            ComboBox1->setText(QStringLiteral(u"営業中"));
-            break;
-        case 1:
-            ComboBox1->setText(QStringLiteral(u"受注"));
-            break;
-        case -1:
-            ComboBox1->setText(QStringLiteral(u"無効"));
-            break;
-        case -2:
-            ComboBox1->setText(QStringLiteral(u"請求書"));
-            break;
-    }
-    if (!q.isEmpty() && !q.fieldByName(QStringLiteral("E_DATE03")).isNull())
-        ShowDateInEdits(*NEN01, *TUKI01, *HI01,
-                        q.fieldByName(QStringLiteral("E_DATE03")).asDateTime().value());
+    coverFromHeader(q, CoverSource::WorkingCover);
     q.close();
 }
 
@@ -157,7 +89,7 @@ void TForm1::FormShowLaterSteps() {
         try {
             step();
         } catch (const std::exception& e) {
-            if (!failure) failure = where + QStringLiteral("\r\n") + shell::reasonOf(e);
+            if (!failure) failure = where + QStringLiteral("\r\n") + ui::errorMessage(e);
         }
     };
     const QString onShared = QStringLiteral(u"共有データベース「%1」").arg(IBDatabase1->databaseName());
@@ -175,7 +107,7 @@ void TForm1::FormShowLaterSteps() {
         return;
     }
     restoreView();
-    gProgramKey = programKeyOf(QCoreApplication::applicationFilePath());
+    gProgramKey = os::programKey();
     if (ui::Application* app = ui::Application::instance()) setCaption(app->title());
 
     local.close();

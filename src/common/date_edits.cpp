@@ -18,6 +18,7 @@ void ShowDateInEdits(ui::Edit& year, ui::Edit& month, ui::Edit& day, double date
         month.setText(QString::number(MonthOfDate(date)));
         day.setText(QString::number(DayOfDate(date)));
     } catch (const std::exception&) {
+        // Shown dates only: an edit whose change handler fails keeps what it got; nothing typed is at stake.
     }
 }
 

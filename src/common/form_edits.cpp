@@ -33,6 +33,7 @@ void PrepareFormEdits(ui::Form& form) {
             if (year) edit->setMaxLength(4);
         }
     } catch (const std::exception&) {
+        // Clearing only: what was emptied so far stays empty, as asked; the rest keeps its text.
     }
 }
 

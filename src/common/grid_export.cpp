@@ -65,21 +65,19 @@ void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
 }
 
 void MoveToNextEditableColumn(ui::DbGrid& grid, int skipReadOnly) {
-    try {
-        db::Dataset* dataset = grid.dataset();
-        if (!dataset) return;
-        dataset->edit();
-        dataset->post();
-        dataset->edit();
-        const int last = grid.fieldCount() - 1;
-        if (grid.selectedIndex() < last) {
+    db::Dataset* dataset = grid.dataset();
+    if (!dataset) return;
+    // A record the database refuses stays in edit with what was typed, on the same column.
+    dataset->edit();
+    dataset->post();
+    dataset->edit();
+    const int last = grid.fieldCount() - 1;
+    if (grid.selectedIndex() < last) {
+        grid.setSelectedIndex(grid.selectedIndex() + 1);
+        while (skipReadOnly != 0 && grid.columns()[grid.selectedIndex()].readOnly() &&
+               grid.selectedIndex() < last)
             grid.setSelectedIndex(grid.selectedIndex() + 1);
-            while (skipReadOnly != 0 && grid.columns()[grid.selectedIndex()].readOnly() &&
-                   grid.selectedIndex() < last)
-                grid.setSelectedIndex(grid.selectedIndex() + 1);
-        } else {
-            grid.setSelectedIndex(0);
-        }
-    } catch (const std::exception&) {
+    } else {
+        grid.setSelectedIndex(0);
     }
 }

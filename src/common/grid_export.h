@@ -13,5 +13,6 @@ class DbGrid;
 void ExportGridToText(const QString& fileName, ui::DbGrid& grid);
 
 // Posts the current record and selects the next column, skipping read-only ones while skipReadOnly is not 0
-// (the last column is taken as it is); from the last column it selects column 0. Failures are swallowed.
+// (the last column is taken as it is); from the last column it selects column 0. A failed post propagates,
+// with the record left in edit and the column selected as it was.
 void MoveToNextEditableColumn(ui::DbGrid& grid, int skipReadOnly);

@@ -14,6 +14,7 @@ QByteArray bytesOf(const QString& line) {
     try {
         return text::Cp932::encode(line);
     } catch (const std::exception&) {
+        // Not CP932 throughout: the bytes are rebuilt a character at a time below.
     }
     QByteArray out;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -86,7 +87,7 @@ void GridLayoutFile(const QString& fileName, ui::DbGrid& grid) {
     try {
         file.load(fileName);
     } catch (const std::exception&) {
-        return;
+        return;  // no layout file: the grid keeps the columns it has
     }
     grid.columns().clear();
     for (const QString& line : file.lines()) apply(readGridLayoutLine(bytesOf(line)), grid.columns().add());

@@ -34,7 +34,11 @@ void TForm1::buildCoverPage() {
     Pane_01->setBevelOuter(ui::Bevel::None);
     Pane_01->setFont(kFieldFont);
 
-    auto label = [this](const QString& name, const QString& text, int left, int top) {
+    // Each edit takes the caption of the label made just before it as its name in messages, without the
+    // blanks that space the caption out.
+    QString lastCaption;
+    auto label = [this, &lastCaption](const QString& name, const QString& text, int left, int top) {
+        lastCaption = QString(text).remove(u' ').remove(u'\u3000');
         auto* l = new ui::Label(Pane_01, name);
         l->setCaption(text);
         // As wide as its text, as high as the field beside it.
@@ -42,8 +46,9 @@ void TForm1::buildCoverPage() {
         l->setBounds(left, top + 2, l->width(), kEditHeight);
         return l;
     };
-    auto edit = [this](const QString& name, int left, int top, int width) {
+    auto edit = [this, &lastCaption](const QString& name, int left, int top, int width) {
         auto* e = new ui::Edit(Pane_01, name);
+        e->setFieldLabel(lastCaption);
         e->setBounds(left, top, width, kEditHeight);
         e->setColor(ui::colors::White);
         return e;
@@ -98,6 +103,7 @@ void TForm1::buildCoverPage() {
     label(QStringLiteral("Label_TUKI"), QStringLiteral(u"月"), kLeftEdit + 116, 12);
     HI01 = dateField(QStringLiteral("HI01"), kLeftEdit + 138, 36, 2, kDateHint);
     label(QStringLiteral("Label_HI"), QStringLiteral(u"日"), kLeftEdit + 178, 12);
+    for (ui::Edit* e : {TUKI01, HI01}) e->setFieldLabel(NEN01->fieldLabel());
 
     int y = kTop;
     label(QStringLiteral("Label_TOKUISAKI"), QStringLiteral(u"得意先名"), kLeftLabel, y);
@@ -238,11 +244,13 @@ void TForm1::buildCoverPage() {
     E_KU_NAME11->setTabStop(false);
     E_KU_NAME11->setMaxLength(40);
     E_KU_NAME11->setColor(ui::colors::ButtonFace);
+    E_KU_NAME11->setFieldLabel(E_KUBUN11->fieldLabel());
 
     // Hidden code holders beside the names they belong to.
     auto holder = [&](const QString& name, ui::Edit* beside) {
         ui::Edit* e = edit(name, beside->left() + beside->width() + 4, beside->top(), 60);
         e->setVisible(false);
+        e->setFieldLabel(beside->fieldLabel());
         return e;
     };
     E_TC = holder(QStringLiteral("E_TC"), E_TOKUISAKI_NAME);

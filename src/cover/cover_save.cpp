@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
 #include "cover/cover_globals.h"
+#include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/date_time.h"
@@ -53,10 +54,14 @@ void TForm1::SpeedButton2Click(ui::Component*) {
 
     q.close();
     q.sql().setText(insertStatement());
-    auto text = [&q](const char* column, const ui::Edit* e) {
+    // The edit each parameter comes from, for the name a failure gives its value.
+    std::vector<std::pair<QString, const ui::Edit*>> sources;
+    auto text = [&q, &sources](const char* column, const ui::Edit* e) {
+        sources.emplace_back(QString::fromLatin1(column), e);
         if (!e->text().isEmpty()) q.paramByName(QString::fromLatin1(column)).setString(e->text());
     };
-    auto whole = [&q](const char* column, const ui::Edit* e) {
+    auto whole = [&q, &sources](const char* column, const ui::Edit* e) {
+        sources.emplace_back(QString::fromLatin1(column), e);
         q.paramByName(QString::fromLatin1(column)).setInteger(text::toIntDef(e->text(), 0));
     };
     auto amount = [&q](const char* column, double v) {
@@ -84,7 +89,11 @@ void TForm1::SpeedButton2Click(ui::Component*) {
                                                          {"KIN_03", E_KIN_03},
                                                          {"KIN_04", E_KIN_04},
                                                          {"KIN_05", E_KIN_05}};
-    for (const auto& [column, edit] : amounts) amount(column, TextToNumber(edit->text()));
+    for (const auto& [column, edit] : amounts) {
+        sources.emplace_back(QString::fromLatin1(column), edit);
+        amount(column, TextToNumber(edit->text()));
+    }
+    sources.emplace_back(QStringLiteral("ZEI_RITU"), E_ZEI_RITU);
     amount("ZEI_RITU", rate);
     if (status) q.paramByName(QStringLiteral("MITU_KU")).setInteger(*status);
     q.paramByName(QStringLiteral("KU_TAX_K")).setInteger(gTaxRounding);
@@ -93,7 +102,13 @@ void TForm1::SpeedButton2Click(ui::Component*) {
     q.paramByName(QStringLiteral("E_DATE02")).setDate(today);
     q.paramByName(QStringLiteral("E_DATE03")).setDate(text::DateTime(coverDate));
     q.paramByName(QStringLiteral("PC_NAME")).setString(gPcName);
-    q.execSQL();
+    try {
+        q.execSQL();
+    } catch (const db::Error& e) {
+        for (const auto& [column, edit] : sources)
+            if (column.compare(e.field(), Qt::CaseInsensitive) == 0) throw e.withFieldLabel(edit->fieldLabel());
+        throw;
+    }
     q.sql().setText(QStringLiteral("COMMIT"));
     q.execSQL();
     scope.commit();

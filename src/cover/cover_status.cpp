@@ -43,6 +43,7 @@ void TForm1::ComboBox1Change(ui::Component*) {
         try {
             reconnect();
         } catch (const std::exception&) {
+            // Still unreachable: the register, which stores the status, reports it; the combo keeps it.
         }
     }
 }

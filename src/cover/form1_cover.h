@@ -103,3 +103,9 @@ void ComboBox2CloseUp(ui::Component* sender);
 void CheckBox1Click(ui::Component* sender);
 // The estimate number of the cover, 0 when it has none.
 int coverNumber() const;
+
+// A header row written into the cover edits and boxes in the order their change handlers need (the branch
+// and the lock box are the caller's): the cover of the last run from M_1 (the number shown "#", today's
+// rate without a row) or a stored header called up (the number as stored).
+enum class CoverSource { WorkingCover, StoredHeader };
+void coverFromHeader(const db::Dataset& header, CoverSource source);

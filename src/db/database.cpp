@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "db/dataset.h"
 #include "db/environment.h"
@@ -20,6 +19,7 @@ Database::~Database() {
     try {
         disconnect();
     } catch (...) {
+        // A destructor cannot report; the detach below the failure still ran, nothing is committed.
     }
     for (Dataset* ds : datasets_) {
         ds->releaseStatements(false);
@@ -33,16 +33,8 @@ void Database::setDatabaseName(const QString& name) {
     name_ = name;
 }
 
-bool Database::isRemoteName(const QString& name) {
-    // "host:path" or "host/port:path" with a host name of two or more characters (or "[v6 address]"); a
-    // one-letter prefix is a drive, anything with other characters before the ":" a local path.
-    static const QRegularExpression re(
-        QStringLiteral("^([A-Za-z0-9][A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9_-]+)?:"));
-    return re.match(name).hasMatch();
-}
-
 QString Database::attachName() const {
-    if (isRemoteName(name_)) return name_;
+    if (os::Path::isServerName(name_)) return name_;
     return QFileInfo(os::Path::resolve(name_)).absoluteFilePath();
 }
 
@@ -67,7 +59,7 @@ void Database::createDatabase() {
 
 void Database::attach(bool create) {
     Environment::ensure();
-    const bool remote = isRemoteName(name_);
+    const bool remote = os::Path::isServerName(name_);
     const QString path = attachName();
     fb::ParamBlock dpb(isc_dpb_version1);
     QString user = param("user_name");
@@ -89,16 +81,18 @@ void Database::attach(bool create) {
     fb::Status st;
     if (create) {
         if (!remote && QFileInfo::exists(path))
-            throw Error(QStringLiteral("The database file exists already\nDatabase: %1").arg(path));
-        isc_create_database(&st, static_cast<unsigned short>(file.size()), file.constData(), &handle_,
-                            dpb.size(), dpb.data(), 0);
+            throw Error(QStringLiteral("The database file exists already\nDatabase: %1").arg(path))
+                .withDatabase(path);
+        isc_create_database(&st, fb::length16(file, "Database name"), file.constData(), &handle_, dpb.size(),
+                            dpb.data(), 0);
     } else {
+        if (file.size() > 0x7FFF) throw Error(QStringLiteral("Database name too long (%1 bytes)").arg(file.size()));
         isc_attach_database(&st, static_cast<short>(file.size()), file.constData(), &handle_, dpb.size(),
                             dpb.data());
     }
     if (st.failed()) {
         handle_ = 0;
-        throw fb::errorFrom(st).withLine(QStringLiteral("Database: %1").arg(path));
+        throw fb::errorFrom(st).withLine(QStringLiteral("Database: %1").arg(path)).withDatabase(path);
     }
 }
 

@@ -36,7 +36,6 @@ class Database {
     // Creates the file (never over an existing one) with DEFAULT CHARACTER SET CP943C and stays connected.
     void createDatabase();
 
-    static bool isRemoteName(const QString& name);
     // The name handed to the engine: the server name unchanged, or the resolved absolute local path.
     QString attachName() const;
     QString param(const QString& key) const;

@@ -173,6 +173,7 @@ bool Dataset::fetchTo(int n) {
 
 void Dataset::clearRows() {
     rows_.clear();
+    idsInRowOrder_ = true;
     cur_ = -1;
     bof_ = eof_ = true;
     modified_ = false;
@@ -267,6 +268,7 @@ void Dataset::open() {
         try {
             doClose();
         } catch (...) {
+            // The open's own failure is rethrown below; a cursor that also fails to close is gone with it.
         }
         clearRows();
         state_ = DatasetState::Inactive;
@@ -394,6 +396,13 @@ Bookmark Dataset::bookmark() const {
 
 int Dataset::rowOf(Bookmark b) const {
     if (b == 0) return -1;
+    if (idsInRowOrder_) {
+        // Fetched and appended rows get rising ids, so the rows are sorted by id until a row is inserted
+        // in front of another.
+        auto it = std::lower_bound(rows_.begin(), rows_.end(), b,
+                                   [](const Row& r, Bookmark id) { return r.id < id; });
+        return it != rows_.end() && it->id == b ? static_cast<int>(it - rows_.begin()) : -1;
+    }
     for (int i = 0; i < recordCount(); ++i)
         if (rows_[i].id == b) return i;
     return -1;
@@ -460,6 +469,7 @@ void Dataset::insertAt(bool atEnd) {
     beforeInsertCur_ = cur_;
     Row r = blankRow();
     r.id = nextId_++;
+    if (pos != recordCount()) idsInRowOrder_ = false;
     rows_.insert(rows_.begin() + pos, std::move(r));
     cur_ = pos;
     bof_ = eof_ = false;

@@ -183,6 +183,7 @@ class Dataset {
     bool activeChangedWhileDisabled_ = false;
     uint64_t generation_ = 0;
     Bookmark nextId_ = 1;
+    bool idsInRowOrder_ = true;  // rows_ sorted by id: bookmarks are found by binary search
 };
 
 }  // namespace db

@@ -18,7 +18,33 @@ bool Error::hasEngineCode(long code) const {
 }
 
 Error Error::withLine(const QString& line) const {
-    return Error(message_ + "\n" + line, sqlCode_, codes_, sqlState_, statement_);
+    Error e(message_ + "\n" + line, sqlCode_, codes_, sqlState_, statement_);
+    e.field_ = field_;
+    e.fieldLabel_ = fieldLabel_;
+    e.character_ = character_;
+    e.maxLength_ = maxLength_;
+    e.database_ = database_;
+    return e;
+}
+
+Error Error::withField(const QString& field, const QString& character, int maxLength) const {
+    Error e = *this;
+    e.field_ = field;
+    e.character_ = character;
+    e.maxLength_ = maxLength;
+    return e;
+}
+
+Error Error::withFieldLabel(const QString& label) const {
+    Error e = *this;
+    e.fieldLabel_ = label;
+    return e;
+}
+
+Error Error::withDatabase(const QString& name) const {
+    Error e = *this;
+    e.database_ = name;
+    return e;
 }
 
 }  // namespace db

@@ -23,8 +23,24 @@ class Error : public std::runtime_error {
     const QString& sqlState() const { return sqlState_; }
     const QString& statement() const { return statement_; }
 
+    // What the failure concerns, where the layer or a caller knows it; the error display words its message
+    // with them (db/error_text.h).
+    // The column or parameter name of the value that failed.
+    const QString& field() const { return field_; }
+    // The user's name for that value (a column title, a field label); empty when no caller gave one.
+    const QString& fieldLabel() const { return fieldLabel_; }
+    // The first character of the value that the database cannot store.
+    const QString& character() const { return character_; }
+    // How many characters the column holds, for a text too long for it; 0 when unknown.
+    int maxLength() const { return maxLength_; }
+    // The database name ("host:/path" or a file path) of a failed connection.
+    const QString& database() const { return database_; }
+
     // The same error with one more message line.
     Error withLine(const QString& line) const;
+    Error withField(const QString& field, const QString& character = {}, int maxLength = 0) const;
+    Error withFieldLabel(const QString& label) const;
+    Error withDatabase(const QString& name) const;
 
   private:
     QString message_;
@@ -32,6 +48,11 @@ class Error : public std::runtime_error {
     std::vector<long> codes_;
     QString sqlState_;
     QString statement_;
+    QString field_;
+    QString fieldLabel_;
+    QString character_;
+    int maxLength_ = 0;
+    QString database_;
 };
 
 }  // namespace db

@@ -38,16 +38,26 @@ void check(const Status& st, const QString& statement) {
     if (st.failed()) throw errorFrom(st, statement);
 }
 
+unsigned short length16(const QByteArray& text, const char* what, const QString& statement) {
+    if (text.size() > 0xFFFF)
+        throw Error(QStringLiteral("%1 too long (%2 bytes; at most 65535)").arg(QLatin1String(what)).arg(text.size()),
+                    0, {}, {}, statement);
+    return static_cast<unsigned short>(text.size());
+}
+
 void ParamBlock::addString(char item, const QByteArray& value) {
+    if (value.size() > 0xFF)
+        throw Error(QStringLiteral("Connection parameter too long (%1 bytes; at most 255)").arg(value.size()));
     bytes_.push_back(item);
     bytes_.push_back(static_cast<char>(value.size()));
     bytes_.append(value.constData(), value.size());
 }
 
 void ParamBlock::addString2(char item, const QByteArray& value) {
+    const unsigned short size = length16(value, "Service parameter");
     bytes_.push_back(item);
     char len[2];
-    writeInt16(len, static_cast<short>(value.size()));
+    writeInt16(len, static_cast<short>(size));
     bytes_.append(len, 2);
     bytes_.append(value.constData(), value.size());
 }

@@ -32,7 +32,11 @@ struct Status {
 void check(const Status& st, const QString& statement = {});
 Error errorFrom(const Status& st, const QString& statement = {});
 
-// Database, services and transaction parameter blocks.
+// The length of a text for a 16-bit length field (a statement text, a database name); a longer text is
+// refused, never cut. `what` names the text in the error.
+unsigned short length16(const QByteArray& text, const char* what, const QString& statement = {});
+
+// Database, services and transaction parameter blocks. A value longer than its length field is refused.
 class ParamBlock {
   public:
     explicit ParamBlock(char version) { bytes_.push_back(version); }

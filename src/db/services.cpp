@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/environment.h"
 #include "db/fb.h"
+#include "os/path.h"
 
 namespace db {
 
@@ -13,10 +14,9 @@ namespace {
 // The services manager that serves this database, and the database's name as that manager knows it.
 void split(const Database& db, QString& service, QString& file) {
     const QString name = db.attachName();
-    if (Database::isRemoteName(name)) {
-        qsizetype colon = name.indexOf(':');
-        service = name.left(colon) + ":service_mgr";
-        file = name.mid(colon + 1);
+    QString server;
+    if (os::Path::isServerName(name, &server, &file)) {
+        service = server + ":service_mgr";
     } else {
         service = "service_mgr";
         file = name;
@@ -34,7 +34,7 @@ class Service {
         spb.addString(isc_spb_user_name, user.toUtf8());
         QString password = db.param("password");
         if (!password.isEmpty()) spb.addString(isc_spb_password, password.toUtf8());
-        if (!Database::isRemoteName(db.attachName())) spb.addString(isc_spb_config, "Providers=Engine12");
+        if (!os::Path::isServerName(db.attachName())) spb.addString(isc_spb_config, "Providers=Engine12");
         QByteArray name = service.toUtf8();
         fb::Status st;
         isc_service_attach(&st, static_cast<unsigned short>(name.size()), name.constData(), &handle_,

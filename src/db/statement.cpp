@@ -1,5 +1,6 @@
 #include "db/statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,7 +11,6 @@ namespace db::detail {
 
 namespace {
 
-constexpr long kTransliterationFailed = 335544565;
 constexpr int kBlobSegment = 32000;
 constexpr qsizetype kMaxVarying = 32765;
 
@@ -70,6 +70,40 @@ ISC_TIMESTAMP toEngine(const text::DateTime& dt) {
     ts.timestamp_date = static_cast<ISC_DATE>(day) + fb::kDayOffset;
     ts.timestamp_time = static_cast<ISC_TIME>(time);
     return ts;
+}
+
+// The characters a described text column holds (a UTF8 description counts four bytes a character); 0 for
+// other types.
+int textChars(const XSQLVAR& v) {
+    const int type = v.sqltype & ~1;
+    if (type != SQL_TEXT && type != SQL_VARYING) return 0;
+    return (v.sqlsubtype & 0xff) == fb::kCharsetUtf8 ? v.sqllen / 4 : v.sqllen;
+}
+
+// The name inside a label the layer made ("Parameter 'X'", "Field 'X'").
+QString nameIn(const QString& label) {
+    const qsizetype open = label.indexOf(u'\'');
+    const qsizetype close = label.lastIndexOf(u'\'');
+    return open >= 0 && close > open ? label.mid(open + 1, close - open - 1) : label;
+}
+
+// Whether a number is beyond what the described exact-number column holds.
+bool outOfRange(const XSQLVAR& v, double x) {
+    double limit = 0;
+    switch (v.sqltype & ~1) {
+        case SQL_SHORT:
+            limit = 32767;
+            break;
+        case SQL_LONG:
+            limit = 2147483647.0;
+            break;
+        case SQL_INT64:
+            limit = 9223372036854775807.0;
+            break;
+        default:
+            return false;
+    }
+    return std::fabs(x) > limit / std::pow(10.0, -v.sqlscale);
 }
 
 }  // namespace
@@ -138,8 +172,8 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     QByteArray sql = text.toUtf8();
     Sqlda& out = impl_->out;
     out.resize(1);
-    isc_dsql_prepare(&st, tr, &handle_, static_cast<unsigned short>(sql.size()), sql.constData(),
-                     fb::kDialect, out.get());
+    const unsigned short length = fb::length16(sql, "Statement text", text);
+    isc_dsql_prepare(&st, tr, &handle_, length, sql.constData(), fb::kDialect, out.get());
     if (st.failed()) {
         Error e = fb::errorFrom(st, text);
         free();
@@ -182,9 +216,7 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
         c.field = QString::fromUtf8(v.sqlname, v.sqlname_length);
         c.relation = QString::fromUtf8(v.relname, v.relname_length);
         c.type = typeOf(v);
-        int t = v.sqltype & ~1;
-        if (t == SQL_TEXT || t == SQL_VARYING)
-            c.size = (v.sqlsubtype & 0xff) == fb::kCharsetUtf8 ? v.sqllen / 4 : v.sqllen;
+        c.size = textChars(v);
         columns_.push_back(c);
         impl_->outBuf[i].assign(static_cast<size_t>(v.sqllen) + 2, 0);
         v.sqldata = impl_->outBuf[i].data();
@@ -193,6 +225,34 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     }
     text_ = text;
     return true;
+}
+
+// Names the value an engine error is about: the text the character set cannot hold, the text longer than
+// its column, the number beyond its column's range. The engine's own text says none of this.
+Error Statement::withFailedValue(const Error& e, const std::vector<BindValue>& params,
+                                 const std::vector<QString>& labels) const {
+    const auto& described = impl_->inDescribed;
+    const size_t n = std::min({params.size(), labels.size(), described.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const XSQLVAR& v = described[i];
+        if (const auto* s = std::get_if<QString>(&params[i])) {
+            if (e.hasEngineCode(isc_transliteration_failed)) {
+                const QString bad = text::Cp932::firstUnfit(*s);
+                if (!bad.isEmpty()) return e.withLine(labels[i]).withField(nameIn(labels[i]), bad);
+            }
+            const int chars = textChars(v);
+            if (e.hasEngineCode(isc_string_truncation) && chars > 0) {
+                if (s->toUcs4().size() > chars)
+                    return e.withLine(labels[i]).withField(nameIn(labels[i]), {}, chars);
+            }
+        } else if (e.hasEngineCode(isc_numeric_out_of_range)) {
+            const auto* whole = std::get_if<int64_t>(&params[i]);
+            const auto* real = std::get_if<double>(&params[i]);
+            if ((whole && outOfRange(v, double(*whole))) || (real && outOfRange(v, *real)))
+                return e.withLine(labels[i]).withField(nameIn(labels[i]));
+        }
+    }
+    return e;
 }
 
 void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
@@ -274,12 +334,15 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                             std::memcpy(b.data(), &id, sizeof id);
                             v.sqltype = SQL_BLOB | 1;
                         } else {
-                            if (bytes.size() > kMaxVarying)
-                                throw Error(
-                                    QStringLiteral("Text too long (%1 bytes)\n%2")
-                                        .arg(bytes.size())
-                                        .arg(i < static_cast<int>(labels.size()) ? labels[i] : QString()),
-                                    0, {}, {}, text_);
+                            if (bytes.size() > kMaxVarying) {
+                                const QString label =
+                                    i < static_cast<int>(labels.size()) ? labels[i] : QString();
+                                throw Error(QStringLiteral("Text too long (%1 bytes)\n%2")
+                                                .arg(bytes.size())
+                                                .arg(label),
+                                            0, {isc_string_truncation}, {}, text_)
+                                    .withField(nameIn(label), {}, textChars(v));
+                            }
                             b.assign(static_cast<size_t>(bytes.size()) + 2, 0);
                             fb::writeInt16(b.data(), static_cast<short>(bytes.size()));
                             std::memcpy(b.data() + 2, bytes.constData(), bytes.size());
@@ -301,16 +364,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     } else {
         isc_dsql_execute(&st, tr, &handle_, fb::kDialect, inda);
     }
-    if (st.failed()) {
-        Error e = fb::errorFrom(st, text_);
-        if (e.hasEngineCode(kTransliterationFailed)) {
-            for (size_t i = 0; i < params.size() && i < labels.size(); ++i) {
-                const auto* s = std::get_if<QString>(&params[i]);
-                if (s && !text::Cp932::fits(*s)) throw e.withLine(labels[i]);
-            }
-        }
-        throw e;
-    }
+    if (st.failed()) throw withFailedValue(fb::errorFrom(st, text_), params, labels);
     if (returnsRows()) {
         cursorOpen_ = true;
     } else if (out->sqld > 0) {

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "db/error.h"
 #include "db/value.h"
 
 namespace db::detail {
@@ -49,7 +50,7 @@ class Statement {
     const std::vector<Column>& columns() const { return columns_; }
     int inputCount() const;
 
-    // labels name each parameter in a transliteration error ("Parameter 'X'").
+    // labels name each parameter ("Parameter 'X'", "Field 'X'") in an error about its value.
     void execute(unsigned int* tr, const std::vector<BindValue>& params,
                  const std::vector<QString>& labels = {});
     // Next row of the open cursor (or the single row of a statement with outputs); false at the end.
@@ -59,6 +60,8 @@ class Statement {
     int64_t rowsAffected();
 
   private:
+    Error withFailedValue(const Error& e, const std::vector<BindValue>& params,
+                          const std::vector<QString>& labels) const;
     struct Impl;
     unsigned int* db_;
     unsigned int handle_ = 0;

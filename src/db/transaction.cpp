@@ -54,6 +54,7 @@ Transaction::~Transaction() {
         try {
             closeDatasets();
         } catch (...) {
+            // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
         isc_rollback_transaction(&st, &handle_);
@@ -132,7 +133,7 @@ void Transaction::executeImmediate(const QString& sql) {
     ensureActive();
     QByteArray text = sql.toUtf8();
     fb::Status st;
-    isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, static_cast<unsigned short>(text.size()),
+    isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::check(st, sql);
 }

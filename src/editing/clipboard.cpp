@@ -42,14 +42,6 @@ bool sourceOf(TDM2& dm, int cnt, int& large, int& middle) {
     return found;
 }
 
-// Statement A or B: the lines below the source line copied in M_2W under the new numbers.
-void copySubtree(TDM2& dm, const QString& where, const std::map<QString, QString>& renumbered) {
-    db::Query& q = *dm.IBQ_touroku2_2;
-    sheets::runSql(q, {"insert into M_2W", "select " + lineSelectList(renumbered), "from M_2W", where,
-                       "order by L_KUBUN,M_KUBUN,S_KUBUN"});
-    sheets::commitOn(q);
-}
-
 // Lines of M_2X that the sheet does not get back: no names, remark, prices or quantities.
 const char* const kBlankLine =
     "NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) and (KIN_02 is null or KIN_02=0) and "
@@ -66,11 +58,12 @@ void subtreeOf(TDM2& dm, const db::Query& own, int level, int clipboardLevel, co
     const int cnt = own.fieldByName("CNT").wholeNumber();
     int srcL = 0, srcM = 0;
     if (level == 1 && ownL == 0 && clipboardLevel == 1 && sourceOf(dm, cnt, srcL, srcM) && srcL > 0) {
-        copySubtree(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
+        copyLinesBelow(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
     } else if (level == 2 && ownM == 0 && ownS == 0 && clipboardLevel == 2 && sourceOf(dm, cnt, srcL, srcM) &&
                srcM > 0) {
-        copySubtree(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN=" + sqlInt(srcM) + " and S_KUBUN>0",
-                    {{"L_KUBUN", sqlInt(p.summaryL)}, {"M_KUBUN", sqlInt(r)}});
+        copyLinesBelow(dm,
+                       "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN=" + sqlInt(srcM) + " and S_KUBUN>0",
+                       {{"L_KUBUN", sqlInt(p.summaryL)}, {"M_KUBUN", sqlInt(r)}});
     } else if (level == 2 && ownM > 0 && ownS == 0 && ownL != p.summaryL) {
         db::Query& q = *dm.IBQ_touroku2_2;
         sheets::runSql(q, "UPDATE M_2W set L_KUBUN=" + sqlInt(p.summaryL) + ",M_KUBUN=" + sqlInt(r + k) +

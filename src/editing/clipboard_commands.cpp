@@ -24,11 +24,6 @@ void backToWorkingFolder() {
     if (!gCurrentDir.isEmpty()) os::setCurrentDir(gCurrentDir);
 }
 
-// What the grid holds of the current line is stored before the line is read from its table.
-void settle(db::Table& t) {
-    if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.post();
-}
-
 }  // namespace
 
 void TForm1::Cut1Click(ui::Component*) {
@@ -42,7 +37,7 @@ void TForm1::Cut1Click(ui::Component*) {
     db::Table& t = *DM2->sheetTable(level);
     // Refused before the clipboard is touched: it keeps what was cut or copied last.
     if (editing::refusedAsDated(t, kDatedLineRefused)) return;
-    settle(t);
+    editing::postPendingEdit(t);
     editing::ensureSourceTable(*DM2);
     const int recNo = t.recNo();
     const editing::RowCommandScope command;
@@ -88,7 +83,7 @@ void TForm1::Copy1Click(ui::Component*) {
     ui::DbGrid* grid = sheetGrid(level);
     if (!grid) return;
     db::Table& t = *DM2->sheetTable(level);
-    settle(t);
+    editing::postPendingEdit(t);
     editing::ensureSourceTable(*DM2);
     {
         db::AtomicScope scope(*DM2->IBQ_touroku2->transaction());
@@ -146,7 +141,7 @@ void TForm1::N13Click(ui::Component*) {
     const int level = DM2->screen().shownSheet();
     ui::DbGrid* grid = sheetGrid(level);
     if (!grid) return;
-    gClipboardLevel = level;
+    // The clipboard's level is what a cut or copy put into it; selecting lines does not change it.
     grid->setOption(ui::GridOption::MultiSelect, true);
     db::Dataset& t = *DM2->sheetTable(level);
     for (t.first(); !t.eof(); t.next()) grid->selectedRows().setCurrentRowSelected(true);

@@ -1,4 +1,6 @@
 // The edit menu, the hidden calculator command and the sheet grids' events of row and grid editing.
+#include <tuple>
+
 #include "app/form1.h"
 #include "ui/key.h"
 
@@ -50,6 +52,15 @@ void TForm1::buildEditing() {
     Button2 = new ui::Button(TabSheet4, QStringLiteral("Button2"));
     Button2->setCaption(QStringLiteral(u"部材取込"));
     Button2->setVisible(false);
+    buildZeroQuantityKeys();
+    DBE_S_KETA = new ui::DbEdit(TabSheet2, QStringLiteral("DBE_S_KETA"));
+    DBE_S_KETA_2 = new ui::DbEdit(TabSheet3, QStringLiteral("DBE_S_KETA_2"));
+    for (ui::DbEdit* e : {DBE_S_KETA, DBE_S_KETA_2}) {
+        e->setDataField(QStringLiteral("KU_S_KETA"));
+        e->setReadOnly(true);
+        e->setTabStop(false);
+        e->setVisible(false);
+    }
 
     // The previous-line copy and the subtotal row are the Shift keys' commands.
     N37->onClick = [this](ui::Component*) { SBS_05->click(); };
@@ -71,6 +82,44 @@ void TForm1::buildEditing() {
         grid->onCellClick = [this](ui::Component* s, ui::GridColumn& column) { DBGrid1CellClick(s, column); };
         grid->onColExit = [this](ui::Component* s) { DBGrid1ColExit(s); };
         grid->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
+        grid->onColEnter = [this](ui::Component* s) { DBGrid1ColEnter(s); };
+        grid->onMouseEnter = [this](ui::Component* s) { DBGrid1MouseEnter(s); };
+    }
+    using Draw =
+        void (TForm1::*)(ui::Component*, ui::Canvas&, const QRect&, int, ui::GridColumn&, ui::GridDrawState);
+    const std::pair<ui::DbGrid*, Draw> painters[] = {{DBGrid1, &TForm1::DBGrid1DrawColumnCell},
+                                                     {DBGrid2, &TForm1::DBGrid2DrawColumnCell},
+                                                     {DBGrid3, &TForm1::DBGrid3DrawColumnCell}};
+    for (const auto& [grid, draw] : painters)
+        grid->onDrawColumnCell = [this, draw](ui::Component* s, ui::Canvas& c, const QRect& r, int i,
+                                              ui::GridColumn& col,
+                                              ui::GridDrawState st) { (this->*draw)(s, c, r, i, col, st); };
+    DBGrid1->onMouseMove = [this](ui::Component* s, ui::Shift, int, int) { DBGrid1MouseMove(s); };
+    DBE_S_KETA->onChange = [this](ui::Component* s) { DBE_S_KETAChange(s); };
+    DBE_S_KETA_2->onChange = [this](ui::Component* s) { DBE_S_KETA_2Change(s); };
+
+    Memo1->onEnter = [this](ui::Component* s) { Memo1Enter(s); };
+    Memo2->onEnter = [this](ui::Component* s) { Memo2Enter(s); };
+    Memo3->onEnter = [this](ui::Component* s) { Memo3Enter(s); };
+    TabSheet1->onEnter = [this](ui::Component* s) { TabSheet1Enter(s); };
+    TabSheet2->onHide = [this](ui::Component* s) { TabSheet2Hide(s); };
+    TabSheet3->onHide = [this](ui::Component* s) { TabSheet3Hide(s); };
+    TabSheet4->onHide = [this](ui::Component* s) { TabSheet4Hide(s); };
+}
+
+void TForm1::buildZeroQuantityKeys() {
+    const std::tuple<ui::SpeedButton * TForm1::*, ui::Panel*, const char*, Command> keys[] = {
+        {&TForm1::SpeedButton11, Panel_total1, "SpeedButton11", &TForm1::SpeedButton11Click},
+        {&TForm1::SpeedButton10, Panel_total2, "SpeedButton10", &TForm1::SpeedButton10Click},
+        {&TForm1::SpeedButton6, Panel_total3, "SpeedButton6", &TForm1::SpeedButton6Click}};
+    for (const auto& [member, panel, name, command] : keys) {
+        auto* key = new ui::SpeedButton(panel, QString::fromLatin1(name));
+        key->setCaption(QStringLiteral(u"数量０削除 &0"));
+        key->setHint(QStringLiteral(u"単位が空白でなく見積数量・実行数量が０の行を削除します。"));
+        key->setShowHint(true);
+        key->setBounds(940, 6, 120, 24);
+        key->onClick = [this, command](ui::Component* s) { (this->*command)(s); };
+        this->*member = key;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "db/table.h"
 #include "editing/sheet_grid.h"
 #include "editing/sheet_lines.h"
+#include "lookups/lookup_globals.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
@@ -135,6 +136,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
             picker->setBounds(width() - 300, top() + 50, picker->width(), picker->height());
             if (picker->showModal() == ui::ModalResult::Ok) {
                 t.edit();
+                t.fieldByName("KAMOKU").setText(QString::number(gAccountCode));
                 Button1->click();
             }
         }
@@ -180,7 +182,10 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
             for (int i = 0; i <= 4 && i < grid->columns().count(); ++i) x += grid->columns()[i].width();
             picker->setPosition(ui::Position::Designed);
             picker->setBounds(x, top() + 50 + 21 * t.recNo(), picker->width(), picker->height());
-            if (picker->showModal() == ui::ModalResult::Ok) t.edit();
+            if (picker->showModal() == ui::ModalResult::Ok) {
+                t.edit();
+                t.fieldByName("TAN").setText(gUnitName);
+            }
         }
         Button1->click();
         moveOn();

@@ -12,16 +12,8 @@ void TForm1::SB08Click(ui::Component*) {
     }
 }
 
-void TForm1::SB10Click(ui::Component*) {}
-
-void TForm1::SBS_05Click(ui::Component*) {}
-
 void TForm1::SBS_06Click(ui::Component*) {}
 
 void TForm1::SBS_08Click(ui::Component*) {}
-
-void TForm1::SBS_10Click(ui::Component*) {}
-
-void TForm1::SBS_11Click(ui::Component*) {}
 
 void TForm1::SBS_12Click(ui::Component*) {}

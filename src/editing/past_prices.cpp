@@ -1,10 +1,15 @@
 // F8 "過去単価" on the cover: the estimate prices of the working estimate's lines taken from the same lines
 // of a stored estimate that the user picks in the estimate search.
+#include "editing/past_prices.h"
+
 #include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "app/form1.h"
+#include "app/schema.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "exchange/estimate_search.h"
@@ -17,56 +22,78 @@
 #include "ui/error.h"
 #include "ui/screen.h"
 
+namespace editing {
+
 namespace {
 
-// The largest price of the live stored lines with one name, specification and unit; an empty text in the
-// stored lines matches only null in the working lines.
-struct PriceGroup {
-    QString name, spec, unit;
-    double price = 0;
-    // Which of the three texts are empty: the statement's form for the group.
-    int pattern() const { return (name.isEmpty() ? 1 : 0) | (spec.isEmpty() ? 2 : 0) | (unit.isEmpty() ? 4 : 0); }
-};
+// A line matches a price when each of its three texts is not distinct from the price's (an empty stored
+// text is kept as null, so it matches only a null text).
+const QString kSameTexts = QStringLiteral(
+    "p.NAME01 is not distinct from x.NAME01 and p.NAME02 is not distinct from x.NAME02 and "
+    "p.TAN is not distinct from x.TAN");
+const QString kPricedLine = QStringLiteral("(x.KAMOKU<990 or x.KAMOKU is null)");
 
-std::vector<PriceGroup> storedPriceGroups(db::Query& shared, int estimateNo) {
+}  // namespace
+
+QString storedPriceSelect() {
+    return QStringLiteral(
+        "select NAME01,NAME02,TAN,max(KIN_02) as KIN_02 from DAT_MITUMORI_M\n"
+        "where M_NO=:M_NO\n"
+        "and (KAMOKU<990 or KAMOKU is null)\n"
+        "and E_DATE04 is null\n"
+        "group by NAME01,NAME02,TAN");
+}
+
+QStringList pastPriceTable() {
+    return {QStringLiteral("CREATE TABLE KAKO_TANKA (NAME01 VARCHAR(80), NAME02 VARCHAR(80), TAN VARCHAR(12), "
+                           "KIN_02 DOUBLE PRECISION)"),
+            QStringLiteral("CREATE INDEX KAKO_TANKA_NAMES ON KAKO_TANKA (NAME01, NAME02, TAN)")};
+}
+
+QString pastPriceInsert() {
+    return QStringLiteral("insert into KAKO_TANKA (NAME01,NAME02,TAN,KIN_02) values (:NAME01,:NAME02,:TAN,:KIN_02)");
+}
+
+QStringList pastPriceUpdates() {
+    const QString price = "(select first 1 p.KIN_02 from KAKO_TANKA p where " + kSameTexts + ")";
+    const QString matched = "where " + kPricedLine + " and exists (select 1 from KAKO_TANKA p where " + kSameTexts + ")";
+    const QString amount = "(CASE WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " +
+                           sheets::lineAmountSql(sheets::kSummary, "KIN_02", "M_KAZU", gCalcOptA) + " ELSE " +
+                           sheets::lineAmountSql(sheets::kBreakdown, "KIN_02", "M_KAZU", gCalcOptA) + " END)";
+    return {"UPDATE M_2X x set KIN_02=" + price + "\n" + matched, "UPDATE M_2X x set KIN_04=" + amount + "\n" + matched};
+}
+
+}  // namespace editing
+
+namespace {
+
+using Texts = std::tuple<QString, QString, QString>;
+
+// The price of each text triple of the stored estimate, nothing for a price of 0. An empty text is kept as
+// null; when a null and an empty text of one column both occur, the group read last gives the price.
+std::map<Texts, double> storedPrices(db::Query& shared, int estimateNo, ui::ProgressBar& progress) {
     shared.close();
-    shared.sql().setText(QStringLiteral("select NAME01,NAME02,TAN,max(KIN_02) as KIN_02 from DAT_MITUMORI_M\n"
-                                        "where M_NO=:M_NO\n"
-                                        "and (KAMOKU<990 or KAMOKU is null)\n"
-                                        "and E_DATE04 is null\n"
-                                        "group by NAME01,NAME02,TAN"));
+    shared.sql().setText(editing::storedPriceSelect());
     shared.paramByName(QStringLiteral("M_NO")).setInteger(estimateNo);
     shared.open();
-    std::vector<PriceGroup> groups;
-    for (; !shared.eof(); shared.next())
-        groups.push_back({shared.fieldByName("NAME01").asString(), shared.fieldByName("NAME02").asString(),
-                          shared.fieldByName("TAN").asString(), sheets::numberOf(shared.fieldByName("KIN_02"))});
+    shared.last();
+    progress.setMin(0);
+    progress.setMax(std::max(1, shared.recordCount()));
+    progress.setPosition(0);
+    std::map<Texts, double> prices;
+    int done = 0;
+    for (shared.first(); !shared.eof(); shared.next()) {
+        const double price = sheets::numberOf(shared.fieldByName("KIN_02"));
+        if (price != 0)
+            prices[{shared.fieldByName("NAME01").asString(), shared.fieldByName("NAME02").asString(),
+                    shared.fieldByName("TAN").asString()}] = price;
+        progress.setPosition(++done);
+    }
     shared.close();
-    return groups;
+    return prices;
 }
 
-// The price update of one form of group: each text compared by a bound value, or "is null" for an empty
-// one; the line's estimate amount follows the new price by the amount rule of its level.
-QStringList priceUpdate(int pattern) {
-    const QString p = QStringLiteral("CAST(:PRICE AS DOUBLE PRECISION)");
-    const QString amount = "(CASE WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " +
-                           sheets::lineAmountSql(sheets::kSummary, p, "M_KAZU", gCalcOptA) + " ELSE " +
-                           sheets::lineAmountSql(sheets::kBreakdown, p, "M_KAZU", gCalcOptA) + " END)";
-    const auto condition = [pattern](int bit, const char* column, const char* param) {
-        return QString::fromLatin1(column) +
-               ((pattern & bit) ? QStringLiteral(" is null") : QStringLiteral("=:") + QLatin1String(param));
-    };
-    return {"UPDATE M_2X set KIN_02=:PRICE,KIN_04=" + amount,
-            "where " + condition(1, "NAME01", "NAME01") + " and " + condition(2, "NAME02", "NAME02") + " and " +
-                condition(4, "TAN", "TAN") + " and (KAMOKU<990 or KAMOKU is null)"};
-}
-
-void bindTexts(db::Query& q, const PriceGroup& g) {
-    const int pattern = g.pattern();
-    if (!(pattern & 1)) q.paramByName(QStringLiteral("NAME01")).setString(g.name);
-    if (!(pattern & 2)) q.paramByName(QStringLiteral("NAME02")).setString(g.spec);
-    if (!(pattern & 4)) q.paramByName(QStringLiteral("TAN")).setString(g.unit);
-}
+db::Value textOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); }
 
 // Hides the progress bar however the command ends.
 struct ProgressShown {
@@ -91,32 +118,24 @@ void TForm1::takePastPrices() {
         // A fresh view of the shared database: the estimate may have been registered after this editor's
         // transaction began.
         sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
-        std::vector<PriceGroup> groups = storedPriceGroups(*DM2->IBQ_touroku, gSearchedEstimateNo);
-        ProgressBar1->setMin(0);
-        ProgressBar1->setMax(std::max<int>(1, int(groups.size())));
-        ProgressBar1->setPosition(0);
-        // One statement text per form of group, so each is prepared once.
-        std::stable_sort(groups.begin(), groups.end(),
-                         [](const PriceGroup& a, const PriceGroup& b) { return a.pattern() < b.pattern(); });
+        const std::map<Texts, double> prices = storedPrices(*DM2->IBQ_touroku, gSearchedEstimateNo, *ProgressBar1);
 
+        db::Query& q = *DM2->IBQ_touroku2;
+        if (!schema::tableExists(q, QStringLiteral("KAKO_TANKA")))
+            for (const QString& statement : editing::pastPriceTable()) schema::execSchema(q, {statement});
         db::AtomicScope scope(*IBTransaction2);
         Form_kakeritu->Button2->click();
-        db::Query& q = *DM2->IBQ_touroku2;
-        int shownPattern = -1;
-        int done = 0;
-        for (const PriceGroup& g : groups) {
-            if (g.price != 0) {
-                if (g.pattern() != shownPattern) {
-                    q.close();
-                    q.sql().setText(priceUpdate(g.pattern()).join('\n'));
-                    shownPattern = g.pattern();
-                }
-                q.paramByName(QStringLiteral("PRICE")).setFloat(g.price);
-                bindTexts(q, g);
-                q.execSQL();
-            }
-            ProgressBar1->setPosition(++done);
+        sheets::runSql(q, QStringLiteral("delete from KAKO_TANKA"));
+        q.sql().setText(editing::pastPriceInsert());
+        for (const auto& [texts, price] : prices) {
+            const auto& [name, spec, unit] = texts;
+            q.paramByName(QStringLiteral("NAME01")).setValue(textOrNull(name));
+            q.paramByName(QStringLiteral("NAME02")).setValue(textOrNull(spec));
+            q.paramByName(QStringLiteral("TAN")).setValue(textOrNull(unit));
+            q.paramByName(QStringLiteral("KIN_02")).setFloat(price);
+            q.execSQL();
         }
+        for (const QString& update : editing::pastPriceUpdates()) sheets::runSql(q, update);
         sheets::commitOn(q);
         sheets::runSql(q, QStringLiteral("delete from M_2W"));
         sheets::commitOn(q);

@@ -59,8 +59,10 @@ void TForm1::SB04Click(ui::Component*) {
     gNoRecalc = 0;
     try {
         Button1->click();
-    } catch (const std::exception&) {
-        // The line keeps what was stored last.
+    } catch (...) {
+        // The line stays in edit with what the user typed, and nothing is inserted; the error display says why.
+        gNoRecalc = 1;
+        throw;
     }
     gNoRecalc = 1;
     const int place = t.fieldByName("CNT").wholeNumber();

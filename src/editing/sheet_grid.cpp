@@ -48,6 +48,10 @@ void storeLine(db::Dataset& t) {
     t.edit();
 }
 
+void postPendingEdit(db::Dataset& t) {
+    if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.post();
+}
+
 RowCommandScope::RowCommandScope() { gSkipRowRecalc = 1; }
 
 RowCommandScope::~RowCommandScope() { gSkipRowRecalc = 0; }

@@ -38,6 +38,8 @@ bool refusedAsDated(const db::Table& t, const QString& notice);
 
 // Edit, post and edit again: what the grid holds is stored and the line stays in edit mode.
 void storeLine(db::Dataset& t);
+// A line being edited or inserted posted, so what the grid holds is in its table before statements read it.
+void postPendingEdit(db::Dataset& t);
 
 // gSkipRowRecalc at 1 while a row command moves the cursor over lines it changes, and back at 0 when the
 // command ends or fails, so a line changed afterwards is saved and recomputed when it is left.

@@ -95,4 +95,71 @@ void removeSheetLine(TDM2& dm, int level, int cnt) {
                    {"delete from " + sheets::sheetTableName(level), "where CNT=" + sheets::sqlInt(cnt)});
 }
 
+void copyLinesBelow(TDM2& dm, const QString& where, const std::map<QString, QString>& renumbered) {
+    db::Query& q = *dm.IBQ_touroku2_2;
+    sheets::runSql(q, {"insert into M_2W", "select " + lineSelectList(renumbered), "from M_2W", where,
+                       "order by L_KUBUN,M_KUBUN,S_KUBUN"});
+    sheets::commitOn(q);
+}
+
+namespace {
+
+// How a rebuilt sheet line holds its values: whole numbers 0 when empty, texts null when empty, no digits.
+std::map<QString, QString> rebuiltLine() {
+    std::map<QString, QString> values{{"CNT", nextPlaceNumber()}, {"S_KETA", "NULL"}};
+    for (const char* c : {"M_NO", "L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN", "BM_KUBUN", "BS_KUBUN",
+                          "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA"})
+        values[c] = QStringLiteral("COALESCE(%1,0)").arg(c);
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_2"})
+        values[c] = QStringLiteral("NULLIF(%1,'')").arg(c);
+    return values;
+}
+
+}  // namespace
+
+void copyLineBelow(TDM2& dm, int level, int sourceCnt, int recNo) {
+    db::Table& t = *dm.sheetTable(level);
+    const QString sheet = sheets::sheetTableName(level);
+    const QString source = "from " + sheet + " where CNT=" + sheets::sqlInt(sourceCnt);
+    t.close();
+    try {
+        db::Query& q = *dm.IBQ_touroku2;
+        db::Query& read = *dm.IBQ_CHK;
+        db::AtomicScope scope(*q.transaction());
+        const int number = level == 3 ? 0 : sheets::nextLevelNumber(dm, level);
+        sheets::openSql(read, {"select L_KUBUN,M_KUBUN " + source});
+        const int large = read.fieldByName("L_KUBUN").wholeNumber();
+        const int middle = read.fieldByName("M_KUBUN").wholeNumber();
+        read.close();
+
+        // Every line at twice its place, the copy between its source and the line after it: no shift of the
+        // places can meet another line, however long the sheet.
+        sheets::runSql(q, "delete from M_2X");
+        sheets::runSql(q, "INSERT INTO M_2X select " + lineSelectList({{"CNT", "CNT*2"}}) + " from " + sheet);
+        std::map<QString, QString> copy{{"CNT", sheets::sqlInt(2 * int64_t(sourceCnt) + 1)}};
+        if (level != 3) copy[levelColumn(level)] = sheets::sqlInt(number);
+        sheets::runSql(q, "INSERT INTO M_2X select " + lineSelectList(copy) + " " + source);
+
+        if (level == 1 && large > 0)
+            copyLinesBelow(dm, "where L_KUBUN=" + sheets::sqlInt(large) + " and M_KUBUN>0",
+                           {{"L_KUBUN", sheets::sqlInt(number)}});
+        if (level == 2 && large > 0 && middle > 0)
+            copyLinesBelow(dm,
+                           "where L_KUBUN=" + sheets::sqlInt(large) +
+                               " and M_KUBUN=" + sheets::sqlInt(middle) + " and S_KUBUN>0",
+                           {{"M_KUBUN", sheets::sqlInt(number)}});
+
+        sheets::runSql(q, "delete from " + sheet);
+        restartPlaceNumbers(dm);
+        sheets::runSql(q, "Insert into " + sheet + " select " + lineSelectList(rebuiltLine()) +
+                              " from M_2X order by CNT");
+        sheets::commitOn(q);
+        scope.commit();
+    } catch (...) {
+        reopenAfterFailure(t, recNo);
+        throw;
+    }
+    t.open();
+}
+
 }  // namespace editing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <QString>
 
 class TDM2;
@@ -33,6 +35,17 @@ QString nextPlaceNumber();
 
 // A line of the sheet removed by its CNT (in the caller's scope).
 void removeSheetLine(TDM2& dm, int level, int cnt);
+
+// Lines of M_2W chosen by the where clause copied into M_2W with the columns named in `renumbered` given by
+// their expressions (the lines below a copied line, under its new number); in the caller's scope.
+void copyLinesBelow(TDM2& dm, const QString& where, const std::map<QString, QString>& renumbered);
+
+// The line with the CNT copied right below itself and the sheet renumbered CNT 1..n in its order. On the
+// summary and breakdown sheets the copy takes the next free level number and M_2W gets a copy of the
+// source's lines below under that number; on the detail sheet it is a plain copy. Every line is rebuilt as a
+// whole sheet is (empty whole numbers 0, empty texts null, no digits column). One atomic step; the sheet
+// table is closed and opened again (on its first line; on recNo after a failure, which then propagates).
+void copyLineBelow(TDM2& dm, int level, int sourceCnt, int recNo);
 
 // The sheet table opened again on recNo after a failed rebuild, as far as it opens.
 void reopenAfterFailure(db::Table& t, int recNo);

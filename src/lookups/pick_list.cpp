@@ -8,8 +8,11 @@
 #include "db/transaction.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/key.h"
 #include "ui/db_grid.h"
 #include "ui/form.h"
+#include "ui/screen.h"
 
 namespace lookups {
 
@@ -70,6 +73,53 @@ void startAtCode(db::Dataset& list, const QString& codeField, int code) {
     if (code <= 0 || !list.active()) return;
     list.first();
     while (!list.eof() && list.fieldByName(codeField).wholeNumber() < code) list.next();
+}
+
+void startAtTextCode(db::Dataset& list, const QString& codeField, const QString& code) {
+    if (code.isEmpty() || code <= QStringLiteral("0") || !list.active()) return;
+    const int wanted = wholeNumber(code);
+    list.first();
+    while (!list.eof() && list.fieldByName(codeField).wholeNumber() < wanted) list.next();
+}
+
+bool cancelEmptyPick(ui::Form& dialog, const db::Dataset& list) {
+    if (list.active() && !list.isEmpty()) return false;
+    dialog.setModalResult(ui::ModalResult::Cancel);
+    return true;
+}
+
+void pickOnEnter(QChar& key, ui::Button& ok) {
+    if (key != QChar(ui::Key::Return)) return;
+    key = QChar();
+    ok.click();
+}
+
+void fitCodeAndName(ui::DbGrid& grid, const QString& codeField, int codeWidth, const QString& nameField,
+                    int slack) {
+    ui::GridColumn* code = columnOf(grid, codeField);
+    ui::GridColumn* name = columnOf(grid, nameField);
+    if (code) code->setWidth(codeWidth);
+    if (name) name->setWidth(grid.width() - codeWidth - slack);
+}
+
+void placeAtMouse(ui::Form& dialog, AtMouse where) {
+    if (ui::Application* app = ui::Application::instance()) {
+        app->bringToFront();
+        app->processMessages();
+    }
+    // A position mode set on the dialog (centred on the editor) still decides where it is shown.
+    const QPoint p = ui::Screen::instance().cursorPos();
+    switch (where) {
+        case AtMouse::Right:
+            dialog.setBounds(p.x(), p.y() - 40, dialog.width(), dialog.height());
+            break;
+        case AtMouse::Left:
+            dialog.setBounds(p.x() - dialog.width(), p.y() - 40, dialog.width(), dialog.height());
+            break;
+        case AtMouse::BottomRightCorner:
+            dialog.setBounds(p.x() - dialog.width(), p.y() - dialog.height(), dialog.width(), dialog.height());
+            break;
+    }
 }
 
 void keepInsideEditor(ui::Form& dialog, bool left) {

@@ -11,6 +11,7 @@ class Transaction;
 }  // namespace db
 
 namespace ui {
+class Button;
 class DbGrid;
 class Form;
 class GridColumn;
@@ -43,6 +44,26 @@ int numberOf(const db::Dataset& ds, const QString& field);
 // The start-row rule: from the first row, forward while the row's code (read as a whole number) is below
 // the remembered one; on the last row when every code is below it. Nothing moves for a code of 0 or less.
 void startAtCode(db::Dataset& list, const QString& codeField, int code);
+// The same for a code kept as text: it applies when the text is not empty and sorts after "0"; the codes
+// are compared as numbers.
+void startAtTextCode(db::Dataset& list, const QString& codeField, const QString& code);
+
+// An OK with no current row (the list closed or empty) ends the showing with Cancel: true then, and the
+// OK handler leaves the result globals as they were, so an empty pick never reaches a line or the cover.
+bool cancelEmptyPick(ui::Form& dialog, const db::Dataset& list);
+// Enter typed in a list: consumed, and the OK button clicked. Other characters go on.
+void pickOnEnter(QChar& key, ui::Button& ok);
+
+// The code column at its fixed width and the name column filling the rest of the grid but `slack`
+// pixels, so the two need no horizontal scroll bar.
+void fitCodeAndName(ui::DbGrid& grid, const QString& codeField, int codeWidth, const QString& nameField,
+                    int slack);
+
+// Where a caller puts a dialog at the mouse, after bringing the editor to the front and letting pending
+// messages run: below the pointer's left (Top = y - 40, Left = x), to its left (Left = x - the width), or
+// with the dialog's bottom-right corner at it.
+enum class AtMouse { Right, Left, BottomRightCorner };
+void placeAtMouse(ui::Form& dialog, AtMouse where);
 
 // Keeps the dialog inside the editor window: a Top of 0 or less goes 50 below the editor's Top, a dialog
 // reaching below the editor moves up to its bottom edge, a Top then above the screen becomes 10; with

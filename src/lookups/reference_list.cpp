@@ -82,14 +82,11 @@ void TForm_kouzou_sel::FormShow(ui::Component*) {
 }
 
 void TForm_kouzou_sel::BitBtn2Click(ui::Component*) {
+    if (lookups::cancelEmptyPick(*this, *IBQuery1)) return;
     gListPickCode = lookups::numberOf(*IBQuery1, QStringLiteral("CD"));
     gListPickName = lookups::textOf(*IBQuery1, QStringLiteral("NAME"));
 }
 
-void TForm_kouzou_sel::DBGrid1KeyPress(ui::Component*, QChar& key) {
-    if (key != QChar(ui::Key::Return)) return;
-    key = QChar();
-    BitBtn2->click();
-}
+void TForm_kouzou_sel::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn2); }
 
 void TForm_kouzou_sel::DBGrid1DblClick(ui::Component*) { BitBtn2->click(); }

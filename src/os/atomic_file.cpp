@@ -11,6 +11,14 @@
 #include <QFileInfo>
 
 namespace os {
+
+bool replaceFile(const QString& finished, const QString& target) {
+    const QByteArray from = QFile::encodeName(finished);
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) == 0) return true;
+    ::unlink(from.constData());
+    return false;
+}
+
 mode_t replacementMode(const QString& target) {
     struct stat st;
     if (::stat(QFile::encodeName(target).constData(), &st) == 0) return st.st_mode & 07777;

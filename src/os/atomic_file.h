@@ -32,6 +32,10 @@ class AtomicFile {
     mode_t mode_ = 0;
 };
 
+// Moves a finished file made beside `target` (a database built by the engine or a tool) over it in one step.
+// False when it cannot; the finished file is then removed and the target left as it was.
+bool replaceFile(const QString& finished, const QString& target);
+
 // The permissions a file replacing `target` gets: the target's own, else 0666 less the umask.
 mode_t replacementMode(const QString& target);
 

@@ -120,16 +120,18 @@ int Cp932::byteLength(const QString& t) {
     return n;
 }
 
-bool Cp932::fits(const QString& t) {
+QString Cp932::firstUnfit(const QString& t) {
     const auto* s = reinterpret_cast<const char16_t*>(t.utf16());
     QByteArray buf;
     for (qsizetype i = 0; i < t.size();) {
         size_t units = (QChar::isHighSurrogate(s[i]) && i + 1 < t.size()) ? 2 : 1;
-        if (s[i] >= 0x80 && !encodeChar(s + i, units, buf)) return false;
+        if (s[i] >= 0x80 && !encodeChar(s + i, units, buf)) return t.mid(i, qsizetype(units));
         i += units;
     }
-    return true;
+    return {};
 }
+
+bool Cp932::fits(const QString& t) { return firstUnfit(t).isEmpty(); }
 
 QString Cp932::padRight(const QString& t, int bytes) {
     int n = byteLength(t);

@@ -15,6 +15,8 @@ class Cp932 {
     // Encoded length; a character outside CP932 counts two bytes.
     static int byteLength(const QString& t);
     static bool fits(const QString& t);
+    // The first character CP932 cannot hold (two UTF-16 units for one outside the BMP); empty when all fit.
+    static QString firstUnfit(const QString& t);
     // Pads (or never cuts) to the given number of encoded bytes.
     static QString padRight(const QString& t, int bytes);
     static QString padLeft(const QString& t, int bytes);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include "os/ascii.h"
@@ -33,14 +34,14 @@ QString findEntry(const QString& dir, const QString& name) {
 
 }  // namespace
 
-bool Path::isServerName(const QString& name) {
-    // "host:path" or "host/port:path"; a one-letter prefix is a drive letter, not a host.
-    qsizetype colon = name.indexOf(u':');
-    if (colon < 2) return false;
-    QString prefix = name.left(colon);
-    if (prefix.contains(u'\\')) return false;
-    qsizetype slash = prefix.indexOf(u'/');
-    return slash < 0 || (slash >= 2 && slash < prefix.size() - 1 && prefix.indexOf(u'/', slash + 1) < 0);
+bool Path::isServerName(const QString& name, QString* server, QString* path) {
+    static const QRegularExpression re(
+        QStringLiteral("^([A-Za-z0-9][A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9_-]+)?:"));
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch()) return false;
+    if (server) *server = name.left(m.capturedLength() - 1);
+    if (path) *path = name.mid(m.capturedLength());
+    return true;
 }
 
 QString Path::resolve(const QString& name) {
@@ -77,11 +78,15 @@ QString programDir() {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
-QString programKey() {
-    QString name = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
-    qsizetype dot = name.lastIndexOf(u'.');
+QString programKeyOf(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
     if (dot > 0) name.truncate(dot);
-    return name.toUpper();
+    for (QChar& c : name)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - (u'a' - u'A'));
+    return name;
 }
+
+QString programKey() { return programKeyOf(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))); }
 
 }  // namespace os

@@ -10,13 +10,18 @@ namespace os {
 class Path {
   public:
     static QString resolve(const QString& name);
-    // True for "host:path" and "host/port:path": names only the database layer reads.
-    static bool isServerName(const QString& name);
+    // A server database name: "host:path" or "host/port:path", where the host is two or more letters,
+    // digits, ".", "-" or "_" (or a bracketed IPv6 address, "[::1]:/path"). A one-letter prefix is a drive;
+    // "..\x:y" and "/a/b:c" are local paths. The server part ("host" or "host/port") and the path on the
+    // server go to `server` and `path`.
+    static bool isServerName(const QString& name, QString* server = nullptr, QString* path = nullptr);
 };
 
 QString currentDir();
 bool setCurrentDir(const QString& dir);  // resolves dir first
 QString programDir();                    // the executable's folder
-QString programKey();                    // the executable's file name without its last extension, upper-cased
+// The executable's file name without its last extension, ASCII letters upper-cased (other characters stay).
+QString programKeyOf(const QString& programPath);
+QString programKey();  // of the running executable
 
 }  // namespace os

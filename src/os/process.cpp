@@ -170,18 +170,32 @@ void ChildProcess::requestClose() {
     if (isRunning()) ::kill(pid_, SIGTERM);
 }
 
+namespace {
+
+DesktopOpener& desktopOpener() {
+    static DesktopOpener opener = [](const QUrl& url) {
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+}  // namespace
+
+DesktopOpener setDesktopOpener(DesktopOpener opener) {
+    std::swap(opener, desktopOpener());
+    return opener;
+}
+
 bool openDocument(const QString& path) {
     QString resolved = Path::resolve(path);
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QFileInfo(resolved).isFile())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(resolved).absoluteFilePath()));
+    if (!QFileInfo(resolved).isFile()) return false;
+    return desktopOpener()(QUrl::fromLocalFile(QFileInfo(resolved).absoluteFilePath()));
 }
 
 bool openUrl(const QString& url) {
     QUrl u(url, QUrl::StrictMode);
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !u.isValid() || u.scheme().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(u);
+    if (!u.isValid() || u.scheme().isEmpty()) return false;
+    return desktopOpener()(u);
 }
 
 }  // namespace os

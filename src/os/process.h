@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -7,6 +9,8 @@
 #include <QStringList>
 
 // Starting other programs: by absolute path, never through a shell or the search path.
+class QUrl;
+
 namespace os {
 
 enum class StartResult { Started, Missing, NotExecutable, Failed };
@@ -56,5 +60,10 @@ class ChildProcess {
 // Through the desktop's opener; false when there is none, the file is missing, or the opener fails.
 bool openDocument(const QString& path);
 bool openUrl(const QString& url);
+
+// What hands a document or address to the desktop (QDesktopServices by default); tests install their own,
+// so nothing reaches the real desktop. Returns the opener installed before.
+using DesktopOpener = std::function<bool(const QUrl& url)>;
+DesktopOpener setDesktopOpener(DesktopOpener opener);
 
 }  // namespace os

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -21,6 +24,18 @@ void rollUpTotals(db::Query& reader, db::Query& writer);
 
 // Replaces M_2X by a copy of every row of M_2W, in one atomic scope.
 void copyToScratch(db::Query& writer);
+// Its two statements, each followed by "COMMIT".
+QStringList scratchCopyStatements();
+
+// One pass of the roll-up: a grouped select of the sums KIN_03 and KIN_04 by the keys, and the update run
+// for each of its rows with the sums bound as S3 and S4 and each key by its own name.
+struct RollUpPass {
+    QStringList keys;
+    QString select;
+    QString update;
+};
+// The five passes in their order.
+std::vector<RollUpPass> rollUpPasses();
 
 // The amount of a row priced at `price` (an SQL expression) by its quantity column, by the amount rule of
 // the sheets at that level; the price itself while the quantity is empty or 0, as the sheets price a parent.

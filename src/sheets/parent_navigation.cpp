@@ -66,7 +66,7 @@ bool succeeds(F&& command) {
         command();
         return true;
     } catch (...) {
-        return false;
+        return false;  // answered by the caller's notice
     }
 }
 

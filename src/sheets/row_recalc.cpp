@@ -70,13 +70,11 @@ void recalcRow(TDM2& dm) {
 
     const int cnt = t.fieldByName("CNT").wholeNumber();
     const int recNo = t.recNo();
-    try {
-        t.edit();
-        t.post();
-        t.edit();
-    } catch (...) {
-        // What the grid held is stored by the next post.
-    }
+    // A line the database refuses (a character it cannot store, a text too long for its column) stays in
+    // edit with what the user typed; the error display says why.
+    t.edit();
+    t.post();
+    t.edit();
 
     db::Query& q = *dm.IBQ_touroku2;
     LineTexts raw;
@@ -86,12 +84,14 @@ void recalcRow(TDM2& dm) {
                t.fieldByName("NAME03").displayText(), t.fieldByName("B_CD").displayText(),
                t.fieldByName("TAN").displayText(),    t.fieldByName("S_NAME").displayText()};
     } catch (...) {
+        // The line was stored above; the sheet is shown again from the table and the failure reported.
         try {
             reopenAt(t, recNo);
         } catch (...) {
+            // The first failure is the one reported; the next take-in opens the table again.
         }
         gNoRecalc = 1;
-        return;
+        throw;
     }
 
     try {
@@ -194,7 +194,9 @@ void recalcRow(TDM2& dm) {
         t.post();
         t.edit();
     } catch (...) {
-        // The line stays as it was stored last; nothing is shown.
+        // The line stays as it was stored last; the caller reports the failure.
+        gNoRecalc = 1;
+        throw;
     }
     gNoRecalc = 1;
 }

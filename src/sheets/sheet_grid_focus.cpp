@@ -14,7 +14,7 @@ bool restartSharedTransaction(TForm1& f) {
         sheets::restartSharedTransaction(*f.IBDatabase1, *f.IBTransaction1);
         return true;
     } catch (const std::exception&) {
-        return false;
+        return false;  // the caller answers with its notice; nothing the user typed is at stake
     }
 }
 

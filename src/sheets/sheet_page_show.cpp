@@ -150,7 +150,7 @@ int rowNumber(const db::Table& t) {
     try {
         return std::max(1, t.recNo());
     } catch (...) {
-        return 1;
+        return 1;  // a closed table has no current row: the first is taken
     }
 }
 

@@ -44,6 +44,8 @@ void SheetPagesScreen::attachGrids(const TDM2& dm) {
     for (ui::DbEdit* e : {form_->DBEdit1, form_->DBEdit2, form_->DBEdit3, form_->DBEdit5})
         e->setDataSource(dm.DS_w1);
     for (ui::DbEdit* e : {form_->DBEdit4, form_->DBEdit71}) e->setDataSource(dm.DS_w2);
+    if (form_->DBE_S_KETA) form_->DBE_S_KETA->setDataSource(dm.DS_w1);
+    if (form_->DBE_S_KETA_2) form_->DBE_S_KETA_2->setDataSource(dm.DS_w2);
     const std::pair<ui::Panel*, db::DataSource*> lines[] = {
         {form_->Pane_05, dm.DS_w1}, {form_->Panel24, dm.DS_w2}, {form_->Panel25, dm.DS_w3}};
     for (const auto& [panel, source] : lines)

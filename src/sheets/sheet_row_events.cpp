@@ -22,26 +22,32 @@ void leaveSheetRow(TDM2& dm, int level) {
     db::Table& t = *dm.sheetTable(level);
     if (dm.screen().shownSheet() != level || gNoRecalc != 0 || !t.active() || t.isEmpty()) return;
     leaving = true;
+    struct Left {
+        ~Left() { leaving = false; }
+    } left;
+    // A line the database refuses (a character it cannot store, a text too long for its column) stays in
+    // edit with what the user typed, and the move does not happen; the error display says why.
+    t.edit();
+    t.post();
+    t.edit();
     try {
-        t.edit();
-        t.post();
-        t.edit();
         recalcRow(dm);
         // The move that follows starts from a line in browse state.
         t.post();
         gNoRecalc = 1;
     } catch (...) {
+        // The line was stored before the recalculation; the sheet is shown again from the table.
         try {
             t.close();
             gNoRecalc = 0;
             t.open();
             t.last();
         } catch (...) {
-            // The next take-in or grid entry opens the table again.
+            // The next take-in or grid entry opens the table again; the first failure is the one reported.
         }
         while (t.controlsDisabled()) t.enableControls();
+        throw;
     }
-    leaving = false;
 }
 
 void enterParentRow(TDM2& dm, int parentLevel) {

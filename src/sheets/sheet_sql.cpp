@@ -33,6 +33,7 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
         tx.setActive(true);
         return;
     } catch (const std::exception&) {
+        // A lost connection: the reconnect below makes a new transaction.
     }
     try {
         tx.setActive(false);

@@ -145,7 +145,7 @@ int recNoOrFirst(const db::Table& t, bool keep) {
     try {
         return t.recNo();
     } catch (...) {
-        return 1;
+        return 1;  // a closed table has no current row: the first is taken
     }
 }
 

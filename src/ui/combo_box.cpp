@@ -6,6 +6,7 @@
 
 #include "os/cp932.h"
 #include "ui/dispatch.h"
+#include "ui/error_text.h"
 #include "ui/trace.h"
 
 namespace ui {
@@ -122,6 +123,10 @@ void ComboBox::userPicked(int index) {
 
 void ComboBox::userTyped(const QString& t) {
     const QString mapped = text::toWindowsForms(t);
+    if (refuseUnstorable(mapped, {})) {
+        showState();  // the text as it was
+        return;
+    }
     if (mapped == text_) return;
     text_ = mapped;
     itemIndex_ = int(items_.indexOf(mapped));

@@ -136,6 +136,7 @@ class DbGrid : public Control {
     GridEditor* editor_;
     bool editorOpen_ = false;
     bool editorModified_ = false;
+    QString editorShown_;  // the editor's text as last accepted
     bool pressedCell_ = false;
     db::Bookmark anchor_ = 0;
     bool syncing_ = false;

@@ -1,9 +1,12 @@
 // The data-bound grid's own processing of keys and mouse, and its in-place editor.
+#include <algorithm>
+
 #include <QHeaderView>
 
 #include "db/field.h"
 #include "os/cp932.h"
 #include "ui/db_grid.h"
+#include "ui/error_text.h"
 #include "ui/db_grid_view.h"
 #include "ui/form.h"
 #include "ui/key.h"
@@ -165,6 +168,7 @@ void DbGrid::openEditor(const QString* typed, bool caretAtEnd) {
     if (!canEditColumn(selected_) || !focused()) return;
     db::Field* f = selectedField();
     editor_->setText(typed ? *typed : f->editText());
+    editorShown_ = editor_->text();
     editorModified_ = typed != nullptr;
     editorOpen_ = true;
     const GridColumn& col = columns_[selected_];
@@ -209,11 +213,19 @@ void DbGrid::placeEditor() {
 
 void DbGrid::editorEdited() {
     const QString mapped = text::toWindowsForms(editor_->text());
+    if (refuseUnstorable(mapped, labelOf(this))) {
+        // A pasted text the database cannot store leaves the cell's editor as it was.
+        const int pos = editor_->cursorPosition() - int(editor_->text().size() - editorShown_.size());
+        editor_->setText(editorShown_);
+        editor_->setCursorPosition(std::clamp(pos, 0, int(editorShown_.size())));
+        return;
+    }
     if (mapped != editor_->text()) {
         const int pos = editor_->cursorPosition();
         editor_->setText(mapped);
         editor_->setCursorPosition(pos);
     }
+    editorShown_ = mapped;
     if (editorModified_) return;
     // Typing puts the dataset into edit; a dataset that cannot edit keeps the field's text.
     if (!dataSource() || !dataSource()->edit()) {
@@ -234,6 +246,7 @@ void DbGrid::storeEditor() {
 void DbGrid::restoreEditor() {
     db::Field* f = selectedField();
     editor_->setText(f ? f->editText() : QString());
+    editorShown_ = editor_->text();
     editor_->setCursorPosition(int(editor_->text().size()));
     editorModified_ = false;
 }

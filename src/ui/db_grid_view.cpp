@@ -34,7 +34,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         db::Dataset::ReadRow row(*ds, index.row() + 1);
         return f->displayText();
     } catch (const std::exception&) {
-        return {};
+        return {};  // display only: the cell is drawn empty, the row stays as it is
     }
 }
 

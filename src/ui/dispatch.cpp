@@ -5,8 +5,6 @@
 
 namespace ui {
 
-QString errorMessage(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
 bool dispatch(const std::function<void()>& fn) noexcept {
     try {
         fn();

@@ -1,5 +1,7 @@
 #include "ui/edit.h"
 
+#include <algorithm>
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include "os/cp932.h"
 #include "os/numbers.h"
 #include "ui/dispatch.h"
+#include "ui/error_text.h"
 #include "ui/trace.h"
 
 namespace ui {
@@ -93,6 +96,14 @@ void Edit::textChanged() { raise(*this, "onChange", onChange, this); }
 void Edit::userEdited() {
     QString t = line()->text();
     const QString mapped = text::toWindowsForms(t);
+    if (refuseUnstorable(mapped, fieldLabel_)) {
+        // A pasted text the database cannot store leaves the edit as it was.
+        const int pos = line()->cursorPosition() - int(t.size() - text_.size());
+        QSignalBlocker block(line());
+        line()->setText(text_);
+        line()->setCursorPosition(std::clamp(pos, 0, int(text_.size())));
+        return;
+    }
     if (mapped != t) {
         const int pos = line()->cursorPosition();
         QSignalBlocker block(line());

@@ -21,6 +21,9 @@ class Edit : public Control {
     // Limits typed and pasted input only, in characters; 0 is no limit.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int n) { maxLength_ = n; }
+    // The user's name of what the edit holds (its label on screen), used in messages about its value.
+    const QString& fieldLabel() const { return fieldLabel_; }
+    void setFieldLabel(const QString& l) { fieldLabel_ = l; }
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a);
     // Typed non-digits are refused after the key-press chain; code writes and paste are accepted.
@@ -59,6 +62,7 @@ class Edit : public Control {
     void init();
     bool readOnly_ = false;
     int maxLength_ = 0;
+    QString fieldLabel_;
     Alignment alignment_ = Alignment::Left;
     bool digitsOnly_ = false;
     bool autoSelect_ = true;

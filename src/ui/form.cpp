@@ -7,6 +7,7 @@
 #include "ui/application.h"
 #include "ui/dispatch.h"
 #include "ui/form_widget.h"
+#include "ui/page_control.h"
 #include "ui/screen.h"
 #include "ui/trace.h"
 
@@ -228,6 +229,11 @@ void Form::beginShowing() {
     enterActiveControl();
     mirrorFocus();
     Screen::instance().activeControlMayHaveChanged();
+    // Page controls shown for the first time run their active page's onShow once the form is up, as a page
+    // change would (its focus moves act at once); not after a close that ends the program.
+    const Application* app = Application::instance();
+    if (visible() && !(app && app->terminated()))
+        dispatch([this] { PageControl::firstShowingIn(*this, nullptr); });
 }
 
 void Form::hide() {

@@ -101,9 +101,17 @@ int GridColumns::indexOf(const GridColumn* c) const {
 
 void BookmarkList::sort() const {
     db::Dataset* ds = grid_->dataset();
-    if (!ds) return;
+    if (!ds || sorted_) return;
+    // Rows keep their order while the dataset is open, so only a mark added since unsorts the list.
     std::sort(marks_.begin(), marks_.end(),
               [ds](db::Bookmark a, db::Bookmark b) { return ds->compareBookmarks(a, b) < 0; });
+    sorted_ = true;
+}
+
+void BookmarkList::changed() {
+    // A dataset whose controls are off repaints its grids when they are switched on again.
+    db::Dataset* ds = grid_->dataset();
+    if (!ds || !ds->controlsDisabled()) grid_->repaint();
 }
 
 db::Bookmark BookmarkList::at(int i) const {
@@ -113,18 +121,21 @@ db::Bookmark BookmarkList::at(int i) const {
 
 void BookmarkList::remove(int i) {
     sort();
+    marked_.erase(marks_[i]);
     marks_.erase(marks_.begin() + i);
-    grid_->repaint();
+    changed();
 }
 
 void BookmarkList::clear() {
     if (marks_.empty()) return;
     marks_.clear();
-    grid_->repaint();
+    marked_.clear();
+    sorted_ = true;
+    changed();
 }
 
 bool BookmarkList::contains(db::Bookmark b) const {
-    return std::find(marks_.begin(), marks_.end(), b) != marks_.end();
+    return marked_.count(b) > 0;
 }
 
 bool BookmarkList::currentRowSelected() const {
@@ -144,12 +155,15 @@ void BookmarkList::setCurrentRowSelected(bool on) {
 void BookmarkList::add(db::Bookmark b) {
     if (b == 0 || contains(b)) return;
     marks_.push_back(b);
-    grid_->repaint();
+    marked_.insert(b);
+    sorted_ = false;
+    changed();
 }
 
 void BookmarkList::removeMark(db::Bookmark b) {
+    if (marked_.erase(b) == 0) return;
     std::erase(marks_, b);
-    grid_->repaint();
+    changed();
 }
 
 }  // namespace ui

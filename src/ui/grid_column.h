@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <QString>
@@ -109,8 +110,11 @@ class BookmarkList {
 
   private:
     void sort() const;
+    void changed();
     DbGrid* grid_;
     mutable std::vector<db::Bookmark> marks_;
+    std::unordered_set<db::Bookmark> marked_;  // the same marks, for a quick look-up
+    mutable bool sorted_ = true;
 };
 
 }  // namespace ui

@@ -160,6 +160,8 @@ bool EventRouter::keyPress(QWidget* w, QKeyEvent* e) {
     const Shift shift = Key::shiftOf(*e);
     int key = vk;
     QString text = text::toWindowsForms(e->text());
+    // A character the database cannot store is refused before any handler sees it.
+    if (refuseUnstorable(text, labelOf(focused))) return true;
     bool consumed = true;
     QString chars;
     QPointer<QWidget> target(w);
@@ -200,7 +202,10 @@ bool EventRouter::inputMethod(QWidget* w, QInputMethodEvent* e) {
     const QString mapped = text::toWindowsForms(e->commitString());
     QString kept;
     QPointer<QWidget> target(w);
-    if (!dispatch([&] { kept = routeCharacters(*form, focused, mapped); })) kept.clear();
+    if (refuseUnstorable(mapped, labelOf(focused)))
+        kept.clear();
+    else if (!dispatch([&] { kept = routeCharacters(*form, focused, mapped); }))
+        kept.clear();
     if (!target) return true;
     if (kept == e->commitString()) return false;
     QInputMethodEvent changed(e->preeditString(), e->attributes());

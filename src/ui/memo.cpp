@@ -7,6 +7,7 @@
 
 #include "os/cp932.h"
 #include "ui/dispatch.h"
+#include "ui/error_text.h"
 #include "ui/key.h"
 #include "ui/measure.h"
 #include "ui/trace.h"
@@ -74,6 +75,13 @@ bool Memo::wantsKey(int vk) const {
 void Memo::userEdited() {
     const QString shown = edit()->toPlainText();
     const QString mapped = text::toWindowsForms(shown);
+    if (refuseUnstorable(mapped, {})) {
+        // A pasted text the database cannot store leaves the memo as it was.
+        QSignalBlocker block(edit());
+        edit()->setPlainText(raw_.join(QLatin1Char('\n')));
+        edit()->moveCursor(QTextCursor::End);
+        return;
+    }
     if (mapped != shown) {
         QSignalBlocker block(edit());
         QTextCursor c = edit()->textCursor();

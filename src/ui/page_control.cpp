@@ -162,10 +162,13 @@ void PageControl::setActivePage(TabSheet* n) {
         }
     };
     switching_ = true;
+    if (showing()) shown_ = true;
     // 2. The new page is shown while the old one is still active.
     if (n) {
         n->setVisible(true);
         guarded([n] { raise(*n, "onShow", n->onShow, n); });
+        // Page controls on the new page that show for the first time.
+        if (f) guarded([f, n] { firstShowingIn(*f, n); });
     }
     // 3. The old page is hidden; what its handler sets stands.
     if (o) {
@@ -183,6 +186,36 @@ void PageControl::setActivePage(TabSheet* n) {
             for (Control* c = f->findNextControl(n, true); c && n->contains(c); c = nullptr) next = c;
             if (next) f->focusControl(next, FocusCause::Tab);
         });
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void PageControl::firstShowing() {
+    if (shown_ || !showing()) return;
+    shown_ = true;
+    TabSheet* n = active_;
+    if (!n) return;
+    n->setVisible(true);
+    switching_ = true;
+    try {
+        raise(*n, "onShow", n->onShow, n);
+    } catch (...) {
+        switching_ = false;
+        throw;
+    }
+    switching_ = false;
+}
+
+void PageControl::firstShowingIn(Form& form, const Control* within) {
+    std::exception_ptr first;
+    for (Component* c : form.components()) {
+        auto* pc = dynamic_cast<PageControl*>(c);
+        if (!pc || (within && !within->contains(pc))) continue;
+        try {
+            pc->firstShowing();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
     }
     if (first) std::rethrow_exception(first);
 }

@@ -8,6 +8,7 @@ namespace ui {
 
 class PageControl;
 class PageWidget;
+class Form;
 
 // One page. A hidden tab leaves the page in place; code can still make it active.
 class TabSheet : public Control {
@@ -34,7 +35,9 @@ class TabSheet : public Control {
 // the page control; the new page becomes visible and its onShow runs while activePage() still names the old
 // one; the old page is hidden and its onHide runs; the new page becomes active; a focus left on the page
 // control goes to the new page's first tab stop. A handler's exception does not stop the change; the first
-// is rethrown at the end.
+// is rethrown at the end. The first time the page control is shown (its form shown, after the form's onShow
+// and initial focus; or the page it lies on entered) the active page's onShow runs once, as for a change
+// from no page.
 class PageControl : public Control {
   public:
     PageControl(Control* parent, const QString& name);
@@ -55,6 +58,10 @@ class PageControl : public Control {
     QWidget* containerWidget() const override;
     // Layer internals.
     void userSelect(TabSheet* page);
+    // Runs the active page's onShow when the page control shows for the first time; later calls do nothing.
+    void firstShowing();
+    // firstShowing() of every page control of `form` that lies inside `within` (the whole form when null).
+    static void firstShowingIn(Form& form, const Control* within);
     void addPage(TabSheet* page);
     void syncTabs();
     // The area pages fill.
@@ -68,6 +75,7 @@ class PageControl : public Control {
     std::vector<TabSheet*> pages_;
     TabSheet* active_ = nullptr;
     bool switching_ = false;
+    bool shown_ = false;  // a page's onShow ran while the page control was showing
 };
 
 }  // namespace ui

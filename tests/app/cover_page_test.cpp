@@ -142,3 +142,37 @@ TEST_F(CoverPage, RecomputesTheTotalsFromTheSummaryLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the keys and menus show: every key's caption, hint and states, every menu item's caption and state.
+QStringList keysAndMenus(const ui::Form& form) {
+    QStringList shown;
+    for (ui::Component* c : form.components()) {
+        if (auto* key = ui::componentAs<ui::SpeedButton>(c))
+            shown << QStringLiteral("%1 [%2] [%3] %4%5")
+                         .arg(key->name(), key->caption(), key->hint())
+                         .arg(key->enabled())
+                         .arg(key->visible());
+        else if (auto* item = ui::componentAs<ui::MenuItem>(c))
+            shown << QStringLiteral("%1 [%2] %3").arg(item->name(), item->caption()).arg(item->enabled());
+        else if (auto* bar = ui::componentAs<ui::ToolBar>(c))
+            shown << QStringLiteral("%1 %2").arg(bar->name()).arg(bar->visible());
+    }
+    return shown;
+}
+
+TEST_F(CoverPage, AtStartTheKeysAndMenusAreThoseOfComingBackToTheCover) {
+    // The start-up in SetUp showed the editor on the cover.
+    EXPECT_EQ(form().SB02->caption(), QStringLiteral(u"見積呼出"));
+    EXPECT_EQ(form().SB04->caption(), QStringLiteral(u"新規作成"));
+    EXPECT_EQ(form().SB10->caption(), QString());
+    const QStringList atStart = keysAndMenus(form());
+    EXPECT_EQ(form().activeControl(), form().NEN01);
+
+    toPage(form().TabSheet2);
+    toPage(form().TabSheet1);
+    EXPECT_EQ(keysAndMenus(form()), atStart);
+}
+
+}  // namespace

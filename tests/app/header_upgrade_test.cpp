@@ -119,6 +119,17 @@ TEST(HeaderUpgrades, CompleteTablesAndMissingTablesAreLeftAsTheyAre) {
     EXPECT_FALSE(schema::tableExists(d.IBQ_touroku2, "M_1"));
 }
 
+TEST(HeaderUpgrades, AnOlderSharedHeaderTableGetsTheNewestFirstIndex) {
+    apptest::StartupDatabases d(false);
+    schema::execAndCommit(d.IBQ_touroku, headerWithout("DAT_MITUMORI_H", {}));
+    d.refreshShared();
+    schema::upgradeHeaderTables(d.queries());
+    EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "DAT_MITUMORI_H"), QStringList({"DAT_MITUMORI_H_NO_DESC"}));
+    // Present already: nothing more.
+    schema::upgradeHeaderTables(d.queries());
+    EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "DAT_MITUMORI_H"), QStringList({"DAT_MITUMORI_H_NO_DESC"}));
+}
+
 struct WidthRow {
     const char* name;
     int before;

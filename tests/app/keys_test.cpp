@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
@@ -187,18 +188,29 @@ TEST_F(KeysTest, FindJumpSkipsFieldsThatCannotTakeTheFocus) {
 }
 
 TEST_F(KeysTest, FindJumpWithoutAnyFieldToTakeTheFocusDoesNothing) {
+    f->E_TOKUISAKI_NAME->setFocus();
     f->Pane_01->setEnabled(false);
+    const QString left = focusedName();  // where the focus went when the pane was disabled
     f->Find_jump(true);
-    EXPECT_NE(focusedName(), "TUKI01");
+    EXPECT_EQ(focusedName(), left);
+    f->Find_jump(false);
+    EXPECT_EQ(focusedName(), left);
 }
 
 TEST_F(KeysTest, AKeyPressAsksTheStartedPrintProgramToCloseWithoutWaiting) {
-    ASSERT_EQ(gPrintProcess.start("/bin/sleep", {"30"}), os::StartResult::Started);
-    ASSERT_TRUE(gPrintProcess.isRunning());
-    const auto before = std::chrono::steady_clock::now();
+    // A print program that does not end on the request: the key press returns while it still runs.
+    ASSERT_EQ(gPrintProcess.start("/bin/sh", {"-c", "trap '' TERM; sleep 30"}), os::StartResult::Started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the trap is set
     harness().keyDown(Key::letter('A'));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
-    for (int i = 0; i < 100 && gPrintProcess.isRunning(); ++i)
+    EXPECT_TRUE(gPrintProcess.isRunning());
+    ::kill(gPrintProcess.pid(), SIGKILL);
+    for (int i = 0; i < 250 && gPrintProcess.isRunning(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    // One that ends on the request is gone soon after.
+    ASSERT_EQ(gPrintProcess.start("/bin/sleep", {"30"}), os::StartResult::Started);
+    harness().keyDown(Key::letter('A'));
+    for (int i = 0; i < 250 && gPrintProcess.isRunning(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(gPrintProcess.isRunning());
 }

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "DAT_MITUMORI_H",
                        apptest::headerColumnTexts() << "KU_ROCK SMALLINT"
                                                     << "M_NO2 INTEGER",
-                       {"DAT_MITUMORI_H_NO"}},
+                       {"DAT_MITUMORI_H_NO", "DAT_MITUMORI_H_NO_DESC"}},
         SharedTableRow{"estimate_lines", "DAT_MITUMORI_M", lineColumns(), {"DAT_MITUMORI_M_NO"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -169,10 +169,13 @@ TEST(Setup, ABrokenScriptLeavesNoDatabaseBehind) {
 TEST(SetupCommand, ReportsWhatItMadeAndExitsWithOneOnFailure) {
     QTemporaryDir dir;
     QProcess p;
-    p.start(TAKUMO_SETUP_TOOL, {dir.filePath("area")});
+    // From a folder that holds no SQL scripts: the tool uses the schema built into it.
+    p.setWorkingDirectory(dir.path());
+    p.start(TAKUMO_SETUP_TOOL, {"area"});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardOutput()).contains("TKMO.FDB"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("area/TKMO.FDB")));
 
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

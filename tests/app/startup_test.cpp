@@ -195,27 +195,4 @@ TEST_F(CallUpFilter, StartsAtTheFirstOfTheMonth360DaysBack) {
     EXPECT_EQ(day->text(), "1");
 }
 
-struct KeyRow {
-    const char* name;
-    const char* path;
-    const char* key;
-};
-
-void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
-
-class ProgramKeys : public ::testing::TestWithParam<KeyRow> {};
-
-TEST_P(ProgramKeys, AreTheFileNameWithoutItsLastExtensionInCapitals) {
-    EXPECT_EQ(TForm1::programKeyOf(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().key));
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, ProgramKeys,
-                         ::testing::Values(KeyRow{"two_extensions_keep_the_first",
-                                                  "/opt/tools/exe/Estimate.old.exe", "ESTIMATE.OLD"},
-                                           KeyRow{"no_extension", "/home/u/area/exe/takumo", "TAKUMO"},
-                                           KeyRow{"full_width_letters_stay", "/x/ｔａｋｕｍｏ.exe",
-                                                  "ｔａｋｕｍｏ"},
-                                           KeyRow{"digits_and_underscores", "/x/vexo_2021.bin", "VEXO_2021"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace

@@ -148,8 +148,10 @@ class ViewSwitch : public ShellFixture {
 };
 
 TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateView) {
-    // After the start-up: the estimate view.
-    ASSERT_EQ(form().SB09->caption(), views::kEstimateShown);
+    // After the start-up: the estimate view, and the key as the cover's show handler sets it at every showing
+    // of the cover, the first one included.
+    ASSERT_EQ(form().SB09->caption(), views::kCombinedShown);
+    ASSERT_EQ(firstFields(form().DBGrid1), fieldsOf(views::kEstimateLayout));
     ASSERT_EQ(costFigures(true), QStringList());
     ASSERT_EQ(costFigures(false), views::costFigureNames());  // every one of the 28 exists
     struct Step {
@@ -157,7 +159,8 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
         QString file;
         bool costShown;
     };
-    const Step steps[] = {{views::kExecutionShown, views::kExecutionLayout, true},
+    const Step steps[] = {{views::kEstimateShown, views::kEstimateLayout, false},
+                          {views::kExecutionShown, views::kExecutionLayout, true},
                           {views::kCombinedShown, views::kCombinedLayout, true},
                           {views::kEstimateShown, views::kEstimateLayout, false}};
     for (const Step& s : steps) {
@@ -176,9 +179,10 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
 
 TEST_F(ViewSwitch, ADisabledKeyChangesNothingAndAnUnknownCaptionMovesToTheCombinedView) {
     const QString before = firstFields(form().DBGrid1);
+    const QString caption = form().SB09->caption();
     form().SB09->setEnabled(false);
     form().SB09->click();
-    EXPECT_EQ(form().SB09->caption(), views::kEstimateShown);
+    EXPECT_EQ(form().SB09->caption(), caption);
     EXPECT_EQ(firstFields(form().DBGrid1), before);
 
     form().SB09->setEnabled(true);
@@ -192,6 +196,7 @@ TEST_F(ViewSwitch, AFileEditedByHandShowsAtTheNextPress) {
     text::LineList lines(views::defaultGridLayoutLines(views::kExecutionLayout, form().caption()));
     lines.lines().removeLast();
     lines.save("dbgridc.frm");
+    form().SB09->setCaption(views::kEstimateShown);
     pressF9();
     EXPECT_EQ(form().DBGrid2->columns().count(), lines.count());
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include "common/globals.h"
+#include "db/error.h"
 #include "grid_fixture.h"
 #include "os/cp932.h"
 
@@ -109,11 +110,14 @@ TEST_F(NextEditableColumnTest, PostsTheRecordAndStaysInEdit) {
     EXPECT_EQ(table.state(), db::DatasetState::Edit);
 }
 
-TEST_F(NextEditableColumnTest, AFailedPostIsSwallowedAndTheSelectionStays) {
+TEST_F(NextEditableColumnTest, AFailedPostIsReportedAndKeepsWhatWasTypedOnTheSameColumn) {
     table.edit();
+    table.fieldByName("NAME01").setString("typed");
     table.fieldByName("CNT").setText("");  // the key may not be null
-    EXPECT_NO_THROW(MoveToNextEditableColumn(*grid, 1));
+    EXPECT_THROW(MoveToNextEditableColumn(*grid, 1), db::Error);
     EXPECT_EQ(grid->selectedIndex(), 0);
+    EXPECT_EQ(table.state(), db::DatasetState::Edit);
+    EXPECT_EQ(table.fieldByName("NAME01").asString(), "typed");
     EXPECT_EQ(t.scalar("SELECT NAME01 FROM SHEET"), "A");
 }
 

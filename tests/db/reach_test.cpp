@@ -19,31 +19,6 @@
 
 namespace {
 
-struct NameRow {
-    const char* name;
-    const char* databaseName;
-    bool remote;
-};
-
-void PrintTo(const NameRow& r, std::ostream* os) { *os << r.name; }
-
-class DatabaseNames : public ::testing::TestWithParam<NameRow> {};
-
-TEST_P(DatabaseNames, ServerOrLocalPath) {
-    EXPECT_EQ(db::Database::isRemoteName(GetParam().databaseName), GetParam().remote);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, DatabaseNames,
-    ::testing::Values(NameRow{"host_and_absolute_path", "server01:/data/TKMO.FDB", true},
-                      NameRow{"host_port_and_path", "server01/3051:/data/TKMO.FDB", true},
-                      NameRow{"loopback_with_windows_path", "localhost:C:\\DB\\TKMO.FDB", true},
-                      NameRow{"drive_letter_path", "C:\\DB\\TKMO.FDB", false},
-                      NameRow{"program_relative_path", "..\\TKMO.FDB", false},
-                      NameRow{"absolute_path", "/home/user/TKMO.FDB", false},
-                      NameRow{"folder_before_colon", "../data:x/TKMO.FDB", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(LocalNames, ResolveCaseInsensitivelyAgainstTheCurrentFolder) {
     QTemporaryDir area;
     QDir(area.path()).mkpath("exe");
@@ -227,6 +202,36 @@ TEST_F(LoopbackServer, WrongPasswordIsRefused) {
         EXPECT_FALSE(e.message().contains("wrong-secret"));
     }
     EXPECT_FALSE(d.connected());
+}
+
+}  // namespace
+
+namespace {
+
+// A statement text or connection parameter longer than its length field is refused whole, never cut to fit.
+TEST(LengthFields, LongerTextsAreRefusedNotCut) {
+    testsupport::TempDatabase t;
+    db::Query q(&t.db(), &t.tx());
+    // Valid SQL of 70,000 bytes: a cut text would run a different statement or fail with a syntax error.
+    q.sql().setText("SELECT 1 FROM RDB$DATABASE /*" + QString(70000, 'x') + "*/");
+    try {
+        q.open();
+        FAIL() << "a statement longer than 65535 bytes ran";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().startsWith("Statement text too long (70031 bytes")) << e.message().toStdString();
+    }
+
+    db::Database other;
+    other.setDatabaseName(t.path());
+    other.setParams({"user_name=SYSDBA", "password=" + QString(300, 'p')});
+    try {
+        other.connect();
+        FAIL() << "a password longer than 255 bytes was sent";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), "Connection parameter too long (300 bytes; at most 255)");
+        EXPECT_FALSE(e.message().contains("ppp"));
+    }
+    EXPECT_FALSE(other.connected());
 }
 
 }  // namespace

@@ -256,3 +256,58 @@ INSTANTIATE_TEST_SUITE_P(Commands, FailingRebuild,
 
 }  // namespace
 }  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+struct CopyCase {
+    const char* name;
+    int level;
+    std::vector<int> clicked;  // rows of the grid clicked in the № column, Ctrl held after the first
+    QStringList copied;        // NAME01 of the clipboard rows in CNT order
+    QStringList sources;       // their levels in KAISOU_COPY, "L/M/S"
+};
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class CopySeveral : public Clipboard, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopySeveral, HoldsTheSelectedLinesInSheetOrderAndTheirSourcesAndReplacesTheLastCopy) {
+    const CopyCase& c = GetParam();
+    fiveSubtrees();
+    showSheet(c.level);
+    placeCursor(c.level, 1, "NAME01");
+    copy();  // a first copy, replaced whole by the next
+    bool first = true;
+    for (int row : c.clicked) {
+        harness().clickCell(grid(c.level), row, 0, first ? ui::Shift() : ui::Shift(ui::Shift::Ctrl));
+        first = false;
+    }
+    const int cursor = DM2->sheetTable(c.level)->recNo();
+    copy();
+    QStringList copied, sources, places, expectedPlaces;
+    for (const Row& r : rows("select CNT,NAME01,L_KUBUN,M_KUBUN,S_KUBUN from M_2X2 order by CNT")) {
+        places << r.at("CNT");
+        copied << r.at("NAME01");
+        EXPECT_EQ(r.at("L_KUBUN") + r.at("M_KUBUN") + r.at("S_KUBUN"), "") << "a copy carries no levels";
+    }
+    for (const Row& r : rows("select L_KUBUN,M_KUBUN,S_KUBUN from KAISOU_COPY order by CNT"))
+        sources << r.at("L_KUBUN") + "/" + r.at("M_KUBUN") + "/" + r.at("S_KUBUN");
+    for (int i = 1; i <= c.copied.size(); ++i) expectedPlaces << QString::number(i);
+    EXPECT_EQ(copied, c.copied);
+    EXPECT_EQ(sources, c.sources);
+    EXPECT_EQ(places, expectedPlaces);
+    EXPECT_EQ(grid(c.level).selectedRows().count(), 0);
+    EXPECT_EQ(DM2->sheetTable(c.level)->recNo(), cursor);
+    EXPECT_EQ(gClipboardLevel, c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CopySeveral,
+    ::testing::Values(CopyCase{"summary", 1, {1, 3, 4}, {"B", "D", "E"}, {"2/0/0", "4/0/0", "5/0/0"}},
+                      CopyCase{"summary_clicked_bottom_up", 1, {4, 0}, {"A", "E"}, {"1/0/0", "5/0/0"}},
+                      CopyCase{"breakdown", 2, {1, 0}, {"A-1", "A-2"}, {"1/1/0", "1/2/0"}},
+                      CopyCase{"detail", 3, {0, 1}, {"A-1-1", "A-1-2"}, {"1/1/1", "1/1/2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace editingtest

@@ -11,6 +11,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/temp_database.h"
+#include "ui/key.h"
 
 namespace editingtest {
 
@@ -66,17 +67,7 @@ void EditingFixture::TearDown() {
 }
 
 void EditingFixture::addLine(const QString& table, const Line& values) {
-    QStringList names, marks;
-    for (const auto& [name, value] : values) {
-        names << name;
-        marks << ":" + name;
-    }
-    db::Query q(form->IBDatabase2, form->IBTransaction2);
-    q.sql().setText("INSERT INTO " + table + " (" + names.join(',') + ") VALUES (" + marks.join(',') + ")");
-    for (const auto& [name, value] : values) q.paramByName(name).setValue(value);
-    q.execSQL();
-    q.sql().setText("COMMIT");
-    q.execSQL();
+    testsupport::insertRow(*form->IBDatabase2, *form->IBTransaction2, table, values);
 }
 
 void EditingFixture::addSubtree(int large, int cnt, const QString& name, int breakdowns, int details,
@@ -121,16 +112,7 @@ void EditingFixture::addSubtree(int large, int cnt, const QString& name, int bre
 }
 
 std::vector<Row> EditingFixture::rows(const QString& select) {
-    db::Query q(form->IBDatabase2, form->IBTransaction2);
-    q.sql().setText(select);
-    q.open();
-    std::vector<Row> out;
-    for (; !q.eof(); q.next()) {
-        Row r;
-        for (int i = 0; i < q.fieldCount(); ++i) r[q.field(i).fieldName()] = q.field(i).asString();
-        out.push_back(r);
-    }
-    return out;
+    return testsupport::readRows(*form->IBDatabase2, *form->IBTransaction2, select);
 }
 
 QString EditingFixture::scalar(const QString& select) {
@@ -159,8 +141,8 @@ void EditingFixture::showSheet(int level) {
         if (level >= 2) form->SpeedButton16->click();
         if (level == 3) form->SpeedButton18->click();
         gActiveSheet = level;
-        for (ui::MenuItem* item : {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1,
-                                   form->N4, form->N13})
+        for (ui::MenuItem* item :
+             {form->N37, form->Cut1, form->Copy1, form->N6, form->N25, form->Delete1, form->N4, form->N13})
             item->setEnabled(level >= 1);
     }
     form->PageControl1->setActivePage(page);
@@ -185,6 +167,12 @@ void EditingFixture::placeCursor(int level, int cnt, const QString& field) {
     for (int i = 0; i < g.columns().count(); ++i)
         if (g.columns()[i].fieldName() == field) g.setSelectedIndex(i);
     gNoRecalc = saved;
+}
+
+void EditingFixture::pressShifted(int functionKey) {
+    harness().keyDown(ui::Key::ShiftKey);
+    harness().pressKey(ui::Key::f(functionKey), ui::Shift::ShiftKey);
+    harness().keyUp(ui::Key::ShiftKey);
 }
 
 QStringList EditingFixture::sheetColumn(int level, const QString& field) {

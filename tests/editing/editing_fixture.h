@@ -9,14 +9,15 @@
 
 #include "app/editor_fixture.h"
 #include "db/value.h"
+#include "support/rows.h"
 #include "ui/qt_print.h"
 
 class TDM2;
 
 namespace editingtest {
 
-using Line = std::vector<std::pair<QString, db::Value>>;
-using Row = std::map<QString, QString>;  // column -> asString
+using testsupport::Line;
+using testsupport::Row;
 
 // The editor shown with its data module, the message box, the calculator and the pick lists, on a local
 // working database and a shared one of their own; every flag of the sheets and of the editing at its start
@@ -41,6 +42,8 @@ class EditingFixture : public EditorFixture {
     ui::DbGrid& grid(int level);
     // The cursor of the sheet table on the line with the CNT, the grid on the column of the field.
     void placeCursor(int level, int cnt, const QString& field);
+    // Shift and a function key as the user presses them: the Shift key row is shown while Shift is held.
+    void pressShifted(int functionKey);
     // The field names of the lines of a sheet table, in CNT order, as text.
     QStringList sheetColumn(int level, const QString& field);
 

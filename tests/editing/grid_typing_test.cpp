@@ -1,4 +1,5 @@
 #include "db/table.h"
+#include "lookups/lookup_globals.h"
 #include "editing_fixture.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -124,6 +125,54 @@ TEST_F(GridTyping, AnEmptyNameWithoutSpecificationOpensTheMaterialPickerAndItsCa
     EXPECT_EQ(t.recNo(), 1);
     EXPECT_EQ(gActiveSheet, 3);
 }
+
+}  // namespace
+}  // namespace editingtest
+
+namespace editingtest {
+namespace {
+
+// Enter in an empty account-item or unit cell opens its picker; OK writes the picked value into the line,
+// any other end leaves the cell empty.
+struct PickerCell {
+    const char* name;
+    const char* field;
+    const char* picker;
+    int result;
+    const char* expected;
+};
+void PrintTo(const PickerCell& r, std::ostream* os) { *os << r.name; }
+
+class PickerCells : public EditingFixture, public ::testing::WithParamInterface<PickerCell> {};
+
+TEST_P(PickerCells, TakeThePickOnOkOnly) {
+    const PickerCell& r = GetParam();
+    addSubtree(1, 1, "S", 1, 1, 100);
+    showSheet(3);
+    exec("UPDATE M_2W3 set TAN=null, KAMOKU=null");
+    DM2->IBT_03->close();
+    DM2->IBT_03->open();
+    ui::DbGrid& g = grid(3);
+    // A layout showing the account code in the marked account-item column.
+    for (int i = 0; i < g.columns().count(); ++i)
+        if (g.columns()[i].fieldName() == QStringLiteral(u"科目")) {
+            g.columns()[i].setFieldName("KAMOKU");
+            g.columns()[i].setColor(ui::Color(0x2FFFFF));
+        }
+    placeCursor(3, 1, r.field);
+    gAccountCode = 301;
+    gUnitName = "m2";
+    harness().script().expectForm(r.picker, [&](ui::Form& f) { f.setModalResult(r.result); });
+    harness().pressKey(ui::Key::Return);
+    EXPECT_EQ(DM2->IBT_03->fieldByName(r.field).displayText(), r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PickerCells,
+                         ::testing::Values(PickerCell{"account_ok", "KAMOKU", "kamoku_sen", 1, "301"},
+                                           PickerCell{"account_cancel", "KAMOKU", "kamoku_sen", 2, ""},
+                                           PickerCell{"unit_ok", "TAN", "Form_tani_sel", 1, "m2"},
+                                           PickerCell{"unit_cancel", "TAN", "Form_tani_sel", 2, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace editingtest

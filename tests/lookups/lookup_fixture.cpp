@@ -2,6 +2,7 @@
 
 #include "app_test_support.h"
 #include "lookups/lookup_globals.h"
+#include "lookups/account_unit_pickers.h"
 #include "lookups/reference_list.h"
 #include "ui/screen.h"
 
@@ -10,10 +11,16 @@ void LookupFixture::SetUp() {
     openDatabases();
     form().setBounds(100, 50, 1200, 800);
 
+    kamoku_sen = harness().createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
+    Form_tani_sel = harness().createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     Form_kouzou_sel = harness().createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
 
     gListPickCode = 0;
     gListPickName.clear();
+    gAccountCode = 0;
+    gAccountName.clear();
+    gUnitCode = 0;
+    gUnitName.clear();
 }
 
 void LookupFixture::TearDown() { ShellFixture::TearDown(); }

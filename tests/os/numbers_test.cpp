@@ -101,13 +101,11 @@ bool useCommaLocale(QTemporaryDir& dir) {
 TEST(NumberTexts, IgnoreACommaDecimalLocale) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    if (!useCommaLocale(dir)) {
-        std::cerr << "note: no de_DE locale could be made; the rows run in the C locale\n";
-    } else {
-        char buf[16];
-        snprintf(buf, sizeof buf, "%.1f", 1.5);
-        ASSERT_STREQ(buf, "1,5") << "the comma locale is not in force";
-    }
+    // scripts/setup installs the locale sources (package locales) that localedef compiles from.
+    if (!useCommaLocale(dir)) GTEST_SKIP() << "no de_DE locale could be made (install the package locales)";
+    char buf[16];
+    snprintf(buf, sizeof buf, "%.1f", 1.5);
+    ASSERT_STREQ(buf, "1,5") << "the comma locale is not in force";
     for (const auto& row : kFloatTexts) EXPECT_EQ(text::floatToStr(row.value), row.text) << row.name;
     for (const auto& row : kParses) EXPECT_EQ(text::strToFloat(row.text), row.value) << row.name;
     EXPECT_EQ(text::formatFloat("#,##0.00", 1234.5), "1,234.50");

@@ -71,6 +71,58 @@ TEST_F(WorkArea, RelativeNamesFollowTheCurrentFolder) {
     EXPECT_EQ(os::currentDir(), QDir(root_.filePath("LOCAL")).canonicalPath());
 }
 
+struct ServerNameRow {
+    const char* name;
+    const char* databaseName;
+    const char* server;  // nullptr: a local path
+    const char* path;
+};
+void PrintTo(const ServerNameRow& r, std::ostream* os) { *os << r.name; }
+
+class ServerNames : public ::testing::TestWithParam<ServerNameRow> {};
+TEST_P(ServerNames, SplitIntoServerAndPathOrStayLocal) {
+    QString server, path;
+    const ServerNameRow& row = GetParam();
+    ASSERT_EQ(os::Path::isServerName(row.databaseName, &server, &path), row.server != nullptr);
+    if (!row.server) return;
+    EXPECT_EQ(server, row.server);
+    EXPECT_EQ(path, row.path);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Names, ServerNames,
+    ::testing::Values(ServerNameRow{"host_and_absolute_path", "server01:/data/TKMO.FDB", "server01", "/data/TKMO.FDB"},
+                      ServerNameRow{"host_port_and_path", "server01/3051:/data/TKMO.FDB", "server01/3051",
+                                    "/data/TKMO.FDB"},
+                      ServerNameRow{"loopback_with_windows_path", "localhost:C:\\DB\\TKMO.FDB", "localhost",
+                                    "C:\\DB\\TKMO.FDB"},
+                      ServerNameRow{"ipv6_loopback", "[::1]:/data/TKMO.FDB", "[::1]", "/data/TKMO.FDB"},
+                      ServerNameRow{"ipv6_with_port", "[::1]/3051:/data/TKMO.FDB", "[::1]/3051", "/data/TKMO.FDB"},
+                      ServerNameRow{"drive_letter_path", "C:\\DB\\TKMO.FDB", nullptr, nullptr},
+                      ServerNameRow{"program_relative_path", "..\\TKMO.FDB", nullptr, nullptr},
+                      ServerNameRow{"absolute_path", "/home/user/TKMO.FDB", nullptr, nullptr},
+                      ServerNameRow{"folder_before_colon", "../data:x/TKMO.FDB", nullptr, nullptr},
+                      ServerNameRow{"blank_in_host", "my host:/x.fdb", nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct KeyRow {
+    const char* name;
+    const char* path;
+    const char* key;
+};
+void PrintTo(const KeyRow& r, std::ostream* os) { *os << r.name; }
+
+class ProgramKeys : public ::testing::TestWithParam<KeyRow> {};
+TEST_P(ProgramKeys, AreTheFileNameWithoutItsLastExtensionInCapitals) {
+    EXPECT_EQ(os::programKeyOf(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().key));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ProgramKeys,
+    ::testing::Values(KeyRow{"two_extensions_keep_the_first", "/opt/tools/exe/Estimate.old.exe", "ESTIMATE.OLD"},
+                      KeyRow{"no_extension", "/home/u/area/exe/takumo", "TAKUMO"},
+                      KeyRow{"full_width_letters_stay", "/x/ｔａｋｕｍｏ.exe", "ｔａｋｕｍｏ"},
+                      KeyRow{"digits_and_underscores", "/x/vexo_2021.bin", "VEXO_2021"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProgramDir, NamesTheRunningExecutable) {
     // This binary is os_tests: its key is its upper-cased name.
     EXPECT_EQ(os::programKey(), "OS_TESTS");

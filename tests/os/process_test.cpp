@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include "os/path.h"
 #include "os_test_support.h"
@@ -149,17 +150,26 @@ TEST_F(Processes, RequestCloseOnAnExitedChildDoesNothing) {
     EXPECT_EQ(child.start("/nonexistent/TKMO_PRINT"), os::StartResult::Missing);
 }
 
-TEST_F(Processes, OpenersReturnFailureInsteadOfThrowing) {
-    EXPECT_FALSE(os::openDocument(path("manual.pdf"))) << "no application yet";
-    int argc = 1;
-    char arg0[] = "os_tests";
-    char* argv[] = {arg0, nullptr};
-    QGuiApplication app(argc, argv);
+TEST_F(Processes, OpenersHandTheDesktopOnlyExistingFilesAndValidAddresses) {
+    QList<QUrl> handed;
+    bool answer = true;
+    const os::DesktopOpener previous = os::setDesktopOpener([&](const QUrl& url) {
+        handed << url;
+        return answer;
+    });
+    ostest::writeFile(path("manual.pdf"), "%PDF-1.4\n");
     EXPECT_FALSE(os::openDocument(path("missing.pdf")));
     EXPECT_FALSE(os::openUrl("not a url"));
-    ostest::writeFile(path("manual.pdf"), "%PDF-1.4\n");
-    EXPECT_NO_THROW(os::openDocument(path("manual.pdf")));
-    EXPECT_NO_THROW(os::openUrl("https://example.invalid/manual"));
+    EXPECT_TRUE(handed.isEmpty());
+
+    EXPECT_TRUE(os::openDocument(path("manual.pdf")));
+    EXPECT_TRUE(os::openUrl("https://example.invalid/manual"));
+    answer = false;
+    EXPECT_FALSE(os::openDocument(path("manual.pdf"))) << "the opener's failure is passed on";
+    ASSERT_EQ(handed.size(), 3);
+    EXPECT_EQ(handed[0], QUrl::fromLocalFile(QFileInfo(path("manual.pdf")).absoluteFilePath()));
+    EXPECT_EQ(handed[1], QUrl("https://example.invalid/manual"));
+    os::setDesktopOpener(previous);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The detail sheet of a demo estimate under Xvfb: builds sheet_screenshot and saves the editor window.
+# The detail sheet of a demo estimate under Xvfb, one line checked and one changed (drawn in their colours):
+# builds sheet_screenshot and saves the editor window.
 #   tests/sheets/screenshot.sh [picture.png]   (default: build/detail_sheet.png)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -13,6 +13,7 @@
 #include "db/value.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
+#include "support/rows.h"
 #include "support/temp_database.h"
 #include "ui/qt_print.h"
 
@@ -53,8 +54,8 @@ class FakeScreen : public sheets::SheetScreen {
     void reportFailure(const QString& m) override { failures << m; }
 };
 
-using Line = std::vector<std::pair<QString, db::Value>>;
-using Row = std::map<QString, QString>;  // column -> asString
+using testsupport::Line;
+using testsupport::Row;
 
 // A line at a place and level; an empty name is stored null, as the grids store it.
 Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more = {});
@@ -66,10 +67,8 @@ void createSheetTables(db::Query& q);
 // Every sheet flag back at its start value; prices cut to whole yen.
 void resetSheetGlobals();
 
-// One row inserted through a query of its own, committed.
-void insertRow(db::Database& d, db::Transaction& tx, const QString& table, const Line& values);
-// Rows of a select, each column by its name as text.
-std::vector<Row> readRows(db::Database& d, db::Transaction& tx, const QString& select);
+using testsupport::insertRow;
+using testsupport::readRows;
 
 // Calls f on every row of the open table, first to last, as a reader: the cursor stays where it is and no
 // row event runs.

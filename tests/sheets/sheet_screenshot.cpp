@@ -1,24 +1,13 @@
 // Starts the program on a new work area holding a small demo estimate, goes down to its detail sheet with F6
 // and saves a picture of the editor window. Run under a display (xvfb-run, see screenshot.sh):
 //     sheet_screenshot <picture.png> [work area folder]
-#include <cstdio>
-#include <cstdlib>
-
-#include <QDir>
-#include <QPixmap>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
-#include "app/entry.h"
 #include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "db/query.h"
-#include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
-#include "ui/application.h"
+#include "support/program_screenshot.h"
 
 namespace {
 
@@ -30,15 +19,18 @@ struct DemoLine {
     const char16_t* unit;
     double price, cost;
     int kamoku;
+    const char* checked = nullptr;  // check date (確認)
+    const char* changed = nullptr;  // change date (変更)
 };
 
-// 外構工事 (土工事 and 舗装工事), 仮設工事 and 諸経費; the parents carry the sums of their children.
+// 外構工事 (土工事 and 舗装工事), 仮設工事 and 諸経費; the parents carry the sums of their children. On the
+// detail sheet shown one line is checked and one changed, so their colours show.
 const DemoLine kDemo[] = {
     {1, 0, 0, u"外構工事", u"", 1, u"式", 456100, 357750, 9999},
     {1, 1, 0, u"土工事", u"", 1, u"式", 247000, 194250, 9998},
     {1, 1, 1, u"掘削", u"バックホウ0.45m3", 35, u"m3", 1800, 1400, 0},
-    {1, 1, 2, u"残土処分", u"場外搬出", 20, u"m3", 4500, 3600, 0},
-    {1, 1, 3, u"埋戻し", u"良質土", 15, u"m3", 1200, 950, 0},
+    {1, 1, 2, u"残土処分", u"場外搬出", 20, u"m3", 4500, 3600, 0, "2024-05-01"},
+    {1, 1, 3, u"埋戻し", u"良質土", 15, u"m3", 1200, 950, 0, "2024-05-01", "2024-05-20"},
     {1, 1, 4, u"砕石敷均し", u"RC-40 t=100", 60, u"m2", 850, 650, 0},
     {1, 1, 5, u"運搬費", u"", 1, u"式", 25000, 20000, 0},
     {1, 2, 0, u"舗装工事", u"", 1, u"式", 209100, 163500, 9998},
@@ -55,13 +47,16 @@ void addDemoEstimate(TDM2& dm) {
     int cnt = 0;
     for (const DemoLine& d : kDemo) {
         const QString spec = QString::fromUtf16(d.spec);
-        db::Value specification, account;
+        db::Value specification, account, checked, changed;
         if (!spec.isEmpty()) specification = spec;
         if (d.kamoku) account = int64_t(d.kamoku);
+        if (d.checked) checked = QString::fromLatin1(d.checked);
+        if (d.changed) changed = QString::fromLatin1(d.changed);
         sheets::runSql(
             q,
             {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,NAME02,M_KAZU,J_KAZU,TAN,KIN_02,",
-             "KIN_01,KIN_04,KIN_03,KAMOKU) VALUES (:CNT,:L,:M,:S,:N1,:N2,:Q,:Q,:T,:P,:C,:A,:B,:K)"},
+             "KIN_01,KIN_04,KIN_03,KAMOKU,E_DATE02,E_DATE03)",
+             "VALUES (:CNT,:L,:M,:S,:N1,:N2,:Q,:Q,:T,:P,:C,:A,:B,:K,:D2,:D3)"},
             {{"CNT", int64_t(++cnt)},
              {"L", int64_t(d.l)},
              {"M", int64_t(d.m)},
@@ -74,7 +69,9 @@ void addDemoEstimate(TDM2& dm) {
              {"C", d.cost},
              {"A", d.qty * d.price},
              {"B", d.qty * d.cost},
-             {"K", account}});
+             {"K", account},
+             {"D2", checked},
+             {"D3", changed}});
     }
     sheets::commitOn(q);
 }
@@ -82,39 +79,13 @@ void addDemoEstimate(TDM2& dm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sheet_screenshot <picture.png> [work area folder]\n");
-        return 2;
-    }
-    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
-    QTemporaryDir temporary;
-    const QString area = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
-    schema::setupWorkArea(area, QStringLiteral(TAKUMO_SQL_FOLDER));
-    QDir::setCurrent(QDir(area).filePath("exe"));
-    text::LineList{"[database]"}.save("settings.ini");
-
-    EntryOptions options;
-    options.instanceKey = QStringLiteral("takumo-sheet-screenshot");
-    options.settingsPath = QDir::current().absoluteFilePath("settings.ini");
-    options.createForms = [&picture](ui::Application& app) {
-        createProgramForms(app);
-        auto* wait = new QTimer();
-        QObject::connect(wait, &QTimer::timeout, [wait, &app, picture] {
-            if (!Form1 || !Form1->visible() || !gStartupComplete) return;
-            wait->stop();
-            addDemoEstimate(*DM2);
-            Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"デモ商事株式会社"));
-            Form1->E_KOUJI_NAME->setText(QStringLiteral(u"デモ邸外構工事"));
-            Form1->setWindowState(ui::WindowState::Normal);
-            Form1->setBounds(0, 0, 1600, 1000);
-            for (int level = 0; level < 3; ++level) Form1->SB06->click();
-            app.processMessages();
-            const bool saved = Form1->widget()->grab().save(picture);
-            std::fprintf(stderr, "%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
-            std::fflush(stderr);
-            std::_Exit(saved ? 0 : 1);  // the work area is thrown away: no shut-down
-        });
-        wait->start(100);
-    };
-    return WinMain(argc, argv, options);
+    return runProgramScreenshot(argc, argv, "takumo-sheet-screenshot", [] {
+        addDemoEstimate(*DM2);
+        Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"デモ商事株式会社"));
+        Form1->E_KOUJI_NAME->setText(QStringLiteral(u"デモ邸外構工事"));
+        Form1->setWindowState(ui::WindowState::Normal);
+        Form1->setBounds(0, 0, 1600, 1000);
+        for (int level = 0; level < 3; ++level) Form1->SB06->click();
+        return Form1->widget();
+    });
 }

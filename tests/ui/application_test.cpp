@@ -12,6 +12,7 @@
 #include "ui/buttons.h"
 #include "ui/check_box.h"
 #include "ui/db_edit.h"
+#include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/error.h"
 #include "ui/form.h"
@@ -69,7 +70,56 @@ TEST(Dispatcher, AnAbortIsSilentAndADatabaseErrorShowsTheEnginesText) {
     };
     h.script().expectError("violation of PRIMARY or UNIQUE KEY constraint");
     h.click(*f->Go);
-    EXPECT_EQ(h.driver().errorsShown().size(), 1);
+    ASSERT_EQ(h.driver().errorsShown().size(), 1);
+    // The user's sentence first, the engine's text below it.
+    EXPECT_EQ(h.driver().errorsShown()[0],
+              QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。画面の内容はそのまま残っています。"
+                             u"\n\nviolation of PRIMARY or UNIQUE KEY constraint"));
+}
+
+TEST(Dispatcher, ADatabaseErrorAboutAFieldNamesTheColumnTitleOfTheGridShowingIt) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    auto* grid = new ui::DbGrid(f, "Grid");
+    grid->setTop(60);
+    ui::GridColumn& column = grid->columns().add();
+    column.setFieldName("NAME03");
+    column.setTitleCaption(QStringLiteral(u"備考"));
+    f->show();
+    const QString engine = "arithmetic exception, numeric overflow, or string truncation\n"
+                           "Cannot transliterate character between character sets\nField 'NAME03'";
+    f->Go->onClick = [&engine](ui::Component*) {
+        throw db::Error(engine, -303, {335544321, 335544565}).withField("name03", QStringLiteral(u"😀"));
+    };
+    h.script().expectError(QStringLiteral(u"「😀」はデータベースに保存できない文字です。「備考」から取り除くか"));
+    h.click(*f->Go);
+    ASSERT_EQ(h.driver().errorsShown().size(), 1);
+    EXPECT_TRUE(h.driver().errorsShown()[0].endsWith("\n\n" + engine));
+
+    // A label the caller gave stands over the grid's title.
+    f->Go->onClick = [&engine](ui::Component*) {
+        throw db::Error(engine, -303, {335544321, 335544565})
+            .withField("NAME03", QStringLiteral(u"😀"))
+            .withFieldLabel(QStringLiteral(u"工事場所"));
+    };
+    h.script().expectError(QStringLiteral(u"「工事場所」から"));
+    h.click(*f->Go);
+    h.script().verifyDone();
+}
+
+TEST(Dispatcher, AUserClickOnADisabledKeyDoesNothingButAClickByCodeRuns) {
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    auto* key = new ui::SpeedButton(f, "Key");
+    key->setTop(90);
+    int runs = 0;
+    key->onClick = [&runs](ui::Component*) { ++runs; };
+    f->show();
+    key->setEnabled(false);
+    h.click(*key);
+    EXPECT_EQ(runs, 0);
+    key->click();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(Dispatcher, EventsRaisedByProgramCodeAreNotWrapped) {

@@ -152,6 +152,28 @@ TEST_F(EditInput, TypedWaveDashArrivesInTheWindowsForm) {
     EXPECT_EQ(form->E->text(), QStringLiteral(u"1～2－"));
 }
 
+TEST_F(EditInput, ACharacterTheDatabaseCannotStoreIsRefusedHoweverItArrives) {
+    form->E->setFieldLabel(QStringLiteral(u"備考"));
+    form->E->setText("ab");
+    form->E->setSelStart(2);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"typed", [this] { h.typeText(QStringLiteral(u"😀")); }},
+        {"pasted", [this] { h.paste(QStringLiteral(u"家😀")); }},
+        {"committed", [this] { h.commitText(QStringLiteral(u"😀")); }},
+    };
+    for (const auto& [way, act] : ways) {
+        h.script().expectError(QStringLiteral(u"「😀」はデータベースに保存できない文字です。「備考」から取り除くか"));
+        h.trace().clear();
+        act();
+        h.script().verifyDone();
+        EXPECT_EQ(form->E->text(), "ab") << way;
+        EXPECT_TRUE(h.trace().entries().isEmpty()) << way << ": " << h.trace().joined().toStdString();
+    }
+    // Text CP932 holds still goes in.
+    h.paste(QStringLiteral(u"№㈱"));
+    EXPECT_EQ(form->E->text(), QStringLiteral(u"ab№㈱"));
+}
+
 TEST_F(EditInput, DigitsOnlyRefusesTypedNonDigitsButNotCodeOrPaste) {
     form->E->setDigitsOnly(true);
     h.typeText("1a2");

@@ -108,3 +108,55 @@ TEST_F(PageSwitch, ThePageShownIsTheOnlyOneWhoseControlsCanFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form whose page control holds, on its second page, a page control of its own.
+class NestedPagesForm : public PagesForm {
+  public:
+    NestedPagesForm() {
+        onShow = [this](ui::Component*) { E->setFocus(); };
+        Inner = new ui::PageControl(T2, "Inner");
+        I1 = new ui::TabSheet(Inner, "I1", "one");
+        I2 = new ui::TabSheet(Inner, "I2", "two");
+        for (ui::TabSheet* t : {I1, I2}) t->onShow = [](ui::Component*) {};
+    }
+    ui::PageControl* Inner;
+    ui::TabSheet *I1, *I2;
+};
+
+TEST(FirstShowing, RunsTheActivePagesShowOnceTheFormIsShownAndOnlyOnce) {
+    Harness h;
+    auto* form = h.createForm<NestedPagesForm>("P");
+    form->E->onEnter = [](ui::Component*) {};
+    form->show();
+    // The inner page control lies on a page not shown: it has not been shown yet.
+    EXPECT_EQ(h.trace().joined(), "P.onShow, P.E.onEnter, P.T1.onShow, active=T1");
+    EXPECT_TRUE(form->T1->visible());
+
+    h.trace().clear();
+    form->hide();
+    form->show();
+    EXPECT_FALSE(h.trace().joined().contains("T1.onShow")) << h.trace().joined().toStdString();
+
+    // Entering the page the inner control lies on shows the inner control for the first time, once.
+    h.trace().clear();
+    form->PC->setActivePage(form->T2);
+    EXPECT_EQ(h.trace().joined(), "P.E.onExit, P.T2.onShow, active=T1, P.I1.onShow, P.T1.onHide, "
+                                  "P.First.onEnter, active=T2");
+    h.trace().clear();
+    form->PC->setActivePage(form->T1);
+    form->PC->setActivePage(form->T2);
+    EXPECT_FALSE(h.trace().joined().contains("I1")) << h.trace().joined().toStdString();
+}
+
+TEST(FirstShowing, APageChangeBeforeTheFirstShowingDoesNotCountAsOne) {
+    Harness h;
+    auto* form = h.createForm<PagesForm>("P");
+    form->PC->setActivePage(form->T2);  // the form is not shown: the page control is not either
+    h.trace().clear();
+    form->show();
+    EXPECT_EQ(h.trace().joined(), "P.T2.onShow, active=T2");
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// Sheet commands on large sheets, through the editor's own handlers, each beside the bare engine running
+// the same statements (or reading the same rows) in the same repetition: the previous-line copy of a
+// breakdown line with 100 detail lines on a 500- and a 2,000-line breakdown sheet of a 5,000-line estimate,
+// the zero-quantity delete of 50 lines on a 500- and a 2,000-line detail sheet, and the export of a sheet of
+// 500, 2,000 and 5,000 lines. Goals: copy and delete under 100 ms on 500 lines, the export of 5,000 lines
+// under 300 ms, each at most linear (2,000 lines at most 4.5 times 500).
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/form1.h"
+#include "app/schema.h"
+#include "bare_engine.h"
+#include "common/message_form.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "editing/line_columns.h"
+#include "estimate_generator.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
+#include "ui/testing/harness.h"
+
+namespace {
+
+constexpr int kEstimateLines = 5000;
+
+// The editor on a 5,000-line estimate whose first summary line holds `lines` breakdown lines (level 2) or
+// whose first breakdown line holds `lines` detail lines (level 3), that sheet's page shown.
+struct Editor {
+    QTemporaryDir dir;
+    QString path;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+    int level;
+
+    Editor(int level, int lines) : level(level) {
+        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        form->onShow = nullptr;
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+        MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+        path = benchdata::makeWorkArea(dir.path(), kEstimateLines);
+        form->IBDatabase2->setDatabaseName(path);
+        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase2->connect();
+        db::Query& q = *DM2->IBQ_touroku2;
+        benchdata::addWorkingTables(q);
+        const QString where =
+            level == 2 ? "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0" : "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0";
+        const int have = static_cast<int>(
+            sheets::readNumber(*DM2->IBQ_CHK, {"select count(*) as N from M_2W where " + where}, "N"));
+        for (int n = have + 1; n <= lines; ++n)
+            sheets::runSql(
+                q,
+                {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,KIN_02,M_KAZU,KIN_01,J_KAZU)",
+                 "VALUES (:C,1,:M,:S,'追加材料','m',1250.5,2.5,1000,2.5)"},
+                {{"C", int64_t(100000 + n)},
+                 {"M", int64_t(level == 2 ? 100 + n : 1)},
+                 {"S", int64_t(level == 2 ? 0 : 100 + n)}});
+        sheets::commitOn(q);
+        form->show();
+        form->PageControl1->setActivePage(form->TabSheet2);
+        if (level >= 2) form->PageControl1->setActivePage(form->TabSheet3);
+        if (level == 3) form->PageControl1->setActivePage(form->TabSheet4);
+    }
+    ~Editor() { form->IBDatabase2->disconnect(); }
+
+    db::Table& sheet() { return *DM2->sheetTable(level); }
+    QString sheetName() const { return QStringLiteral("M_2W%1").arg(level); }
+    void answerYes() {
+        harness.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM",
+                                                   [](TMASSAGE_FORM& b) { b.BitBtn1->userClick(); });
+    }
+    void moveTo(int recNo) {
+        gNoRecalc = 1;
+        sheet().setRecNo(recNo);
+        gNoRecalc = 0;
+    }
+};
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Per repetition: the set-up, then the bare engine's run, then the command timed; both medians reported.
+void timeCommand(benchmark::State& state, Editor& e, const std::function<void()>& before,
+                 const std::function<double()>& bare, const std::function<void()>& command) {
+    std::vector<double> program, engine;
+    for (auto _ : state) {
+        before();
+        engine.push_back(bare());
+        const auto t = std::chrono::steady_clock::now();
+        command();
+        const double ms = msSince(t);
+        program.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["median_ms"] = median(program);
+    state.counters["bare_engine_median_ms"] = median(engine);
+    state.counters["sheet_lines"] = e.sheet().recordCount();
+}
+
+void BM_CopyPreviousLine(benchmark::State& state) {
+    Editor e(2, static_cast<int>(state.range(0)));
+    benchdata::BareEngine bare(e.path);
+    // The line in the middle of the sheet gets 100 detail lines; the cursor goes below it.
+    const int middle = e.sheet().recordCount() / 2;
+    e.moveTo(middle);
+    const int source = e.sheet().fieldByName("M_KUBUN").wholeNumber();
+    db::Query& q = *DM2->IBQ_touroku2;
+    for (int s = 1; s <= 100; ++s)
+        sheets::runSql(q,
+                       {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,KIN_02,M_KAZU)",
+                        "VALUES (:C,1,:M,:S,'明細','m',100,1)"},
+                       {{"C", int64_t(s)}, {"M", int64_t(source)}, {"S", int64_t(s)}});
+    sheets::commitOn(q);
+    e.moveTo(middle + 1);
+    bool first = true;
+    timeCommand(
+        state, e,
+        [&] {
+            // From the second repetition on, the copy made last (on the cursor) is copied from below it.
+            if (!first) e.moveTo(e.sheet().recNo() + 1);
+            first = false;
+        },
+        [&] {
+            // The same statements on the same rows, rolled back: the sheet through M_2X, the copy and its
+            // lines.
+            const int cnt = e.sheet().fieldByName("CNT").wholeNumber() - 1;
+            const QString source = QString::number(cnt);
+            using editing::lineSelectList;
+            return bare.runMs(
+                {"delete from M_2X",
+                 "INSERT INTO M_2X select " + lineSelectList({{"CNT", "CNT*2"}}) + " from M_2W2",
+                 "INSERT INTO M_2X select " +
+                     lineSelectList({{"CNT", QString::number(2 * cnt + 1)}, {"M_KUBUN", "99999"}}) +
+                     " from M_2W2 where CNT=" + source,
+                 "insert into M_2W select " + lineSelectList({{"M_KUBUN", "99999"}}) +
+                     " from M_2W where L_KUBUN=1 and S_KUBUN>0 and M_KUBUN=(select M_KUBUN from "
+                     "M_2W2 where CNT=" +
+                     source + ")",
+                 "delete from M_2W2",
+                 "insert into M_2W2 select " + lineSelectList({{"S_KETA", "NULL"}}) +
+                     " from M_2X order by CNT"},
+                false);
+        },
+        [&] { e.form->SBS_05->click(); });
+    // The copy stands on the cursor; the next repetition copies it from the line below.
+}
+
+void BM_DeleteZeroQuantityLines(benchmark::State& state) {
+    Editor e(3, static_cast<int>(state.range(0)));
+    benchdata::BareEngine bare(e.path);
+    const QString zeroRule =
+        " WHERE ((J_KAZU<0.01 AND J_KAZU>-0.01) or J_KAZU is null) AND ((M_KAZU<0.01 AND M_KAZU>-0.01) or "
+        "M_KAZU is null) AND (TAN IS not NULL) AND (KIN_03=0 or KIN_03 IS NULL) AND (KIN_04=0 or KIN_04 IS "
+        "NULL)";
+    timeCommand(
+        state, e,
+        [&] {
+            // 50 lines spread over the sheet lose their quantities and amounts; the table is read again.
+            db::Query& q = *DM2->IBQ_touroku2;
+            const int n = e.sheet().recordCount();
+            sheets::runSql(q, QStringLiteral("UPDATE M_2W3 set M_KAZU=0,J_KAZU=0,KIN_03=0,KIN_04=0 where "
+                                             "mod(CNT,%1)=0")
+                                  .arg(std::max(1, n / 50)));
+            sheets::commitOn(q);
+            e.sheet().close();
+            e.sheet().open();
+            e.answerYes();
+        },
+        [&] { return bare.runMs({"DELETE FROM M_2W3" + zeroRule}, false); },
+        [&] { e.form->SpeedButton6->click(); });
+}
+
+void BM_ExportSheet(benchmark::State& state) {
+    Editor e(3, static_cast<int>(state.range(0)));
+    benchdata::BareEngine bare(e.path);
+    const QString file = QDir(e.dir.path()).filePath("sheet.csv");
+    QStringList columns;
+    for (int i = 0; i < e.form->DBGrid3->columns().count(); ++i) {
+        const QString f = e.form->DBGrid3->columns()[i].fieldName();
+        if (e.form->DBGrid3->columns()[i].field() && !e.sheet().fieldByName(f).isCalculated()) columns << f;
+    }
+    timeCommand(
+        state, e,
+        [&] {
+            e.answerYes();
+            e.harness.script().expectFileDialog(ui::FileDialogKind::Save, file);
+        },
+        [&] { return bare.fetchMs("select " + columns.join(',') + " from M_2W3 order by CNT"); },
+        [&] { e.form->SB10->click(); });
+}
+
+BENCHMARK(BM_CopyPreviousLine)
+    ->Arg(500)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BM_DeleteZeroQuantityLines)
+    ->Arg(500)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK(BM_ExportSheet)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+// The transfer files and the lines-file import for estimates of 5,000 and 20,000 lines: writing a transfer
+// file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the
+// lines-file import. Each repetition also times the bare engine inserting the same lines into an empty M_2W
+// (one prepared insert, one commit); the medians of both are reported side by side with their ratio. Goals:
+// writing and reading 5,000 lines each under 1 s; reading and the import at most 2 × the bare engine; 20,000
+// lines at most 4.5 × the time of 5,000.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/form1.h"
+#include "app/globals.h"
+#include "app/schema_setup.h"
+#include "bare_engine.h"
+#include "common/message_form.h"
+#include "common/testing/message_script.h"
+#include "db/field.h"
+#include "estimate_generator.h"
+#include "headless_editor.h"
+#include "os/line_list.h"
+#include "sheets/dm2.h"
+#include "ui/testing/harness.h"
+
+namespace {
+
+// The editor started on a work area whose M_2W holds an estimate of n lines, the exe folder current.
+struct Area {
+    QTemporaryDir dir;
+    QString saved = QDir::currentPath();
+    std::unique_ptr<benchdata::HeadlessEditor> editor;
+    explicit Area(int lines) {
+        benchdata::makeWorkArea(dir.path(), lines);
+        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
+        QDir::setCurrent(QDir(dir.path()).filePath("exe"));
+        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+        editor = std::make_unique<benchdata::HeadlessEditor>();
+        MASSAGE_FORM = editor->harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+        editor->form->show();
+        gCurrentDir = QDir::currentPath();
+    }
+    ~Area() {
+        editor.reset();
+        MASSAGE_FORM = nullptr;
+        QDir::setCurrent(saved);
+    }
+    TForm1& form() { return *editor->form; }
+    ui::testing::Script& script() { return editor->harness.script(); }
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    void answerNotice(const QString& text) { common::testing::expectMessage(script(), text, 1); }
+};
+
+// The bare engine's insert of the same lines into a fresh M_2W.
+double bareEngineMs(int n) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAKUMO_M.fdb");
+    benchdata::createEmptyLineDatabase(path);
+    return benchdata::bareEngineInsertMs(path, benchdata::estimateLines(n));
+}
+
+// One repetition: the command timed once, the bare engine beside it.
+void timeCommand(benchmark::State& state, const std::function<void(Area&)>& prepare,
+                 const std::function<void(Area&)>& answer, const std::function<void(TForm1&)>& command) {
+    const int n = static_cast<int>(state.range(0));
+    Area area(n);
+    prepare(area);
+    double ms = 0;
+    for (auto _ : state) {
+        answer(area);
+        const auto start = std::chrono::steady_clock::now();
+        command(area.form());
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.PauseTiming();
+    const double bare = bareEngineMs(n);
+    state.ResumeTiming();
+    state.counters["lines"] = n;
+    state.counters["program_ms"] = ms;
+    state.counters["bare_engine_ms"] = bare;
+    state.counters["ratio"] = ms / bare;
+}
+
+void answerWrite(Area& a) {
+    a.script().expectFileDialog(ui::FileDialogKind::Save, a.path("x.MIZ"));
+    a.answerNotice(QStringLiteral(u"転送が終了しました。"));
+}
+
+void BM_TransferWrite(benchmark::State& state) {
+    timeCommand(
+        state, [](Area&) {}, answerWrite, [](TForm1& f) { f.N32Click(nullptr); });
+}
+
+void BM_TransferRead(benchmark::State& state) {
+    timeCommand(
+        state,
+        [](Area& a) {
+            answerWrite(a);
+            a.form().N32Click(nullptr);
+        },
+        [](Area& a) {
+            a.script().expectFileDialog(ui::FileDialogKind::Open, a.path("x.MIZ"));
+            a.answerNotice(QStringLiteral(u"取込が終了しました。"));
+        },
+        [](TForm1& f) { f.N31Click(nullptr); });
+}
+
+// The register's lines file of the estimate: 24 TAB-separated fields per line.
+void writeLinesFile(const QString& path, int n) {
+    const char* const fields[] = {"M_NO",     "L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN",  "BM_KUBUN",
+                                  "BS_KUBUN", "NAME01",  "NAME02",  "NAME03",  "B_CD",      "TAN",
+                                  "J_KAZU",   "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",    "KIN_04",
+                                  "G_MODE",   "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
+    const auto& columns = benchdata::m2wColumns();
+    std::vector<size_t> at;
+    for (const char* f : fields)
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].name.compare(QLatin1String(f), Qt::CaseInsensitive) == 0) at.push_back(i);
+    text::LineList file;
+    for (const auto& line : benchdata::estimateLines(n)) {
+        QStringList texts;
+        for (size_t i : at) texts << db::valueToString(line[i]);
+        file.append(texts.join('\t'));
+    }
+    file.save(path);
+}
+
+void BM_LinesFileImport(benchmark::State& state) {
+    timeCommand(
+        state,
+        [&state](Area& a) {
+            a.form().E_MITU_NO->setText(QStringLiteral("1"));
+            writeLinesFile(a.path("LOCAL/1.CSV"), static_cast<int>(state.range(0)));
+        },
+        [](Area& a) { a.answerNotice(QStringLiteral(u"取込が終了しました。")); },
+        [](TForm1& f) { f.XT1Click(nullptr); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_TransferWrite)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferRead)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinesFileImport)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

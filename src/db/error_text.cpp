@@ -1,0 +1,76 @@
+#include "db/error_text.h"
+
+#include <initializer_list>
+
+#include "db/fb.h"
+#include "os/path.h"
+
+namespace db {
+namespace {
+
+bool hasAny(const Error& e, std::initializer_list<ISC_STATUS> codes) {
+    for (ISC_STATUS c : codes)
+        if (e.hasEngineCode(c)) return true;
+    return false;
+}
+
+const QString kScreenKept = QStringLiteral(u"画面の内容はそのまま残っています。");
+
+QString quotedLabel(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
+
+QString unreachable(const Error& e) {
+    QString server, path;
+    if (os::Path::isServerName(e.database(), &server, &path))
+        return QStringLiteral(u"サーバー「%1」のデータベース「%2」に接続できません。ネットワークとサーバーの状態を"
+                              u"確認してください。")
+                   .arg(server, path) +
+               kScreenKept;
+    if (!e.database().isEmpty())
+        return QStringLiteral(u"データベース「%1」を開けません。ファイルがあるか、別のプログラムが使っていないかを"
+                              u"確認してください。")
+                   .arg(e.database()) +
+               kScreenKept;
+    return QStringLiteral(u"データベースとの接続が切れました。ネットワークとサーバーの状態を確認してください。") +
+           kScreenKept;
+}
+
+}  // namespace
+
+QString unstorableCharacterMessage(const QString& character, const QString& label) {
+    const QString what = character.isEmpty() ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
+                                             : QStringLiteral(u"「%1」はデータベースに保存できない文字です。")
+                                                   .arg(character);
+    if (label.isEmpty()) return what + QStringLiteral(u"別の文字に置き換えてください。");
+    return what + quotedLabel(label) + QStringLiteral(u"から取り除くか、別の文字に置き換えてください。");
+}
+
+QString userMessage(const Error& e, const QString& label) {
+    const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
+
+    if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);
+    if (e.hasEngineCode(isc_string_truncation)) {
+        const QString what = name.isEmpty() ? QStringLiteral(u"文字が長すぎて保存できません。")
+                                            : quotedLabel(name) + QStringLiteral(u"の文字が長すぎて保存できません。");
+        if (e.maxLength() <= 0) return what;
+        return what + QStringLiteral(u"%1文字まで入力できます。").arg(e.maxLength());
+    }
+    // The engine's umbrella code of numeric failures comes with the specific one, or alone.
+    if (hasAny(e, {isc_numeric_out_of_range, isc_arith_except}))
+        return (name.isEmpty() ? QStringLiteral(u"数値") : quotedLabel(name) + QStringLiteral(u"の数値")) +
+               QStringLiteral(u"が扱える範囲を超えているため保存できません。");
+    if (hasAny(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
+        return QStringLiteral(u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
+                              u"やり直してください。") +
+               kScreenKept;
+    if (hasAny(e, {isc_unique_key_violation, isc_no_dup}))
+        return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kScreenKept;
+    if (e.hasEngineCode(isc_login))
+        return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");
+    if (hasAny(e, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
+                   isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_io_error, isc_unavailable,
+                   isc_shutdown, isc_att_shutdown, isc_bad_db_format}))
+        return unreachable(e);
+    return QStringLiteral(u"データベースの処理ができませんでした。") + kScreenKept;
+}
+
+}  // namespace db

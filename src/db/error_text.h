@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "db/error.h"
+
+namespace db {
+
+// The one mapping from engine failures to what a user reads: a Japanese sentence in the user's terms. The
+// error display (ui::errorMessage) puts it first and the engine's text below it.
+//
+// `label` is the user's name of the value concerned (a grid's column title, a field's label); when it is
+// empty the error's own fieldLabel(), then its field() name, is used.
+QString userMessage(const Error& e, const QString& label = {});
+
+// The sentence for a character the database cannot store; typing and pasting refuse such a character with
+// the same sentence. An empty label leaves the field out.
+QString unstorableCharacterMessage(const QString& character, const QString& label);
+
+}  // namespace db

@@ -1,0 +1,85 @@
+#include "exchange/lines_file.h"
+
+#include "common/number_text.h"
+#include "exchange/transfer_file.h"
+
+namespace exchange {
+
+namespace {
+
+constexpr int kMinFields = 23;
+
+enum class Rule { WholeOrZero, Whole, Number, Text };
+
+struct FieldRule {
+    const char* column;
+    Rule rule;
+};
+
+// The fields of a lines file in file order; a 24th field (KU_TAX) is read when the line has one.
+const FieldRule kFields[] = {
+    {"M_NO", Rule::WholeOrZero},
+    {"L_KUBUN", Rule::WholeOrZero},
+    {"M_KUBUN", Rule::WholeOrZero},
+    {"S_KUBUN", Rule::WholeOrZero},
+    {"BL_KUBUN", Rule::WholeOrZero},
+    {"BM_KUBUN", Rule::WholeOrZero},
+    {"BS_KUBUN", Rule::WholeOrZero},
+    {"NAME01", Rule::Text},
+    {"NAME02", Rule::Text},
+    {"NAME03", Rule::Text},
+    {"B_CD", Rule::Text},
+    {"TAN", Rule::Text},
+    {"J_KAZU", Rule::Number},
+    {"M_KAZU", Rule::Number},
+    {"KIN_01", Rule::Number},
+    {"KIN_02", Rule::Number},
+    {"KIN_03", Rule::Number},
+    {"KIN_04", Rule::Number},
+    {"G_MODE", Rule::Number},
+    {"KAMOKU", Rule::Whole},
+    {"S_CD", Rule::Whole},
+    {"CNT", Rule::WholeOrZero},
+    {"KU_S_KETA", Rule::Whole},
+    {"KU_TAX", Rule::Whole},
+};
+
+db::Value valueOf(const QString& field, Rule rule) {
+    if (rule == Rule::WholeOrZero) return int64_t{wholeNumberOf(field)};
+    if (field.isEmpty()) return std::monostate{};
+    switch (rule) {
+        case Rule::Whole:
+            return int64_t{wholeNumberOf(field)};
+        case Rule::Number:
+            return TextToNumber(field);
+        default:
+            return field;
+    }
+}
+
+}  // namespace
+
+QString linesFileName(const QString& estimateNumber) {
+    return QStringLiteral("..\\local\\") + numberDigits(estimateNumber) + QStringLiteral(".CSV");
+}
+
+std::vector<LineRow> parseLinesFile(const QStringList& lines) {
+    static const std::vector<int> columns = [] {
+        std::vector<int> c;
+        for (const FieldRule& f : kFields) c.push_back(recordColumn(f.column));
+        return c;
+    }();
+    std::vector<LineRow> rows;
+    rows.reserve(static_cast<size_t>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = splitRecord(lines[i], i + 1, kMinFields);
+        LineRow row;
+        row.fileLine = i + 1;
+        const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
+        for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(fields[f], kFields[f].rule);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace exchange

@@ -1,0 +1,67 @@
+#include "exchange/transfer_file.h"
+
+#include "common/number_text.h"
+#include "exchange/cover_text_block.h"
+
+namespace exchange {
+
+namespace {
+
+// Fields of a record that the reader takes back, by how it reads them.
+constexpr int kMinRecordFields = 30;
+const int kTexts[] = {8, 9, 10, 11, 12, 29};
+const int kNumbers[] = {13, 14, 15, 16, 17, 18, 21};
+const int kNullableWholeNumbers[] = {22, 23, 26};
+
+bool allDigits(const QString& t) {
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+LineRow recordRow(const QStringList& fields, int fileLine) {
+    LineRow row;
+    row.fileLine = fileLine;
+    for (int i = 0; i <= 7; ++i) row.values[i] = int64_t{wholeNumberOf(fields[i])};
+    for (int i : kTexts)
+        if (!fields[i].isEmpty()) row.values[i] = fields[i];
+    for (int i : kNumbers)
+        if (!fields[i].isEmpty()) row.values[i] = TextToNumber(fields[i]);
+    for (int i : kNullableWholeNumbers)
+        if (!fields[i].isEmpty()) row.values[i] = int64_t{wholeNumberOf(fields[i])};
+    return row;
+}
+
+}  // namespace
+
+QString numberDigits(const QString& number) {
+    QString out;
+    for (QChar c : number)
+        if (c >= u'0' && c <= u'9') out += c;
+    return out;
+}
+
+QStringList transferRecordLines(const QStringList& lines, bool longForm) {
+    const int cover = longForm ? kCoverLinesLong : kCoverLinesShort;
+    return lines.mid(cover);
+}
+
+TransferContent parseTransferFile(const QStringList& lines, bool longForm) {
+    const int coverLines = longForm ? kCoverLinesLong : kCoverLinesShort;
+    if (lines.size() < coverLines)
+        throw ImportError(QStringLiteral(u"表紙の行が足りません（%1行必要なところ%2行です）。")
+                              .arg(coverLines)
+                              .arg(lines.size()));
+    TransferContent out;
+    out.cover = lines.mid(0, coverLines);
+    if (!allDigits(out.cover[0])) out.cover[0].clear();
+    out.rows.reserve(static_cast<size_t>(lines.size() - coverLines));
+    for (int i = coverLines; i < lines.size(); ++i) {
+        if (i == coverLines && lines[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) continue;
+        const QStringList fields = splitRecord(lines[i], i + 1, kMinRecordFields);
+        out.rows.push_back(recordRow(fields, i + 1));
+    }
+    return out;
+}
+
+}  // namespace exchange

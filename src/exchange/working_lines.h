@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "db/value.h"
+
+namespace db {
+class Query;
+}
+
+namespace exchange {
+
+// The 34 columns of a transfer record, in record order: the estimate line less E_DATE04 and PC_NAME, with
+// S_KETA last. Both file imports insert M_2W rows by this column list.
+inline constexpr int kRecordColumns = 34;
+const std::array<QString, kRecordColumns>& recordColumns();
+// The index of a column in record order (the column must be one of them).
+int recordColumn(const char* name);
+
+// One row for M_2W: the value of each record column (null where the file gives none) and the line of the
+// file it came from (1-based), for the message when the database refuses it.
+struct LineRow {
+    std::array<db::Value, kRecordColumns> values;
+    int fileLine = 0;
+};
+
+// A file that cannot be taken in; what() is the Japanese text for the user (UTF-8).
+class ImportError : public std::runtime_error {
+  public:
+    explicit ImportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The fields of a file line split at every TAB (n TABs give n + 1 fields, empty ones included); fewer than
+// minFields throw ImportError naming the line (1-based).
+QStringList splitRecord(const QString& line, int fileLine, int minFields);
+// The whole number of a field, 0 when it is empty or no decimal integer within 32 bits.
+int wholeNumberOf(const QString& field);
+
+// Replaces every row of M_2W by the rows in one atomic scope on the query's transaction: the deletion and
+// one prepared insert per row, committed once at the end. When the database refuses a row the old rows stay
+// and ImportError names the file line, with the engine's text below.
+void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows);
+
+}  // namespace exchange

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Program-wide values of the material picker. The context at which it opens is gContextLargeCode and
+// gContextMiddleCode (sheets/sheet_globals.h); gProgramFolder is the shared helpers' (common/globals.h).
+// One GUI thread uses them all; zero or empty when the process starts, never stored.
+
+// The level the user works in: 1 large work types, 2 middle work types, 3 materials; 0 until a list or a
+// keyword field is first entered. Never reset.
+inline int gMaterialPickLevel = 0;
+
+// What the last OK picked: 1 a large work type, 3 a middle work type, 2 a material, and the fields of the
+// row current then. A pick writes only the globals of its kind; the others keep earlier values.
+inline int gMaterialPickKind = 0;
+inline int gPickedLargeCode = 0;
+inline int gPickedMiddleCode = 0;
+inline QString gPickedLargeName;
+inline QString gPickedMiddleName;
+inline QString gPickedName;
+inline QString gPickedSpec;
+inline QString gPickedUnit;
+inline QString gPickedRemarks;
+inline QString gPickedSupplierCode;  // S_CD as text, empty when null
+inline QString gPickedSupplierName;  // the supplier's T_NAME03 when S_CD > 0
+inline QString gPickedPrice;         // KIN_02, "###0.00"
+inline QString gPickedCost;          // KIN_01, "###0.00"

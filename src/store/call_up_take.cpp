@@ -1,0 +1,147 @@
+// The take key of the call-up list: the chosen header into the cover and its lines into the working tables
+// (all or nothing), or the header marked deleted after a question.
+#include <vector>
+
+#include "app/form1.h"
+#include "app/shell_access.h"
+#include "app/shell_globals.h"
+#include "common/globals.h"
+#include "common/message_form.h"
+#include "cover/cover_globals.h"
+#include "lookups/reference_list.h"
+#include "os/date_time.h"
+#include "os/numbers.h"
+#include "os/path.h"
+#include "sheets/dm2.h"
+#include "ui/error_text.h"
+#include "store/call_up_list.h"
+#include "store/store_globals.h"
+
+namespace {
+
+// What the cover shows and the values its handlers keep, taken before a load and put back exactly when the
+// load fails. The texts go back without running change handlers: their effects are in the snapshot too.
+class CoverSnapshot {
+  public:
+    explicit CoverSnapshot(TForm1& form) : form_(form) {
+        for (ui::Component* c : form.components()) {
+            if (c->className() != QStringLiteral("TEdit")) continue;
+            auto* e = static_cast<ui::Edit*>(c);
+            edits_.push_back({e, e->text()});
+        }
+        for (ui::ComboBox* box : {form.ComboBox1, form.ComboBox2, form.ComboBox3})
+            boxes_.push_back({box, box->itemIndex(), box->text()});
+    }
+
+    void restore() const {
+        for (const auto& [edit, text] : edits_) {
+            ui::NotifyEvent handler = std::move(edit->onChange);
+            edit->onChange = nullptr;
+            edit->setText(text);
+            edit->onChange = std::move(handler);
+        }
+        for (const Box& b : boxes_) {
+            b.box->setItemIndex(b.index);
+            b.box->setText(b.text);
+        }
+        gCoverCalcHold = calcHold_;
+        gTaxRounding = rounding_;
+        gNonTaxableSum = nonTaxable_;
+        gProgramFolder = programFolder_;
+    }
+
+  private:
+    struct Box {
+        ui::ComboBox* box;
+        int index;
+        QString text;
+    };
+    TForm1& form_;
+    std::vector<std::pair<ui::Edit*, QString>> edits_;
+    std::vector<Box> boxes_;
+    int calcHold_ = gCoverCalcHold;
+    int rounding_ = gTaxRounding;
+    double nonTaxable_ = gNonTaxableSum;
+    QString programFolder_ = gProgramFolder;
+};
+
+// The branch of a header: its name from LOOK_SITEN, bound by the stored code.
+QString branchName(int code) {
+    db::Query& q = Form_kouzou_sel ? *Form_kouzou_sel->IBQuery1 : *DM2->IBQ_touroku;
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("select * from LOOK_SITEN"));
+    q.sql().add(QStringLiteral("Where CD=:CD"));
+    q.paramByName(QStringLiteral("CD")).setInteger(code);
+    q.open();
+    const QString name = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NAME")).asString();
+    q.close();
+    return name;
+}
+
+bool hasCurrentRow(const db::Query& q) { return q.active() && !q.isEmpty(); }
+
+}  // namespace
+
+void TForm_MITU_IN::SpeedButton8Click(ui::Component*) {
+    const QString caption = SpeedButton8->caption();
+    if (caption == kDeleteCaption)
+        deleteMode();
+    else if (caption == kLoadCaption)
+        loadMode();
+}
+
+void TForm_MITU_IN::SpeedButton12Click(ui::Component*) {
+    gLoadAsTemplate = 1;
+    SpeedButton8->click();
+}
+
+void TForm_MITU_IN::copyHeaderToCover() {
+    TForm1& f = *Form1;
+    const db::Field& branch = IBQuery1->fieldByName(QStringLiteral("CD_SITEN"));
+    if (!branch.isNull()) {
+        const QString name = branchName(branch.wholeNumber());
+        f.E_KUBUN11->setText(branch.asString());
+        f.E_KU_NAME11->setText(name);
+    }
+    f.coverFromHeader(*IBQuery1, TForm1::CoverSource::StoredHeader);
+}
+
+void TForm_MITU_IN::loadMode() {
+    // An empty list has no estimate to take.
+    if (!Form1 || !hasCurrentRow(*IBQuery1)) return;
+    const CoverSnapshot before(*Form1);
+    try {
+        gProgramFolder = os::currentDir();
+        copyHeaderToCover();
+        Button1->click();
+    } catch (const std::exception& e) {
+        // The line load has put M_2W back as it was; the cover follows, and the list stays open.
+        before.restore();
+        showMessageBox(0, QStringLiteral(u"見積を呼び出せませんでした。画面の見積はそのままです。\r\n") +
+                              ui::errorMessage(e));
+        return;
+    }
+    close();
+}
+
+void TForm_MITU_IN::deleteMode() {
+    if (!hasCurrentRow(*IBQuery1)) return;
+    if (ui::systemMessageBox(QStringLiteral(u"見積をを削除しますか？"), QStringLiteral(u"確認"),
+                             ui::BoxButtons::YesNo, ui::ModalResult::Yes,
+                             ui::BoxIcon::Question) != ui::ModalResult::Yes)
+        return;
+    const int number = IBQuery1->fieldByName(QStringLiteral("M_NO")).wholeNumber();
+    db::Query& q = *DM2->IBQ_touroku;
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("UPDATE DAT_MITUMORI_H set E_DATE04=:E_DATE04"));
+    q.sql().add(QStringLiteral("where M_NO=") + QString::number(number));
+    q.paramByName(QStringLiteral("E_DATE04")).setDate(text::DateTime::today());
+    q.execSQL();
+    q.sql().setText(QStringLiteral("COMMIT"));
+    q.execSQL();
+    SpeedButton1->click();
+    SpeedButton8->setCaption(kLoadCaption);
+    SpeedButton8->setFontColor(ui::colors::Blue);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <exception>
+
+#include <QString>
+
+namespace ui {
+
+class Control;
+
+// The text the error display shows for an exception. A database error reads as the user's sentence of
+// db::userMessage first, worded with fieldLabel() of the value that failed, and the engine's text below it;
+// any other error as its own text.
+QString errorMessage(const std::exception& e);
+
+// The user's name of a field on the active form: the title of the column bound to it in the focused grid,
+// else in another grid shown on that form; empty when no grid shows the field.
+QString fieldLabel(const QString& fieldName);
+
+// Refuses a text entering the program (typed, pasted, committed by an input method) that holds a character
+// the database cannot store: the error display shows db::unstorableCharacterMessage for it, worded with
+// `label`, and the result is true. Text that CP932 holds is let through (false).
+bool refuseUnstorable(const QString& text, const QString& label);
+
+// The user's name of what the focused control holds: a grid's selected column title, an edit's label.
+QString labelOf(const Control* control);
+
+}  // namespace ui

@@ -1,0 +1,151 @@
+// What a user reads about engine failures: the value that failed is named, the sentence says what happened.
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include <QTemporaryDir>
+
+#include "db/error.h"
+#include "db/error_text.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "support/temp_database.h"
+
+namespace {
+
+class Failures {
+  public:
+    Failures() {
+        t.exec("CREATE TABLE J (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(5), N NUMERIC(9,2), I SMALLINT)");
+        t.exec("INSERT INTO J (ID, S) VALUES (1, 'old')");
+    }
+    // Runs a statement with one named parameter.
+    void run(const QString& sql, const QString& name, const db::Value& value) {
+        db::Query q(&t.db(), &t.tx());
+        q.sql().setText(sql);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    q.paramByName(name).setString(v);
+                else if constexpr (std::is_same_v<T, double>)
+                    q.paramByName(name).setFloat(v);
+                else if constexpr (std::is_same_v<T, int64_t>)
+                    q.paramByName(name).setInteger(v);
+            },
+            value);
+        q.execSQL();
+    }
+    // Posts one edited value of row 1 through a table.
+    void post(const char* field, const QString& value) {
+        db::Table j(&t.db(), &t.tx());
+        j.setTableName("J");
+        j.open();
+        j.edit();
+        j.fieldByName(field).setString(value);
+        j.post();
+    }
+    testsupport::TempDatabase t;
+};
+
+struct Row {
+    const char* name;
+    std::function<void(Failures&)> fail;
+    const char* field;  // what the error names
+    int maxLength;
+    QStringList said;  // parts of the user's sentence
+};
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+
+class UserMessages : public ::testing::TestWithParam<Row> {};
+
+TEST_P(UserMessages, NameTheValueAndSayWhatHappened) {
+    const Row& row = GetParam();
+    Failures f;
+    try {
+        row.fail(f);
+        FAIL() << "no failure";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.field(), row.field) << e.message().toStdString();
+        EXPECT_EQ(e.maxLength(), row.maxLength);
+        const QString text = db::userMessage(e);
+        for (const QString& part : row.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        // A caller's label stands over the column name.
+        if (*row.field) {
+            EXPECT_TRUE(db::userMessage(e, "備考").contains("「備考」"));
+        }
+    }
+    // The failing statement left the transaction usable and the row as it was.
+    EXPECT_EQ(f.t.scalar("SELECT S FROM J WHERE ID = 1"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, UserMessages,
+    ::testing::Values(
+        Row{"emoji_in_a_parameter",
+            [](Failures& f) { f.run("UPDATE J SET S = :text WHERE ID = 1", "text", QString("家😀")); }, "text", 0,
+            {"「😀」はデータベースに保存できない文字です。", "「text」から取り除く"}},
+        Row{"emoji_in_a_posted_row", [](Failures& f) { f.post("S", "😀"); }, "S", 0, {"「😀」", "「S」"}},
+        Row{"kanji_beyond_the_column", [](Failures& f) { f.run("UPDATE J SET S = :s WHERE ID = 1", "s", QString("あいうえおか")); },
+            "s", 5, {"「s」の文字が長すぎて保存できません。", "5文字まで入力できます。"}},
+        Row{"letters_beyond_the_column_in_a_posted_row", [](Failures& f) { f.post("S", "abcdef"); }, "S", 5,
+            {"「S」", "5文字まで"}},
+        Row{"amount_beyond_numeric",
+            [](Failures& f) { f.run("UPDATE J SET N = :amount WHERE ID = 1", "amount", 1e10); }, "amount", 0,
+            {"「amount」の数値が扱える範囲を超えている"}},
+        Row{"integer_beyond_smallint",
+            [](Failures& f) { f.run("UPDATE J SET I = :count WHERE ID = 1", "count", int64_t(40000)); }, "count",
+            0, {"「count」の数値"}},
+        Row{"syntax_error", [](Failures& f) { f.run("UPDATE J SET WHERE", "x", QString()); }, "", 0,
+            {"データベースの処理ができませんでした。", "画面の内容はそのまま残っています。"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
+    QTemporaryDir dir;
+    struct Case {
+        QString name;
+        QStringList said;
+    } cases[] = {
+        {dir.filePath("NONE.FDB"), {"データベース「" + dir.filePath("NONE.FDB") + "」を開けません。"}},
+        // Nothing listens on port 1 of the loopback address.
+        {"127.0.0.1/1:/data/TKMO.FDB", {"サーバー「127.0.0.1/1」のデータベース「/data/TKMO.FDB」に接続できません。"}},
+    };
+    for (const Case& c : cases) {
+        db::Database d;
+        d.setDatabaseName(c.name);
+        d.setParams(testsupport::embeddedParams());
+        try {
+            d.connect();
+            ADD_FAILURE() << "connected to " << c.name.toStdString();
+        } catch (const db::Error& e) {
+            const QString text = db::userMessage(e);
+            for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("画面の内容はそのまま残っています。")) << text.toStdString();
+        }
+    }
+}
+
+TEST(UserMessagesOfConflicts, SayAnotherWorkstationHoldsTheRow) {
+    Failures f;
+    db::Query mine(&f.t.db(), &f.t.tx());
+    mine.sql().setText("UPDATE J SET S = 'one' WHERE ID = 1");
+    mine.execSQL();
+
+    db::Database other;
+    other.setDatabaseName(f.t.path());
+    other.setParams(testsupport::embeddedParams());
+    other.connect();
+    db::Transaction tx(&other);
+    tx.setParams({"read_committed, rec_version, nowait"});
+    db::Query theirs(&other, &tx);
+    theirs.sql().setText("UPDATE J SET S = 'two' WHERE ID = 1");
+    try {
+        theirs.execSQL();
+        FAIL() << "no conflict";
+    } catch (const db::Error& e) {
+        const QString text = db::userMessage(e);
+        EXPECT_TRUE(text.startsWith("別の端末が同じデータを使っているため、保存できませんでした。")) << text.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The lines-file import: M_2W replaced by the lines file of the cover's number, or left as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/globals.h"
+#include "common/testing/message_script.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+class LinesFile : public TransferFixture {
+  protected:
+    // A line as the register writes it: 24 TAB-separated fields, empty but for the ones given.
+    static QString line(std::initializer_list<std::pair<int, QString>> fields, int count = 24) {
+        QStringList f(count);
+        for (const auto& [i, v] : fields) f[i] = v;
+        return f.join('\t');
+    }
+    void import(const QString& notice = QStringLiteral(u"取込が終了しました。")) {
+        common::testing::expectMessage(harness().script(), notice, 1);
+        form().XT1Click(nullptr);
+    }
+};
+
+TEST_F(LinesFile, BringsBackEveryLineWithItsTaxExemptMark) {
+    form().E_MITU_NO->setText("123");
+    writeLines(areaPath("LOCAL/123.CSV"), {line({{0, "123"},
+                                                 {1, "1"},
+                                                 {2, "0"},
+                                                 {3, "0"},
+                                                 {7, QStringLiteral(u"基礎, 工事")},
+                                                 {11, "式"},
+                                                 {13, "1"},
+                                                 {15, "50000"},
+                                                 {17, "50000"},
+                                                 {18, "0"},
+                                                 {19, "9999"},
+                                                 {21, "1"},
+                                                 {23, "1"}}),
+                                           line({{0, "123"},
+                                                 {1, "1"},
+                                                 {2, "1"},
+                                                 {6, "4"},
+                                                 {8, QStringLiteral(u"!，!　")},
+                                                 {12, "2.5"},
+                                                 {14, QStringLiteral(u"▲300")},
+                                                 {16, "-750"},
+                                                 {20, "12"},
+                                                 {21, "2"},
+                                                 {22, "-999"}}),
+                                           line({{1, "2"}, {21, "3"}}, 23)});
+    addWorkingLine({"CNT=9", "NAME01='old'"});
+    QDir::setCurrent(userPath(""));
+    import();
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({QStringLiteral(u"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=0 NAME01=基礎, 工事 TAN=式 M_KAZU=1 KIN_02=50000 "
+                                    u"KIN_04=50000 G_MODE=0 KAMOKU=9999 KU_TAX=1"),
+                     QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=4 NAME02=!，!　 J_KAZU=2.5 KIN_01=-300 KIN_03=-750 S_CD=12 "
+                                    u"KU_S_KETA=-999"),
+                     "CNT=3 M_NO=0 L_KUBUN=2 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0"}));
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+}
+
+TEST_F(LinesFile, AnEmptyFileEmptiesTheLines) {
+    form().E_MITU_NO->setText("5");
+    writeBytes(areaPath("LOCAL/5.CSV"), "");
+    addWorkingLine({"CNT=9"});
+    import();
+    EXPECT_TRUE(workingLines().isEmpty());
+}
+
+TEST_F(LinesFile, NamesTheFileByTheDigitsOfTheNumber) {
+    form().E_MITU_NO->setText("../7");
+    writeLines(areaPath("LOCAL/7.CSV"), {line({{21, "1"}})});
+    import();
+    EXPECT_EQ(workingLines().size(), 1);
+}
+
+struct BadLines {
+    const char* name;
+    QStringList lines;  // empty: no file
+    const char16_t* notice;
+};
+void PrintTo(const BadLines& b, std::ostream* os) { *os << b.name; }
+
+class RefusedLinesFile : public LinesFile, public ::testing::WithParamInterface<BadLines> {};
+
+TEST_P(RefusedLinesFile, LeavesTheLinesAsTheyWere) {
+    form().E_MITU_NO->setText("123");
+    if (!GetParam().lines.isEmpty()) writeLines(areaPath("LOCAL/123.CSV"), GetParam().lines);
+    addWorkingLine({"CNT=9", "NAME01='kept'"});
+    QDir::setCurrent(userPath(""));
+    import(QString::fromUtf16(GetParam().notice));
+    EXPECT_EQ(workingLines(), QStringList({"CNT=9 NAME01=kept"}));
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedLinesFile,
+    ::testing::Values(
+        BadLines{"missing", {}, u"明細ファイル ..\\local\\123.CSV を読み込めませんでした。"},
+        BadLines{"line_of_22_fields",
+                 {QStringList(24, "1").join('\t'), QStringList(22, "1").join('\t')},
+                 u"2行目の項目が足りません（23個必要なところ22個です）。"},
+        BadLines{"comma_separated", {QStringList(24, "1").join(',')}, u"1行目の項目が足りません"},
+        BadLines{"empty_line", {QStringList(24, "1").join('\t'), ""}, u"2行目の項目が足りません"},
+        BadLines{"unit_too_long",
+                 {QStringList(24, "1").join('\t'), QStringList(24, "1234567890123").join('\t')},
+                 u"2行目を取り込めませんでした。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,167 @@
+// "→　見積取込": a transfer file read back into the cover and M_2W, or refused before anything changes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/globals.h"
+#include "app/shell_globals.h"
+#include "exchange/cover_text_block.h"
+#include "os/line_list.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+class TransferRead : public TransferFixture {
+  protected:
+    // A short-form file: the cover block as the editor shows it now, then the records.
+    QStringList fileWithRecords(const QStringList& records) {
+        return exchange::CoverTextBlock(form()) + records;
+    }
+    // A record of 34 fields, empty but for the ones given.
+    static QString record(std::initializer_list<std::pair<int, QString>> fields) {
+        QStringList f(34);
+        for (const auto& [i, v] : fields) f[i] = v;
+        return f.join('\t');
+    }
+};
+
+TEST_F(TransferRead, BringsBackTheLinesAndTheCoverThatWereWritten) {
+    form().E_MITU_NO->setText("123");
+    form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"㈱髙橋工務店"));
+    form().E_BIKOU26->setText("m26");
+    addWorkingLine({"CNT=1", "M_NO=123", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='基礎'", "TAN='式'",
+                    "M_KAZU=0.5", "KIN_02=-1234.75", "KIN_04=0.000001", "G_MODE=2", "KU_S_KETA=-999"});
+    addWorkingLine({"CNT=2", "M_NO=123", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=0", "NAME02='X?X?X?X !Z!Z!Z!Z!Z'",
+                    "NAME03='!，!　'", "S_NAME='仕入 先'", "KAMOKU=777", "S_CD=12", "J_KAZU=3", "KIN_01=1000",
+                    "KIN_03=3000"});
+    writeTransfer(userPath("x.MIZ"));
+    const QStringList cover = exchange::CoverTextBlock(form(), true);
+    // A name with a comma and a blank, as another workstation might have typed it.
+    QByteArray file = bytesOf(userPath("x.MIZ"));
+    file.replace(QByteArray::fromHex("8AEE9162"), "A, B C");
+    writeBytes(userPath("x.MIZ"), file);
+
+    runLocal({"delete from M_2W", "insert into M_2W (CNT, NAME01) values (9, 'other')"});
+    form().E_TOKUISAKI_NAME->setText("other");
+    form().E_BIKOU26->setText("");
+    readTransfer(userPath("x.MIZ"));
+
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({"CNT=1 M_NO=123 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 "
+                     "NAME01=A, B C TAN=式 M_KAZU=0.5 KIN_02=-1234.75 KIN_04=1E-6 G_MODE=2 KU_S_KETA=-999",
+                     QStringLiteral(u"CNT=2 M_NO=123 L_KUBUN=1 M_KUBUN=1 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=0 NAME02=X?X?X?X !Z!Z!Z!Z!Z NAME03=!，!　 J_KAZU=3 "
+                                    u"KIN_01=1000 KIN_03=3000 KAMOKU=777 S_CD=12 S_NAME=仕入 先")}));
+    EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover);
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+    EXPECT_EQ(focusedName(), "NEN01");
+}
+
+TEST_F(TransferRead, ComputesTheTaxOnceFromTheImportedCoverAndLines) {
+    // Before: a tax-exempt line and rounding toward zero.
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "M_KAZU=1", "KIN_04=1000", "KU_TAX=1"});
+    QStringList lines =
+        fileWithRecords({record({{0, "1"}, {2, "1"}, {14, "1"}, {16, "10001"}, {18, "10001"}})});
+    lines[16] = "999";     // the stale figures of the file are computed anew
+    lines[17] = "10,001";  // estimate amount
+    lines[18] = "";        // no discount
+    lines[19] = "1";
+    lines[20] = "2";
+    lines[21] = "10.00";                      // tax rate
+    lines[26] = QStringLiteral(u"切り上げ");  // rounding up, written after the rate
+    writeLines(userPath("t.MIT"), lines);
+    readTransfer(userPath("t.MIT"));
+    // Tax on all of 10,001 (the exempt line is gone), rounded up: 1,000.1 → 1,001.
+    EXPECT_EQ(form().E_KIN_00->text(), "10,001");
+    EXPECT_EQ(form().E_KIN_03->text(), "1,001");
+    EXPECT_EQ(form().E_KIN_04->text(), "11,002");
+}
+
+TEST_F(TransferRead, SkipsATitleLineAndReadsEmptyCodesAsZero) {
+    QStringList title;
+    for (int i = 0; i < 34; ++i) title << QStringLiteral("C%1").arg(i);
+    title[0] = "CNT";
+    writeLines(userPath("t.MIT"),
+               fileWithRecords({title.join('\t'), record({{0, "5"}, {22, ""}, {26, "abc"}, {8, "n"}})}));
+    readTransfer(userPath("t.MIT"));
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({"CNT=5 M_NO=0 L_KUBUN=0 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 NAME01=n "
+                     "KU_S_KETA=0"}));
+}
+
+TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
+    QStringList lines = fileWithRecords({});
+    lines[0] = "../12";
+    writeLines(userPath("t.MIT"), lines);
+    readTransfer(userPath("t.MIT"));
+    EXPECT_EQ(form().E_MITU_NO->text(), "");
+}
+
+struct BadFile {
+    const char* name;
+    // The file's lines, from the cover block the editor shows; empty: no file at all.
+    std::function<QStringList(const QStringList& cover)> lines;
+    const char* fileName;
+    const char16_t* reason;  // the start of the reason given below the notice
+};
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
+class RefusedTransfer : public TransferRead, public ::testing::WithParamInterface<BadFile> {};
+
+QString fields(int n, const QString& value = "1") { return QStringList(n, value).join('\t'); }
+
+TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
+    form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"元の得意先"));
+    form().E_BIKOU3->setText("memo");
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='kept'"});
+    const QStringList cover = exchange::CoverTextBlock(form(), true);
+    const QStringList before = workingLines();
+    const QString path = userPath(GetParam().fileName);
+    if (const QStringList content = GetParam().lines(cover); !content.isEmpty()) writeLines(path, content);
+
+    QDir::setCurrent(userPath(""));
+    readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
+                           QString::fromUtf16(GetParam().reason));
+    EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover);
+    EXPECT_EQ(workingLines(), before);
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedTransfer,
+    ::testing::Values(BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
+                      BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); },
+                              "t.MIT", u"表紙の行が足りません（28行必要なところ20行です）。"},
+                      BadFile{"long_form_renamed_short",
+                              [](const QStringList& c) { return c + QStringList{fields(34)}; }, "y.MIT",
+                              u"29行目の項目が足りません（30個必要なところ1個です）。"},
+                      BadFile{"short_record",
+                              [](const QStringList& c) {
+                                  return c.mid(0, 28) + QStringList{fields(34), fields(29)};
+                              },
+                              "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
+                      BadFile{"empty_line_among_records",
+                              [](const QStringList& c) {
+                                  return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
+                              },
+                              "t.MIT", u"30行目の項目が足りません"},
+                      BadFile{"unit_too_long_for_its_column",
+                              [](const QStringList& c) {
+                                  QStringList r = QStringList(34, "1");
+                                  r[12] = "1234567890123";
+                                  return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
+                              },
+                              "t.MIT", u"30行目を取り込めませんでした。"},
+                      BadFile{"level_beyond_its_column",
+                              [](const QStringList& c) {
+                                  QStringList r = QStringList(34, "1");
+                                  r[2] = "70000";
+                                  return c.mid(0, 28) + QStringList{r.join('\t')};
+                              },
+                              "t.MIT", u"29行目を取り込めませんでした。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,112 @@
+// "→　見積転送": the transfer file written from the cover and M_2W, byte for byte, and what a failure leaves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/globals.h"
+#include "common/globals.h"
+#include "common/testing/message_script.h"
+#include "exchange/cover_text_block.h"
+#include "os/line_list.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+class TransferWrite : public TransferFixture {
+  protected:
+    // The line of the example estimate: a summary line with a quantity, a negative unit price, a tiny amount
+    // and the subtotal mark.
+    void addExampleLine() {
+        addWorkingLine({"CNT=1", "M_NO=123", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='基礎'",
+                        "TAN='式'", "M_KAZU=0.5", "KIN_02=-1234.75", "KIN_04=0.000001", "G_MODE=2",
+                        "KU_S_KETA=-999"});
+    }
+    static QByteArray exampleRecord() {
+        return QByteArray::fromHex(
+            "3109313233093109300930090909098AEE9162090909098EAE0909302E3509092D313233342E37350909314"
+            "52D360909093209090909092D393939090909090909090D0A");
+    }
+    // The bytes of the file after its first `coverLines` lines.
+    static QByteArray afterCover(const QByteArray& file, int coverLines) {
+        qsizetype at = 0;
+        for (int i = 0; i < coverLines; ++i) at = file.indexOf("\r\n", at) + 2;
+        return file.mid(at);
+    }
+};
+
+TEST_F(TransferWrite, WritesTheCoverBlockThenEachLineAsItsTextsWithoutATitleLine) {
+    form().E_MITU_NO->setText("123");
+    form().E_KOUJI_NAME->setText(QStringLiteral(u"㈱髙橋邸新築工事"));
+    addExampleLine();
+    ASSERT_EQ(gExportHeader, 1);  // the first export since the start
+
+    writeTransfer(userPath("x.mit"));
+    const QByteArray file = bytesOf(userPath("x.mit"));
+    const QStringList lines = text::LineList::fromFile(userPath("x.mit")).lines();
+    ASSERT_EQ(lines.size(), 29);
+    EXPECT_EQ(lines.mid(0, 28), exchange::CoverTextBlock(form()));
+    EXPECT_EQ(lines[7], QStringLiteral(u"㈱髙橋邸新築工事"));
+    EXPECT_EQ(afterCover(file, 28), exampleRecord());
+    // The title request stays for the next export.
+    EXPECT_EQ(gExportHeader, 1);
+    EXPECT_EQ(gExportComma, 0);
+    EXPECT_EQ(gExportQuote, 2);
+    // The work files stay beside the local database.
+    EXPECT_EQ(bytesOf(areaPath("LOCAL/TENSOU.MIT")), file);
+    EXPECT_EQ(afterCover(bytesOf(areaPath("LOCAL/TENSOU.CSV")), 0), exampleRecord());
+}
+
+TEST_F(TransferWrite, WritesTheLongFormWhenTheNameHoldsTheCapitalExtension) {
+    form().E_BIKOU3->setText("m3");
+    form().E_BIKOU26->setText("m26");
+    addExampleLine();
+    writeTransfer(userPath("x.MIZ"));
+    const QStringList lines = text::LineList::fromFile(userPath("x.MIZ")).lines();
+    ASSERT_EQ(lines.size(), 53);
+    EXPECT_EQ(lines[28], "m3");
+    EXPECT_EQ(lines[51], "m26");
+    EXPECT_EQ(afterCover(bytesOf(userPath("x.MIZ")), 52), exampleRecord());
+}
+
+TEST_F(TransferWrite, AnEstimateWithoutLinesIsItsCoverAlone) {
+    writeTransfer(userPath("empty.MIZ"));
+    EXPECT_EQ(text::LineList::fromFile(userPath("empty.MIZ")).count(), 52);
+    EXPECT_EQ(gExportHeader, 1);
+}
+
+TEST_F(TransferWrite, ReplacesAnExistingFileWithoutAQuestion) {
+    writeBytes(userPath("x.MIT"), "old");
+    writeTransfer(userPath("x.MIT"));
+    EXPECT_EQ(text::LineList::fromFile(userPath("x.MIT")).count(), 28);
+}
+
+TEST_F(TransferWrite, ProposesTheNumberWithTheLongExtensionAndChangesNothingWhenCancelled) {
+    form().E_MITU_NO->setText("12/../3");
+    harness().script().expectFileDialogCancel(ui::FileDialogKind::Save);
+    form().N32->click();
+    EXPECT_EQ(form().SaveDialog1->fileName, "123.MIZ");
+    EXPECT_EQ(form().SaveDialog1->filter, "MIT File  MIZ|*.MIZ|MIT|*.MIT");
+    EXPECT_EQ(form().SaveDialog1->defaultExt, "MIZ");
+    EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.MIT")));
+    EXPECT_EQ(focusedName(), "NEN01");
+}
+
+TEST_F(TransferWrite, AFailureIsShownOnceAndLeavesTheChosenFileAsItWas) {
+    writeBytes(userPath("keep.MIZ"), "old");
+    // A character no CP932 file can hold.
+    form().E_KOUJI_NAME->setText(QStringLiteral(u"家🏠"));
+    QDir::setCurrent(userPath(""));
+    writeTransfer(userPath("keep.MIZ"), QStringLiteral(u"転送ファイルを作成できませんでした。"));
+    EXPECT_EQ(bytesOf(userPath("keep.MIZ")), "old");
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+}
+
+TEST_F(TransferWrite, ACopyThatFailsSaysSoAndLeavesTheWorkFile) {
+    writeTransfer(userPath("no-such-folder/x.MIZ"),
+                  QStringLiteral(u"転送ファイルのコピーができませんでした。"));
+    EXPECT_EQ(text::LineList::fromFile(areaPath("LOCAL/TENSOU.MIT")).count(), 52);
+    EXPECT_EQ(QDir::currentPath(), gCurrentDir);
+}
+
+}  // namespace

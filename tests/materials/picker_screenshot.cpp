@@ -1,0 +1,62 @@
+// Starts the program on a new work area with its demo catalogue, opens the material picker on the middle
+// work type 足場 of 仮設工事, as the detail sheet of such a line does, and saves a picture of the picker. Run
+// under a display (xvfb-run, see screenshot.sh):
+//     picker_screenshot <picture.png> [work area folder]
+#include <cstdio>
+#include <cstdlib>
+
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/entry.h"
+#include "app/form1.h"
+#include "app/globals.h"
+#include "app/schema_setup.h"
+#include "materials/material_picker.h"
+#include "os/line_list.h"
+#include "sheets/sheet_globals.h"
+#include "ui/application.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: picker_screenshot <picture.png> [work area folder]\n");
+        return 2;
+    }
+    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir temporary;
+    const QString area = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    schema::setupWorkArea(area, QStringLiteral(TAKUMO_SQL_FOLDER));
+    QDir::setCurrent(QDir(area).filePath("exe"));
+    text::LineList{"[database]"}.save("settings.ini");
+
+    EntryOptions options;
+    options.instanceKey = QStringLiteral("takumo-picker-screenshot");
+    options.settingsPath = QDir::current().absoluteFilePath("settings.ini");
+    options.createForms = [&picture](ui::Application& app) {
+        createProgramForms(app);
+        auto* wait = new QTimer();
+        QObject::connect(wait, &QTimer::timeout, [wait, &app, picture] {
+            if (!Form1 || !Form1->visible() || !gStartupComplete) return;
+            wait->stop();
+            Form1->setWindowState(ui::WindowState::Normal);
+            Form1->setBounds(0, 0, 1200, 800);
+            gContextLargeCode = 1;
+            gContextMiddleCode = 1;
+            Form_bu_sel->setBounds(Form1->left() + 20, Form1->top() + 100, Form_bu_sel->width(),
+                                   Form_bu_sel->height());
+            QTimer::singleShot(1500, [&app, picture] {
+                app.processMessages();
+                const bool saved = Form_bu_sel->widget()->grab().save(picture);
+                std::fprintf(stderr, "%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+                std::fflush(stderr);
+                std::_Exit(saved ? 0 : 1);  // the work area is thrown away: no shut-down
+            });
+            Form_bu_sel->showModal();
+        });
+        wait->start(100);
+    };
+    return WinMain(argc, argv, options);
+}

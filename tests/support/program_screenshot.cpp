@@ -1,0 +1,52 @@
+#include "support/program_screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/entry.h"
+#include "app/form1.h"
+#include "app/globals.h"
+#include "app/program_forms.h"
+#include "app/schema_setup.h"
+#include "os/line_list.h"
+#include "ui/application.h"
+
+int runProgramScreenshot(int argc, char** argv, const char* instanceKey,
+                         const std::function<QWidget*()>& prepare) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <picture.png> [work area folder]\n", argv[0]);
+        return 2;
+    }
+    const QString picture = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1]));
+    QTemporaryDir temporary;
+    const QString area = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path();
+    schema::setupWorkArea(area, QStringLiteral(TAKUMO_SQL_FOLDER));
+    QDir::setCurrent(QDir(area).filePath("exe"));
+    text::LineList{"[database]"}.save("settings.ini");
+
+    EntryOptions options;
+    options.instanceKey = QString::fromLatin1(instanceKey);
+    options.settingsPath = QDir::current().absoluteFilePath("settings.ini");
+    options.createForms = [&picture, &prepare](ui::Application& app) {
+        createProgramForms(app);
+        auto* wait = new QTimer();
+        QObject::connect(wait, &QTimer::timeout, [wait, &app, picture, &prepare] {
+            if (!Form1 || !Form1->visible() || !gStartupComplete) return;
+            wait->stop();
+            QWidget* window = prepare();
+            app.processMessages();
+            const bool saved = window && window->grab().save(picture);
+            std::fprintf(stderr, "%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
+            std::fflush(stderr);
+            std::_Exit(saved ? 0 : 1);  // the work area is thrown away: no shut-down
+        });
+        wait->start(100);
+    };
+    return WinMain(argc, argv, options);
+}
