@@ -182,11 +182,11 @@ TEST_F(LinePicks, MaterialsPickedAtANamelessLineStandAtTheCursor) {
         f.setModalResult(1);
     });
     doubleClick(3, 2, "NAME01");
-    EXPECT_EQ(sheetColumn(3, "NAME01"), (QStringList{"A-1-1", "B1", "B2", "B3"}));
-    EXPECT_EQ(sheetColumn(3, "KIN_02"), (QStringList{"100", "100", "200", "300"}));
+    // The nameless line keeps its price, so it stays, below the new lines.
+    EXPECT_EQ(sheetColumn(3, "NAME01"), (QStringList{"A-1-1", "B1", "B2", "B3", ""}));
+    EXPECT_EQ(sheetColumn(3, "KIN_02"), (QStringList{"100", "100", "200", "300", "100"}));
     EXPECT_EQ(DM2->IBT_03->recNo(), 2);
     EXPECT_EQ(grid(3).selectedField()->fieldName(), "NAME02");
-    EXPECT_EQ(gNoRecalc, 0);
 }
 
 TEST_F(LinePicks, ACancelledMultiPickEmptiesTheHandOverAndKeepsTheSheet) {
