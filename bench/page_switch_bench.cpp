@@ -57,17 +57,7 @@ class Estimate {
         d.disconnect();
         // The bare engine's scratch table and the sheet's lines it writes.
         scratch_ = dir_.filePath("SCRATCH.fdb");
-        db::Database s;
-        s.setDatabaseName(scratch_);
-        s.setForcedWrites(false);
-        s.createDatabase();
-        {
-            db::Transaction tx(&s);
-            db::Query q(&s, &tx);
-            for (const QString& line : benchdata::m2wCreateLines()) q.sql().add(line);
-            q.execSQL();
-        }
-        s.disconnect();
+        benchdata::createEmptyLineDatabase(scratch_);
         sheet_ = benchdata::estimateLines(kSheetLines);
     }
     const QString& path() const { return path_; }

@@ -86,6 +86,8 @@ void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& fai
         try {
             if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.cancel();
         } catch (...) {
+            // The write-back's own failure is the one reported below; the sheet is read again from its
+            // table, which holds the lines as posted.
         }
     }
     dm.screen().setGridVisible(level, true);
