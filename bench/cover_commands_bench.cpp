@@ -24,30 +24,23 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "lookups/reference_list.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
 #include "store/register_choice.h"
-#include "ui/testing/harness.h"
 
 namespace {
 
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
+// The editor with the dialogs the cover's commands show, started on the current work area.
+struct Editor : benchdata::HeadlessEditor {
     Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
         Form_kouzou_sel = harness.createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
         Form_MITU_IN = harness.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
         Form_kakunin = harness.createForm<TForm_kakunin>(QStringLiteral("Form_kakunin"));
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
         form->show();
-    }
-    ~Editor() {
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
     }
 };
 
