@@ -202,7 +202,7 @@ void BM_Restore(benchmark::State& state) {
     double bare = 0;
     for (auto _ : state) {
         {
-            benchdata::BareEngine engine(area.local);
+            benchdata::BareSession engine(area.local);
             bare = engine.runMs({QStringLiteral("delete from M_2W"),
                                  QStringLiteral("insert into M_2W select * from DAT_MITUMORI_M where E_DATE04 "
                                                 "is null and M_NO=") +
