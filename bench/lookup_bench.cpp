@@ -33,6 +33,26 @@ namespace {
 
 constexpr int kShownRows = 25;  // what the lists show at once
 
+// The editor and its data module on a new shared database with the program's schema in the folder and a
+// working database beside it.
+TForm1* openEditor(ui::testing::Harness& harness, const QTemporaryDir& dir, QString& sharedPath) {
+    sharedPath = dir.filePath("TKMO.FDB");
+    const QString local = benchdata::makeWorkArea(dir.path(), 10);
+    TForm1* form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+    DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+    form->onShow = nullptr;
+    form->IBDatabase1->setDatabaseName(sharedPath);
+    form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase1->createDatabase();
+    form->IBDatabase2->setDatabaseName(local);
+    form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase2->connect();
+    QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
+    script.open(QIODevice::ReadOnly);
+    schema::runScript(*DM2->IBQuery1, QString::fromUtf8(script.readAll()));
+    return form;
+}
+
 // A shared database with the program's schema and `customers` customers, customers / 2.5 suppliers and
 // customers × 10 budget rows.
 struct Masters {
@@ -42,22 +62,8 @@ struct Masters {
     QString sharedPath;
 
     explicit Masters(int customers) {
-        sharedPath = dir.filePath("TKMO.FDB");
-        const QString local = benchdata::makeWorkArea(dir.path(), 10);
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;
-        form->IBDatabase1->setDatabaseName(sharedPath);
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
-
+        form = openEditor(harness, dir, sharedPath);
         db::Query& q = *DM2->IBQuery1;
-        QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-        script.open(QIODevice::ReadOnly);
-        schema::runScript(q, QString::fromUtf8(script.readAll()));
         q.setParamCheck(false);
         const int suppliers = customers * 2 / 5;
         run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
@@ -205,23 +211,10 @@ struct PhraseList {
     QString sharedPath, scratchPath;
 
     explicit PhraseList(int phrases) {
-        sharedPath = dir.filePath("TKMO.FDB");
-        const QString local = benchdata::makeWorkArea(dir.path(), 10);
+        form = openEditor(harness, dir, sharedPath);
         QTemporaryDir* scratch = new QTemporaryDir;  // lives as long as the process
         scratchPath = benchdata::makeWorkArea(scratch->path(), 0);
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;
-        form->IBDatabase1->setDatabaseName(sharedPath);
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
         db::Query& q = *DM2->IBQuery1;
-        QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-        script.open(QIODevice::ReadOnly);
-        schema::runScript(q, QString::fromUtf8(script.readAll()));
         q.setParamCheck(false);
         Masters::run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
                                        "INSERT INTO LOOK_MEMO (CD, NAME, CNT) VALUES (202, '見積条件 その' || :i || "

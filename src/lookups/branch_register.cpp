@@ -85,19 +85,14 @@ TForm_SITEN_TOUROKU::TForm_SITEN_TOUROKU() {
     DBGrid1->setReadOnly(true);
     DBGrid1->setOption(ui::GridOption::Editing, false);
     DBGrid1->setTabStop(false);
-    struct Col {
-        const char* field;
-        const char16_t* title;
-        int width;
-    };
-    for (const Col& c : {Col{"CD", u"支店CD", 64}, Col{"NAME", u"支店名", 234}, Col{"DAIHYOU", u"代表者名", 100},
-                         Col{"ZIP", u"郵便番号", 94}, Col{"ADD1", u"住所１", 200}, Col{"ADD2", u"住所２", 200},
-                         Col{"TEL", u"電話", 100}, Col{"FAX", u"FAX", 100}}) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(QString::fromLatin1(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setWidth(c.width);
-    }
+    lookups::addColumns(*DBGrid1, {{"CD", u"支店CD", 64},
+                                   {"NAME", u"支店名", 234},
+                                   {"DAIHYOU", u"代表者名", 100},
+                                   {"ZIP", u"郵便番号", 94},
+                                   {"ADD1", u"住所１", 200},
+                                   {"ADD2", u"住所２", 200},
+                                   {"TEL", u"電話", 100},
+                                   {"FAX", u"FAX", 100}});
     DBGrid1->setDataSource(DataSource1);
 
     onShow = [this](ui::Component* s) { FormShow(s); };
@@ -147,11 +142,27 @@ void TForm_SITEN_TOUROKU::FormShow(ui::Component*) {
 
 void TForm_SITEN_TOUROKU::FormClose(ui::Component*, ui::CloseAction&) { IBQuery1->close(); }
 
+// A change of the table with the list closed around it. Done, the list shows the table and the edits are
+// emptied; refused, the table keeps its rows, the edits what was typed, and the failure reaches the error
+// display.
+void TForm_SITEN_TOUROKU::change(const std::function<void()>& write) {
+    IBQuery1->close();
+    try {
+        write();
+    } catch (...) {
+        statements().close();
+        openList();
+        throw;
+    }
+    statements().close();
+    openList();
+    emptyEdits();
+}
+
 void TForm_SITEN_TOUROKU::SpeedButton2Click(ui::Component*) {
     if (Edit2->text().isEmpty()) return;
-    IBQuery1->close();
     const int64_t code = lookups::wholeNumber(Edit1->text());
-    try {
+    change([&] {
         db::AtomicScope scope(*statements().transaction());
         sheets::runSql(statements(), {"Delete from LOOK_SITEN where CD = :CD"}, {{"CD", code}});
         sheets::runSql(statements(),
@@ -166,40 +177,25 @@ void TForm_SITEN_TOUROKU::SpeedButton2Click(ui::Component*) {
                         {"TEL", E_TEL->text()},
                         {"FAX", E_FAX->text()}});
         scope.commit();
-    } catch (...) {
-        // The branch keeps its old row and the edits what was typed; the failure reaches the error display.
-        statements().close();
-        openList();
-        throw;
-    }
-    statements().close();
-    openList();
-    emptyEdits();
+    });
 }
 
 void TForm_SITEN_TOUROKU::SpeedButton1Click(ui::Component*) {
     if (ui::systemMessageBox(QStringLiteral(u"削除しますか？"), QStringLiteral(u"確認"), ui::BoxButtons::YesNo) !=
         ui::ModalResult::Yes)
         return;
-    IBQuery1->close();
-    try {
+    change([&] {
         sheets::runSql(statements(), {"Delete from LOOK_SITEN where CD = :CD"},
                        {{"CD", int64_t(lookups::wholeNumber(Edit1->text()))}});
         sheets::commitOn(statements());
-    } catch (...) {
-        statements().close();
-        openList();
-        throw;
-    }
-    statements().close();
-    openList();
-    emptyEdits();
+    });
 }
 
 void TForm_SITEN_TOUROKU::DBGrid1DblClick(ui::Component*) {
     if (!IBQuery1->active() || IBQuery1->isEmpty()) return;
     const std::vector<ui::Edit*> e = edits();
-    for (std::size_t i = 0; i < e.size(); ++i) e[i]->setText(lookups::textOf(*IBQuery1, QString::fromLatin1(kColumns[i])));
+    for (std::size_t i = 0; i < e.size(); ++i)
+        e[i]->setText(lookups::textOf(*IBQuery1, QString::fromLatin1(kColumns[i])));
 }
 
 void TForm_SITEN_TOUROKU::DBGrid1Enter(ui::Component*) { gEnterJump = 0; }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "db/data_source.h"
 #include "db/query.h"
 #include "ui/buttons.h"
@@ -48,6 +51,7 @@ class TForm_SITEN_TOUROKU : public ui::Form {
   private:
     void openList();
     void emptyEdits();
+    void change(const std::function<void()>& write);
     std::vector<ui::Edit*> edits() const;
 };
 

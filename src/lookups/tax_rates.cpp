@@ -37,17 +37,7 @@ TFROM_TAX_RATE::TFROM_TAX_RATE() {
     DBGrid1->setAlign(ui::Align::Client);
     DBGrid1->setFont(ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
     DBGrid1->setImeMode(ui::ImeMode::Closed);
-    struct Col {
-        const char* field;
-        const char16_t* title;
-        int width;
-    };
-    for (const Col& c : {Col{"E_DATE01", u"開始日", 90}, Col{"RATE", u"税率", 66}}) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(QString::fromLatin1(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setWidth(c.width);
-    }
+    lookups::addColumns(*DBGrid1, {{"E_DATE01", u"開始日", 90}, {"RATE", u"税率", 66}});
     DBGrid1->setDataSource(DataSource1);
 
     onShow = [this](ui::Component* s) { FormShow(s); };
