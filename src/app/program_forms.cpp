@@ -6,10 +6,15 @@
 #include "common/message_form.h"
 #include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"
+#include "lookups/branch_register.h"
+#include "lookups/calendar.h"
 #include "lookups/customer_search.h"
 #include "lookups/reference_list.h"
+#include "lookups/sheet_item_pickers.h"
 #include "lookups/staff_search.h"
+#include "lookups/stock_phrases.h"
 #include "lookups/supplier_search.h"
+#include "lookups/tax_rates.h"
 #include "lookups/work_type_pickers.h"
 #include "materials/material_picker.h"
 #include "rates/rate_dialog.h"
@@ -32,12 +37,12 @@ void createProgramForms(ui::Application& app) {
     DM2 = app.createForm<TDM2>(QStringLiteral("DM2"));
     keisan_in = app.createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
     KYAKU_SEL = app.createForm<TKYAKU_SEL>(QStringLiteral("KYAKU_SEL"));
-    emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
+    Form_memo = app.createForm<TForm_memo>(QStringLiteral("Form_memo"));
     Form_tantou_sel = app.createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
     Form_bu_sel = app.createForm<TForm_bu_sel>(QStringLiteral("Form_bu_sel"));
     Form_MITU_IN = app.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
-    emptyForm(app, QStringLiteral("Form_L"), QStringLiteral(u"大項目"));
-    emptyForm(app, QStringLiteral("Form_M"), QStringLiteral(u"中項目"));
+    Form_L = app.createForm<TForm_L>(QStringLiteral("Form_L"));
+    Form_M = app.createForm<TForm_M>(QStringLiteral("Form_M"));
     kamoku_sen = app.createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
     trad_sen2 = app.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
@@ -49,13 +54,13 @@ void createProgramForms(ui::Application& app) {
     emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
     emptyForm(app, QStringLiteral("Form_mitu_sel"), QStringLiteral(u"見積部材選択"));
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
-    emptyForm(app, QStringLiteral("FROM_TAX_RATE"), QStringLiteral(u"税率表"));
+    FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
     Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));
     emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
     Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));
-    emptyForm(app, QStringLiteral("Form_calen"), QStringLiteral(u"カレンダー"));
-    emptyForm(app, QStringLiteral("Form_SITEN_TOUROKU"), QStringLiteral(u"本支店マスター登録"));
+    Form_calen = app.createForm<TForm_calen>(QStringLiteral("Form_calen"));
+    Form_SITEN_TOUROKU = app.createForm<TForm_SITEN_TOUROKU>(QStringLiteral("Form_SITEN_TOUROKU"));
     Form_kouzou_sel = app.createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
     MASSAGE_FORM = app.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 }

@@ -132,6 +132,16 @@ void keepInsideEditor(ui::Form& dialog, bool left) {
     if (left && dialog.left() <= 0) dialog.setLeft(main->left() + 50);
 }
 
+void addColumns(ui::DbGrid& grid, std::initializer_list<ColumnSpec> columns, bool centredTitles) {
+    for (const ColumnSpec& c : columns) {
+        ui::GridColumn& col = grid.columns().add();
+        col.setFieldName(QString::fromLatin1(c.field));
+        col.setTitleCaption(QString::fromUtf16(c.title));
+        if (centredTitles) col.setTitleAlignment(int(ui::Alignment::Center));
+        col.setWidth(c.width);
+    }
+}
+
 ui::GridColumn* columnOf(ui::DbGrid& grid, const QString& field) {
     for (int i = 0; i < grid.columns().count(); ++i)
         if (grid.columns()[i].fieldName().compare(field, Qt::CaseInsensitive) == 0) return &grid.columns()[i];

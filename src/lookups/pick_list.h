@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 
 #include <QString>
@@ -69,6 +70,14 @@ void placeAtMouse(ui::Form& dialog, AtMouse where);
 // reaching below the editor moves up to its bottom edge, a Top then above the screen becomes 10; with
 // left, a Left of 0 or less goes 50 right of the editor's Left.
 void keepInsideEditor(ui::Form& dialog, bool left);
+
+// Columns bound to fields, with their titles and widths, added in order.
+struct ColumnSpec {
+    const char* field;
+    const char16_t* title;
+    int width;
+};
+void addColumns(ui::DbGrid& grid, std::initializer_list<ColumnSpec> columns, bool centredTitles = false);
 
 // The column bound to the field, or null.
 ui::GridColumn* columnOf(ui::DbGrid& grid, const QString& field);

@@ -129,19 +129,14 @@ Ttrad_sen2::Ttrad_sen2() {
     DBGrid1->setOption(ui::GridOption::Editing, false);
     DBGrid1->setOption(ui::GridOption::Indicator, false);
     DBGrid1->setOption(ui::GridOption::Tabs, true);
-    struct Col {
-        const char* field;
-        const char16_t* title;
-        int width;
-    };
-    for (const Col& c : {Col{"T_CD", u"仕入先CD", 80}, Col{"T_KEY", u"キー", 100}, Col{"T_NAME01", u"名称", 200},
-                         Col{"T_TEL", u"TEL", 130}, Col{"T_FAX", u"FAX", 130}, Col{"KU_KOUSYU", u"工種CD", 70}}) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(QString::fromLatin1(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setTitleAlignment(int(ui::Alignment::Center));
-        col.setWidth(c.width);
-    }
+    lookups::addColumns(*DBGrid1,
+                        {{"T_CD", u"仕入先CD", 80},
+                         {"T_KEY", u"キー", 100},
+                         {"T_NAME01", u"名称", 200},
+                         {"T_TEL", u"TEL", 130},
+                         {"T_FAX", u"FAX", 130},
+                         {"KU_KOUSYU", u"工種CD", 70}},
+                        true);
     DBGrid1->setDataSource(DataSource1);
 
     Memo1 = new ui::Memo(this, QStringLiteral("Memo1"));

@@ -306,6 +306,33 @@ TEST_F(SheetEditor, SummaryListOnTheDetailPageTakesInThePickedLineAndWritesItBac
     EXPECT_FALSE(dm->IBT_03->active());
 }
 
+// The summary list itself: moving in it moves the summary table; OK takes in the line moved to, Esc puts the
+// line current before back.
+TEST_F(SheetEditor, TheSummaryListMovesTheSheetTableAndOkOrEscDecideTheLineTakenIn) {
+    addEstimate();
+    clickTab(form->TabSheet2);
+    clickTab(form->TabSheet3);
+    clickTab(form->TabSheet4);
+    harness().script().expectForm("Form_L", [&](ui::Form&) {
+        EXPECT_EQ(dm->IBT_01->recNo(), 1);
+        press(ui::Key::Down);
+        EXPECT_EQ(dm->IBT_01->recNo(), 2);
+        press(ui::Key::Return);
+    });
+    harness().doubleClick(*form->DBEdit1);
+    EXPECT_EQ(dm->IBT_01->recNo(), 2);
+    EXPECT_EQ(names(*dm->IBT_03), QStringList({u"フローリング"_s}));
+
+    harness().script().expectForm("Form_L", [&](ui::Form&) {
+        press(ui::Key::Up);
+        EXPECT_EQ(dm->IBT_01->recNo(), 1);
+        press(ui::Key::Escape);
+    });
+    harness().doubleClick(*form->DBEdit1);
+    EXPECT_EQ(dm->IBT_01->recNo(), 2);
+    EXPECT_EQ(names(*dm->IBT_03), QStringList({u"フローリング"_s}));
+}
+
 TEST_F(SheetEditor, BreakdownListOnTheDetailPageChangesTheParentOnlyOnOk) {
     addEstimate();
     clickTab(form->TabSheet2);

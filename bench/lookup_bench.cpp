@@ -1,0 +1,310 @@
+// The master searches over large masters, offscreen: the customer search and the supplier search until
+// their first rows are on screen, a title click of each, and the supplier list sorted through the execution
+// budgets of a major work type (goals: 300 ms for a search or a click, 500 ms for the budget sort, with
+// 50,000 customers, 20,000 suppliers and 500,000 budget rows; half of each beside it shows the growth).
+// The stock phrases: a list of 1,000 phrases opened (the local copy made) and written back at close
+// (goal 300 ms each; 4,000 at most 4.5 times that).
+// Each figure is printed beside the bare engine's time for the same statement and values in the same run,
+// as a median of the same repetitions.
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/form1.h"
+#include "app/schema.h"
+#include "app/shell_globals.h"
+#include "bare_engine.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
+#include "estimate_generator.h"
+#include "lookups/customer_search.h"
+#include "lookups/stock_phrases.h"
+#include "lookups/staff_search.h"
+#include "lookups/supplier_search.h"
+#include "lookups/work_type_pickers.h"
+#include "sheets/dm2.h"
+#include "ui/testing/harness.h"
+
+namespace {
+
+constexpr int kShownRows = 25;  // what the lists show at once
+
+// The editor and its data module on a new shared database with the program's schema in the folder and a
+// working database beside it.
+TForm1* openEditor(ui::testing::Harness& harness, const QTemporaryDir& dir, QString& sharedPath) {
+    sharedPath = dir.filePath("TKMO.FDB");
+    const QString local = benchdata::makeWorkArea(dir.path(), 10);
+    TForm1* form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+    DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+    form->onShow = nullptr;
+    form->IBDatabase1->setDatabaseName(sharedPath);
+    form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase1->createDatabase();
+    form->IBDatabase2->setDatabaseName(local);
+    form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase2->connect();
+    QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
+    script.open(QIODevice::ReadOnly);
+    schema::runScript(*DM2->IBQuery1, QString::fromUtf8(script.readAll()));
+    return form;
+}
+
+// A shared database with the program's schema and `customers` customers, customers / 2.5 suppliers and
+// customers × 10 budget rows.
+struct Masters {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+    QString sharedPath;
+
+    explicit Masters(int customers) {
+        form = openEditor(harness, dir, sharedPath);
+        db::Query& q = *DM2->IBQuery1;
+        q.setParamCheck(false);
+        const int suppliers = customers * 2 / 5;
+        run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                              "INSERT INTO MAS_TOKUI (T_CD, T_KEY, T_NAME01, T_NAME02, T_ADD_1, T_TEL, CD_TANTOU_1) "
+                              "VALUES (:i, 'ﾔﾏ' || MOD(:i * 7919, 997), '顧客' || :i, '', '東京都' || MOD(:i, 50), "
+                              "'03-' || MOD(:i, 9000) || '-' || (1000 + MOD(:i * 13, 9000)), MOD(:i, 20) + 1); "
+                              "i = i + 1; END END")
+                   .arg(customers));
+        run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                              "INSERT INTO MAS_SIIRE (T_CD, T_KEY, T_NAME01, T_NAME03, T_TEL, KU_KOUSYU, KU_G_KETA) "
+                              "VALUES (:i, 'ｷﾞｮｳ' || MOD(:i * 31, 997), '業者' || :i, '㈱業者' || :i, "
+                              "'045-' || (1000 + MOD(:i * 17, 9000)), (MOD(:i, 10) + 1) * 100 + MOD(:i / 10, 10) + 1, 0); "
+                              "i = i + 1; END END")
+                   .arg(suppliers));
+        run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                              "INSERT INTO DAT_JIKKOU (M_NO, T_CD_2, KOUSYU) VALUES (:i / 20, MOD(:i * 7, %2) + 1, "
+                              "(MOD(:i, 10) + 1) * 100 + MOD(:i / 10, 10) + 1); i = i + 1; END END")
+                   .arg(customers * 10)
+                   .arg(suppliers));
+        q.setParamCheck(true);
+        form->IBTransaction1->setActive(true);
+        form->setBounds(0, 0, 1400, 900);
+
+        gCustomerPositiveOnly = 1;
+        Form_tantou_sel = harness.createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
+        Form_kou = harness.createForm<TForm_kou>(QStringLiteral("Form_kou"));
+        KYAKU_SEL = harness.createForm<TKYAKU_SEL>(QStringLiteral("KYAKU_SEL"));
+        trad_sen2 = harness.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
+        KYAKU_SEL->show();
+        trad_sen2->show();
+        harness.app().processMessages();
+    }
+    ~Masters() {
+        KYAKU_SEL->close();
+        trad_sen2->close();
+        form->IBDatabase1->disconnect();
+        form->IBDatabase2->disconnect();
+    }
+
+    static void run(db::Query& q, const QString& statement) {
+        q.close();
+        q.sql().setText(statement);
+        q.execSQL();
+        q.sql().setText("COMMIT");
+        q.execSQL();
+    }
+};
+
+std::map<int, std::unique_ptr<Masters>>& all() {
+    static std::map<int, std::unique_ptr<Masters>> m;
+    return m;
+}
+
+Masters& masters(int customers) {
+    auto& m = all()[customers];
+    if (!m) {
+        all().clear();  // one embedded database at a time
+        all()[customers] = std::make_unique<Masters>(customers);
+        return *all()[customers];
+    }
+    return *m;
+}
+
+// The list's statement and values as the bare engine runs them.
+benchdata::BareSession::Params valuesOf(db::Query& q) {
+    benchdata::BareSession::Params p;
+    for (int i = 0; i < q.paramCount(); ++i) p.emplace_back(q.param(i).name(), q.param(i).value());
+    return p;
+}
+
+// One action of a dialog until its list's first rows are fetched, against the same statement in the bare
+// engine.
+void firstRows(benchmark::State& state, db::Query& (*list)(), void (*action)()) {
+    const int customers = static_cast<int>(state.range(0));
+    Masters& m = masters(customers);
+    action();  // warm the caches as the user's earlier searches do
+    std::vector<double> program, bare;
+    benchdata::BareSession engine(m.sharedPath);
+    for (auto _ : state) {
+        const double ms = benchdata::elapsedMs([&] {
+            action();
+            list().fetchTo(kShownRows);
+            m.harness.app().processMessages();
+        });
+        state.SetIterationTime(ms / 1000);
+        program.push_back(ms);
+        const QString sql = list().sql().text();
+        const benchdata::BareSession::Params values = valuesOf(list());
+        bare.push_back(benchdata::elapsedMs([&] {
+            engine.begin();
+            engine.select(sql, values, kShownRows);
+            engine.commit();
+        }));
+    }
+    state.counters["customers"] = customers;
+    state.counters["suppliers"] = customers * 2 / 5;
+    state.counters["budget_rows"] = customers * 10;
+    state.counters["program_median_ms"] = benchdata::median(program);
+    state.counters["bare_engine_median_ms"] = benchdata::median(bare);
+}
+
+db::Query& customers() { return *KYAKU_SEL->IBQuery1; }
+db::Query& suppliers() { return *trad_sen2->IBQuery1; }
+
+void BM_CustomerSearch(benchmark::State& s) {
+    firstRows(s, customers, [] {
+        KYAKU_SEL->T_NAME->setText(QStringLiteral(u"ﾔﾏ12"));
+        KYAKU_SEL->Button1->click();
+    });
+}
+void BM_CustomerTitleClick(benchmark::State& s) {
+    firstRows(s, customers, [] {
+        KYAKU_SEL->T_NAME->setText(QString());
+        KYAKU_SEL->DBGrid1->onTitleClick(KYAKU_SEL->DBGrid1, KYAKU_SEL->DBGrid1->columns()[1]);
+    });
+}
+void BM_SupplierSearch(benchmark::State& s) {
+    firstRows(s, suppliers, [] {
+        trad_sen2->Edit3->setText(QString());
+        trad_sen2->Edit1->setText(QStringLiteral(u"ｷﾞｮｳ12"));
+        trad_sen2->Button1->click();
+    });
+}
+void BM_SupplierTitleClick(benchmark::State& s) {
+    firstRows(s, suppliers, [] {
+        trad_sen2->Edit3->setText(QString());
+        trad_sen2->Edit1->setText(QString());
+        trad_sen2->DBGrid1->onTitleClick(trad_sen2->DBGrid1, trad_sen2->DBGrid1->columns()[2]);
+    });
+}
+void BM_SupplierBudgetSort(benchmark::State& s) {
+    firstRows(s, suppliers, [] {
+        trad_sen2->Edit1->setText(QString());
+        trad_sen2->Edit3->setText(QStringLiteral("300"));
+        trad_sen2->DBGrid1->onTitleClick(trad_sen2->DBGrid1, trad_sen2->DBGrid1->columns()[0]);
+    });
+}
+
+// A shared database with the program's schema and `phrases` phrases in list 202, the stock-phrase dialog on
+// the editor's databases, and a scratch database for the bare engine's local copy.
+struct PhraseList {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+    QString sharedPath, scratchPath;
+
+    explicit PhraseList(int phrases) {
+        form = openEditor(harness, dir, sharedPath);
+        QTemporaryDir* scratch = new QTemporaryDir;  // lives as long as the process
+        scratchPath = benchdata::makeWorkArea(scratch->path(), 0);
+        db::Query& q = *DM2->IBQuery1;
+        q.setParamCheck(false);
+        Masters::run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "
+                                       "INSERT INTO LOOK_MEMO (CD, NAME, CNT) VALUES (202, '見積条件 その' || :i || "
+                                       "' 現場状況により別途協議', :i); i = i + 1; END END")
+                               .arg(phrases));
+        q.setParamCheck(true);
+        form->IBTransaction1->setActive(true);
+        Form_memo = harness.createForm<TForm_memo>(QStringLiteral("Form_memo"));
+        Form_memo->Edit2->setText(QStringLiteral("202"));
+        benchdata::BareSession bare(scratchPath);
+        bare.begin();
+        bare.execute(QStringLiteral("CREATE TABLE LOOK_MEMO (CNT SMALLINT, CD SMALLINT, NAME VARCHAR(70))"));
+        bare.commit();
+    }
+    ~PhraseList() {
+        form->IBDatabase1->disconnect();
+        form->IBDatabase2->disconnect();
+    }
+};
+
+// The same work without the program: the list read from the shared database and written into a local
+// table with the ten blank rows, or the shared list deleted and inserted again.
+double bareOpenMs(PhraseList& p) {
+    benchdata::BareSession shared(p.sharedPath), local(p.scratchPath);
+    return benchdata::elapsedMs([&] {
+        shared.begin();
+        const auto rows = shared.select(QStringLiteral("select * from LOOK_MEMO where CD=202 order by CNT"));
+        shared.commit();
+        std::vector<benchdata::BareSession::Params> runs;
+        for (std::size_t i = 0; i < rows.size() + 10; ++i)
+            runs.push_back({{"CD", int64_t(202)},
+                            {"CNT", int64_t(i + 1)},
+                            {"NAME", i < rows.size() ? rows[i][1] : db::Value()}});
+        local.begin();
+        local.execute(QStringLiteral("delete from LOOK_MEMO"));
+        local.execute(QStringLiteral("INSERT INTO LOOK_MEMO (CD,CNT,NAME) values (:CD,:CNT,:NAME)"), runs);
+        local.commit();
+    });
+}
+
+double bareWriteBackMs(PhraseList& p, int phrases) {
+    benchdata::BareSession shared(p.sharedPath);
+    std::vector<benchdata::BareSession::Params> runs;
+    for (int i = 0; i < phrases; ++i)
+        runs.push_back({{"CD", int64_t(202)},
+                        {"NAME", QStringLiteral(u"見積条件 その%1 現場状況により別途協議").arg(i)},
+                        {"CNT", int64_t(i)}});
+    return benchdata::elapsedMs([&] {
+        shared.begin();
+        shared.execute(QStringLiteral("DELETE from LOOK_MEMO where CD=202"));
+        shared.execute(QStringLiteral("INSERT INTO LOOK_MEMO (CD,NAME,CNT) values (:CD,:NAME,:CNT)"), runs);
+        shared.commit();
+    });
+}
+
+void BM_PhrasesOpenAndWriteBack(benchmark::State& state) {
+    const int phrases = static_cast<int>(state.range(0));
+    all().clear();  // one embedded database at a time
+    auto list = std::make_unique<PhraseList>(phrases);
+    std::vector<double> open, writeBack, bareOpen, bareWrite;
+    for (auto _ : state) {
+        const double o = benchdata::elapsedMs([&] { Form_memo->show(); });
+        const double w = benchdata::elapsedMs([&] { Form_memo->close(); });
+        state.SetIterationTime((o + w) / 1000);
+        open.push_back(o);
+        writeBack.push_back(w);
+        bareOpen.push_back(bareOpenMs(*list));
+        bareWrite.push_back(bareWriteBackMs(*list, phrases));
+    }
+    state.counters["phrases"] = phrases;
+    state.counters["open_median_ms"] = benchdata::median(open);
+    state.counters["bare_open_median_ms"] = benchdata::median(bareOpen);
+    state.counters["write_back_median_ms"] = benchdata::median(writeBack);
+    state.counters["bare_write_back_median_ms"] = benchdata::median(bareWrite);
+}
+
+// In this order, so each database is built once.
+#define TIMED ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7)
+BENCHMARK(BM_CustomerSearch)->Arg(25000) TIMED;
+BENCHMARK(BM_CustomerTitleClick)->Arg(25000) TIMED;
+BENCHMARK(BM_SupplierSearch)->Arg(25000) TIMED;
+BENCHMARK(BM_SupplierTitleClick)->Arg(25000) TIMED;
+BENCHMARK(BM_SupplierBudgetSort)->Arg(25000) TIMED;
+BENCHMARK(BM_CustomerSearch)->Arg(50000) TIMED;
+BENCHMARK(BM_CustomerTitleClick)->Arg(50000) TIMED;
+BENCHMARK(BM_SupplierSearch)->Arg(50000) TIMED;
+BENCHMARK(BM_SupplierTitleClick)->Arg(50000) TIMED;
+BENCHMARK(BM_SupplierBudgetSort)->Arg(50000) TIMED;
+BENCHMARK(BM_PhrasesOpenAndWriteBack)->Arg(1000)->Arg(4000) TIMED;
+
+}  // namespace
+
+BENCHMARK_MAIN();
