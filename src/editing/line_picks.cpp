@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editing/hand_over.h"
+#include "editing/sheet_grid.h"
 #include "editing/sheet_lines.h"
 #include "lookups/lookup_globals.h"
 #include "materials/material_globals.h"
@@ -25,10 +26,6 @@ using sheets::sqlInt;
 
 db::Value textOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); }
 db::Value amountOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(TextToNumber(t)); }
-
-bool inEditState(const db::Dataset& t) {
-    return t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert;
-}
 
 // The sheet tables closed for statements that change them; reopen() opens them again on their rows, parents
 // first, and a failure that skips it does so as far as they open.
@@ -159,7 +156,7 @@ void TForm1::pickIntoLine(ui::DbGrid& grid, db::Dataset& t, int level, const QSt
                 return;
             }
             // What the grid holds of the line is stored before its table is closed.
-            if (inEditState(t)) t.post();
+            editing::postPendingEdit(t);
             editing::writeSinglePick(*DM2, level, t);
         } catch (...) {
             gNoRecalc = 0;

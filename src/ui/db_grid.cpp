@@ -1,6 +1,8 @@
 // The data-bound grid: binding, columns, selection and drawing.
 #include "ui/db_grid.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QHeaderView>
 #include <QPainter>
@@ -84,8 +86,11 @@ bool DbGrid::canFetchMore() const {
 void DbGrid::fetchMore() {
     db::Dataset* ds = dataset();
     if (!canFetchMore()) return;
+    // One screen of rows at a time: a sparse filter then reads no further into its table than the grid
+    // shows, and the view asks again while its last row is in sight.
     const int before = ds->recordCount();
-    ds->fetchTo(before + 200);
+    const int screen = view()->viewport()->height() / std::max(1, rowHeight_) + 1;
+    ds->fetchTo(before + std::max(screen, 20));
     if (ds->recordCount() > shownRows_)
         view()->gridModel()->rowsAdded(shownRows_, ds->recordCount() - 1,
                                        [&] { shownRows_ = ds->recordCount(); });
