@@ -23,7 +23,7 @@ int monthLength(int year, int month) {
     try {
         return DaysInMonth(year, month);
     } catch (const std::runtime_error&) {
-        return 0;
+        return 0;  // no such month: the caller leaves the day as typed
     }
 }
 
