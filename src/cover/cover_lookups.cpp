@@ -14,6 +14,7 @@
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "lookups/reference_list.h"
+#include "lookups/staff_search.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 #include "ui/date_picker.h"
@@ -57,10 +58,10 @@ T* partOf(ui::Form* dialog, const char* name) {
 bool isEnter(QChar key) { return key == QChar(ui::Key::Return); }
 
 // Whether the statement finds a row, read through the dialog's query (the editor's shared query while the
-// dialog has none of its own); only the first row is fetched. With restart the dialog's own transaction
-// is made anew first, so the test sees what other workstations committed.
-bool masterHasRows(ui::Form* dialog, const QStringList& lines, bool restart) {
-    if (auto* tx = restart ? partOf<db::Transaction>(dialog, "IBTransaction1") : nullptr) {
+// dialog has none of its own); only the first row is fetched. The dialog's own transaction is made anew
+// first, so the test sees what other workstations committed.
+bool masterHasRows(ui::Form* dialog, const QStringList& lines) {
+    if (auto* tx = partOf<db::Transaction>(dialog, "IBTransaction1")) {
         tx->setActive(false);
         tx->setActive(true);
     }
@@ -105,7 +106,7 @@ bool TForm1::pickCustomer(bool onlyWhenEmpty) {
     if (!search) return false;
     search->setLeft(left() + 100);
     search->setTop(top() + 100);
-    if (!masterHasRows(search, kLiveCustomers, true)) return false;
+    if (!masterHasRows(search, kLiveCustomers)) return false;
     if (onlyWhenEmpty && !E_TOKUISAKI_NAME->text().isEmpty()) return false;
     if (!shownOk(search)) return false;
     E_TOKUISAKI_NAME->setText(cover::customerDisplayName(gCustomerName01, gCustomerName02));
@@ -153,17 +154,10 @@ void TForm1::E_KOUJI_NAMEKeyPress(ui::Component*, QChar& key) {
 
 // --- Staff ----------------------------------------------------------------------------------------------
 
-bool TForm1::pickStaff(ui::Edit* name, ui::Edit* code, int& roleFlag, const QString& roleLine) {
-    ui::Form* search = dialogNamed("Form_tantou_sel");
-    if (!search) return false;
-    gStaffPopupTop = top() + 267;
-    gStaffPopupLeft = left() + search->width() + 72;
-    const QStringList inService = {
-        QStringLiteral("select * from MAS_SYAIN where (DATE_02 is null) and e_date04 is null"), roleLine,
-        QStringLiteral("order by CD_SORT,CD")};
-    if (!masterHasRows(search, inService, false)) return false;
-    roleFlag = 1;
-    if (!shownOk(search)) return false;
+bool TForm1::pickStaff(ui::Edit* name, ui::Edit* code, bool sales) {
+    const int width = Form_tantou_sel ? Form_tantou_sel->width() : 0;
+    const lookups::StaffRole role = sales ? lookups::StaffRole::Sales : lookups::StaffRole::Estimators;
+    if (lookups::askStaff(role, top() + 267, left() + width + 72) != ui::ModalResult::Ok) return false;
     code->setText(gStaffCode);
     name->setText(gStaffName);
     ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
@@ -171,13 +165,9 @@ bool TForm1::pickStaff(ui::Edit* name, ui::Edit* code, int& roleFlag, const QStr
     return true;
 }
 
-void TForm1::E_EIGYOUDblClick(ui::Component*) {
-    pickStaff(E_EIGYOU, E_TANTOUCD_1, gStaffSalesOnly, QStringLiteral("and KU_E>0"));
-}
+void TForm1::E_EIGYOUDblClick(ui::Component*) { pickStaff(E_EIGYOU, E_TANTOUCD_1, true); }
 
-void TForm1::E_SEKISANDblClick(ui::Component*) {
-    pickStaff(E_SEKISAN, E_TANTOUCD_2, gStaffEstimatorsOnly, QStringLiteral("and KU_S>0"));
-}
+void TForm1::E_SEKISANDblClick(ui::Component*) { pickStaff(E_SEKISAN, E_TANTOUCD_2, false); }
 
 void TForm1::E_EIGYOUKeyPress(ui::Component*, QChar& key) {
     if (!isEnter(key)) return;

@@ -109,8 +109,8 @@ void Label134DblClick(ui::Component* sender);
 // true when OK wrote the name and the code.
 bool pickCustomer(bool onlyWhenEmpty);
 void pickConstructionName();
-// The staff search for a name field and its code field, listing the role given.
-bool pickStaff(ui::Edit* name, ui::Edit* code, int& roleFlag, const QString& roleLine);
+// The staff search for a name field and its code field, listing sales staff or estimators in service.
+bool pickStaff(ui::Edit* name, ui::Edit* code, bool sales);
 // The list of a stock-phrase line (an entry of its table) at its anchor; OK replaces the line.
 void phraseIntoLine(const void* entry);
 // The calendar opened on a date; true for OK (the date in gCalendarYear, gCalendarMonth, gCalendarDay).

@@ -18,6 +18,8 @@ void report(const std::exception& e) {
 // A new shared transaction for the lookups started from the grid; false, and the failure shown, when even
 // the reconnect fails.
 bool restartSharedTransaction(TForm1& f) {
+    // An editor before its start-up has no shared database to renew, nor anything to report about it.
+    if (f.IBDatabase1->databaseName().isEmpty()) return false;
     try {
         sheets::restartSharedTransaction(*f.IBDatabase1, *f.IBTransaction1);
         return true;

@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/reference_list.h"
+#include "lookups/staff_search.h"
 #include "ui/date_picker.h"
 #include "ui/edit.h"
 #include "ui/qt_print.h"
@@ -67,7 +68,8 @@ class CoverLookups : public CoverFixture {
   protected:
     void SetUp() override {
         CoverFixture::SetUp();
-        for (const char* name : {"KYAKU_SEL", "Form_tantou_sel", "Form_SITEN_TOUROKU"})
+        Form_tantou_sel = harness().createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
+        for (const char* name : {"KYAKU_SEL", "Form_SITEN_TOUROKU"})
             harness().createForm<ui::Form>(QString::fromLatin1(name));
         memo = harness().createForm<PhraseList>(QStringLiteral("Form_memo"));
         calendar = harness().createForm<Calendar>(QStringLiteral("Form_calen"));
@@ -76,6 +78,7 @@ class CoverLookups : public CoverFixture {
     }
     void TearDown() override {
         Form_kouzou_sel = nullptr;
+        Form_tantou_sel = nullptr;
         CoverFixture::TearDown();
     }
     // The masters without the demo rows (a table the session has read cannot be dropped later).
@@ -184,7 +187,6 @@ TEST_F(CoverLookups, StaffPicksListOnlyInServiceStaffOfTheFieldsRole) {
     expect("Form_tantou_sel", [this](ui::Form& f) {
         EXPECT_EQ(gStaffEstimatorsOnly, 1);
         EXPECT_EQ(gStaffSalesOnly, 0);
-        EXPECT_EQ(gStaffPopupTop, form().top() + 267);
         gStaffCode = "2";
         gStaffName = "estimator";
         f.setModalResult(ui::ModalResult::Ok);

@@ -7,6 +7,7 @@
 #include "lookups/lookup_globals.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
+#include "ui/application.h"
 #include "ui/grid_column.h"
 
 namespace {
@@ -84,6 +85,10 @@ TEST_F(SheetRowLookups, AllWorkTypesFillTheLineAndNewLinesBelowInListOrder) {
     dm->IBT_01->close();
     dm->IBT_01->open();
     standOn(2, "NAME01");
+    // The list's own reading of the work-type master is the dialog's; the picks come from the script.
+    ui::Form* workTypes = ui::Application::instance()->find<ui::Form>("Form_kou", QString());
+    ASSERT_TRUE(workTypes);
+    workTypes->onShow = nullptr;
     harness().script().expectForm("Form_kou", [](ui::Form& f) {
         gWorkTypePicks = {{1203, u"仮設"_s}, {1405, u"基礎"_s}, {1501, u"躯体"_s}};
         f.setModalResult(ui::ModalResult::Ok);
