@@ -78,6 +78,12 @@ void TForm1::applyHintSwitch(bool hintsOff) {
     }
 }
 
+void TForm1::emptyPlainEdits() {
+    const std::vector<ui::Component*> all = components();
+    for (ui::Component* c : all)
+        if (c->className() == QLatin1String("TEdit")) static_cast<ui::Edit*>(c)->setText(QString());
+}
+
 void TForm1::startupDefaults() {
     gCustomerPositiveOnly = 1;
     Panel6->setHeight(25);
@@ -94,10 +100,6 @@ void TForm1::startupDefaults() {
         layoutFailure = std::current_exception();
     }
     // Emptying only: an edit whose change handler fails keeps its text, and nothing typed is at stake.
-    shell::guarded([this] {
-        const std::vector<ui::Component*> all = components();
-        for (ui::Component* c : all)
-            if (c->className() == QLatin1String("TEdit")) static_cast<ui::Edit*>(c)->setText(QString());
-    });
+    shell::guarded([this] { emptyPlainEdits(); });
     if (layoutFailure) std::rethrow_exception(layoutFailure);
 }
