@@ -99,6 +99,7 @@ void TForm1::startupDefaults() {
     } catch (const std::exception&) {
         layoutFailure = std::current_exception();
     }
+    // Emptying only: an edit whose change handler fails keeps its text, and nothing typed is at stake.
     shell::guarded([this] { emptyPlainEdits(); });
     if (layoutFailure) std::rethrow_exception(layoutFailure);
 }

@@ -108,7 +108,7 @@ bool tryExec(db::Query& q, const QString& statement) {
         execSchema(q, {statement});
         return true;
     } catch (const db::Error&) {
-        return false;
+        return false;  // another workstation made it first; a statement that needs what is missing says so
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/form1.h"
 #include "app/globals.h"
+#include "app/schema.h"
 #include "app/shell_access.h"
 #include "app/shell_globals.h"
 #include "app/views.h"
@@ -94,6 +95,8 @@ void TForm1::FormShowLaterSteps() {
     };
     const QString onShared = QStringLiteral(u"共有データベース「%1」").arg(IBDatabase1->databaseName());
     auto sharedStep = [&](auto&& step) { reported(onShared, step); };
+    const QString onLocal = QStringLiteral(u"作業データベース「%1」").arg(IBDatabase2->databaseName());
+    auto localStep = [&](auto&& step) { reported(onLocal, step); };
     db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
     db::Query& shared = shell::dm2Query(QStringLiteral("IBQ_touroku"));
 
@@ -121,7 +124,8 @@ void TForm1::FormShowLaterSteps() {
         shared.execSQL();
         commit(shared);
     });
-    shell::guarded([&] { coverTotalsFromLines(); });
+    localStep([&] { coverTotalsFromLines(); });
+    // Row 0 of the settings is read again where it is needed; without it the settings keep their defaults.
     shell::guarded([&] {
         if (hasRows(shared, QStringLiteral("select * from LOOK_KIHON where CD=0"))) return;
         if (hasRows(local, QStringLiteral("select * from LOOK_KIHON where CD=0"))) return;
@@ -129,11 +133,9 @@ void TForm1::FormShowLaterSteps() {
         commit(local);
     });
     local.close();
-    for (db::Query* q : {&local, &shared})
-        shell::guarded([&] {
-            run(*q, {QStringLiteral("ALTER TABLE DAT_MITUMORI_H ADD KU_ROCK Smallint")});
-            commit(*q);
-        });
+    const std::vector<schema::Column> lockColumn = {{QStringLiteral("KU_ROCK"), QStringLiteral("Smallint")}};
+    localStep([&] { schema::addMissingColumns(local, QStringLiteral("DAT_MITUMORI_H"), lockColumn); });
+    sharedStep([&] { schema::addMissingColumns(shared, QStringLiteral("DAT_MITUMORI_H"), lockColumn); });
     sharedStep([&] { showLockState(); });
 
     gTakeInCount = 0;

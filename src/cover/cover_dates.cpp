@@ -1,11 +1,11 @@
 // The cover's date edits: End sets today, a double-click picks from the calendar, an impossible month or
 // day is corrected as it is typed, and the year edit resets the highlight of the cover's fields.
-#include <optional>
 #include <stdexcept>
 
 #include "app/form1.h"
 #include "app/globals.h"
 #include "common/dates.h"
+#include "lookups/lookup_globals.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "sheets/sheet_globals.h"
@@ -23,14 +23,9 @@ int monthLength(int year, int month) {
     try {
         return DaysInMonth(year, month);
     } catch (const std::runtime_error&) {
-        return 0;
+        return 0;  // no such month: the caller leaves the day as typed
     }
 }
-
-// The calendar dialog opened on a date; the date picked with OK. The dialog (Form_calen, with its result
-// in gCalendarYear, gCalendarMonth and gCalendarDay) comes with the lookup dialogs; until then nothing is
-// picked.
-std::optional<text::DateTime> pickFromCalendar(const text::DateTime&) { return std::nullopt; }
 
 }  // namespace
 
@@ -51,13 +46,10 @@ void TForm1::NEN01DblClick(ui::Component*) {
     const bool filled = !NEN01->text().isEmpty() && !TUKI01->text().isEmpty() && !HI01->text().isEmpty();
     const text::DateTime start =
         filled ? text::DateTime(ReadDateFromEdits(*NEN01, *TUKI01, *HI01)) : text::DateTime::now();
-    if (const std::optional<text::DateTime> picked = pickFromCalendar(start)) {
-        int y = 0, m = 0, d = 0;
-        picked->ymd(y, m, d);
-        NEN01->setText(QString::number(y));
-        TUKI01->setText(QString::number(m));
-        HI01->setText(QString::number(d));
-    }
+    if (!pickFromCalendar(start)) return;
+    NEN01->setText(QString::number(gCalendarYear));
+    TUKI01->setText(QString::number(gCalendarMonth));
+    HI01->setText(QString::number(gCalendarDay));
 }
 
 void TForm1::NEN01Enter(ui::Component*) {

@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "cover/text_fit.h"
 #include "sheets/sheet_sql.h"
-#include "ui/key.h"
 
 namespace {
 
@@ -44,11 +43,4 @@ void TForm1::E_TOKUISAKI_NAMEChange(ui::Component*) {
 void TForm1::E_KOUJI_NAMEChange(ui::Component*) {
     for (ui::Edit* header : {E_KOUJI_NAME2, E_KOUJI_NAME3, E_KOUJI_NAME4})
         if (header) header->setText(E_KOUJI_NAME->text());
-}
-
-void TForm1::coverLineKeyPress(ui::Component*, QChar& key) {
-    if (key != QChar(ui::Key::Return)) return;
-    key = QChar();
-    // The pick lists of empty fields come with their dialogs; until then Enter moves on.
-    Find_jump(true);
 }

@@ -333,7 +333,27 @@ void TForm1::wireCoverPage() {
         e->onEnter = notify(&TForm1::E_TOKUISAKI_NAMEEnter);
         e->onExit = notify(&TForm1::E_TOKUISAKI_NAMEExit);
     }
-    for (ui::Edit* e : lines) e->onKeyPress = keyPress(&TForm1::coverLineKeyPress);
+    for (ui::Edit* e : coverPhraseLines()) {
+        e->onKeyPress = keyPress(&TForm1::coverPhraseKeyPress);
+        e->onDblClick = notify(&TForm1::coverPhraseDblClick);
+    }
+    E_TOKUISAKI_NAME->onDblClick = notify(&TForm1::E_TOKUISAKI_NAMEDblClick);
+    E_TOKUISAKI_NAME->onKeyPress = keyPress(&TForm1::E_TOKUISAKI_NAMEKeyPress);
+    E_KOUJI_NAME->onDblClick = notify(&TForm1::E_KOUJI_NAMEDblClick);
+    E_KOUJI_NAME->onKeyPress = keyPress(&TForm1::E_KOUJI_NAMEKeyPress);
+    E_EIGYOU->onDblClick = notify(&TForm1::E_EIGYOUDblClick);
+    E_EIGYOU->onKeyPress = keyPress(&TForm1::E_EIGYOUKeyPress);
+    E_EIGYOU->onChange = notify(&TForm1::E_EIGYOUChange);
+    E_SEKISAN->onDblClick = notify(&TForm1::E_SEKISANDblClick);
+    E_SEKISAN->onKeyPress = keyPress(&TForm1::E_SEKISANKeyPress);
+    E_SEKISAN->onChange = notify(&TForm1::E_SEKISANChange);
+    E_KUBUN11->onChange = notify(&TForm1::E_KUBUN11Change);
+    E_KUBUN11->onEnter = notify(&TForm1::E_KUBUN11Enter);
+    E_KUBUN11->onExit = notify(&TForm1::E_KUBUN11Exit);
+    E_KUBUN11->onKeyPress = keyPress(&TForm1::E_KUBUN11KeyPress);
+    E_KUBUN11->onDblClick = notify(&TForm1::E_KUBUN11DblClick);
+    if (auto* caption = ui::componentAs<ui::Label>(findComponent(QStringLiteral("Label_KUBUN11"))))
+        caption->onDblClick = notify(&TForm1::Label134DblClick);
     E_TOKUISAKI_NAME->onChange = notify(&TForm1::E_TOKUISAKI_NAMEChange);
     E_KOUJI_NAME->onChange = notify(&TForm1::E_KOUJI_NAMEChange);
 

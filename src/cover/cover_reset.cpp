@@ -10,6 +10,7 @@
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
+#include "ui/application.h"
 
 void TForm1::SpeedButton7Click(ui::Component*) {
     // A fresh view of the shared database, so the rate is read as it stands now.
@@ -52,8 +53,9 @@ void TForm1::SpeedButton7Click(ui::Component*) {
             .setDate(text::DateTime(ReadDateFromEdits(*NEN01, *TUKI01, *HI01)));
         shared.open();
         gCurrentTaxRate = TextToNumber(shared.fieldByName(QStringLiteral("RATE")).asString());
-    } catch (const std::exception&) {
-        // The rate read before stays.
+    } catch (const std::exception& e) {
+        // Shown; the rate read before stays and the cover is emptied all the same.
+        if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
     E_ZEI_RITU->setText(text::floatToStr(gCurrentTaxRate));
     shared.close();

@@ -53,6 +53,8 @@ void wireCoverPage();
 // F2: on the cover the call-up of a stored estimate (offer to register, the list, the template clean-up,
 // the cover into M_1, the lock shown).
 void SB02Click(ui::Component* sender);
+// F2 on a sheet page: a stock phrase or work types into the current line's empty name, else edit mode.
+void sheetRowLookup();
 // The number fields: leaving the estimate number (or, in the "QZN" edition, the job number) on a cover
 // without a construction name takes the stored estimate of that number, unseen.
 void E_MITU_NOExit(ui::Component* sender);
@@ -96,8 +98,41 @@ void E_TOKUISAKI_NAMEEnter(ui::Component* sender);
 void E_TOKUISAKI_NAMEExit(ui::Component* sender);
 void E_TOKUISAKI_NAMEChange(ui::Component* sender);
 void E_KOUJI_NAMEChange(ui::Component* sender);
-// Enter in a cover text field: moves on to the next field.
-void coverLineKeyPress(ui::Component* sender, QChar& key);
+// The cover's lookups. Enter in these fields consumes the key, offers the lookup of an empty field and
+// moves on; a double-click offers it as each field's rule says. OK alone writes into the cover.
+void E_TOKUISAKI_NAMEDblClick(ui::Component* sender);
+void E_TOKUISAKI_NAMEKeyPress(ui::Component* sender, QChar& key);
+void E_KOUJI_NAMEDblClick(ui::Component* sender);
+void E_KOUJI_NAMEKeyPress(ui::Component* sender, QChar& key);
+void E_EIGYOUDblClick(ui::Component* sender);
+void E_EIGYOUKeyPress(ui::Component* sender, QChar& key);
+void E_SEKISANDblClick(ui::Component* sender);
+void E_SEKISANKeyPress(ui::Component* sender, QChar& key);
+void E_EIGYOUChange(ui::Component* sender);
+void E_SEKISANChange(ui::Component* sender);
+// The 28 stock-phrase lines share one pair of handlers, each line with its list, anchor and rules.
+void coverPhraseDblClick(ui::Component* sender);
+void coverPhraseKeyPress(ui::Component* sender, QChar& key);
+std::vector<ui::Edit*> coverPhraseLines() const;
+void E_KUBUN11Change(ui::Component* sender);
+void E_KUBUN11Enter(ui::Component* sender);
+void E_KUBUN11Exit(ui::Component* sender);
+void E_KUBUN11KeyPress(ui::Component* sender, QChar& key);
+void E_KUBUN11DblClick(ui::Component* sender);
+// The caption "支店ＣＤ": LOOK_SITEN made whole, then the branch register.
+void Label134DblClick(ui::Component* sender);
+// The customer search shown (only for an empty name with onlyWhenEmpty) when the master has a live row;
+// true when OK wrote the name and the code.
+bool pickCustomer(bool onlyWhenEmpty);
+void pickConstructionName();
+// The staff search for a name field and its code field, listing sales staff or estimators in service.
+bool pickStaff(ui::Edit* name, ui::Edit* code, bool sales);
+// The list of a stock-phrase line (an entry of its table) at its anchor; OK replaces the line.
+void phraseIntoLine(const void* entry);
+// The calendar opened on a date; true for OK (the date in gCalendarYear, gCalendarMonth, gCalendarDay).
+bool pickFromCalendar(const text::DateTime& start);
+// After a lookup: the focus handler installed again, the field focused and recorded as the last one.
+void refocusAfterLookup(ui::Edit* field);
 // The 32 text fields in the order of their fitting; the first three have the wide limit.
 std::vector<ui::Edit*> coverTextFields() const;
 

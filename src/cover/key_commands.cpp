@@ -12,7 +12,10 @@
 
 void TForm1::SB02Click(ui::Component*) {
     // The sheet pages' F2 looks up phrases and work types for the current line.
-    if (PageControl1->activePage() != TabSheet1) return;
+    if (PageControl1->activePage() != TabSheet1) {
+        sheetRowLookup();
+        return;
+    }
     // The edit left fits the cover's text fields.
     E_TOKUISAKI_NAME->setFocus();
     NEN01->setFocus();

@@ -18,8 +18,23 @@ const QString kScreenKept = QStringLiteral(u"画面の内容はそのまま残�
 
 QString quotedLabel(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
 
+// A connection that was open and went away, as opposed to one that could not be made.
+bool lostOnTheWay(const Error& e) {
+    return hasAny(e, {isc_lost_db_connection, isc_conn_lost, isc_net_read_err, isc_net_write_err,
+                      isc_att_shutdown}) &&
+           !hasAny(e, {isc_net_connect_err, isc_net_lookup_err});
+}
+
 QString unreachable(const Error& e) {
     QString server, path;
+    const bool named = !e.database().isEmpty();
+    if (named && lostOnTheWay(e)) {
+        const QString where = os::Path::isServerName(e.database(), &server, &path)
+                                  ? QStringLiteral(u"サーバー「%1」のデータベース「%2」").arg(server, path)
+                                  : QStringLiteral(u"データベース「%1」").arg(e.database());
+        return where + QStringLiteral(u"との接続が切れました。ネットワークとサーバーの状態を確認してください。") +
+               kScreenKept;
+    }
     if (os::Path::isServerName(e.database(), &server, &path))
         return QStringLiteral(u"サーバー「%1」のデータベース「%2」に接続できません。ネットワークとサーバーの状態を"
                               u"確認してください。")
@@ -35,6 +50,12 @@ QString unreachable(const Error& e) {
 }
 
 }  // namespace
+
+bool isConnectionFailure(const Error& e) {
+    return hasAny(e, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
+                      isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_io_error, isc_unavailable,
+                      isc_shutdown, isc_att_shutdown, isc_bad_db_format});
+}
 
 QString unstorableCharacterMessage(const QString& character, const QString& label) {
     const QString what = character.isEmpty() ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
@@ -66,10 +87,7 @@ QString userMessage(const Error& e, const QString& label) {
         return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kScreenKept;
     if (e.hasEngineCode(isc_login))
         return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");
-    if (hasAny(e, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
-                   isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_io_error, isc_unavailable,
-                   isc_shutdown, isc_att_shutdown, isc_bad_db_format}))
-        return unreachable(e);
+    if (isConnectionFailure(e)) return unreachable(e);
     return QStringLiteral(u"データベースの処理ができませんでした。") + kScreenKept;
 }
 

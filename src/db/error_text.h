@@ -13,6 +13,9 @@ namespace db {
 // empty the error's own fieldLabel(), then its field() name, is used.
 QString userMessage(const Error& e, const QString& label = {});
 
+// A database or server that cannot be reached, or a connection lost on the way.
+bool isConnectionFailure(const Error& e);
+
 // The sentence for a character the database cannot store; typing and pasting refuse such a character with
 // the same sentence. An empty label leaves the field out.
 QString unstorableCharacterMessage(const QString& character, const QString& label);

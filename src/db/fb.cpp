@@ -5,6 +5,9 @@
 
 #include <QStringList>
 
+#include "db/database.h"
+#include "db/error_text.h"
+
 namespace db::fb {
 
 Error errorFrom(const Status& st, const QString& statement) {
@@ -36,6 +39,16 @@ Error errorFrom(const Status& st, const QString& statement) {
 
 void check(const Status& st, const QString& statement) {
     if (st.failed()) throw errorFrom(st, statement);
+}
+
+Error errorOn(const Database* database, const Status& st, const QString& statement) {
+    Error e = errorFrom(st, statement);
+    if (database && isConnectionFailure(e)) return e.withDatabase(database->attachName());
+    return e;
+}
+
+void checkOn(const Database* database, const Status& st, const QString& statement) {
+    if (st.failed()) throw errorOn(database, st, statement);
 }
 
 unsigned short length16(const QByteArray& text, const char* what, const QString& statement) {

@@ -12,6 +12,10 @@
 
 #include "db/error.h"
 
+namespace db {
+class Database;
+}
+
 namespace db::fb {
 
 static_assert(std::is_same_v<FB_API_HANDLE, unsigned int>, "handles are kept as unsigned int");
@@ -31,6 +35,10 @@ struct Status {
 // Throws Error built from the status vector when it holds an error.
 void check(const Status& st, const QString& statement = {});
 Error errorFrom(const Status& st, const QString& statement = {});
+// The same for a call on an open attachment: a lost connection names the database (attachName) it was
+// to. `database` may be null.
+Error errorOn(const Database* database, const Status& st, const QString& statement = {});
+void checkOn(const Database* database, const Status& st, const QString& statement = {});
 
 // The length of a text for a 16-bit length field (a statement text, a database name); a longer text is
 // refused, never cut. `what` names the text in the error.

@@ -128,7 +128,7 @@ Param& Query::paramByName(const QString& name) {
 detail::Statement& Query::statement() {
     unsigned int* db = database()->nativeHandle();
     if (!stmt_ || stmtDb_ != db) {
-        stmt_ = std::make_unique<detail::Statement>(db);
+        stmt_ = std::make_unique<detail::Statement>(db, database());
         stmtDb_ = db;
     }
     return *stmt_;

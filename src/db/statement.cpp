@@ -132,7 +132,8 @@ struct Statement::Impl {
     std::vector<XSQLVAR> inDescribed;
 };
 
-Statement::Statement(unsigned int* db) : db_(db), impl_(std::make_unique<Impl>()) {}
+Statement::Statement(unsigned int* db, const Database* owner)
+    : db_(db), owner_(owner), impl_(std::make_unique<Impl>()) {}
 
 Statement::~Statement() { free(); }
 
@@ -168,27 +169,27 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     free();
     fb::Status st;
     isc_dsql_allocate_statement(&st, db_, &handle_);
-    fb::check(st, text);
+    fb::checkOn(owner_, st, text);
     QByteArray sql = text.toUtf8();
     Sqlda& out = impl_->out;
     out.resize(1);
     const unsigned short length = fb::length16(sql, "Statement text", text);
     isc_dsql_prepare(&st, tr, &handle_, length, sql.constData(), fb::kDialect, out.get());
     if (st.failed()) {
-        Error e = fb::errorFrom(st, text);
+        Error e = fb::errorOn(owner_, st, text);
         free();
         throw e;
     }
     if (out.get()->sqld > out.get()->sqln) {
         out.resize(out.get()->sqld);
         isc_dsql_describe(&st, &handle_, fb::kDialect, out.get());
-        fb::check(st, text);
+        fb::checkOn(owner_, st, text);
     }
 
     static const char item[] = {isc_info_sql_stmt_type};
     char info[16] = {};
     isc_dsql_sql_info(&st, &handle_, sizeof item, item, sizeof info, info);
-    fb::check(st, text);
+    fb::checkOn(owner_, st, text);
     if (info[0] == isc_info_sql_stmt_type) {
         short len = fb::readInt16(info + 1);
         type_ = static_cast<int>(isc_vax_integer(info + 3, len));
@@ -197,11 +198,11 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     Sqlda& in = impl_->in;
     in.resize(1);
     isc_dsql_describe_bind(&st, &handle_, fb::kDialect, in.get());
-    fb::check(st, text);
+    fb::checkOn(owner_, st, text);
     if (in.get()->sqld > in.get()->sqln) {
         in.resize(in.get()->sqld);
         isc_dsql_describe_bind(&st, &handle_, fb::kDialect, in.get());
-        fb::check(st, text);
+        fb::checkOn(owner_, st, text);
     }
     impl_->inDescribed.assign(in.get()->sqlvar, in.get()->sqlvar + in.get()->sqld);
 
@@ -317,7 +318,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                             ISC_QUAD id{};
                             isc_blob_handle blob = 0;
                             isc_create_blob2(&st, db_, tr, &blob, &id, sizeof bpb, bpb);
-                            fb::check(st, text_);
+                            fb::checkOn(owner_, st, text_);
                             for (qsizetype at = 0; at < bytes.size(); at += kBlobSegment) {
                                 auto len = static_cast<unsigned short>(
                                     std::min<qsizetype>(kBlobSegment, bytes.size() - at));
@@ -325,11 +326,11 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                                 if (st.failed()) {
                                     fb::Status ignored;
                                     isc_cancel_blob(&ignored, &blob);
-                                    fb::check(st, text_);
+                                    fb::checkOn(owner_, st, text_);
                                 }
                             }
                             isc_close_blob(&st, &blob);
-                            fb::check(st, text_);
+                            fb::checkOn(owner_, st, text_);
                             b.resize(sizeof id);
                             std::memcpy(b.data(), &id, sizeof id);
                             v.sqltype = SQL_BLOB | 1;
@@ -367,7 +368,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     } else {
         isc_dsql_execute(&st, tr, &handle_, fb::kDialect, inda);
     }
-    if (st.failed()) throw withFailedValue(fb::errorFrom(st, text_), params, labels);
+    if (st.failed()) throw withFailedValue(fb::errorOn(owner_, st, text_), params, labels);
     if (returnsRows()) {
         cursorOpen_ = true;
     } else if (out->sqld > 0) {
@@ -389,7 +390,7 @@ bool Statement::fetch(std::vector<BindValue>& row) {
             return false;
         }
         if (st.failed()) {
-            Error e = fb::errorFrom(st, text_);
+            Error e = fb::errorOn(owner_, st, text_);
             closeCursor();
             throw e;
         }
@@ -466,7 +467,7 @@ bool Statement::fetch(std::vector<BindValue>& row) {
                 std::memcpy(&id, d, sizeof id);
                 isc_blob_handle blob = 0;
                 isc_open_blob2(&st, db_, tr_, &blob, &id, 0, nullptr);
-                fb::check(st, text_);
+                fb::checkOn(owner_, st, text_);
                 QByteArray bytes;
                 char buf[kBlobSegment];
                 for (;;) {
@@ -476,7 +477,7 @@ bool Statement::fetch(std::vector<BindValue>& row) {
                     bytes.append(buf, got);
                 }
                 if (st.failed() && st.v[1] != isc_segstr_eof) {
-                    Error e = fb::errorFrom(st, text_);
+                    Error e = fb::errorOn(owner_, st, text_);
                     fb::Status ignored;
                     isc_close_blob(&ignored, &blob);
                     throw e;
@@ -508,7 +509,7 @@ int64_t Statement::rowsAffected() {
     char info[64] = {};
     fb::Status st;
     isc_dsql_sql_info(&st, &handle_, sizeof item, item, sizeof info, info);
-    fb::check(st, text_);
+    fb::checkOn(owner_, st, text_);
     if (info[0] != isc_info_sql_records) return 0;
     int64_t count = 0;
     const char* p = info + 3;

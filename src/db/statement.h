@@ -14,6 +14,10 @@
 #include "db/error.h"
 #include "db/value.h"
 
+namespace db {
+class Database;
+}
+
 namespace db::detail {
 
 // Values as they go to and come from the engine; octet strings (RDB$DB_KEY) stay bytes.
@@ -32,7 +36,8 @@ struct Column {
 
 class Statement {
   public:
-    explicit Statement(unsigned int* db);
+    // owner, when given, names the database in the error of a lost connection.
+    explicit Statement(unsigned int* db, const Database* owner = nullptr);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -64,6 +69,7 @@ class Statement {
                           const std::vector<QString>& labels) const;
     struct Impl;
     unsigned int* db_;
+    const Database* owner_;
     unsigned int handle_ = 0;
     unsigned int* tr_ = nullptr;
     QString text_;

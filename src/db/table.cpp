@@ -52,12 +52,12 @@ detail::Statement& Table::stmt(std::unique_ptr<detail::Statement>& s) {
         delete_.reset();
         stmtDb_ = db;
     }
-    if (!s) s = std::make_unique<detail::Statement>(db);
+    if (!s) s = std::make_unique<detail::Statement>(db, database());
     return *s;
 }
 
 QStringList Table::fetchNames(const QString& sql, const QString& relation) {
-    detail::Statement st(database()->nativeHandle());
+    detail::Statement st(database()->nativeHandle(), database());
     st.prepare(transaction()->nativeHandle(), sql);
     st.execute(transaction()->nativeHandle(), {relation});
     QStringList names;

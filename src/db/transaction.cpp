@@ -82,7 +82,7 @@ void Transaction::begin() {
                           tpb.empty() ? nullptr : tpb.data());
     if (st.failed()) {
         handle_ = 0;
-        fb::check(st);
+        fb::checkOn(db_, st);
     }
     ++generation_;
 }
@@ -102,7 +102,7 @@ void Transaction::setActive(bool on) {
     fb::Status st;
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
-        Error e = fb::errorFrom(st);
+        Error e = fb::errorOn(db_, st);
         fb::Status ignored;
         isc_rollback_transaction(&ignored, &handle_);
         handle_ = 0;
@@ -126,7 +126,7 @@ void Transaction::commitAndContinue() {
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
     isc_commit_transaction(&st, &handle_);
-    fb::check(st);
+    fb::checkOn(db_, st);
     handle_ = 0;
     begin();
 }
@@ -152,7 +152,7 @@ void Transaction::rollback() {
     fb::Status st;
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
-    fb::check(st);
+    fb::checkOn(db_, st);
 }
 
 void Transaction::commitRetaining() {
@@ -160,7 +160,7 @@ void Transaction::commitRetaining() {
     if (!active()) return;
     fb::Status st;
     isc_commit_retaining(&st, &handle_);
-    fb::check(st);
+    fb::checkOn(db_, st);
 }
 
 void Transaction::commitText() {
@@ -181,7 +181,7 @@ void Transaction::executeImmediate(const QString& sql) {
     fb::Status st;
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
-    fb::check(st, sql);
+    fb::checkOn(db_, st, sql);
 }
 
 AtomicScope::AtomicScope(Transaction& tx) : tx_(tx), uncaught_(std::uncaught_exceptions()) {

@@ -1,5 +1,7 @@
 #include "lookups/reference_list.h"
 
+#include <optional>
+
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "ui/key.h"
@@ -90,3 +92,43 @@ void TForm_kouzou_sel::BitBtn2Click(ui::Component*) {
 void TForm_kouzou_sel::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn2); }
 
 void TForm_kouzou_sel::DBGrid1DblClick(ui::Component*) { BitBtn2->click(); }
+
+namespace lookups {
+
+void openBranches(db::Query& q, const QString& code) {
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("select * from LOOK_SITEN"));
+    const std::optional<int> n = decimalNumber(code);
+    const bool fits = n && *n >= -32768 && *n <= 32767;
+    if (!code.isEmpty()) q.sql().add(fits ? QStringLiteral("where CD=:CD") : QStringLiteral("where 1=0"));
+    q.sql().add(QStringLiteral("order by CD"));
+    if (!code.isEmpty() && fits) q.paramByName(QStringLiteral("CD")).setInteger(*n);
+    q.open();
+}
+
+BranchPick lookUpBranch(TForm_kouzou_sel& list, const QString& code, bool takeOnlyBranch,
+                        const std::function<void()>& place) {
+    db::Query& q = *list.IBQuery1;
+    openBranches(q, code);
+    const bool matched = !q.isEmpty();
+    if (!matched) {
+        place();
+        openBranches(q, QString());
+        if (q.isEmpty()) {
+            q.close();
+            return BranchPick::NoBranch;
+        }
+    }
+    q.last();
+    const bool single = q.recordCount() == 1;
+    q.first();
+    if (!code.isEmpty() && single && (matched || takeOnlyBranch)) {
+        gListPickCode = numberOf(q, QStringLiteral("CD"));
+        gListPickName = textOf(q, QStringLiteral("NAME"));
+        return BranchPick::Taken;
+    }
+    return list.showModal() == ui::ModalResult::Ok ? BranchPick::Picked : BranchPick::Cancelled;
+}
+
+}  // namespace lookups

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -30,3 +32,20 @@ class TForm_kouzou_sel : public ui::Form {
 };
 
 inline TForm_kouzou_sel* Form_kouzou_sel = nullptr;
+
+namespace lookups {
+
+// The branches of LOOK_SITEN in CD order into q, or only those of the typed code (a bound value); a code
+// that is no branch number (beyond the column's range) finds none.
+void openBranches(db::Query& q, const QString& code);
+
+// The branch look-up of Enter in a branch code field, on the list's query: the typed code's branch is taken
+// without the list when it is the only match; a code that matches none offers every branch (`place` puts
+// the list back first), where with takeOnlyBranch a single registered branch is taken at once; else the
+// list is shown. Taken and Picked leave the branch in gListPickCode and gListPickName. NoBranch: none is
+// registered.
+enum class BranchPick { NoBranch, Taken, Picked, Cancelled };
+BranchPick lookUpBranch(TForm_kouzou_sel& list, const QString& code, bool takeOnlyBranch,
+                        const std::function<void()>& place);
+
+}  // namespace lookups

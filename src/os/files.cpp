@@ -75,7 +75,7 @@ bool copyFile(const QString& from, const QString& to, bool overwrite) {
         }
         out.commit();
     } catch (const std::exception&) {
-        return false;
+        return false;  // the target is left as it was; the caller reports the false
     }
     return true;
 }

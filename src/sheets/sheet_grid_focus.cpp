@@ -1,20 +1,31 @@
 // The focus entering and leaving the sheet grids and the sheet pages.
+#include <exception>
+
 #include "app/form1.h"
 #include "db/table.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "sheets/take_in.h"
+#include "ui/application.h"
 
 namespace {
 
-// A new shared transaction for the lookups started from the grid; false when even the reconnect fails.
+void report(const std::exception& e) {
+    if (ui::Application* app = ui::Application::instance()) app->showException(e);
+}
+
+// A new shared transaction for the lookups started from the grid; false, and the failure shown, when even
+// the reconnect fails.
 bool restartSharedTransaction(TForm1& f) {
+    // An editor before its start-up has no shared database to renew, nor anything to report about it.
+    if (f.IBDatabase1->databaseName().isEmpty()) return false;
     try {
         sheets::restartSharedTransaction(*f.IBDatabase1, *f.IBTransaction1);
         return true;
-    } catch (const std::exception&) {
-        return false;  // the caller answers with its notice; nothing the user typed is at stake
+    } catch (const std::exception& e) {
+        report(e);
+        return false;
     }
 }
 
@@ -57,8 +68,9 @@ void TForm1::DBGrid1Enter(ui::Component* sender) {
                 sheets::seek(summary, "L_KUBUN", t->fieldByName("L_KUBUN").wholeNumber());
             }
         }
-    } catch (...) {
-        // The grid is entered all the same; the next take-in sets the sheets right.
+    } catch (const std::exception& e) {
+        // Shown; the grid is entered all the same and the next take-in sets the sheets right.
+        report(e);
     }
     grid->setSelectedIndex(1);
     gEmptyNameCell = 1;

@@ -1,5 +1,7 @@
 #include "sheets/sheet_rows.h"
 
+#include <exception>
+
 #include "db/query.h"
 #include "db/table.h"
 #include "sheets/dm2.h"
@@ -60,8 +62,17 @@ void storeNewSheetRow(TDM2& dm, int level) {
         t.enableControls();
         dm.IBQ_CHK->close();
     } catch (...) {
-        // A line that cannot be stored is dropped without a message; the next take-in or grid entry reopens
-        // the table.
+        // The blank line is not stored: the sheet shown again as it was, and the failure passed on to the
+        // error display.
+        gNoRecalc = 0;
+        if (!t.active()) {
+            try {
+                t.open();
+            } catch (const std::exception&) {
+                // The failure passed on below is the one shown; the next take-in reopens the sheet.
+            }
+        }
+        throw;
     }
     gNoRecalc = 0;
 }

@@ -128,19 +128,6 @@ TForm_kouzou_sel* branchList(const TForm_MITU_IN& dialog) {
     return list;
 }
 
-// The branches, or only those of the typed code; a code that is no branch number finds none.
-void openBranches(db::Query& q, const QString& code) {
-    q.close();
-    q.sql().clear();
-    q.sql().add(QStringLiteral("select * from LOOK_SITEN"));
-    const std::optional<int> n = lookups::decimalNumber(code);
-    const bool fits = n && *n >= -32768 && *n <= 32767;
-    if (!code.isEmpty()) q.sql().add(fits ? QStringLiteral("where CD=:CD") : QStringLiteral("where 1=0"));
-    q.sql().add(QStringLiteral("order by CD"));
-    if (!code.isEmpty() && fits) q.paramByName(QStringLiteral("CD")).setInteger(*n);
-    q.open();
-}
-
 void restartEditorView() {
     db::Database* shared = lookups::editorDatabase(QStringLiteral("IBDatabase1"));
     db::Transaction* tx = lookups::editorTransaction(QStringLiteral("IBTransaction1"));
@@ -155,38 +142,17 @@ void TForm_MITU_IN::E_KUBUN11KeyPress(ui::Component*, QChar& key) {
     TForm_kouzou_sel* list = branchList(*this);
     if (!list) return;
     restartEditorView();
-    db::Query& q = *list->IBQuery1;
-    const QString code = E_KUBUN11->text();
-    openBranches(q, code);
-    const bool matched = !q.isEmpty();
-    if (!matched) {
-        // A code no branch has offers every branch.
-        branchList(*this);
-        openBranches(q, QString());
-        if (q.isEmpty()) {
-            q.close();
-            Find_jump(true);
-            return;
-        }
-    }
-    q.last();
-    const bool single = q.recordCount() == 1;
-    q.first();
-    bool taken = false;
-    if (!code.isEmpty() && matched && single) {
-        gListPickCode = lookups::numberOf(q, QStringLiteral("CD"));
-        gListPickName = lookups::textOf(q, QStringLiteral("NAME"));
-        taken = true;
-    } else if (list->showModal() == ui::ModalResult::Ok) {
+    const lookups::BranchPick pick =
+        lookups::lookUpBranch(*list, E_KUBUN11->text(), false, [this] { branchList(*this); });
+    if (pick == lookups::BranchPick::Picked) {
         ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
         gCallUpLastFocused = E_KUBUN11;
-        taken = true;
     }
-    if (taken) {
+    if (pick == lookups::BranchPick::Taken || pick == lookups::BranchPick::Picked) {
         E_KUBUN11->setText(QString::number(gListPickCode));
         E_KU_NAME11->setText(gListPickName);
     }
-    q.close();
+    list->IBQuery1->close();
     Find_jump(true);
 }
 
@@ -196,7 +162,7 @@ void TForm_MITU_IN::E_KUBUN11DblClick(ui::Component*) {
     try {
         restartEditorView();
         db::Query& q = *list->IBQuery1;
-        openBranches(q, QString());
+        lookups::openBranches(q, QString());
         if (q.isEmpty()) return;
         if (list->showModal() != ui::ModalResult::Ok) return;
         ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });

@@ -104,9 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Rates, ResetRate,
 TEST_F(CoverReset, AFailingRateLookupKeepsTheRateReadBefore) {
     runShared({"DROP TABLE LOOK_TAX_RATE"});
     gCurrentTaxRate = 8;
+    harness().script().expectError("LOOK_TAX_RATE");
     reset();
     EXPECT_EQ(form().E_ZEI_RITU->text(), "8");
     EXPECT_EQ(rows("M_2W"), 0);
+    const QStringList shown = harness().driver().errorsShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("LOOK_TAX_RATE"));
 }
 
 TEST_F(CoverReset, AFailingDeletionLeavesEveryWorkingTableAndTheCover) {

@@ -125,6 +125,38 @@ TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
     }
 }
 
+TEST(UserMessagesOfConnections, AConnectionLostInTheSessionNamesItsDatabase) {
+    testsupport::TempDatabase victim;
+    db::Query q(&victim.db(), &victim.tx());
+    q.sql().setText("select count(*) from RDB$DATABASE");
+    q.open();
+    q.close();
+    {
+        // Another attachment ends this one, as a server shutting it down would.
+        db::Database other;
+        other.setDatabaseName(victim.path());
+        other.setParams(testsupport::embeddedParams());
+        other.connect();
+        db::Transaction tx(&other);
+        db::Query kill(&other, &tx);
+        kill.sql().setText("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+        kill.execSQL();
+        tx.commit();
+        other.disconnect();
+    }
+    try {
+        q.sql().setText("select count(*) from RDB$RELATIONS");
+        q.open();
+        FAIL() << "the connection survived";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.database(), victim.db().attachName());
+        const QString text = db::userMessage(e);
+        EXPECT_TRUE(text.startsWith("データベース「" + victim.db().attachName() + "」との接続が切れました。"))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith("画面の内容はそのまま残っています。")) << text.toStdString();
+    }
+}
+
 TEST(UserMessagesOfConflicts, SayAnotherWorkstationHoldsTheRow) {
     Failures f;
     db::Query mine(&f.t.db(), &f.t.tx());

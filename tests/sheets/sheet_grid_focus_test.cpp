@@ -44,6 +44,24 @@ TEST_F(SheetEditor, EnteringAGridWhoseEmptyTableWasClosedStoresAFirstLine) {
     EXPECT_EQ(scalar("select L_KUBUN from M_2W2"), "1");
 }
 
+TEST_F(SheetEditor, AFirstLineTheDatabaseRefusesOnEnteringAGridIsShownOnce) {
+    addEstimate();
+    clickTab(form->TabSheet2);
+    clickTab(form->TabSheet3);
+    form->E_KOUJI_NAME3->setFocus();
+    dm->IBT_02->close();
+    run("delete from M_2W2");
+    run("CREATE EXCEPTION NO_LINE 'no new line'");
+    run("CREATE TRIGGER REFUSE_LINE FOR M_2W2 BEFORE INSERT AS BEGIN EXCEPTION NO_LINE; END");
+    harness().script().expectError("no new line");
+    form->DBGrid2->setFocus();
+    const QStringList shown = harness().driver().errorsShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("no new line"));
+    EXPECT_TRUE(dm->IBT_02->active());
+    EXPECT_EQ(gEmptyNameCell, 1);
+}
+
 TEST_F(SheetEditor, EnteringTheBreakdownGridAfterItsTableClosedFindsItsSummaryLine) {
     addEstimate();
     clickTab(form->TabSheet2);
@@ -176,11 +194,12 @@ TEST_F(SheetEditor, EnteringAGridStartsANewSharedTransactionOrReconnectsOnce) {
     EXPECT_TRUE(form->IBDatabase1->connected());
     EXPECT_EQ(gEmptyNameCell, 1);
 
-    // Without a shared database the grid is entered all the same, and no further.
+    // Without a shared database the grid is entered all the same, and no further; the failure is shown.
     form->E_KOUJI_NAME2->setFocus();
     form->DBGrid1->setSelectedIndex(4);
     form->IBDatabase1->disconnect();
     form->IBDatabase1->setDatabaseName(areaPath("MISSING.FDB"));
+    harness().script().expectError("MISSING.FDB");
     form->DBGrid1->setFocus();
     EXPECT_TRUE(form->DBGrid1->focused());
     EXPECT_EQ(form->DBGrid1->selectedIndex(), 4);

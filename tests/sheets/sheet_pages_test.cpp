@@ -9,13 +9,18 @@
 
 namespace {
 
-// The editor and the data module as the program creates them, on a local working database of their own.
+// The editor and the data module as the program creates them, on a local working database and an empty
+// shared database of their own.
 class SheetPages : public EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
         form = &editor(false);
         DM2 = harness().createForm<TDM2>(QStringLiteral("DM2"));
+        // The shared database the grids' entry starts a transaction on, empty.
+        form->IBDatabase1->setDatabaseName(areaPath("TKMO.FDB"));
+        form->IBDatabase1->setParams(testsupport::embeddedParams());
+        form->IBDatabase1->createDatabase();
         form->IBDatabase2->setDatabaseName(areaPath("TAKUMO_M.fdb"));
         form->IBDatabase2->setParams(testsupport::embeddedParams());
         form->IBDatabase2->createDatabase();
@@ -30,6 +35,7 @@ class SheetPages : public EditorFixture {
         form->show();
     }
     void TearDown() override {
+        form->IBDatabase1->disconnect();
         form->IBDatabase2->disconnect();
         EditorFixture::TearDown();
     }

@@ -1,3 +1,4 @@
+#include "db/error.h"
 #include "db/table.h"
 #include "sheet_fixture.h"
 #include "sheets/sheet_globals.h"
@@ -41,6 +42,19 @@ TEST_F(SheetFixture, NewDetailLineTakesItsParentsNumbers) {
     dm.IBT_03->append();
     const Row r = rows("select L_KUBUN,M_KUBUN,S_KUBUN,KU_S_KETA from M_2W3 where CNT=2").at(0);
     EXPECT_EQ(r, (Row{{"L_KUBUN", "2"}, {"M_KUBUN", "4"}, {"S_KUBUN", "4"}, {"KU_S_KETA", ""}}));
+}
+
+TEST_F(SheetFixture, ANewLineTheDatabaseRefusesIsReportedAndTheSheetStaysAsItWas) {
+    addLine("M_2W1", lineAt(1, 1, 0, 0, "kept"));
+    exec("CREATE EXCEPTION NO_LINE 'no new line'");
+    exec("CREATE TRIGGER REFUSE_LINE FOR M_2W1 BEFORE INSERT AS BEGIN EXCEPTION NO_LINE; END");
+    dm.IBT_01->open();
+    EXPECT_THROW(dm.IBT_01->append(), db::Error);
+    EXPECT_TRUE(dm.IBT_01->active());
+    EXPECT_EQ(dm.IBT_01->state(), db::DatasetState::Browse);
+    EXPECT_EQ(dm.IBT_01->recordCount(), 1);
+    EXPECT_EQ(dm.IBT_01->fieldByName("NAME01").asString(), "kept");
+    EXPECT_EQ(gNoRecalc, 0);
 }
 
 }  // namespace

@@ -174,6 +174,21 @@ TEST_F(EditInput, ACharacterTheDatabaseCannotStoreIsRefusedHoweverItArrives) {
     EXPECT_EQ(form->E->text(), QStringLiteral(u"ab№㈱"));
 }
 
+TEST_F(EditInput, KeysTypedAfterAComboPickReachTheFocusedEdit) {
+    form->Combo->setFocus();
+    h.pickItem(*form->Combo, 2);
+    EXPECT_EQ(form->Combo->text(), "blue");
+    h.typeText("r");
+    EXPECT_EQ(form->Combo->text(), "bluer");
+    form->Other->setFocus();
+    h.typeText("xy");
+    EXPECT_EQ(form->Other->text(), "xy");
+    h.pickItem(*form->Combo, -1);
+    form->E->setFocus();
+    h.typeText("z");
+    EXPECT_EQ(form->E->text(), "z");
+}
+
 TEST_F(EditInput, DigitsOnlyRefusesTypedNonDigitsButNotCodeOrPaste) {
     form->E->setDigitsOnly(true);
     h.typeText("1a2");

@@ -234,6 +234,11 @@ void Harness::pickItem(ComboBox& combo, int index) {
         QApplication::sendEvent(view, &press);
     }
     if (view->isVisible()) box->hidePopup();
+    // Offscreen, the closed list keeps the application's focus and the form its window's activation
+    // unless they are handed back, as a window system does when a popup closes.
+    QWidget* window = box->window();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    if (QApplication::focusWidget() != box) box->setFocus(Qt::PopupFocusReason);
 }
 
 void Harness::closeBox(Form& f) {

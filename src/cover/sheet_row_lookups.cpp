@@ -1,0 +1,103 @@
+// F2 on the sheet pages: a stock phrase into an empty name or specification, or work types into an empty
+// name, of the current line; else the line goes into edit mode.
+#include <vector>
+
+#include "app/form1.h"
+#include "app/globals.h"
+#include "cover/cover_lookups.h"
+#include "db/table.h"
+#include "editing/sheet_lines.h"
+#include "lookups/lookup_globals.h"
+#include "os/numbers.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_screen.h"
+#include "ui/application.h"
+#include "ui/edit.h"
+
+namespace {
+
+ui::Form* dialogNamed(const char* name) {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->find<ui::Form>(QString::fromLatin1(name), QString()) : nullptr;
+}
+
+bool shownOk(ui::Form* dialog) { return dialog && dialog->showModal() == ui::ModalResult::Ok; }
+
+// The line's name, or its specification, written and posted; the line left in edit mode.
+void writeName(db::Table& line, const QString& field, const QString& text) {
+    line.edit();
+    line.fieldByName(field).setString(text);
+    line.post();
+    line.edit();
+}
+
+// Each work type picked into a line of its own, from the current line down; with several picks a new line
+// stands open below the last. A new line between two lines takes the place of the next one, which moves
+// down, so the picks stay together below the line they started on.
+void writeWorkTypes(TDM2& dm, int level, const std::vector<WorkTypePick>& picks) {
+    db::Table& line = *dm.sheetTable(level);
+    for (const WorkTypePick& pick : picks) {
+        line.edit();
+        line.fieldByName(QStringLiteral("NAME01")).setString(pick.name);
+        line.fieldByName(QStringLiteral("BL_KUBUN")).setInteger(cover::workTypeMajorOf(pick.code));
+        line.fieldByName(QStringLiteral("BM_KUBUN")).setInteger(0);
+        line.fieldByName(QStringLiteral("TAN")).setString(QStringLiteral(u"式"));
+        line.post();
+        if (picks.size() == 1) {
+            line.edit();
+            continue;
+        }
+        // The next pick goes into a new line below this one.
+        line.next();
+        if (line.eof())
+            line.append();
+        else
+            editing::insertEmptyLine(dm, level, line.fieldByName(QStringLiteral("CNT")).wholeNumber(), line.recNo());
+    }
+}
+
+}  // namespace
+
+void TForm1::sheetRowLookup() {
+    const ui::TabSheet* page = PageControl1->activePage();
+    const int level = page == TabSheet2 ? 1 : page == TabSheet3 ? 2 : 3;
+    db::Table& line = *DM2->sheetTable(level);
+
+    if (gUserFirm.contains(QStringLiteral(u"鳴海設備"))) {
+        if (shownOk(dialogNamed("Form_kou"))) writeName(line, QStringLiteral("NAME01"), gWorkTypeName);
+        return;
+    }
+
+    const QString column = DM2->screen().selectedField(level);
+    const bool nameEmpty = line.fieldByName(QStringLiteral("NAME01")).asString().isEmpty();
+    const bool specEmpty = line.fieldByName(QStringLiteral("NAME02")).asString().isEmpty();
+    gEmptyNameCell = 0;
+    if ((!nameEmpty && column == QLatin1String("NAME01")) || (!specEmpty && column == QLatin1String("NAME02")))
+        gEmptyNameCell = 1;
+    const bool subtotal = text::toIntDef(line.fieldByName(QStringLiteral("KU_S_KETA")).asString(), 0) < 0;
+    const QString caption = SB02->caption();
+
+    const bool intoName = nameEmpty && column == QLatin1String("NAME01");
+    const bool intoSpec = specEmpty && column == QLatin1String("NAME02");
+    if (caption == QStringLiteral(u"メモ参照") && !subtotal && (intoName || intoSpec)) {
+        if (ui::Form* memo = dialogNamed("Form_memo")) {
+            if (auto* id = ui::componentAs<ui::Edit>(memo->findComponent(QStringLiteral("Edit2"))))
+                id->setText(QStringLiteral("102"));
+            memo->setLeft(left() + 200);
+            memo->setTop(top() + 200);
+        }
+        if (shownOk(dialogNamed("Form_memo"))) writeName(line, intoName ? QStringLiteral("NAME01") : QStringLiteral("NAME02"), gMemoText);
+        return;
+    }
+    if (caption == QStringLiteral(u"工種参照") && !subtotal && intoName) {
+        ui::Form* workTypes = dialogNamed("Form_kou");
+        if (workTypes) {
+            workTypes->setTop(top() + 80);
+            workTypes->setLeft(left() + 300);
+        }
+        if (shownOk(workTypes)) writeWorkTypes(*DM2, level, gWorkTypePicks);
+    } else {
+        line.edit();
+    }
+    showLockState();
+}
