@@ -99,6 +99,9 @@ void timeCommand(benchmark::State& state, Editor& e, const std::function<void()>
     std::vector<double> program, engine;
     for (auto _ : state) {
         before();
+        // The last repetition's command left its work in the editor's open local transaction; the bare
+        // engine's own attachment must not meet those rows uncommitted.
+        sheets::commitOn(*DM2->IBQ_touroku2);
         engine.push_back(bare());
         const auto t = std::chrono::steady_clock::now();
         command();
@@ -144,9 +147,9 @@ void BM_CopyPreviousLine(benchmark::State& state) {
                 {"delete from M_2X",
                  "INSERT INTO M_2X select " + lineSelectList({{"CNT", "CNT*2"}}) + " from M_2W2",
                  "INSERT INTO M_2X select " +
-                     lineSelectList({{"CNT", QString::number(2 * cnt + 1)}, {"M_KUBUN", "99999"}}) +
+                     lineSelectList({{"CNT", QString::number(2 * cnt + 1)}, {"M_KUBUN", "32000"}}) +
                      " from M_2W2 where CNT=" + source,
-                 "insert into M_2W select " + lineSelectList({{"M_KUBUN", "99999"}}) +
+                 "insert into M_2W select " + lineSelectList({{"M_KUBUN", "32000"}}) +
                      " from M_2W where L_KUBUN=1 and S_KUBUN>0 and M_KUBUN=(select M_KUBUN from "
                      "M_2W2 where CNT=" +
                      source + ")",

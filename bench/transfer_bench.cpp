@@ -68,15 +68,17 @@ void timeCommand(benchmark::State& state, const std::function<void(Area&)>& prep
     Area area(n);
     prepare(area);
     double ms = 0;
+    double bare = 0;
     for (auto _ : state) {
         answer(area);
         const auto start = std::chrono::steady_clock::now();
         command(area.form());
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // Timing can only pause inside the loop.
+        state.PauseTiming();
+        bare = bareEngineMs(n);
+        state.ResumeTiming();
     }
-    state.PauseTiming();
-    const double bare = bareEngineMs(n);
-    state.ResumeTiming();
     state.counters["lines"] = n;
     state.counters["program_ms"] = ms;
     state.counters["bare_engine_ms"] = bare;
