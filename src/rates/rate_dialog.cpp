@@ -4,7 +4,15 @@
 #include <initializer_list>
 #include <tuple>
 
+#include <stdexcept>
+
+#include "app/form1.h"
+#include "common/message_form.h"
 #include "common/number_text.h"
+#include "db/field.h"
+#include "db/table.h"
+#include "rates/repricing.h"
+#include "ui/error_text.h"
 #include "db/database.h"
 #include "db/transaction.h"
 #include "os/numbers.h"
@@ -61,6 +69,25 @@ const int kRowTop[6] = {33, 58, 90, 115, 145, 170};
 
 // "#,###" of a figure; a figure with no finite value (a margin of 100) shows nothing.
 QString figureText(double v) { return std::isfinite(v) ? text::formatFloat(QStringLiteral("#,###"), v) : QString(); }
+
+const int kModes[3] = {-1, 1, 2};
+const int kUnits[4] = {1, 10, 100, 1000};
+
+// What the editor shows decides what is repriced: the current summary line on the summary page, the current
+// breakdown line on the breakdown page, else the whole estimate.
+rates::RepricingScope editorScope() {
+    rates::RepricingScope scope;
+    if (!Form1 || !DM2) return scope;
+    auto level = [](const db::Table& t, const char* field) -> long long {
+        return t.active() && !t.isEmpty() ? t.fieldByName(QString::fromLatin1(field)).wholeNumber() : 0;
+    };
+    const ui::TabSheet* page = Form1->PageControl1->activePage();
+    scope.summaryLine = page == Form1->TabSheet2;
+    scope.breakdownLine = page == Form1->TabSheet3;
+    if (scope.summaryLine || scope.breakdownLine) scope.large = level(*DM2->IBT_01, "L_KUBUN");
+    if (scope.breakdownLine) scope.middle = level(*DM2->IBT_02, "M_KUBUN");
+    return scope;
+}
 
 // The row's figure from its source amount and rate, unrounded.
 double figure(int row, double amount, double r) {
@@ -231,7 +258,34 @@ void TForm_kakeritu::highlight(int row, bool on) {
 
 void TForm_kakeritu::FormShow(ui::Component*) { gNoRecalc = 1; }
 
-void TForm_kakeritu::repriceClick(int) {}
+void TForm_kakeritu::repriceClick(int row) {
+    ui::Edit& rateEdit = *rows[size_t(row - 1)].rate;
+    // A margin of 100 has no price; a text that only reads as 100 is refused too.
+    if (row == 5 && TextToNumber(rateEdit.text()) == 100) {
+        showMessageBox(0, QStringLiteral(u"指定掛け率が不正です。"));
+        return;
+    }
+    const int mode = RadioGroup2->itemIndex();
+    if (mode >= 0 && mode < 3) gRateRounding = kModes[mode];
+    if (showMessageBox(1, rates::repricingQuestion(row)) != ui::ModalResult::Ok) return;
+    const double rate = TextToNumber(rateEdit.text());
+    const int unitIndex = RadioGroup1->itemIndex();
+    const int unit = unitIndex >= 0 && unitIndex < 4 ? kUnits[unitIndex] : 1;
+
+    db::Query& writer = *DM2->IBQ_touroku2;
+    try {
+        db::AtomicScope scope(*writer.transaction());
+        rates::reprice(row, rate, gRateRounding, unit, editorScope(), *IBQ_FB2, writer);
+        Button1->click();
+        scope.commit();
+    } catch (const std::exception& e) {
+        IBQ_FB2->close();
+        throw std::runtime_error((QStringLiteral(u"掛け率で再計算できませんでした。見積の明細は元のままです。\n") +
+                                  ui::errorMessage(e))
+                                     .toStdString());
+    }
+    close();
+}
 
 void TForm_kakeritu::Button1Click(ui::Component*) {
     endTransaction(editorPart<db::Transaction>("IBTransaction1"));
