@@ -56,6 +56,9 @@ void DBGrid1ColExit(ui::Component* sender);
 void DBGrid1DblClick(ui::Component* sender);
 // The supplier of the line of the sheet shown picked, and handed to the lines below a line priced from them.
 void pickSupplier(db::Table& t, int level);
+// The work type, material or unit picked into the line, or materials inserted at a nameless line, by the
+// double-clicked column ("№", TAN, NAME01, NAME02); other columns do nothing.
+void pickIntoLine(ui::DbGrid& grid, db::Dataset& t, int level, const QString& column);
 void DBGrid1ColEnter(ui::Component* sender);
 // Lines with a change date, else a check date, drawn in their colours with black text.
 void DBGrid1DrawColumnCell(ui::Component* sender, ui::Canvas& canvas, const QRect& rect, int dataCol,

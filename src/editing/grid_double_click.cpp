@@ -8,6 +8,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "editing/line_picks.h"
 #include "editing/sheet_grid.h"
 #include "editing/sheet_lines.h"
 #include "lookups/lookup_globals.h"
@@ -19,7 +20,6 @@
 #include "ui/application.h"
 #include "ui/date_picker.h"
 #include "ui/edit.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ template <class T>
 T* pickerControl(const char* form, const char* name) {
     ui::Application* app = ui::Application::instance();
     return app ? app->find<T>(QString::fromLatin1(form), QString::fromLatin1(name)) : nullptr;
-}
-
-// The picker with its lower right corner at the mouse pointer, the editor in front and its pending
-// messages handled first.
-void placeAtPointer(ui::Form& f) {
-    const QPoint at = ui::Screen::instance().cursorPos();
-    if (ui::Application* app = ui::Application::instance()) {
-        app->bringToFront();
-        app->processMessages();
-    }
-    f.setPosition(ui::Position::Designed);
-    f.setBounds(at.x() - f.width(), at.y() - f.height(), f.width(), f.height());
 }
 
 void toggleCheckDate(db::Dataset& t) {
@@ -130,7 +118,7 @@ void TForm1::DBGrid1DblClick(ui::Component* sender) {
     if (column == QStringLiteral(u"科目")) {
         if (account >= 777) return;
         if (ui::Form* f = picker("kamoku_sen")) {
-            placeAtPointer(*f);
+            editing::placeAtPointer(*f);
             if (f->showModal() == ui::ModalResult::Ok) {
                 t.edit();
                 t.fieldByName("KAMOKU").setInteger(gAccountCode);
@@ -143,6 +131,7 @@ void TForm1::DBGrid1DblClick(ui::Component* sender) {
         if (level) pickSupplier(*DM2->sheetTable(level), level);
         return;
     }
+    pickIntoLine(*grid, t, level, column);
 }
 
 void TForm1::pickSupplier(db::Table& t, int level) {
