@@ -153,6 +153,10 @@ QString repricingAmountSql(int row, int unit, const RepricingScope& scope) {
     return lines.join('\n');
 }
 
+std::vector<RollUpPass> repricingGroupSteps(int row) {
+    return {groupStep(command(row), true), groupStep(command(row), false)};
+}
+
 void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& reader,
              db::Query& writer) {
     sheets::Bindings values = scopeValues(scope);
@@ -161,8 +165,7 @@ void reprice(int row, double rate, int mode, int unit, const RepricingScope& sco
     sheets::commitOn(writer);
     sheets::runSql(writer, {repricingAmountSql(row, unit, scope)}, scopeValues(scope));
     sheets::commitOn(writer);
-    runGroupedPass(reader, writer, groupStep(command(row), true));
-    runGroupedPass(reader, writer, groupStep(command(row), false));
+    for (const RollUpPass& step : repricingGroupSteps(row)) runGroupedPass(reader, writer, step);
 }
 
 }  // namespace rates
