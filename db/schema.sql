@@ -224,6 +224,7 @@ CREATE TABLE DAT_JIKKOU
 (M_NO    INTEGER,
  T_CD_2  INTEGER,
  KOUSYU  INTEGER);
+CREATE INDEX DAT_JIKKOU_T_CD_2 ON DAT_JIKKOU (T_CD_2);
 
 -- Work types: the major ones, the minor ones within a major one (code = BL_KUBUN * 100 + BM_KUBUN), and the
 -- work-type table one user firm keeps instead of the minor ones. NAME02 is a remark; the lists are shown in

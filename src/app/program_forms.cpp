@@ -6,7 +6,11 @@
 #include "common/message_form.h"
 #include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"
+#include "lookups/customer_search.h"
 #include "lookups/reference_list.h"
+#include "lookups/staff_search.h"
+#include "lookups/supplier_search.h"
+#include "lookups/work_type_pickers.h"
 #include "materials/material_picker.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
@@ -26,26 +30,26 @@ void createProgramForms(ui::Application& app) {
     app.createForm<TForm1>(QStringLiteral("Form1"));
     DM2 = app.createForm<TDM2>(QStringLiteral("DM2"));
     keisan_in = app.createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
-    emptyForm(app, QStringLiteral("KYAKU_SEL"), QStringLiteral(u"顧客検索"));
+    KYAKU_SEL = app.createForm<TKYAKU_SEL>(QStringLiteral("KYAKU_SEL"));
     emptyForm(app, QStringLiteral("Form_memo"), QStringLiteral(u"メモ"));
-    emptyForm(app, QStringLiteral("Form_tantou_sel"), QStringLiteral(u"担当者名検索"));
+    Form_tantou_sel = app.createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
     Form_bu_sel = app.createForm<TForm_bu_sel>(QStringLiteral("Form_bu_sel"));
     Form_MITU_IN = app.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
     emptyForm(app, QStringLiteral("Form_L"), QStringLiteral(u"大項目"));
     emptyForm(app, QStringLiteral("Form_M"), QStringLiteral(u"中項目"));
     kamoku_sen = app.createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
-    emptyForm(app, QStringLiteral("trad_sen2"), QStringLiteral(u"業者選択"));
+    trad_sen2 = app.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     emptyForm(app, QStringLiteral("Form_kakunin"), QStringLiteral(u"登録確認"));
     emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
-    emptyForm(app, QStringLiteral("Form_koumoku"), QStringLiteral(u"大項目名選択"));
-    emptyForm(app, QStringLiteral("Form_M_name"), QStringLiteral(u"中項目名選択"));
+    Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
+    Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
     emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
     emptyForm(app, QStringLiteral("Form_mitu_sel"), QStringLiteral(u"見積部材選択"));
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
     emptyForm(app, QStringLiteral("FROM_TAX_RATE"), QStringLiteral(u"税率表"));
-    emptyForm(app, QStringLiteral("Form_kou"), QStringLiteral(u"工種選択"));
+    Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
     Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));
     emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
     Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));

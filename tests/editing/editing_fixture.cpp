@@ -2,12 +2,14 @@
 
 #include "app/globals.h"
 #include "app/schema.h"
+#include "app/schema_setup.h"
 #include "common/calculator_form.h"
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
+#include "materials/material_picker.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/temp_database.h"
@@ -21,7 +23,11 @@ void EditingFixture::SetUp() {
     form->onShow = nullptr;  // the start-up's database work is tested elsewhere
     DM2 = harness().createForm<TDM2>(QStringLiteral("DM2"));
     keisan_in = harness().createForm<Tkeisan_in>(QStringLiteral("keisan_in"));
-    for (const char* name : {"Form_bu_sel", "kamoku_sen", "Form_tani_sel"})
+    if (withMaterialPicker)
+        Form_bu_sel = harness().createForm<TForm_bu_sel>(QStringLiteral("Form_bu_sel"));
+    else
+        harness().createForm<ui::Form>(QStringLiteral("Form_bu_sel"));
+    for (const char* name : {"kamoku_sen", "Form_tani_sel"})
         harness().createForm<ui::Form>(QString::fromLatin1(name));
     MASSAGE_FORM = harness().createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 
@@ -29,7 +35,12 @@ void EditingFixture::SetUp() {
          {std::pair{form->IBDatabase1, "TKMO.FDB"}, std::pair{form->IBDatabase2, "TAKUMO_M.fdb"}}) {
         database->setDatabaseName(areaPath(file));
         database->setParams(testsupport::embeddedParams());
-        database->createDatabase();
+        if (withMaterialPicker && database == form->IBDatabase1) {
+            schema::createSharedDatabase(areaPath(file), QStringLiteral(TAKUMO_SQL_FOLDER), false);
+            database->connect();
+        } else {
+            database->createDatabase();
+        }
     }
     db::Query& q = *DM2->IBQ_touroku2;
     for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2,
@@ -60,6 +71,7 @@ void EditingFixture::TearDown() {
     harness().script().verifyDone();
     EditorFixture::TearDown();
     DM2 = nullptr;
+    Form_bu_sel = nullptr;
     keisan_in = nullptr;
     MASSAGE_FORM = nullptr;
     gEnterMoves = 1;

@@ -48,6 +48,10 @@ class EditingFixture : public EditorFixture {
     QStringList sheetColumn(int level, const QString& field);
 
     TForm1* form = nullptr;
+
+    // Set before SetUp: the shared database is made from the program's schema and the real material
+    // picker stands in place of its named empty form.
+    bool withMaterialPicker = false;
 };
 
 }  // namespace editingtest

@@ -4,9 +4,11 @@
 #include "editing_fixture.h"
 #include "lookups/lookup_globals.h"
 #include "materials/material_globals.h"
+#include "materials/material_picker.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
+#include "ui/key.h"
 
 namespace editingtest {
 namespace {
@@ -202,6 +204,75 @@ TEST_F(LinePicks, ACancelledMultiPickEmptiesTheHandOverAndKeepsTheSheet) {
     EXPECT_EQ(DM2->IBT_03->recNo(), 1);
     // A line with a name opens nothing on its name columns.
     doubleClick(3, 2, "NAME01");
+}
+
+// The same with the real material picker over a catalogue of the shared database.
+class PicksFromTheCatalogue : public LinePicks {
+  protected:
+    void SetUp() override {
+        withMaterialPicker = true;
+        LinePicks::SetUp();
+        db::Query q(form->IBDatabase1, form->IBTransaction1);
+        int number = 0;
+        for (const char16_t* name : {u"ボルト", u"ﾎﾞﾙﾄ", u"ナット", u"アンカーボルト"}) {
+            ++number;
+            q.sql().setText(
+                "insert into MAS_BUZAI (BS_KUBUN, NAME01, NAME02, TANI, KIN_02, KIN_01) values (:N, :NAME, "
+                ":SPEC, :UNIT, :PRICE, :COST)");
+            q.paramByName("N").setValue(int64_t(number));
+            q.paramByName("NAME").setValue(QString::fromUtf16(name));
+            q.paramByName("SPEC").setValue(QStringLiteral("M%1").arg(10 + number));
+            q.paramByName("UNIT").setValue(QStringLiteral(u"本"));
+            q.paramByName("PRICE").setValue(100.0 * number);
+            q.paramByName("COST").setValue(50.0 * number);
+            q.execSQL();
+        }
+        q.sql().setText("COMMIT");
+        q.execSQL();
+    }
+};
+
+TEST_F(PicksFromTheCatalogue, ThreeMaterialsSearchedAndMarkedStandAtTheEmptyLineAndRollUp) {
+    exec("UPDATE M_2W set NAME01=null, M_KAZU=null, J_KAZU=null, TAN=null, KIN_02=null, KIN_04=null where "
+         "M_KUBUN=1 and S_KUBUN=2");
+    showSheet(3);
+    placeCursor(3, 2, "NAME01");
+    harness().script().expectForm("Form_bu_sel", [this](ui::Form&) {
+        TForm_bu_sel& p = *Form_bu_sel;
+        p.Edit8->setFocus();
+        harness().typeText(QStringLiteral(u"ﾎﾞﾙﾄ"));
+        harness().pressKey(ui::Key::Return);
+        ui::DbGrid& g = *p.DBGrid3;
+        QStringList listed;
+        for (p.Q_bu->first(); !p.Q_bu->eof(); p.Q_bu->next()) listed << p.Q_bu->fieldByName("NAME01").asString();
+        ASSERT_EQ(listed, (QStringList{QStringLiteral(u"ボルト"), QStringLiteral(u"ﾎﾞﾙﾄ"),
+                                       QStringLiteral(u"アンカーボルト")}));
+        harness().clickCell(g, 0, 0);
+        harness().clickCell(g, 1, 0, ui::Shift::Ctrl);
+        harness().clickCell(g, 2, 0, ui::Shift::Ctrl);
+        harness().click(*p.BitBtn2);
+    });
+    doubleClick(3, 2, "NAME01");
+    // The empty line under the cursor is not kept; the new lines stand where it stood.
+    EXPECT_EQ(sheetColumn(3, "NAME01"), (QStringList{"A-1-1", QStringLiteral(u"ボルト"), QStringLiteral(u"ﾎﾞﾙﾄ"),
+                                                     QStringLiteral(u"アンカーボルト")}));
+    EXPECT_EQ(sheetColumn(3, "TAN"), (QStringList{"m", QStringLiteral(u"本"), QStringLiteral(u"本"),
+                                                  QStringLiteral(u"本")}));
+    EXPECT_EQ(sheetColumn(3, "KIN_02"), (QStringList{"100", "100", "200", "400"}));
+    EXPECT_EQ(DM2->IBT_03->recNo(), 2);
+    EXPECT_EQ(grid(3).selectedField()->fieldName(), "NAME02");
+    // Quantities typed into two of them reach the cover once the page is left.
+    for (auto [cnt, quantity] : {std::pair{2, 3.0}, std::pair{4, 1.0}}) {
+        placeCursor(3, cnt, "M_KAZU");
+        gNoRecalc = 0;
+        DM2->IBT_03->edit();
+        DM2->IBT_03->fieldByName("M_KAZU").setFloat(quantity);
+        form->Button1->click();
+    }
+    showSheet(0);
+    // The breakdown line A-1 counts 3: 3 × (100 + 3 × 100 + 400) + A-2's 200.
+    EXPECT_EQ(scalar("select KIN_04 from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN=0"), "2400");
+    EXPECT_EQ(form->E_KIN_01->text(), "2,600");
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "app_test_support.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/account_unit_pickers.h"
+#include "lookups/customer_search.h"
 #include "lookups/reference_list.h"
+#include "lookups/staff_search.h"
+#include "lookups/supplier_search.h"
+#include "lookups/work_type_pickers.h"
 #include "ui/screen.h"
 
 void LookupFixture::SetUp() {
@@ -14,6 +18,12 @@ void LookupFixture::SetUp() {
     kamoku_sen = harness().createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
     Form_tani_sel = harness().createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     Form_kouzou_sel = harness().createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
+    KYAKU_SEL = harness().createForm<TKYAKU_SEL>(QStringLiteral("KYAKU_SEL"));
+    Form_tantou_sel = harness().createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
+    trad_sen2 = harness().createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
+    Form_koumoku = harness().createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
+    Form_M_name = harness().createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
+    Form_kou = harness().createForm<TForm_kou>(QStringLiteral("Form_kou"));
 
     gListPickCode = 0;
     gListPickName.clear();
@@ -37,5 +47,8 @@ void LookupFixture::setShared(const QStringList& statements) {
 }
 
 QString LookupFixture::sharedValue(const QString& select) {
+    // A new snapshot, so what a dialog committed on its own transaction is seen.
+    form().IBTransaction1->setActive(false);
+    form().IBTransaction1->setActive(true);
     return apptest::scalar(ShellFixture::shared(), select);
 }

@@ -254,6 +254,50 @@ TEST_F(Materials, KeywordsRunTheSearchAsTheyAreEnteredAndLeftWithEnter) {
     });
 }
 
+TEST_F(Materials, AKeywordInACategoryFindsBothWidthsThereAndWhereACodeIsMissingAndAllCategoriesLiftsIt) {
+    setShared({"delete from MAS_BUZAI"});
+    addMaterials({{1, "1", "1", QStringLiteral(u"ボルト"), "M10"},
+                  {2, "", "", QStringLiteral(u"金物"), QStringLiteral(u"ﾎﾞﾙﾄ用")},
+                  {3, "1", "", QStringLiteral(u"ﾎﾞﾙﾄ"), ""},
+                  {4, "", "1", QStringLiteral(u"ボルトB"), ""},
+                  {5, "1", "2", QStringLiteral(u"ボルト2"), ""},
+                  {6, "2", "1", QStringLiteral(u"ボルト3"), ""},
+                  {7, "1", "1", QStringLiteral(u"ボルト旧"), ""},
+                  {8, "1", "1", QStringLiteral(u"ナット"), ""}});
+    setShared({"update MAS_BUZAI set E_DATE04 = '2020-01-01' where BS_KUBUN = 7"});
+    pick(1, 1, [&](TForm_bu_sel& p) {
+        ASSERT_EQ(focusedName(), "Edit8");
+        p.Edit8->setText(QStringLiteral(u"ﾎﾞﾙﾄ"));
+        press(ui::Key::Return);
+        // Number order: a missing code sorts first.
+        EXPECT_EQ(listedNames(), QStringList({QStringLiteral(u"金物"), QStringLiteral(u"ボルトB"),
+                                              QStringLiteral(u"ﾎﾞﾙﾄ"), QStringLiteral(u"ボルト")}));
+        harness().click(*p.CheckBox4);
+        ASSERT_TRUE(p.CheckBox4->checked());
+        EXPECT_EQ(listedNames(), QStringList({QStringLiteral(u"金物"), QStringLiteral(u"ボルトB"),
+                                              QStringLiteral(u"ﾎﾞﾙﾄ"), QStringLiteral(u"ボルト"),
+                                              QStringLiteral(u"ボルト2"), QStringLiteral(u"ボルト3")}));
+        press(ui::Key::Escape);
+    });
+}
+
+TEST_F(Materials, AFailedSearchLeavesTheListEmptyWithOneMessageAndTheNextStartsAfresh) {
+    pick(1, 1, [&](TForm_bu_sel& p) {
+        ASSERT_EQ(listedNames().size(), 3);
+        ASSERT_EQ(focusedName(), "Edit8");
+        form().IBDatabase1->disconnect();  // the shared database gone
+        harness().script().expectError("Database not connected");
+        press(ui::Key::Return);
+        EXPECT_FALSE(p.Q_bu->active());
+        EXPECT_EQ(listedNames(), QStringList());
+        form().IBDatabase1->connect();
+        p.Edit8->setText(QStringLiteral(u"単管"));
+        press(ui::Key::Return);
+        EXPECT_EQ(listedNames(), QStringList({QStringLiteral(u"単管")}));
+        press(ui::Key::Escape);
+    });
+}
+
 TEST_F(Materials, SelectAllOfMaterialsWithTheListClosedListsFirstAndPicksOnTheSecondPress) {
     pick(1, 0, [&](TForm_bu_sel& p) {
         press(ui::Key::Right);  // to the keywords: the materials of the middle row
