@@ -120,6 +120,11 @@ CREATE TABLE DAT_MITUMORI_M
  PC_NAME   VARCHAR(40));
 
 CREATE INDEX DAT_MITUMORI_M_NO ON DAT_MITUMORI_M (M_NO, E_DATE04);
+-- The register's purge removes the lines deleted a year ago or more, of every number.
+CREATE INDEX DAT_MITUMORI_M_DELETED ON DAT_MITUMORI_M (E_DATE04);
+
+-- The numbers of new estimates, drawn once per registration.
+CREATE GENERATOR MITUMORI_H_ID;
 
 -- Customers (maintained by the customer master program); a row is live while E_DATE04 is null. T_KEY is the
 -- reading in half-width katakana, T_NAME03 a short name, CD_TANTOU_1 the sales staff member.
@@ -305,3 +310,10 @@ CREATE INDEX MAS_BUZAI_KUBUN ON MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN);
 CREATE INDEX MAS_BUZAI_NAME ON MAS_BUZAI (NAME01, NAME02);
 
 CREATE GENERATOR BUZAI_ID;
+
+-- Jobs (maintained by the job-management program): a job number K_NO, its construction name and customer.
+CREATE TABLE DAT_KOUJI
+(K_NO     VARCHAR(20),
+ K_NAME1  VARCHAR(80),
+ T_NAME01 VARCHAR(100),
+ T_CD_1   INTEGER);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <exception>
 
 #include <QChar>
@@ -11,6 +12,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "cover/cover_record.h"
 #include "ui/buttons.h"
 #include "ui/check_box.h"
 #include "ui/combo_box.h"

@@ -59,6 +59,8 @@ void startMasterEditor(const QString& file);
 // Start-up completion (FormShowLaterSteps): the hints and defaults, the cover left by the last run, the view,
 // the shared settings row, the totals, the lock state, the focus and the maximised window.
 void startupDefaults();
+// Empties every plain edit of the editor in component order; each change runs its edit's change handler.
+void emptyPlainEdits();
 void restoreCoverFromM1();
 void restoreView();
 void showLockState();

@@ -78,6 +78,12 @@ void TForm1::applyHintSwitch(bool hintsOff) {
     }
 }
 
+void TForm1::emptyPlainEdits() {
+    const std::vector<ui::Component*> all = components();
+    for (ui::Component* c : all)
+        if (c->className() == QLatin1String("TEdit")) static_cast<ui::Edit*>(c)->setText(QString());
+}
+
 void TForm1::startupDefaults() {
     gCustomerPositiveOnly = 1;
     Panel6->setHeight(25);
@@ -93,10 +99,6 @@ void TForm1::startupDefaults() {
     } catch (const std::exception&) {
         layoutFailure = std::current_exception();
     }
-    shell::guarded([this] {
-        const std::vector<ui::Component*> all = components();
-        for (ui::Component* c : all)
-            if (c->className() == QLatin1String("TEdit")) static_cast<ui::Edit*>(c)->setText(QString());
-    });
+    shell::guarded([this] { emptyPlainEdits(); });
     if (layoutFailure) std::rethrow_exception(layoutFailure);
 }

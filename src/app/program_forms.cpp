@@ -15,6 +15,7 @@
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
+#include "store/register_choice.h"
 #include "ui/application.h"
 
 namespace {
@@ -40,7 +41,7 @@ void createProgramForms(ui::Application& app) {
     kamoku_sen = app.createForm<Tkamoku_sen>(QStringLiteral("kamoku_sen"));
     trad_sen2 = app.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
-    emptyForm(app, QStringLiteral("Form_kakunin"), QStringLiteral(u"登録確認"));
+    Form_kakunin = app.createForm<TForm_kakunin>(QStringLiteral("Form_kakunin"));
     emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));

@@ -12,7 +12,14 @@ ui::MenuItem* item(ui::MenuItem* parent, const char* name, const char16_t* capti
 void TForm1::buildMenuBar() {
     MainMenu1 = new ui::MainMenu(this, QStringLiteral("MainMenu1"));
     File1 = new ui::MenuItem(MainMenu1, QStringLiteral("File1"), QStringLiteral(u"ファイル &F"));
+    New1 = item(File1, "New1", u"新規作成");
+    New1->setHint(QStringLiteral(u"編集中の見積を消して新規入力状態にします。"));
+    N1 = item(File1, "N1", u"見積呼出");
+    N1->setHint(QStringLiteral(u"見積一覧表から見積を呼び出します。"));
+    N2 = item(File1, "N2", u"見積登録");
+    N2->setHint(QStringLiteral(u"編集中の見積を登録します。"));
     buildTransferFiles();
+    buildRegister();
     N16 = item(File1, "N16", u"メンテナンス");
     N5 = item(File1, "N5", u"見積終了");
 }
@@ -52,6 +59,9 @@ void TForm1::buildShell() {
     wire(SpeedButton26->onClick, &TForm1::SpeedButton26Click);
 
     wire(N5->onClick, &TForm1::N5Click);
+    wire(New1->onClick, &TForm1::New1Click);
+    wire(N1->onClick, &TForm1::N1Click);
+    wire(N2->onClick, &TForm1::N2Click);
     wire(N3->onClick, &TForm1::N3Click);
     wire(N26->onClick, &TForm1::N26Click);
     wire(N17->onClick, &TForm1::N17Click);

@@ -224,6 +224,8 @@ void TForm1::buildCoverPage() {
     E_K_NO = edit(QStringLiteral("E_K_NO"), kMiddleEdit + 216, 12, 194);
     E_K_NO->setTabStop(false);
     E_K_NO->setImeMode(ui::ImeMode::Closed);
+    // The width of the stored job number JU_BAN.
+    E_K_NO->setMaxLength(20);
     E_K_NO->setHint(QStringLiteral(u"受注工事番号を入力します。"));
     E_K_NO->setShowHint(true);
 
@@ -363,4 +365,8 @@ void TForm1::wireCoverPage() {
     // The layer closes the list before it reports the pick, so the unlock reads the box at the pick.
     ComboBox2->onClick = notify(&TForm1::ComboBox2CloseUp);
     CheckBox1->onClick = notify(&TForm1::CheckBox1Click);
+
+    E_MITU_NO->onExit = notify(&TForm1::E_MITU_NOExit);
+    E_K_NO->onChange = notify(&TForm1::E_K_NOChange);
+    E_K_NO->onExit = notify(&TForm1::E_K_NOExit);
 }

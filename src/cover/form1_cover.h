@@ -50,10 +50,26 @@ ui::SpeedButton *SpeedButton19 = nullptr, *SpeedButton20 = nullptr, *SpeedButton
 void buildCoverPage();
 void wireCoverPage();
 
+// F2: on the cover the call-up of a stored estimate (offer to register, the list, the template clean-up,
+// the cover into M_1, the lock shown).
 void SB02Click(ui::Component* sender);
+// The number fields: leaving the estimate number (or, in the "QZN" edition, the job number) on a cover
+// without a construction name takes the stored estimate of that number, unseen.
+void E_MITU_NOExit(ui::Component* sender);
+void E_K_NOChange(ui::Component* sender);
+void E_K_NOExit(ui::Component* sender);
+// Takes the live stored estimate of the number through the call-up list without showing it.
+void loadStoredNumber(int number);
 
 // Cover save into M_1 and cover reset for a new estimate.
 void SpeedButton2Click(ui::Component* sender);
+// The one row of M_1 replaced by the cover on screen; under "単価内税" the cover save also zeroes the rate
+// edit, the call-up leaves it.
+void saveCoverRow(bool zeroRateWithTaxInPrices);
+// The cover's values of a stored cover record (M_1, the stored and the local header) as the edits show them
+// now: number, names, memos, codes, job number, amounts, the given rate and the status. The caller adds the
+// tax rounding, the dates, the computer name and what only its table holds.
+std::vector<cover::RecordValue> coverRecordValues(double rate) const;
 void SpeedButton7Click(ui::Component* sender);
 
 // The money block: forward calculation from the estimate amount, backward from a typed total.

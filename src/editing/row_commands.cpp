@@ -47,6 +47,7 @@ void TForm1::SB04Click(ui::Component*) {
         for (ui::Edit* e : {E_TOKUISAKI_NAME, NEN01})
             if (e->canFocus()) e->setFocus();
         if (gProgramKey.contains(QLatin1String("QZN"))) E_MITU_NO->setReadOnly(false);
+        New1Click(nullptr);
         DM2->screen().showFunctionKeys();
         return;
     }

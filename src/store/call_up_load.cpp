@@ -16,6 +16,7 @@
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
+#include "store/line_progress.h"
 #include "store/store_globals.h"
 
 namespace {
@@ -111,41 +112,6 @@ db::Value valueOf(Take take, const db::Field* f, int counter) {
     }
 }
 
-// The line query's controls are frozen while it is read and come back however the load ends.
-class Frozen {
-  public:
-    explicit Frozen(db::Dataset& d) : d_(d) { d_.disableControls(); }
-    ~Frozen() { d_.enableControls(); }
-    Frozen(const Frozen&) = delete;
-    Frozen& operator=(const Frozen&) = delete;
-
-  private:
-    db::Dataset& d_;
-};
-
-// The progress bar shows while the lines are copied, and is hidden however the copy ends.
-class Progress {
-  public:
-    Progress(ui::ProgressBar& bar, int count)
-        : bar_(bar), count_(count), step_(count > 200 ? count / 200 : 1) {
-        bar_.setMax(count);
-        bar_.setPosition(0);
-        bar_.setVisible(true);
-    }
-    ~Progress() { bar_.setVisible(false); }
-    Progress(const Progress&) = delete;
-    Progress& operator=(const Progress&) = delete;
-    // The bar moves in steps it can show, not at every line.
-    void at(int k) {
-        if (k % step_ == 0 || k == count_) bar_.setPosition(k);
-    }
-
-  private:
-    ui::ProgressBar& bar_;
-    int count_;
-    int step_;
-};
-
 void run(db::Query& q, const QString& text) {
     q.close();
     q.sql().setText(text);
@@ -189,7 +155,7 @@ void copyLines(db::Query& lines, db::Query& work, bool fromShared, ui::ProgressB
     }
     const db::Field* supplier = fromShared ? &lines.fieldByName(QStringLiteral("S_NAME")) : nullptr;
 
-    Progress progress(bar, count);
+    store::Progress progress(bar, count);
     lines.first();
     for (int k = 1; k <= count; ++k) {
         for (const Binding& b : bindings) {
@@ -252,8 +218,8 @@ void TForm_MITU_IN::Button1Click(ui::Component*) {
     gUserFirm = firm;
 
     try {
-        const Frozen frozenShared(*IBQuery2);
-        const Frozen frozenSecond(*IBQuery3);
+        const store::Frozen frozenShared(*IBQuery2);
+        const store::Frozen frozenSecond(*IBQuery3);
         // The live suppliers give the lines' short names.
         IBQ_trd->close();
         IBQ_trd->sql().clear();

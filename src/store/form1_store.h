@@ -1,6 +1,51 @@
 // Members of TForm1 for the estimate register and call-up; included inside the class body by app/form1.h.
 
+// The file menu's items of the register: new estimate, call-up and register (created with the menu bar).
+ui::MenuItem *New1 = nullptr, *N1 = nullptr, *N2 = nullptr;
+
+// The register key (F3): on the cover only, with a fresh view of the shared database, then the body.
 void SB03Click(ui::Component* sender);
+// What follows the entry of the register: the subtotal groups, the lines file, the checks and the
+// overwrite-or-new choice, then the store.
+void registerBody();
+// The hidden grids of the two registration files, and their sources (created with the menu bar).
+ui::DbGrid *DBG_w = nullptr, *DBGrid_FB2 = nullptr;
+db::DataSource *DS_CHK = nullptr, *DS_FB2 = nullptr;
+void buildRegister();
+// Writes the query's rows as a registration file: TAB, no quotes, no title line.
+void exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file);
+// "..\local\" + the number's digits + ".CSV": every working line with the cover's number first.
+void writeLinesFile();
+// The lock, the question and the status of an overwrite; false (after the notice) when it must not run.
+bool overwriteAllowed(int number);
+// Stores header and lines as one new version (a new number when overwriteNumber is 0), then on success
+// the cover's number and lock, the cover text file, "登録しました。", the result globals, the local copy
+// and the purge. A failure is shown once and leaves the stored version, the cover and gRegisterFailed 1.
+void storeRegistration(int overwriteNumber, double coverDate);
+// The shared part of the store, in one atomic write; returns the number stored under.
+int writeSharedVersion(int overwriteNumber, double coverDate);
+// The header row of the number as the cover shows it now, locked.
+std::vector<cover::RecordValue> headerValues(int number, double coverDate);
+// "..\local\TENSOU_H.DFM", the cover's short text block, for other programs.
+void writeCoverTextFile();
+// The local header and all working lines under the number, replacing what the number held, at once.
+void writeLocalCopy(int number, double coverDate);
+// Removes from the shared lines every line deleted 365 days or more ago, of any estimate.
+void purgeOldVersions();
+// Shift+F1 ("復 旧", on the cover): SBS_01 puts back the live local copy of the number into M_2W.
 void SBS_01Click(ui::Component* sender);
+void restoreWorkingLines();
 void SBS_02Click(ui::Component* sender);
+// Shift+F3 ("別工登録"): registers the estimate on the cover under a new number.
 void SBS_03Click(ui::Component* sender);
+
+// The new-estimate command "新規作成" (also the cover's F4) and the items that forward to the cover's keys.
+void New1Click(ui::Component* sender);
+void N1Click(ui::Component* sender);
+void N2Click(ui::Component* sender);
+
+// One row of M_2W read: whether the working estimate has lines.
+bool hasWorkingLines();
+// When M_2W holds lines, asks "見積を登録しますか？" and registers on yes. False when the registration
+// offered did not store the estimate, so the caller must not replace it.
+bool offerRegistration();

@@ -1,5 +1,6 @@
 // Starts the program on a new work area holding a few stored estimates and saves a picture of the call-up
-// list over the editor. Run under a display (xvfb-run, see screenshot.sh):
+// list, or (with the program's second name register_screenshot) of the overwrite-or-new question over the
+// cover. Run under a display (xvfb-run, see screenshot.sh):
 //     store_screenshot <picture.png> [work area folder]
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "store/call_up_list.h"
+#include "store/register_choice.h"
 #include "support/program_screenshot.h"
 
 namespace {
@@ -59,11 +61,21 @@ void addDemoHeaders(TDM2& dm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runProgramScreenshot(argc, argv, "takumo-store-screenshot", [] {
+    const bool question = QString::fromLocal8Bit(argv[0]).endsWith(QStringLiteral("register_screenshot"));
+    return runProgramScreenshot(argc, argv, "takumo-store-screenshot", [question]() -> QWidget* {
         addDemoHeaders(*DM2);
         Form1->setWindowState(ui::WindowState::Normal);
         Form1->setBounds(0, 0, 1600, 1000);
-        Form_MITU_IN->show();
-        return Form_MITU_IN->widget();
+        if (!question) {
+            Form_MITU_IN->show();
+            return Form_MITU_IN->widget();
+        }
+        Form1->E_MITU_NO->setText(QStringLiteral("1002"));
+        Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"山田建設"));
+        Form1->E_KOUJI_NAME->setText(QStringLiteral(u"山田邸新築工事"));
+        Form_kakunin->setLeft(Form1->left() + Form1->SB03->left());
+        Form_kakunin->setTop(Form1->top() + 120);
+        Form_kakunin->show();
+        return nullptr;
     });
 }

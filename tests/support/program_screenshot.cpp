@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -41,7 +43,8 @@ int runProgramScreenshot(int argc, char** argv, const char* instanceKey,
             wait->stop();
             QWidget* window = prepare();
             app.processMessages();
-            const bool saved = window && window->grab().save(picture);
+            const QPixmap shot = window ? window->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+            const bool saved = shot.save(picture);
             std::fprintf(stderr, "%s %s\n", saved ? "saved" : "could not save", qPrintable(picture));
             std::fflush(stderr);
             std::_Exit(saved ? 0 : 1);  // the work area is thrown away: no shut-down

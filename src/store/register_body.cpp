@@ -1,0 +1,160 @@
+// The register key's body: the subtotal groups, the lines file, the checks and the overwrite-or-new choice,
+// then the store of header and lines as one version, the local copy and the purge.
+#include "app/form1.h"
+#include "app/globals.h"
+#include "common/dates.h"
+#include "common/globals.h"
+#include "common/grid_export.h"
+#include "common/message_form.h"
+#include "db/query.h"
+#include "exchange/transfer_file.h"
+#include "os/date_time.h"
+#include "os/numbers.h"
+#include "os/path.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
+#include "store/register_choice.h"
+#include "store/store_globals.h"
+#include "store/subtotals.h"
+#include "ui/screen.h"
+
+namespace {
+
+bool qznEdition() { return gProgramKey.contains(QLatin1String("QZN")); }
+
+}  // namespace
+
+void TForm1::buildRegister() {
+    DS_CHK = hold<db::DataSource>(QStringLiteral("DS_CHK"));
+    DBG_w = new ui::DbGrid(TabSheet10, QStringLiteral("DBG_w"));
+    DS_FB2 = hold<db::DataSource>(QStringLiteral("DS_FB2"));
+    DBGrid_FB2 = new ui::DbGrid(TabSheet10, QStringLiteral("DBGrid_FB2"));
+}
+
+void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file) {
+    source.setDataset(&q);
+    grid.setDataSource(&source);
+    // Both registration files are the shape the lines-file import reads: TAB, no quotes, no title line.
+    gExportHeader = 0;
+    gExportComma = 0;
+    gExportQuote = 2;
+    try {
+        ExportGridToText(file, grid);
+    } catch (...) {
+        grid.setDataSource(nullptr);
+        source.setDataset(nullptr);
+        throw;
+    }
+    grid.setDataSource(nullptr);
+    source.setDataset(nullptr);
+}
+
+void TForm1::writeLinesFile() {
+    db::Query& q = *DM2->IBQ_CHK;
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("select cast(:M_NO as varchar(40)) as M_NO,L_KUBUN,M_KUBUN,S_KUBUN,BL_KUBUN,"
+                               "BM_KUBUN,BS_KUBUN,NAME01,NAME02,NAME03,B_CD,TAN,"));
+    q.sql().add(QStringLiteral("J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,G_MODE,KAMOKU,S_CD,CNT,KU_S_KETA,KU_TAX"));
+    q.sql().add(QStringLiteral("from M_2W order by L_KUBUN,M_KUBUN,CNT"));
+    q.paramByName(QStringLiteral("M_NO")).setString(E_MITU_NO->text().left(40));
+    q.open();
+    try {
+        exportRegistrationFile(q, *DBG_w, *DS_CHK, QStringLiteral("..\\local\\") +
+                                                       exchange::numberDigits(E_MITU_NO->text()) +
+                                                       QStringLiteral(".CSV"));
+    } catch (const std::exception&) {
+        // Nothing in the program reads this file: one that cannot be written leaves the registration as it is.
+    }
+    q.close();
+}
+
+void TForm1::registerBody() {
+    store::recomputeSubtotals(*DM2->IBQ_touroku2);
+    writeLinesFile();
+
+    // The cover edit left runs its exit handler, so the texts read below are the fitted ones.
+    ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
+    TUKI01->setFocus();
+    gLastFocused = TUKI01;
+    NEN01->setFocus();
+    if (E_KOUJI_NAME->text().isEmpty()) {
+        showMessageBox(0, QStringLiteral(u"工事名称を入力してください。"));
+        E_KOUJI_NAME->setFocus();
+        return;
+    }
+    gLastFocused = TUKI01;
+    Panel6->setFocus();
+    os::setCurrentDir(gCurrentDir);
+
+    if (text::toIntDef(E_MITU_NO->text(), 0) > 0 && !qznEdition() && Form_kakunin) {
+        gRegisterChoice = 0;
+        // Just below the register key.
+        Form_kakunin->setLeft(left() + SB03->left());
+        Form_kakunin->setTop(top() + SB03->top() + 100);
+        Form_kakunin->showModal();
+        if (gRegisterChoice < 0) return;
+    }
+
+    // Read once: an impossible date is reported here, and its value counts as a date before now.
+    double coverDate = ReadDateFromEdits(*NEN01, *TUKI01, *HI01);
+    if (E_MITU_NO->text().isEmpty() && coverDate < text::DateTime::now().value()) {
+        if (showMessageBox(1, QStringLiteral(u"本日日付をセットしますか？")) == 1) {
+            coverDate = text::DateTime::today().value();
+            ShowDateInEdits(*NEN01, *TUKI01, *HI01, coverDate);
+        }
+    }
+
+    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
+    DM2->IBQ_touroku->close();
+    const int shown = text::toIntDef(E_MITU_NO->text(), 0);
+    const bool fresh = shown == 0 || gRegisterChoice == 2;
+    if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return;
+    if (!fresh) focusYearField(false);
+    storeRegistration(fresh ? 0 : shown, coverDate);
+}
+
+bool TForm1::overwriteAllowed(int number) {
+    db::Query& q = *DM2->IBQ_touroku;
+    q.close();
+    q.sql().setText(QStringLiteral("select KU_ROCK,MITU_KU from DAT_MITUMORI_H where M_NO=") +
+                    QString::number(number) + QStringLiteral(" and E_DATE04 is null"));
+    q.open();
+    const int lock = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("KU_ROCK")).wholeNumber();
+    const int status = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("MITU_KU")).wholeNumber();
+    q.close();
+    if (lock > 0) {
+        ComboBox2->setItemIndex(1);
+        showMessageBox(0, QStringLiteral(u"上書きするには、ロックを解除して下さい!"));
+        gRegisterChoice = -1;
+        return false;
+    }
+    if (showMessageBox(1, QStringLiteral(u"上書きしてよろしいですか？")) != 1) {
+        focusYearField(false);
+        return false;
+    }
+    if (status == 1) {
+        showMessageBox(0, QStringLiteral(u"この見積は、受注に設定されていますので上書きできません。"));
+        return false;
+    }
+    if (status == -2) {
+        showMessageBox(0, QStringLiteral(u"この見積は、請求書に設定されていますので上書きできません。"));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::SBS_03Click(ui::Component*) {
+    ToolBar3->setVisible(true);
+    ToolBar1->setVisible(false);
+    // Off the cover the register does nothing, and the number stays.
+    if (PageControl1->activePage() == TabSheet1) {
+        const QString number = E_MITU_NO->text();
+        E_MITU_NO->setText(QString());
+        SB03->click();
+        // A registration that did not store gives the cover its number back.
+        if (gRegisterFailed == 1 && E_MITU_NO->text().isEmpty()) E_MITU_NO->setText(number);
+    }
+    ToolBar3->setVisible(true);
+    ToolBar1->setVisible(false);
+}

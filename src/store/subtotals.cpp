@@ -1,0 +1,168 @@
+#include "store/subtotals.h"
+
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "db/query.h"
+#include "db/transaction.h"
+#include "os/numbers.h"
+
+namespace store {
+
+namespace {
+
+struct Level {
+    const char* condition;
+    int parents;  // 0 summary (one parent), 1 breakdown (L_KUBUN), 2 detail (L_KUBUN, M_KUBUN)
+};
+
+const Level kLevels[] = {
+    {"M_KUBUN=0 and S_KUBUN=0", 0},
+    {"M_KUBUN>0 and S_KUBUN=0", 1},
+    {"M_KUBUN>0 and S_KUBUN>0", 2},
+};
+
+const char* const kParentColumns[] = {"L_KUBUN", "M_KUBUN"};
+
+QString parentList(const Level& level) {
+    QString out;
+    for (int i = 0; i < level.parents; ++i) out += QString::fromLatin1(kParentColumns[i]) + u',';
+    return out;
+}
+
+QString parentCondition(const Level& level) {
+    QString out;
+    for (int i = 0; i < level.parents; ++i)
+        out += QStringLiteral(" and %1=:%1").arg(QString::fromLatin1(kParentColumns[i]));
+    return out;
+}
+
+using Parent = std::vector<std::optional<int64_t>>;
+
+Parent parentOf(const db::Query& q, const Level& level) {
+    Parent p;
+    for (int i = 0; i < level.parents; ++i) {
+        const db::Field& f = q.fieldByName(QString::fromLatin1(kParentColumns[i]));
+        p.push_back(f.isNull() ? std::nullopt : std::optional<int64_t>(f.asInteger()));
+    }
+    return p;
+}
+
+void bindParent(db::Query& q, const Level& level, const Parent& p) {
+    for (int i = 0; i < level.parents; ++i) {
+        db::Param& param = q.paramByName(QString::fromLatin1(kParentColumns[i]));
+        if (p[i])
+            param.setInteger(*p[i]);
+        else
+            param.clear();
+    }
+}
+
+bool hasSubtotalRow(db::Query& q, const Level& level) {
+    q.close();
+    q.sql().setText(QStringLiteral("select first 1 CNT from M_2W where KU_S_KETA=-999 and ") +
+                    QString::fromLatin1(level.condition));
+    q.open();
+    const bool found = !q.isEmpty();
+    q.close();
+    return found;
+}
+
+struct Renumber {
+    std::optional<int64_t> cnt;
+    Parent parent;
+    int group;
+};
+
+// Group numbers: each line gets the number of the subtotal row below it within its parent.
+void numberGroups(db::Query& q, const Level& level) {
+    const QString condition = QString::fromLatin1(level.condition);
+    q.close();
+    q.sql().setText(QStringLiteral("select CNT,L_KUBUN,M_KUBUN,G_MODE,KU_S_KETA from M_2W where ") + condition +
+                    QStringLiteral(" order by ") + parentList(level) + QStringLiteral("CNT desc"));
+    q.open();
+    std::vector<Renumber> changes;
+    // A line whose key (CNT and parent) another line shares is written whatever it holds: the statement
+    // that numbered the other one numbered it too.
+    std::set<std::tuple<std::optional<int64_t>, Parent>> seen;
+    Parent current;
+    bool first = true;
+    int group = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        const Parent parent = parentOf(q, level);
+        if (first || parent != current) group = 0;
+        first = false;
+        current = parent;
+        const db::Field& mode = q.fieldByName(QStringLiteral("G_MODE"));
+        const db::Field& kind = q.fieldByName(QStringLiteral("KU_S_KETA"));
+        if (!kind.isNull() && kind.asInteger() == -999) group = text::toIntDef(mode.asString(), 0);
+        const db::Field& cntField = q.fieldByName(QStringLiteral("CNT"));
+        const std::optional<int64_t> cnt =
+            cntField.isNull() ? std::nullopt : std::optional<int64_t>(cntField.asInteger());
+        const bool shared = !seen.insert({cnt, parent}).second;
+        if (shared || mode.isNull() || mode.asFloat() != group) changes.push_back({cnt, parent, group});
+    }
+    q.close();
+    if (changes.empty()) return;
+    q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT=:CNT and ") + condition +
+                    parentCondition(level));
+    for (const Renumber& c : changes) {
+        if (!c.cnt) continue;  // a line without a position cannot be singled out
+        q.paramByName(QStringLiteral("G_MODE")).setInteger(c.group);
+        q.paramByName(QStringLiteral("CNT")).setInteger(*c.cnt);
+        bindParent(q, level, c.parent);
+        q.execSQL();
+    }
+}
+
+struct GroupSum {
+    Parent parent;
+    double group;
+    double kin03, kin04;
+};
+
+// Group sums into the subtotal rows of the same parent and number.
+void sumGroups(db::Query& q, const Level& level) {
+    const QString condition = QString::fromLatin1(level.condition);
+    const QString parents = parentList(level);
+    q.close();
+    q.sql().setText(QStringLiteral("select ") + parents +
+                    QStringLiteral("G_MODE,coalesce(sum(KIN_03),0) as S03,coalesce(sum(KIN_04),0) as S04 "
+                                   "from M_2W where ") +
+                    condition + QStringLiteral(" and G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)") +
+                    QStringLiteral(" group by ") + parents + QStringLiteral("G_MODE"));
+    q.open();
+    std::vector<GroupSum> sums;
+    for (q.first(); !q.eof(); q.next())
+        sums.push_back({parentOf(q, level), q.fieldByName(QStringLiteral("G_MODE")).asFloat(),
+                        q.fieldByName(QStringLiteral("S03")).asFloat(),
+                        q.fieldByName(QStringLiteral("S04")).asFloat()});
+    q.close();
+    if (sums.empty()) return;
+    q.sql().setText(QStringLiteral("update M_2W set KIN_03=:KIN_03,KIN_04=:KIN_04 where KU_S_KETA=-999 and ") +
+                    condition + QStringLiteral(" and G_MODE=:G_MODE") + parentCondition(level));
+    for (const GroupSum& s : sums) {
+        q.paramByName(QStringLiteral("KIN_03")).setFloat(s.kin03);
+        q.paramByName(QStringLiteral("KIN_04")).setFloat(s.kin04);
+        q.paramByName(QStringLiteral("G_MODE")).setFloat(s.group);
+        bindParent(q, level, s.parent);
+        q.execSQL();
+    }
+}
+
+}  // namespace
+
+void recomputeSubtotals(db::Query& q) {
+    db::AtomicScope scope(*q.transaction());
+    for (const Level& level : kLevels) {
+        if (!hasSubtotalRow(q, level)) continue;
+        numberGroups(q, level);
+        sumGroups(q, level);
+    }
+    q.close();
+    scope.commit();
+}
+
+}  // namespace store

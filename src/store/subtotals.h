@@ -1,0 +1,16 @@
+#pragma once
+
+namespace db {
+class Query;
+}
+
+namespace store {
+
+// The subtotal groups of the working lines in M_2W, recomputed level by level (summary, breakdown, detail)
+// and parent by parent. Reading a parent's lines from the last CNT up, each line gets in G_MODE the number
+// of the subtotal row (KU_S_KETA -999) below it, 0 below the last one; each subtotal row gets KIN_03 and
+// KIN_04 summed over the lines of its group. A level without a subtotal row is left untouched. The whole
+// recomputation is stored at once or not at all, on the query's (local) transaction.
+void recomputeSubtotals(db::Query& q);
+
+}  // namespace store

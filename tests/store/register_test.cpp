@@ -1,0 +1,333 @@
+// The register key on the cover: subtotal groups, one new version of header and lines stored whole or not
+// at all, the registration files, the local copy and the purge; the restore from the local copy.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/globals.h"
+#include "app/shell_globals.h"
+#include "common/message_form.h"
+#include "common/testing/message_script.h"
+#include "cover_fixture.h"
+#include "os/date_time.h"
+#include "os/line_list.h"
+#include "store/register_choice.h"
+#include "store/store_globals.h"
+#include "store/subtotals.h"
+
+namespace {
+
+const QString kStored = QStringLiteral(u"登録しました。");
+const QString kDateQuestion = QStringLiteral(u"本日日付をセットしますか？");
+const QString kFailed = QStringLiteral(u"見積を登録できませんでした。");
+
+class Register : public CoverFixture {
+  protected:
+    void SetUp() override {
+        CoverFixture::SetUp();
+        Form_kakunin = harness().createForm<TForm_kakunin>(QStringLiteral("Form_kakunin"));
+        gRegisterChoice = 0;
+        gRegisterFailed = 0;
+        gEstimateSaved = 0;
+        gSessionHandedOver = 1;
+        gProgramKey = QStringLiteral("TAKUMO");
+        gCurrentDir = QDir::currentPath();
+        gPcName = QStringLiteral("WS1");
+        runShared({"delete from DAT_MITUMORI_H", "delete from DAT_MITUMORI_M"});
+        // The lock column of the local copy, as the start-up adds it.
+        runLocal({"ALTER TABLE DAT_MITUMORI_H ADD KU_ROCK SMALLINT", "delete from M_2W"});
+        form().E_KOUJI_NAME->setText(QStringLiteral(u"倉庫新築工事"));
+    }
+    // A working line: CNT, the level numbers, a name and the amounts KIN_03, KIN_04.
+    void line(int cnt, int l, int m, int s, const QString& name, double kin03 = 0, double kin04 = 0,
+              const QString& more = {}, const QString& moreValues = {}) {
+        addLine(cnt, QStringLiteral("L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_03,KIN_04") + more,
+                QStringLiteral("%1,%2,%3,'%4',%5,%6").arg(l).arg(m).arg(s).arg(name).arg(kin03).arg(kin04) +
+                    moreValues);
+    }
+    // F3 on a cover without a number: the date question answered no, then the notice.
+    void registerNew(ui::SpeedButton* key = nullptr) {
+        common::testing::expectMessage(harness().script(), kDateQuestion, 2);
+        common::testing::expectMessage(harness().script(), kStored, 1);
+        if (key)
+            key->click();
+        else
+            harness().pressKey(ui::Key::f(3));
+        harness().script().verifyDone();
+    }
+    // F3 on a numbered cover: "上書登録 &U", then the overwrite question answered yes.
+    void overwrite(const QString& then) {
+        harness().script().expectForm<TForm_kakunin>("Form_kakunin",
+                                                     [](TForm_kakunin& k) { k.SpeedButton1->userClick(); });
+        common::testing::expectMessage(harness().script(), QStringLiteral(u"上書きしてよろしいですか？"), 1);
+        common::testing::expectMessage(harness().script(), then, 1);
+        harness().pressKey(ui::Key::f(3));
+        harness().script().verifyDone();
+    }
+    void unlock() {
+        form().ComboBox2->setItemIndex(0);
+        common::testing::expectMessage(harness().script(), QStringLiteral(u"ロックを解除してよろしいですか？"), 1);
+        form().ComboBox2CloseUp(nullptr);
+    }
+    QString number() { return form().E_MITU_NO->text(); }
+    QStringList liveSharedNames() {
+        return sharedColumn("select NAME01 from DAT_MITUMORI_M where E_DATE04 is null and M_NO=" + number() +
+                            " order by CNT");
+    }
+    QStringList fileLines(const QString& name) { return text::LineList::fromFile(name).lines(); }
+};
+
+TEST_F(Register, ANewEstimateGetsTheGeneratorsNumberAndIsStoredAsOneLockedVersion) {
+    // A higher number stored earlier from this computer does not become the new estimate's number.
+    runShared({"SET GENERATOR MITUMORI_H_ID TO 500",
+               "insert into DAT_MITUMORI_H (M_NO,PC_NAME,E_DATE04) values (900,'WS1',CURRENT_DATE)"});
+    line(1, 1, 0, 0, "summary one", 100, 150);
+    line(1, 1, 1, 0, "breakdown");
+    line(1, 1, 1, 1, "detail");
+    line(2, 2, 0, 0, "summary two", 200, 250, ",PC_NAME", ",'OTHER'");
+    registerNew();
+
+    EXPECT_EQ(number(), "501");
+    EXPECT_EQ(gRegisterFailed, 0);
+    EXPECT_EQ(gEstimateSaved, 1);
+    EXPECT_EQ(gSessionHandedOver, 0);
+    EXPECT_EQ(form().ComboBox2->text(), QStringLiteral(u"ロック"));
+    EXPECT_EQ(sharedValue("select count(*) || '/' || max(KU_ROCK) || '/' || max(NAME02) || '/' || max(PC_NAME) "
+                          "from DAT_MITUMORI_H where M_NO=501 and E_DATE04 is null"),
+              QStringLiteral(u"1/1/倉庫新築工事/WS1"));
+    EXPECT_EQ(sharedColumn("select CNT from DAT_MITUMORI_M where M_NO=501 order by CNT"),
+              QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(sharedColumn("select distinct PC_NAME from DAT_MITUMORI_M where M_NO=501"), QStringList{"WS1"});
+    EXPECT_EQ(sharedValue("select NAME01 from DAT_MITUMORI_M where M_NO=501 and CNT=4"), "summary two");
+
+    // The files: the cover block starts with the number; the lines file was named before the number
+    // existed; the stored lines in MITU.CSV; all TAB-separated, without quotes or a title line.
+    EXPECT_EQ(fileLines("..\\local\\TENSOU_H.DFM").value(0), "501");
+    const QStringList linesFile = fileLines("..\\local\\.CSV");
+    ASSERT_EQ(linesFile.size(), 4);
+    EXPECT_EQ(linesFile[0].split('\t').size(), 24);
+    EXPECT_EQ(linesFile[0].split('\t').value(0), "");
+    EXPECT_EQ(linesFile[0].split('\t').value(7), "summary one");
+    const QStringList stored = fileLines("..\\LOCAL\\MITU.CSV");
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored[0].split('\t').size(), 36);
+    EXPECT_FALSE(stored.join("").contains('"'));
+
+    // The local copy: one header, every working line, all under the number.
+    EXPECT_EQ(localValue("select count(*) || '/' || max(KU_ROCK) from DAT_MITUMORI_H where M_NO=501"), "1/1");
+    EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=501 and E_DATE04 is null"), "4");
+    EXPECT_EQ(localColumn("select distinct M_NO from M_2W"), QStringList{"501"});
+}
+
+TEST_F(Register, SubtotalGroupsAreRecomputedPerLevelAndParent) {
+    // Summary lines with a subtotal row numbered 1 at CNT 3.
+    line(1, 1, 0, 0, "s1", 100, 150);
+    line(2, 2, 0, 0, "s2", 200, 250);
+    line(3, 3, 0, 0, "subtotal", 9, 9, ",KU_S_KETA,G_MODE", ",-999,1");
+    line(4, 4, 0, 0, "s4", 300, 350, ",G_MODE", ",1");
+    line(5, 5, 0, 0, "s5", 400, 450);
+    // The breakdown lines of two summary lines, each parent numbered by its own subtotal row.
+    line(1, 1, 1, 0, "b11", 10, 11);
+    line(2, 1, 2, 0, "b1 subtotal", 0, 0, ",KU_S_KETA,G_MODE", ",-999,2");
+    line(3, 1, 3, 0, "b13", 5, 5, ",G_MODE", ",2");
+    line(1, 2, 1, 0, "b21", 1, 1);
+    line(2, 2, 2, 0, "b22", 2, 2);
+    line(3, 2, 3, 0, "b2 subtotal", 0, 0, ",KU_S_KETA,G_MODE", ",-999,4");
+    line(4, 2, 4, 0, "b24", 7, 7);
+    // A level without a subtotal row is left as it is.
+    line(1, 1, 1, 1, "d111", 1, 1, ",G_MODE", ",7");
+    registerNew();
+
+    auto column = [this](const char* condition, const char* what) {
+        return localColumn(QStringLiteral("select %1 from M_2W where %2 order by L_KUBUN,M_KUBUN,CNT")
+                               .arg(what, condition));
+    };
+    EXPECT_EQ(column("M_KUBUN=0", "G_MODE"), QStringList({"1", "1", "1", "0", "0"}));
+    EXPECT_EQ(column("KU_S_KETA=-999 and M_KUBUN=0", "cast(KIN_03 as integer) || '/' || cast(KIN_04 as integer)"), QStringList{"300/400"});
+    EXPECT_EQ(column("M_KUBUN>0 and S_KUBUN=0", "G_MODE"),
+              QStringList({"2", "2", "0", "4", "4", "4", "0"}));
+    EXPECT_EQ(column("KU_S_KETA=-999 and M_KUBUN>0", "cast(KIN_03 as integer) || '/' || cast(KIN_04 as integer)"),
+              QStringList({"10/11", "3/3"}));
+    EXPECT_EQ(column("S_KUBUN>0", "G_MODE"), QStringList{"7"});
+    // The stored lines carry the groups.
+    EXPECT_EQ(sharedValue("select cast(G_MODE as integer) || '/' || cast(KIN_03 as integer) from DAT_MITUMORI_M "
+                          "where NAME01='subtotal'"), "1/300");
+}
+
+TEST_F(Register, WithoutSubtotalRowsTheLinesStayAsTheyAre) {
+    line(1, 1, 0, 0, "s1", 100, 150, ",G_MODE", ",3");
+    line(2, 2, 0, 0, "s2", 200, 250);
+    line(1, 1, 1, 0, "b11", 10, 11, ",G_MODE", ",5");
+    store::recomputeSubtotals(local());
+    EXPECT_EQ(localColumn("select coalesce(G_MODE, -1) from M_2W order by M_KUBUN,CNT"),
+              QStringList({"3", "-1", "5"}));
+}
+
+TEST_F(Register, AnOverwriteNeedsTheLockReleasedAndStampsEveryOlderVersion) {
+    line(1, 1, 0, 0, "first version", 100, 150);
+    registerNew();
+    const QString n = number();
+    // Registered again at once: refused by the lock that the first registration set.
+    harness().script().expectForm<TForm_kakunin>("Form_kakunin",
+                                                 [](TForm_kakunin& k) { k.SpeedButton1->userClick(); });
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"上書きするには、ロックを解除して下さい!"), 1);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    EXPECT_EQ(gRegisterChoice, -1);
+    EXPECT_EQ(gRegisterFailed, 1);
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M where M_NO=" + n), "1");
+
+    for (const char* name : {"second version", "third version"}) {
+        unlock();
+        runLocal({QStringLiteral("update M_2W set NAME01='%1'").arg(name)});
+        overwrite(kStored);
+        EXPECT_EQ(number(), n);
+        EXPECT_EQ(gRegisterFailed, 0);
+        EXPECT_EQ(liveSharedNames(), QStringList{name});
+    }
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H where M_NO=" + n), "1");
+    EXPECT_EQ(sharedValue("select KU_ROCK from DAT_MITUMORI_H where M_NO=" + n), "1");
+    // Both older versions carry today's date, the first one renewed by the last registration.
+    EXPECT_EQ(sharedColumn("select NAME01 from DAT_MITUMORI_M where E_DATE04=CURRENT_DATE and M_NO=" + n +
+                           " order by NAME01"),
+              QStringList({"first version", "second version"}));
+}
+
+TEST_F(Register, OnlyLinesReachableFromASummaryLineAreStoredEachOnce) {
+    line(1, 1, 0, 0, "summary");
+    line(2, 1, 0, 0, "summary sharing its number");
+    line(1, 1, 1, 0, "breakdown");
+    line(1, 1, 1, 1, "detail");
+    line(1, 5, 1, 0, "breakdown without summary");
+    line(1, 5, 1, 1, "detail under it");
+    line(1, 1, 7, 1, "detail without breakdown");
+    line(3, 0, 0, 0, "level 0");
+    registerNew();
+    const QStringList stored = {"breakdown", "detail", "summary", "summary sharing its number"};
+    EXPECT_EQ(sharedColumn("select NAME01 from DAT_MITUMORI_M order by NAME01"), stored);
+    QStringList fileNames;
+    for (const QString& l : fileLines("..\\LOCAL\\MITU.CSV")) fileNames << l.split('\t').value(9);
+    fileNames.sort();
+    EXPECT_EQ(fileNames, stored);
+    EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "8");
+}
+
+TEST_F(Register, AFailedStoreLeavesTheVersionStoredBeforeAndTheCover) {
+    runShared({"CREATE EXCEPTION LINE_REFUSED 'line refused'",
+               "CREATE TRIGGER REFUSE_THIRD FOR DAT_MITUMORI_M ACTIVE BEFORE INSERT AS BEGIN "
+               "IF (NEW.CNT = 3 AND NEW.NAME01 = 'new') THEN EXCEPTION LINE_REFUSED; END"});
+    for (int cnt = 1; cnt <= 4; ++cnt) line(cnt, cnt, 0, 0, "old");
+    registerNew();
+    const QString n = number();
+    const QString header = "select NAME02 || '/' || E_DATE02 || '/' || coalesce(KU_ROCK, 0) from DAT_MITUMORI_H where M_NO=" + n;
+    unlock();
+    const QString storedBefore = sharedValue(header);
+
+    struct Row {
+        const char* what;
+        const char* numberBefore;  // E_MITU_NO on the cover
+    };
+    for (const Row& r : {Row{"an overwrite", "same"}, Row{"a new estimate", ""}}) {
+        SCOPED_TRACE(r.what);
+        const QString before = QString(r.numberBefore) == "same" ? n : QString();
+        form().E_MITU_NO->setText(before);
+        form().E_KOUJI_NAME->setText(QStringLiteral(u"変更した工事"));
+        runLocal({"update M_2W set NAME01='new'"});
+        if (before.isEmpty()) {
+            common::testing::expectMessage(harness().script(), kDateQuestion, 2);
+            common::testing::expectMessage(harness().script(), kFailed, 1);
+            harness().pressKey(ui::Key::f(3));
+            harness().script().verifyDone();
+        } else {
+            overwrite(kFailed);
+        }
+        EXPECT_EQ(gRegisterFailed, 1);
+        EXPECT_EQ(number(), before);
+        EXPECT_EQ(form().E_KOUJI_NAME->text(), QStringLiteral(u"変更した工事"));
+        EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H"), "1");
+        EXPECT_EQ(sharedValue(header), storedBefore);
+        EXPECT_EQ(sharedColumn("select NAME01 from DAT_MITUMORI_M where E_DATE04 is null and M_NO=" + n),
+                  QStringList({"old", "old", "old", "old"}));
+        EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M"), "4");
+        EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where NAME01='new'"), "0");
+    }
+}
+
+TEST_F(Register, ANumberTextThatIsNoWholeNumberIsRegisteredAsNew) {
+    line(1, 1, 0, 0, "summary");
+    form().E_MITU_NO->setText("12a");
+    // No overwrite-or-new question and, with a text in the number, no date question.
+    common::testing::expectMessage(harness().script(), kStored, 1);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    EXPECT_EQ(number(), "1");
+    EXPECT_EQ(fileLines("..\\local\\12.CSV").value(0).split('\t').value(0), "12a");
+}
+
+TEST_F(Register, ThePurgeRemovesLinesDeletedAYearAgoOfEveryNumber) {
+    const text::DateTime today = text::DateTime::today();
+    auto deletedDaysAgo = [&](int number, const char* name, int days) {
+        const QString date = days < 0 ? QStringLiteral("null")
+                                      : QStringLiteral("'%1'").arg(text::DateTime(today.value() - days)
+                                                                       .toQDate()
+                                                                       .toString(Qt::ISODate));
+        runShared({QStringLiteral("insert into DAT_MITUMORI_M (M_NO,CNT,NAME01,E_DATE02,E_DATE04) values "
+                                  "(%1,1,'%2','2000-01-01',%3)")
+                       .arg(number)
+                       .arg(name, date)});
+    };
+    deletedDaysAgo(70, "365 days", 365);
+    deletedDaysAgo(70, "364 days", 364);
+    deletedDaysAgo(70, "live and old", -1);
+    deletedDaysAgo(71, "other number, 400 days", 400);
+    line(1, 1, 0, 0, "summary");
+    registerNew();
+    EXPECT_EQ(sharedColumn("select NAME01 from DAT_MITUMORI_M where M_NO in (70,71) order by NAME01"),
+              QStringList({"364 days", "live and old"}));
+}
+
+TEST_F(Register, TheRestorePutsBackTheLiveLocalCopyOfTheNumber) {
+    runLocal({"insert into DAT_MITUMORI_M (M_NO,CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,E_DATE04) values "
+              "(25,1,1,0,0,'closed',CURRENT_DATE)",
+              "insert into DAT_MITUMORI_M (M_NO,CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01) values (25,7,1,0,0,'copy')",
+              "insert into DAT_MITUMORI_M (M_NO,CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01) values (25,8,1,1,0,'copy')",
+              "insert into DAT_MITUMORI_M (M_NO,CNT,NAME01) values (26,1,'other number')"});
+    auto working = [this] { return localColumn("select M_NO || '/' || CNT || '/' || NAME01 from M_2W order by CNT"); };
+    struct Row {
+        const char* what;
+        const char* number;
+        ui::TabSheet* TForm1::*page;
+        QStringList after;
+    };
+    const QStringList untouched{"0/1/edited"};
+    const Row rows[] = {
+        {"off the cover", "25", &TForm1::TabSheet2, untouched},
+        {"a number without a live copy", "27", &TForm1::TabSheet1, untouched},
+        {"the number's copy", "25", &TForm1::TabSheet1, {"25/7/copy", "25/8/copy"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        runLocal({"delete from M_2W", "insert into M_2W (M_NO,CNT,NAME01) values (0,1,'edited')"});
+        form().PageControl1->setActivePage(form().*r.page);
+        form().E_MITU_NO->setText(r.number);
+        form().SBS_01->click();
+        EXPECT_EQ(working(), r.after);
+    }
+}
+
+TEST_F(Register, SeparateRegistrationStoresUnderANewNumberOnTheCoverOnly) {
+    line(1, 1, 0, 0, "summary");
+    registerNew();
+    const QString first = number();
+    // Off the cover nothing happens, and the number stays.
+    form().PageControl1->setActivePage(form().TabSheet2);
+    form().SBS_03->click();
+    EXPECT_EQ(number(), first);
+    form().PageControl1->setActivePage(form().TabSheet1);
+    registerNew(form().SBS_03);
+    // Without the overwrite-or-new question the estimate went in anew; the first one stays.
+    EXPECT_EQ(number().toInt(), first.toInt() + 1);
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H where E_DATE04 is null"), "2");
+}
+
+}  // namespace
