@@ -42,6 +42,7 @@ TForm1::TForm1() : ui::Form(QStringLiteral("Form1")) {
     buildSheetPages();
     buildMenuBar();
     buildEditing();
+    buildRateChange();
     buildShell();
 
     onCreate = [this](ui::Component* s) { FormCreate(s); };

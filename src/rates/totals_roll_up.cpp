@@ -1,5 +1,6 @@
 #include "rates/totals_roll_up.h"
 
+#include "db/field.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "sheets/line_amount.h"
@@ -35,32 +36,32 @@ RollUpPass groupRowPass(int level, const QStringList& keys, const QString& child
                  ",KIN_03=" + groupAmountSql(level, s3, "J_KAZU", true), "where KAMOKU>997", "and " + rowWhere});
 }
 
-struct Group {
-    std::vector<long long> keys;
-    double s3 = 0, s4 = 0;
-};
+}  // namespace
 
-void runPass(db::Query& reader, db::Query& writer, const RollUpPass& p) {
+void runGroupedPass(db::Query& reader, db::Query& writer, const RollUpPass& p) {
+    struct Group {
+        std::vector<long long> keys;
+        sheets::Bindings sums;
+    };
     sheets::openSql(reader, {p.select});
     // Read whole before writing: the updates would otherwise change rows under the open cursor.
     std::vector<Group> groups;
     for (; !reader.eof(); reader.next()) {
         Group g;
         for (const QString& k : p.keys) g.keys.push_back(reader.fieldByName(k).wholeNumber());
-        g.s3 = sheets::numberOf(reader.fieldByName("KIN_03"));
-        g.s4 = sheets::numberOf(reader.fieldByName("KIN_04"));
+        for (const auto& [field, param] : {std::pair{"KIN_03", "S3"}, {"KIN_04", "S4"}})
+            if (const db::Field* f = reader.findField(QString::fromLatin1(field)))
+                g.sums.emplace_back(QString::fromLatin1(param), sheets::numberOf(*f));
         groups.push_back(g);
     }
     reader.close();
     for (const Group& g : groups) {
-        sheets::Bindings values{{"S3", g.s3}, {"S4", g.s4}};
+        sheets::Bindings values = g.sums;
         for (int i = 0; i < p.keys.size(); ++i) values.emplace_back(p.keys[i], int64_t(g.keys[size_t(i)]));
         sheets::runSql(writer, {p.update}, values);
     }
     sheets::commitOn(writer);
 }
-
-}  // namespace
 
 QString groupAmountSql(int level, const QString& price, const QString& quantity, bool cost) {
     const int priceUnit = cost ? gSupplierRounding : gCalcOptA;
@@ -82,7 +83,7 @@ std::vector<RollUpPass> rollUpPasses() {
 void rollUpTotals(db::Query& reader, db::Query& writer) {
     db::AtomicScope scope(*writer.transaction());
     reader.close();
-    for (const RollUpPass& p : rollUpPasses()) runPass(reader, writer, p);
+    for (const RollUpPass& p : rollUpPasses()) runGroupedPass(reader, writer, p);
     scope.commit();
 }
 

@@ -27,8 +27,8 @@ void copyToScratch(db::Query& writer);
 // Its two statements, each followed by "COMMIT".
 QStringList scratchCopyStatements();
 
-// One pass of the roll-up: a grouped select of the sums KIN_03 and KIN_04 by the keys, and the update run
-// for each of its rows with the sums bound as S3 and S4 and each key by its own name.
+// One pass of the roll-up: a grouped select of the sums KIN_03 and KIN_04 (or one of them) by the keys, and
+// the update run for each of its rows with the sums bound as S3 and S4 and each key by its own name.
 struct RollUpPass {
     QStringList keys;
     QString select;
@@ -36,6 +36,9 @@ struct RollUpPass {
 };
 // The five passes in their order.
 std::vector<RollUpPass> rollUpPasses();
+// Runs one pass: the select read whole, then the update for each of its rows with the sums of KIN_03 and
+// KIN_04 the select gives bound as S3 and S4, then "COMMIT".
+void runGroupedPass(db::Query& reader, db::Query& writer, const RollUpPass& p);
 
 // The amount of a row priced at `price` (an SQL expression) by its quantity column, by the amount rule of
 // the sheets at that level; the price itself while the quantity is empty or 0, as the sheets price a parent.

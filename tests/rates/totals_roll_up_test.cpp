@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "rates/rate_dialog.h"
-#include "stored_estimates_fixture.h"
+#include "rate_change_fixture.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class TotalsRollUp : public StoredEstimatesFixture {
+class TotalsRollUp : public RateChangeFixture {
   protected:
     // CNT, levels, KAMOKU, KU_S_KETA, G_MODE, quantities and amounts as SQL texts.
     void line(int cnt, int l, int m, int s, const QString& kamoku, const QString& keta, const QString& group,
@@ -27,15 +27,6 @@ class TotalsRollUp : public StoredEstimatesFixture {
         const Row r = localRows(QStringLiteral("select KIN_02,KIN_04,KIN_01,KIN_03 from M_2W where CNT=%1").arg(cnt))
                           .at(0);
         return r.at("KIN_02") + "/" + r.at("KIN_04") + " " + r.at("KIN_01") + "/" + r.at("KIN_03");
-    }
-    QStringList whole() {
-        QStringList out;
-        for (const Row& r : localRows("select * from M_2W order by CNT")) {
-            QStringList cells;
-            for (const auto& [k, v] : r) cells << k + "=" + v;
-            out << cells.join(',');
-        }
-        return out;
     }
 };
 

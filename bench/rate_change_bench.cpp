@@ -1,0 +1,163 @@
+// The rate change on estimates of 5,000 and 20,000 lines (a summary line every 100 lines, a breakdown line
+// every 10): one repricing command ("見積　→　見積" on the whole estimate) with its group rows and the totals
+// roll-up, and the command's refresh on the summary page (the sheet written back, the dialog cancelled, the
+// totals summed, the breakdown page and the summary page shown again). Each figure is the median of its
+// repetitions, printed beside the median of the bare engine in the same repetitions: for the repricing the
+// same statements through the C API, for the refresh the rows it reads (the totals, the summary lines and
+// the breakdown lines of the current one). Goals: repricing under 200 ms of database work and the refresh
+// under 100 ms per page switch at 5,000 lines; 20,000 lines at most 4.5 times that.
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "app/form1.h"
+#include "app/program_forms.h"
+#include "app/schema.h"
+#include "bare_engine.h"
+#include "common/testing/message_script.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "estimate_generator.h"
+#include "rates/rate_dialog.h"
+#include "rates/repricing.h"
+#include "rates/totals_roll_up.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
+#include "ui/testing/harness.h"
+
+namespace {
+
+struct Work {
+    QTemporaryDir dir;
+    QString local;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+
+    explicit Work(int lines) {
+        local = benchdata::makeWorkArea(dir.path(), lines);
+        createProgramForms(harness.app());
+        form = Form1;
+        form->onShow = nullptr;  // the databases are opened here
+        form->IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
+        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase1->createDatabase();
+        form->IBDatabase2->setDatabaseName(local);
+        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase2->connect();
+        db::Query& q = *DM2->IBQ_touroku2;
+        schema::createLineTable(q, schema::LineTable::M2X);
+        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+        schema::ensureLineIndexes(q);
+        form->show();
+    }
+    ~Work() {
+        for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
+        form->IBDatabase1->disconnect();
+        form->IBDatabase2->disconnect();
+    }
+};
+
+std::unique_ptr<Work> gWork;
+int gWorkLines = 0;
+
+Work& work(int lines) {
+    if (gWorkLines != lines) {
+        gWork.reset();
+        gWork = std::make_unique<Work>(lines);
+        gWorkLines = lines;
+    }
+    return *gWork;
+}
+
+void report(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& bare) {
+    state.counters["median_ms"] = benchdata::median(program);
+    state.counters["bare_engine_median_ms"] = benchdata::median(bare);
+}
+
+// The grouped updates of one pass through the bare session: the select's rows, each bound as the keys and
+// then the sums under their names.
+void bareGroupedPass(benchdata::BareSession& raw, const rates::RollUpPass& p, const QStringList& sums) {
+    std::vector<benchdata::BareSession::Params> runs;
+    for (const auto& row : raw.select(p.select)) {
+        benchdata::BareSession::Params params;
+        for (int i = 0; i < p.keys.size(); ++i) params.emplace_back(p.keys[i], row[size_t(i)]);
+        for (int i = 0; i < sums.size(); ++i) params.emplace_back(sums[i], row[size_t(p.keys.size() + i)]);
+        runs.push_back(params);
+    }
+    if (!runs.empty()) raw.execute(p.update, runs);
+}
+
+// "見積　→　見積" at 100 % (the prices stay, so every repetition does the same work), 切り捨て, 壱円単位, on
+// the cover: the whole estimate.
+void BM_Repricing(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    Work& w = work(lines);
+    TForm_kakeritu& d = *Form_kakeritu;
+    d.E_RITU_1->setText(QStringLiteral("100"));
+    d.RadioGroup2->setItemIndex(0);
+    d.RadioGroup1->setItemIndex(0);
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        common::testing::expectMessage(w.harness.script(), rates::repricingQuestion(1), 1);
+        const double ms = benchdata::elapsedMs([&] { d.repriceClick(1); });
+        state.SetIterationTime(ms / 1000);
+        program.push_back(ms);
+        benchdata::BareSession raw(w.local);
+        bare.push_back(benchdata::elapsedMs([&] {
+            const rates::RepricingScope all;
+            raw.begin();
+            raw.execute(rates::repricingPriceSql(1, -1, 1, all), {{{"R", 100.0}}});
+            raw.execute(rates::repricingAmountSql(1, 1, all));
+            for (const rates::RollUpPass& p : rates::repricingGroupSteps(1)) bareGroupedPass(raw, p, {"S4"});
+            for (const rates::RollUpPass& p : rates::rollUpPasses()) bareGroupedPass(raw, p, {"S3", "S4"});
+            raw.commit();
+        }));
+    }
+    report(state, program, bare);
+    state.counters["lines"] = lines;
+}
+
+// Shift+F9 on the summary page with its first line current, the dialog cancelled at once.
+void BM_RefreshOnTheSummaryPage(benchmark::State& state) {
+    const int lines = int(state.range(0));
+    Work& w = work(lines);
+    if (w.form->PageControl1->activePage() != w.form->TabSheet2) w.form->PageControl1->setActivePage(w.form->TabSheet2);
+    std::vector<double> program, bare;
+    for (auto _ : state) {
+        w.harness.script().expectForm<TForm_kakeritu>(
+            "Form_kakeritu", [](TForm_kakeritu& d) { d.BitBtn1->click(); });
+        const double ms = benchdata::elapsedMs([&] { w.form->SBS_09->click(); });
+        state.SetIterationTime(ms / 1000);
+        program.push_back(ms);
+        benchdata::BareSession raw(w.local);
+        bare.push_back(benchdata::elapsedMs([&] {
+            raw.begin();
+            raw.select("select sum(KIN_04) as KIN_04,sum(KIN_03) as KIN_03 from M_2W where L_KUBUN>0 and "
+                       "M_KUBUN=0 and S_KUBUN=0 and (J_KAZU<>0 or M_KAZU<>0)");
+            raw.select("select * from M_2W where M_KUBUN=0 and S_KUBUN=0 order by L_KUBUN");
+            raw.select("select * from M_2W where L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0 order by M_KUBUN");
+            raw.commit();
+        }));
+    }
+    report(state, program, bare);
+    state.counters["per_switch_ms"] = benchdata::median(program) / 2;
+    state.counters["lines"] = lines;
+}
+
+#define TIMED ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9)
+BENCHMARK(BM_Repricing)->Arg(5000) TIMED;
+BENCHMARK(BM_RefreshOnTheSummaryPage)->Arg(5000) TIMED;
+BENCHMARK(BM_Repricing)->Arg(20000) TIMED;
+BENCHMARK(BM_RefreshOnTheSummaryPage)->Arg(20000) TIMED;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    // Before the client library shuts down at exit.
+    gWork.reset();
+    benchmark::Shutdown();
+    return 0;
+}

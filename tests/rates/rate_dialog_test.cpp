@@ -1,0 +1,183 @@
+// The rate-change dialog on its own: its previews by row and event, the row highlight and what it keeps
+// between showings.
+#include <gtest/gtest.h>
+
+#include "rate_change_fixture.h"
+#include "sheets/sheet_globals.h"
+#include "ui/key.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using Trigger = TForm_kakeritu::Trigger;
+
+class RateDialog : public RateChangeFixture {
+  protected:
+    TForm_kakeritu& d() { return *Form_kakeritu; }
+    void SetUp() override {
+        RateChangeFixture::SetUp();
+        d().show();
+    }
+    void TearDown() override {
+        d().close();
+        RateChangeFixture::TearDown();
+    }
+    // 後見積 and 後実行 after the event, both set to a mark first so the event must write them.
+    QString after(int row, Trigger trigger, const QString& rate) {
+        ui::Edit& edit = *d().rows[size_t(row - 1)].rate;
+        d().BitBtn1->setFocus();
+        edit.setText({});
+        d().E_KIN_02->setText("x");
+        d().E_KIN_06->setText("x");
+        switch (trigger) {
+            case Trigger::MouseOver:
+                edit.setText(rate);
+                d().E_KIN_02->setText("x");
+                d().E_KIN_06->setText("x");
+                hover(*d().rows[size_t(row - 1)].button);
+                break;
+            case Trigger::Entering:
+                edit.setText(rate);
+                d().E_KIN_02->setText("x");
+                d().E_KIN_06->setText("x");
+                edit.setFocus();
+                break;
+            case Trigger::Typing:
+                edit.setFocus();
+                d().E_KIN_02->setText("x");
+                d().E_KIN_06->setText("x");
+                if (rate.isEmpty()) {
+                    harness().typeText("1");
+                    harness().pressKey(ui::Key::Back);
+                } else {
+                    harness().typeText(rate);
+                }
+                break;
+        }
+        return d().E_KIN_02->text() + " | " + d().E_KIN_06->text();
+    }
+    bool blue(int row) {
+        const TForm_kakeritu::Row& r = d().rows[size_t(row - 1)];
+        const bool on = r.button->fontColor() == ui::colors::Blue;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{r.caption, r.operation, r.text})
+            EXPECT_EQ(c->fontColor() == ui::colors::Blue, on) << c->name().toStdString();
+        return on;
+    }
+};
+
+TEST_F(RateDialog, PreviewsEachRowByItsFormulaAndTheOtherEditByTheEvent) {
+    struct Case {
+        const char* name;
+        int row;
+        const char* estimate;  // 元見積
+        const char* cost;      // 元実行
+        QString rate;
+        const char* mouseOver;  // "後見積 | 後実行"
+        const char* entering;
+        const char* typing;
+    };
+    const Case cases[] = {
+        {"row1_rate_on_estimate", 1, "1,000,000", "600,000", "110", "1,100,000 | ", "1,100,000 | ",
+         "1,100,000 | "},
+        {"row2_estimate_to_cost", 2, "1,000,000", "600,000", "70", "1,000,000 | 700,000", " | 700,000",
+         " | 700,000"},
+        {"row3_cost_to_cost", 3, "1,000,000", "600,000", "90", "1,000,000 | 540,000", " | 540,000", " | 540,000"},
+        {"row4_cost_to_estimate", 4, "1,000,000", "600,000", "150", "900,000 | 600,000", "900,000 | ",
+         "900,000 | 600,000"},
+        {"row5_margin_on_cost", 5, "1,000,000", "750,000", "25", "1,000,000 | 750,000", "1,000,000 | ",
+         "1,000,000 | 750,000"},
+        {"row6_margin_off_the_price", 6, "1,000,000", "750,000", "20", "1,000,000 | 800,000", " | 800,000",
+         " | 800,000"},
+        {"empty_rate_reads_0", 1, "1,000,000", "750,000", "", " | ", " | ", " | "},
+        {"empty_margin_keeps_the_cost", 5, "1,000,000", "750,000", "", "750,000 | 750,000", "750,000 | ",
+         "750,000 | 750,000"},
+        {"empty_margin_keeps_the_price", 6, "1,000,000", "750,000", "", "1,000,000 | 1,000,000",
+         " | 1,000,000", " | 1,000,000"},
+        {"unreadable_rate_reads_0", 3, "1,000,000", "750,000", "abc", "1,000,000 | ", " | ", " | "},
+        {"triangle_is_negative", 1, "1,000,000", "750,000", u"▲10"_s, "-100,000 | ", "-100,000 | ",
+         "-100,000 | "},
+        {"margin_of_100_shows_no_figure", 5, "1,000,000", "750,000", "100", " | 750,000", " | ",
+         " | 750,000"},
+        {"margin_above_100_is_negative", 5, "1,000,000", "750,000", "125", "-3,000,000 | 750,000",
+         "-3,000,000 | ", "-3,000,000 | 750,000"},
+        {"unreadable_amount_reads_0", 2, "--", "600,000", "70", " | ", " | ", " | "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d().E_KIN_01->setText(QString::fromUtf8(c.estimate));
+        d().E_KIN_05->setText(QString::fromUtf8(c.cost));
+        EXPECT_EQ(after(c.row, Trigger::MouseOver, c.rate), QString::fromUtf8(c.mouseOver));
+        EXPECT_EQ(after(c.row, Trigger::Entering, c.rate), QString::fromUtf8(c.entering));
+        EXPECT_EQ(after(c.row, Trigger::Typing, c.rate), QString::fromUtf8(c.typing));
+    }
+}
+
+TEST_F(RateDialog, ARowIsBlueWhilePointedAtOrFocusedAndTypingChangesNoColour) {
+    d().E_KIN_01->setText("1,000,000");
+    d().E_KIN_05->setText("600,000");
+    d().E_RITU_2->setText("70");
+    hover(*d().SB_2);
+    EXPECT_TRUE(blue(2));
+    EXPECT_FALSE(blue(1));
+    leave(*d().SB_2);
+    EXPECT_FALSE(blue(2));
+    EXPECT_EQ(d().E_KIN_06->text(), "700,000") << "leaving keeps the preview";
+
+    d().E_RITU_6->setFocus();
+    EXPECT_TRUE(blue(6));
+    d().BitBtn1->setFocus();
+    EXPECT_FALSE(blue(6));
+
+    d().E_RITU_1->setText("50");  // a change without the focus: preview only
+    EXPECT_EQ(d().E_KIN_02->text(), "500,000");
+    EXPECT_FALSE(blue(1));
+}
+
+TEST_F(RateDialog, TheResultEditsShareTheFocusHandlersOfRowsThreeAndFour) {
+    d().E_KIN_01->setText("1,000,000");
+    d().E_KIN_05->setText("600,000");
+    d().E_RITU_3->setText("90");
+    d().E_RITU_4->setText("150");
+    struct Case {
+        ui::Edit* edit;
+        int row;
+        const char* shown;
+    };
+    const Case cases[] = {{d().E_KIN_01, 3, " | 540,000"},
+                          {d().E_KIN_02, 3, " | 540,000"},
+                          {d().E_KIN_05, 4, "900,000 | "},
+                          {d().E_KIN_06, 4, "900,000 | "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit->name().toStdString());
+        d().BitBtn1->setFocus();
+        c.edit->setFocus();
+        EXPECT_TRUE(blue(c.row));
+        EXPECT_EQ(d().E_KIN_02->text() + " | " + d().E_KIN_06->text(), QString::fromUtf8(c.shown));
+        d().BitBtn1->setFocus();
+        EXPECT_FALSE(blue(c.row));
+    }
+}
+
+TEST_F(RateDialog, StartsWithItsDesignedChoicesAndTabOrder) {
+    EXPECT_EQ(d().E_RITU_5->text(), "25");
+    for (ui::Edit* e : {d().E_RITU_1, d().E_RITU_2, d().E_RITU_3, d().E_RITU_4, d().E_RITU_6}) EXPECT_EQ(e->text(), "");
+    EXPECT_EQ(d().RadioGroup1->items().at(d().RadioGroup1->itemIndex()), u"壱円単位"_s);
+    EXPECT_EQ(d().RadioGroup2->items().at(d().RadioGroup2->itemIndex()), u"四捨五入"_s);
+    EXPECT_EQ(d().clientWidth(), 598);
+    EXPECT_EQ(d().clientHeight(), 373);
+    EXPECT_EQ(d().Label1->fontColor(), ui::colors::Fuchsia);
+    EXPECT_EQ(gNoRecalc, 1);
+
+    QStringList order;
+    ui::Control* c = nullptr;
+    for (int i = 0; i < 14; ++i) {
+        c = d().findNextControl(c, true);
+        if (!c || order.contains(c->name())) break;
+        order << c->name();
+    }
+    EXPECT_EQ(order, QStringList({"BitBtn1", "E_RITU_1", "E_RITU_2", "E_RITU_4", "E_RITU_3", "E_RITU_5",
+                                  "E_RITU_6", "RadioGroup1", "RadioGroup2", "E_KIN_05", "E_KIN_01", "E_KIN_06",
+                                  "E_KIN_02"}));
+}
+
+}  // namespace
