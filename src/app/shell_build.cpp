@@ -72,4 +72,5 @@ void TForm1::buildShell() {
         {N16, SpeedButton24}, {CAD1, SpeedButton19}, {N8, SpeedButton20},        {N10, SpeedButton21},
         {N9, SpeedButton26},  {N11, SpeedButton24},  {TAX_HENKOU, SpeedButton25}};
     for (const auto& [menuItem, key] : forwards) menuItem->onClick = [key](ui::Component*) { key->click(); };
+    wirePrintHooks();
 }

@@ -32,6 +32,12 @@ os::StartResult startSibling(const QString& file) {
     return os::startProgram(siblingPath(file), {});
 }
 
+os::StartResult startSibling(const QString& file, os::ChildProcess& child) {
+    const QString command = gSettings.siblingCommands.value(file);
+    if (!command.isEmpty()) return child.start(command);
+    return child.start(siblingPath(file), {});
+}
+
 bool isWebAddress(const QString& address) {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();

@@ -12,6 +12,8 @@ QString siblingPath(const QString& file);
 // True when the configured command's program, or else the file, exists.
 bool siblingAvailable(const QString& file);
 os::StartResult startSibling(const QString& file);
+// The same start, into the handle the editor keeps of the program (the print program).
+os::StartResult startSibling(const QString& file, os::ChildProcess& child);
 
 // True for an "http://" or "https://" address with a host.
 bool isWebAddress(const QString& address);

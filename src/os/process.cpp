@@ -153,6 +153,7 @@ StartResult ChildProcess::start(const QString& program, const QStringList& args)
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return StartResult::Failed;
     pid_ = pid;
+    closeRequests_ = 0;
     return StartResult::Started;
 }
 
@@ -167,7 +168,7 @@ bool ChildProcess::isRunning() {
 
 void ChildProcess::requestClose() {
     // While unreaped, the id cannot pass to another process: the signal reaches our child or nobody.
-    if (isRunning()) ::kill(pid_, SIGTERM);
+    if (isRunning() && ::kill(pid_, SIGTERM) == 0) ++closeRequests_;
 }
 
 namespace {

@@ -52,9 +52,12 @@ class ChildProcess {
     // Sends SIGTERM when the child is still running; returns at once.
     void requestClose();
     pid_t pid() const { return pid_; }
+    // The close requests sent to the child started last.
+    int closeRequests() const { return closeRequests_; }
 
   private:
     pid_t pid_ = 0;
+    int closeRequests_ = 0;
 };
 
 // Through the desktop's opener; false when there is none, the file is missing, or the opener fails.

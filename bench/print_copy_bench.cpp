@@ -1,0 +1,151 @@
+// The print command's local copy of a stored estimate of 5,000 and 20,000 lines: the live header and lines
+// read from the shared database and written into the local one, as the print command runs it (goals: 5,000
+// lines under 1 s and at most 2 × the bare engine's insert loop of the same lines into the local table, one
+// prepared insert and one commit; 20,000 lines at most 4.5 × that). Each figure is the median of five, beside
+// the bare engine's insert loop of the same repetitions.
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/form1.h"
+#include "app/globals.h"
+#include "app/schema_setup.h"
+#include "bare_engine.h"
+#include "bench_figures.h"
+#include "common/message_form.h"
+#include "estimate_generator.h"
+#include "exchange/print_copy.h"
+#include "headless_editor.h"
+#include "os/line_list.h"
+#include "sheets/dm2.h"
+
+namespace {
+
+using Rows = benchdata::BareSession::Rows;
+
+constexpr int kNumber = 7;
+
+// The line columns the copy writes, M_NO first.
+const QStringList kCopied = {"M_NO",   "CNT",    "L_KUBUN", "M_KUBUN",   "S_KUBUN",  "BL_KUBUN", "BM_KUBUN",
+                             "BS_KUBUN", "NAME01", "NAME02",  "NAME03",    "B_CD",     "TAN",      "J_KAZU",
+                             "M_KAZU", "KIN_01", "KIN_02",  "KIN_03",    "KIN_04",   "G_MODE",   "KAMOKU",
+                             "S_CD",   "KU_S_KETA", "KU_TAX", "E_DATE01", "E_DATE02", "E_DATE03", "KEISAN_2"};
+
+int column(const QString& name) {
+    const auto& columns = benchdata::m2wColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+QString insertText(const QStringList& columns) {
+    return QStringLiteral("INSERT INTO DAT_MITUMORI_M (%1) values (%2)")
+        .arg(columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u','));
+}
+
+// The generated lines as the shared table holds them (its columns of M_2W), numbered and live.
+Rows storedRows(const Rows& lines, QStringList& columns) {
+    for (const schema::Column& c : benchdata::m2wColumns())
+        if (c.name != "S_KETA" && c.name != "S_NAME") columns << c.name;
+    Rows rows;
+    int cnt = 0;
+    for (const auto& line : lines) {
+        std::vector<db::Value> v;
+        for (const QString& c : columns) {
+            if (c == "M_NO") v.emplace_back(int64_t(kNumber));
+            else if (c == "CNT") v.emplace_back(int64_t(++cnt));
+            else if (c == "E_DATE04") v.emplace_back();
+            else v.push_back(line[column(c)]);
+        }
+        rows.push_back(std::move(v));
+    }
+    return rows;
+}
+
+// The same lines as the copy writes them, under the number -1.
+Rows copiedRows(const Rows& stored, const QStringList& storedColumns) {
+    Rows rows;
+    for (const auto& line : stored) {
+        std::vector<db::Value> v;
+        for (const QString& c : kCopied) {
+            const db::Value& s = line[storedColumns.indexOf(c)];
+            if (c == "M_NO") v.emplace_back(int64_t(-1));
+            else if (c == "G_MODE" && std::holds_alternative<double>(s)) v.emplace_back(int64_t(std::get<double>(s)));
+            else v.push_back(s);
+        }
+        rows.push_back(std::move(v));
+    }
+    return rows;
+}
+
+struct Area {
+    QTemporaryDir dir;
+    QString local, shared;
+    Rows copied;
+    explicit Area(int n) {
+        local = benchdata::makeWorkArea(dir.path(), 10);
+        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
+        shared = QDir(dir.path()).filePath("TKMO.FDB");
+        enter();
+        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+        QStringList columns;
+        const Rows stored = storedRows(benchdata::estimateLines(n), columns);
+        copied = copiedRows(stored, columns);
+        benchdata::BareSession s(shared);
+        s.begin();
+        s.execute(QStringLiteral("insert into DAT_MITUMORI_H (M_NO,NAME01,NAME02,KIN_04,E_DATE03) values "
+                                 "(%1,'ベンチマーク様','ベンチマーク工事',1000000,'2024-05-01')")
+                      .arg(kNumber));
+        s.executeRows(insertText(columns), stored);
+        s.commit();
+    }
+    void enter() const { QDir::setCurrent(QDir(dir.path()).filePath("exe")); }
+};
+
+void BM_PrintCopy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Area area(n);
+    benchdata::HeadlessEditor editor;
+    MASSAGE_FORM = editor.harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+    editor.form->show();
+    if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        double bare = 0;
+        {
+            benchdata::BareSession s(area.local);
+            s.begin();
+            bare = benchdata::elapsedMs([&] {
+                s.executeRows(insertText(kCopied), area.copied);
+                s.commit();
+            });
+            s.begin();
+            s.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
+            s.commit();
+        }
+        bool copied = false;
+        const double own = benchdata::elapsedMs([&] {
+            copied = exchange::copyStoredEstimate(*DM2->IBQ_touroku, *DM2->IBQ_touroku2, kNumber,
+                                                  editor.form->ProgressBar1);
+        });
+        if (!copied) state.SkipWithError("no stored header");
+        state.SetIterationTime(own / 1000);
+        figures.add(own, bare);
+    }
+    figures.report(state);
+    state.counters["lines"] = n;
+}
+
+}  // namespace
+
+BENCHMARK(BM_PrintCopy)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_MAIN();
