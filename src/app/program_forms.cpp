@@ -4,6 +4,7 @@
 #include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "exchange/estimate_line_picker.h"
 #include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"
 #include "lookups/branch_register.h"
@@ -52,7 +53,7 @@ void createProgramForms(ui::Application& app) {
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
     emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
-    emptyForm(app, QStringLiteral("Form_mitu_sel"), QStringLiteral(u"見積部材選択"));
+    Form_mitu_sel = app.createForm<TForm_mitu_sel>(QStringLiteral("Form_mitu_sel"));
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
