@@ -18,6 +18,7 @@
 #include "lookups/tax_rates.h"
 #include "lookups/work_type_pickers.h"
 #include "materials/material_picker.h"
+#include "materials/material_transfer.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
@@ -52,7 +53,7 @@ void createProgramForms(ui::Application& app) {
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
-    emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
+    bu_tensou = app.createForm<Tbu_tensou>(QStringLiteral("bu_tensou"));
     Form_mitu_sel = app.createForm<TForm_mitu_sel>(QStringLiteral("Form_mitu_sel"));
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
