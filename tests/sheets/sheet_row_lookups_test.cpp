@@ -36,7 +36,13 @@ class SheetRowLookups : public SheetEditor {
                 form->DBGrid1->setSelectedIndex(i);
         if (!fieldName.isEmpty()) ASSERT_EQ(DM2->screen().selectedField(1), fieldName);
     }
+    // The phrase list's own reading and write-back of the shared phrases are the dialog's; the pick comes
+    // from the script.
     void answerPhrase(int result, const QString& phrase) {
+        if (ui::Form* memo = ui::Application::instance()->find<ui::Form>("Form_memo", QString())) {
+            memo->onShow = nullptr;
+            memo->onClose = nullptr;
+        }
         harness().script().expectForm("Form_memo", [=](ui::Form& f) {
             gMemoText = phrase;
             f.setModalResult(result);
@@ -104,6 +110,32 @@ TEST_F(SheetRowLookups, AllWorkTypesFillTheLineAndNewLinesBelowInListOrder) {
                   {{"NAME01", ""}, {"BL_KUBUN", ""}, {"BM_KUBUN", ""}, {"TAN", ""}},
                   {{"NAME01", u"----------------------------------------"_s}, {"BL_KUBUN", "0"}, {"BM_KUBUN", "0"}, {"TAN", ""}}}));
     EXPECT_EQ(dm->IBT_01->recNo(), 5);
+}
+
+TEST_F(SheetRowLookups, AllWorkTypesOnTheLastLineAppendThePicksAndAnOpenLine) {
+    form->SB02->setCaption(u"工種参照"_s);
+    const int last = dm->IBT_01->recordCount();
+    run(QStringLiteral("update M_2W1 set NAME01=null where CNT=(select max(CNT) from M_2W1)"));
+    dm->IBT_01->close();
+    dm->IBT_01->open();
+    standOn(last, "NAME01");
+    ui::Form* workTypes = ui::Application::instance()->find<ui::Form>("Form_kou", QString());
+    ASSERT_TRUE(workTypes);
+    workTypes->onShow = nullptr;
+    harness().script().expectForm("Form_kou", [](ui::Form& f) {
+        gWorkTypePicks = {{1203, u"仮設"_s}, {1405, u"基礎"_s}};
+        f.setModalResult(ui::ModalResult::Ok);
+    });
+    form->SB02->click();
+    // The open line is stored at once; the cursor stands on it below the picks.
+    EXPECT_EQ(dm->IBT_01->state(), db::DatasetState::Browse);
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), QString());
+    EXPECT_EQ(dm->IBT_01->recordCount(), last + 2);
+    EXPECT_EQ(dm->IBT_01->recNo(), last + 2);
+    dm->IBT_01->prior();
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), u"基礎"_s);
+    dm->IBT_01->prior();
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), u"仮設"_s);
 }
 
 TEST_F(SheetRowLookups, CancelWritesNothing) {
