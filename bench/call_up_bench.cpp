@@ -31,40 +31,27 @@
 #include "sheets/sheet_sql.h"
 #include "store/call_up_list.h"
 #include "ui/testing/harness.h"
+#include "headless_editor.h"
+#include "work_area.h"
 
 namespace {
 
 constexpr int kSuppliers = 10000;
 
-struct Editor {
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
+struct Editor : benchdata::HeadlessEditor {
     Editor() {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
         Form_kouzou_sel = harness.createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
         Form_MITU_IN = harness.createForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"));
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
         form->show();
     }
-    ~Editor() {
-        Form_MITU_IN->IBTransaction1->setActive(false);
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-    }
+    ~Editor() { Form_MITU_IN->IBTransaction1->setActive(false); }
 };
 
 // A work area whose shared database holds the suppliers, `headers` live headers and, under the numbers 5000
 // and 20000, estimates of that many lines. Made once per size and kept for the repetitions.
-struct Area {
-    QTemporaryDir dir;
-    QString shared, local;
-    Area(int headers, bool withLines) {
-        local = benchdata::makeWorkArea(dir.path(), 0);
-        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-        shared = QDir(dir.path()).filePath("TKMO.FDB");
-        QDir::setCurrent(QDir(dir.path()).filePath("exe"));
-        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+struct Area : benchdata::WorkArea {
+    Area(int headers, bool withLines) : WorkArea(0) {
         db::Database d;
         d.setDatabaseName(shared);
         d.setParams({"user_name=SYSDBA", "password=masterkey"});
@@ -157,17 +144,7 @@ void openHeader(int number) {
 
 // The bare engine's copy of the lines: read from the shared database, inserted into a copy of M_2W.
 double bareCopyMs(const Area& area, int number) {
-    db::Database d;
-    d.setDatabaseName(area.local);
-    d.connect();
-    {
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        q.sql().setText("delete from M_2W_BARE");
-        q.execSQL();
-        tx.commit();
-    }
-    d.disconnect();
+    benchdata::emptyTable(area.local, QStringLiteral("M_2W_BARE"));
     const QString select =
         QStringLiteral("select * from DAT_MITUMORI_M where E_DATE04 is null and M_NO=%1 order by CNT")
             .arg(number);

@@ -30,6 +30,7 @@
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
 #include "store/register_choice.h"
+#include "work_area.h"
 
 namespace {
 
@@ -45,16 +46,8 @@ struct Editor : benchdata::HeadlessEditor {
 };
 
 // A work area whose M_2W holds an estimate of the given size; the exe folder current.
-struct Area {
-    QTemporaryDir dir;
-    QString local;
-    explicit Area(int lines) {
-        local = benchdata::makeWorkArea(dir.path(), lines);
-        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-        enter();
-        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
-    }
-    void enter() const { QDir::setCurrent(QDir(dir.path()).filePath("exe")); }
+struct Area : benchdata::WorkArea {
+    using WorkArea::WorkArea;
 };
 
 Area& areaFor(int lines) {
@@ -67,17 +60,7 @@ Area& areaFor(int lines) {
 
 // The same lines written into M_2W again through the bare engine (not timed), so each repetition starts full.
 void refill(const Area& area, int lines) {
-    db::Database d;
-    d.setDatabaseName(area.local);
-    d.connect();
-    {
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        q.sql().setText("delete from M_2W");
-        q.execSQL();
-        tx.commit();
-    }
-    d.disconnect();
+    benchdata::emptyTable(area.local, QStringLiteral("M_2W"));
     benchdata::bareEngineInsertMs(area.local, benchdata::estimateLines(lines));
 }
 

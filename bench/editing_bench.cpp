@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
@@ -23,43 +24,10 @@ namespace {
 constexpr int kSheetLines = 500;
 
 // The editor on a work area whose first breakdown line holds the 500 detail lines, the detail page shown.
-struct Editor {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-
-    explicit Editor(int lines) {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        form->onShow = nullptr;
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+struct Editor : benchdata::DetailSheetEditor {
+    explicit Editor(int lines) : DetailSheetEditor(lines, kSheetLines) {
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
-        form->IBDatabase2->setDatabaseName(benchdata::makeWorkArea(dir.path(), lines));
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
-        db::Query& q = *DM2->IBQ_touroku2;
-        benchdata::addWorkingTables(q);
-        const int have = static_cast<int>(sheets::readNumber(
-            *DM2->IBQ_CHK, {"select count(*) as N from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"},
-            "N"));
-        for (int s = have + 1; s <= kSheetLines; ++s)
-            sheets::runSql(
-                q,
-                {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,KIN_02,M_KAZU,KIN_01,J_KAZU)",
-                 "VALUES (:C,1,1,:S,'追加材料','m',1250.5,2.5,1000,2.5)"},
-                {{"C", int64_t(100000 + s)}, {"S", int64_t(100 + s)}});
-        sheets::commitOn(q);
-        form->show();
-        form->PageControl1->setActivePage(form->TabSheet2);
-        form->SpeedButton9->click();
-        form->PageControl1->setActivePage(form->TabSheet3);
-        form->SpeedButton16->click();
-        form->PageControl1->setActivePage(form->TabSheet4);
-        form->SpeedButton18->click();
-        gActiveSheet = 3;
     }
-    ~Editor() { form->IBDatabase2->disconnect(); }
-
-    db::Table& sheet() { return *DM2->IBT_03; }
     void answerYes() {
         harness.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM",
                                                    [](TMASSAGE_FORM& b) { b.BitBtn1->userClick(); });

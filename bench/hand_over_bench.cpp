@@ -15,6 +15,7 @@
 #include "db/transaction.h"
 #include "editing/hand_over.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
@@ -27,34 +28,9 @@ constexpr int kHandedOver = 50;
 
 // The editor on a work area whose first breakdown line holds the detail lines, the detail page shown, and
 // BUSAI_SEL holding 50 materials.
-struct Editor {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-
-    explicit Editor(int sheetLines) {
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        form->onShow = nullptr;
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->IBDatabase2->setDatabaseName(benchdata::makeWorkArea(dir.path(), kEstimateLines));
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
-        db::Query& q = *DM2->IBQ_touroku2;
-        for (schema::LineTable t :
-             {schema::LineTable::M2X, schema::LineTable::M2X2, schema::LineTable::HandOver})
-            schema::createLineTable(q, t);
-        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-        schema::ensureLineIndexes(q);
-        sheets::runSql(q, "UPDATE M_2W set E_DATE04=null");
-        const int have = static_cast<int>(sheets::readNumber(
-            *DM2->IBQ_CHK, {"select count(*) as N from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"},
-            "N"));
-        for (int s = have + 1; s <= sheetLines; ++s)
-            sheets::runSql(
-                q,
-                {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,KIN_02,M_KAZU,KIN_01,J_KAZU)",
-                 "VALUES (:C,1,1,:S,'追加材料','m',1250.5,2.5,1000,2.5)"},
-                {{"C", int64_t(100000 + s)}, {"S", int64_t(100 + s)}});
+struct Editor : benchdata::DetailSheetEditor {
+    explicit Editor(int sheetLines) : DetailSheetEditor(kEstimateLines, sheetLines, [](db::Query& q) {
+        schema::createLineTable(q, schema::LineTable::HandOver);
         for (int i = 1; i <= kHandedOver; ++i)
             editing::addHandOverRow(q, {{"CNT", int64_t(i)},
                                         {"NAME01", QStringLiteral("BENCH 部材 %1").arg(i)},
@@ -63,19 +39,8 @@ struct Editor {
                                         {"KIN_01", 800.0},
                                         {"KIN_02", 1000.0},
                                         {"S_CD", int64_t(2)}});
-        sheets::commitOn(q);
-        form->show();
-        form->PageControl1->setActivePage(form->TabSheet2);
-        form->SpeedButton9->click();
-        form->PageControl1->setActivePage(form->TabSheet3);
-        form->SpeedButton16->click();
-        form->PageControl1->setActivePage(form->TabSheet4);
-        form->SpeedButton18->click();
-        gActiveSheet = 3;
-    }
-    ~Editor() { form->IBDatabase2->disconnect(); }
+    }) {}
 
-    db::Table& sheet() { return *DM2->IBT_03; }
     // The sheet as before the insertion: the inserted lines removed.
     void removeInserted() {
         gNoRecalc = 1;

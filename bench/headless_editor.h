@@ -1,7 +1,19 @@
 #pragma once
 
+#include <functional>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "app/form1.h"
+#include "app/schema.h"
+#include "estimate_generator.h"
+#include "db/query.h"
+#include "db/table.h"
 #include "sheets/dm2.h"
+#include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"
 
 namespace benchdata {
@@ -19,6 +31,72 @@ struct HeadlessEditor {
         form->IBDatabase1->disconnect();
         form->IBDatabase2->disconnect();
     }
+};
+
+// The editor and its data module on a new shared database "TKMO.FDB" in the folder, made with the program's
+// schema, and a working database of a work area there whose M_2W holds `lines` lines, its exe folder current
+// (the files dialogs write go there); showing the editor runs no start-up. Returns the editor; sharedPath is
+// set to the shared database.
+inline TForm1* openOnNewSharedDatabase(ui::testing::Harness& harness, const QString& folder, QString& sharedPath,
+                                       int lines = 10) {
+    sharedPath = QDir(folder).filePath("TKMO.FDB");
+    const QString local = makeWorkArea(folder, lines);
+    QDir::setCurrent(QDir(folder).filePath("exe"));
+    TForm1* form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+    DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+    form->onShow = nullptr;
+    form->IBDatabase1->setDatabaseName(sharedPath);
+    form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase1->createDatabase();
+    form->IBDatabase2->setDatabaseName(local);
+    form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form->IBDatabase2->connect();
+    QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
+    script.open(QIODevice::ReadOnly);
+    schema::runScript(*DM2->IBQuery1, QString::fromUtf8(script.readAll()));
+    return form;
+}
+
+// The editor without its start-up on a work area of `lines` lines (every line live, the working tables made),
+// the first breakdown line holding `sheetLines` detail lines and its detail page shown; `fill` adds what else
+// the benchmark needs before the commit.
+struct DetailSheetEditor {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+
+    DetailSheetEditor(int lines, int sheetLines, const std::function<void(db::Query&)>& fill = {}) {
+        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        form->onShow = nullptr;
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+        form->IBDatabase2->setDatabaseName(makeWorkArea(dir.path(), lines));
+        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+        form->IBDatabase2->connect();
+        db::Query& q = *DM2->IBQ_touroku2;
+        addWorkingTables(q);
+        const int have = static_cast<int>(sheets::readNumber(
+            *DM2->IBQ_CHK, {"select count(*) as N from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"},
+            "N"));
+        for (int s = have + 1; s <= sheetLines; ++s)
+            sheets::runSql(
+                q,
+                {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,KIN_02,M_KAZU,KIN_01,J_KAZU)",
+                 "VALUES (:C,1,1,:S,'追加材料','m',1250.5,2.5,1000,2.5)"},
+                {{"C", int64_t(100000 + s)}, {"S", int64_t(100 + s)}});
+        if (fill) fill(q);
+        sheets::commitOn(q);
+        form->show();
+        form->PageControl1->setActivePage(form->TabSheet2);
+        form->SpeedButton9->click();
+        form->PageControl1->setActivePage(form->TabSheet3);
+        form->SpeedButton16->click();
+        form->PageControl1->setActivePage(form->TabSheet4);
+        form->SpeedButton18->click();
+        gActiveSheet = 3;
+    }
+    ~DetailSheetEditor() { form->IBDatabase2->disconnect(); }
+
+    db::Table& sheet() { return *DM2->IBT_03; }
 };
 
 }  // namespace benchdata

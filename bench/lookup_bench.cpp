@@ -25,6 +25,8 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
+#include "work_area.h"
 #include "lookups/customer_search.h"
 #include "lookups/stock_phrases.h"
 #include "lookups/staff_search.h"
@@ -37,24 +39,8 @@ namespace {
 
 constexpr int kShownRows = 25;  // what the lists show at once
 
-// The editor and its data module on a new shared database with the program's schema in the folder and a
-// working database beside it.
 TForm1* openEditor(ui::testing::Harness& harness, const QTemporaryDir& dir, QString& sharedPath) {
-    sharedPath = dir.filePath("TKMO.FDB");
-    const QString local = benchdata::makeWorkArea(dir.path(), 10);
-    TForm1* form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-    DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-    form->onShow = nullptr;
-    form->IBDatabase1->setDatabaseName(sharedPath);
-    form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-    form->IBDatabase1->createDatabase();
-    form->IBDatabase2->setDatabaseName(local);
-    form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-    form->IBDatabase2->connect();
-    QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-    script.open(QIODevice::ReadOnly);
-    schema::runScript(*DM2->IBQuery1, QString::fromUtf8(script.readAll()));
-    return form;
+    return benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
 }
 
 // A shared database with the program's schema and `customers` customers, customers / 2.5 suppliers and
@@ -123,20 +109,12 @@ struct Masters {
     }
 };
 
-std::map<int, std::unique_ptr<Masters>>& all() {
-    static std::map<int, std::unique_ptr<Masters>> m;
+benchdata::OneAtATime<Masters>& all() {
+    static benchdata::OneAtATime<Masters> m;
     return m;
 }
 
-Masters& masters(int customers) {
-    auto& m = all()[customers];
-    if (!m) {
-        all().clear();  // one embedded database at a time
-        all()[customers] = std::make_unique<Masters>(customers);
-        return *all()[customers];
-    }
-    return *m;
-}
+Masters& masters(int customers) { return all().get(customers); }
 
 // The list's statement and values as the bare engine runs them.
 benchdata::BareSession::Params valuesOf(db::Query& q) {

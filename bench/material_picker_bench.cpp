@@ -22,6 +22,8 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
+#include "work_area.h"
 #include "lookups/account_unit_pickers.h"
 #include "materials/material_globals.h"
 #include "materials/material_picker.h"
@@ -47,23 +49,10 @@ struct Catalogue {
     QString sharedPath;
 
     explicit Catalogue(int materials) {
-        sharedPath = dir.filePath("TKMO.FDB");
-        const QString local = benchdata::makeWorkArea(dir.path(), 10);
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;
-        form->IBDatabase1->setDatabaseName(sharedPath);
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
+        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         schema::createLineTable(*DM2->IBQ_touroku2, schema::LineTable::HandOver);
 
         db::Query& q = *DM2->IBQuery1;
-        QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-        script.open(QIODevice::ReadOnly);
-        schema::runScript(q, QString::fromUtf8(script.readAll()));
         q.setParamCheck(false);
         run(q, "EXECUTE BLOCK AS DECLARE i INTEGER = 1; DECLARE m INTEGER; BEGIN "
                "WHILE (i <= 10) DO BEGIN "
@@ -133,20 +122,12 @@ struct Catalogue {
     }
 };
 
-std::map<int, std::unique_ptr<Catalogue>>& catalogues() {
-    static std::map<int, std::unique_ptr<Catalogue>> c;
+benchdata::OneAtATime<Catalogue>& catalogues() {
+    static benchdata::OneAtATime<Catalogue> c;
     return c;
 }
 
-Catalogue& catalogue(int materials) {
-    auto& c = catalogues()[materials];
-    if (!c) {
-        catalogues().clear();  // one embedded catalogue at a time
-        catalogues()[materials] = std::make_unique<Catalogue>(materials);
-        return *catalogues()[materials];
-    }
-    return *c;
-}
+Catalogue& catalogue(int materials) { return catalogues().get(materials); }
 
 void firstRows(benchmark::State& state, const QString& keyword, int order) {
     const int materials = static_cast<int>(state.range(0));

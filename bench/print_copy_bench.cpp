@@ -7,20 +7,16 @@
 #include <map>
 #include <memory>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "app/form1.h"
 #include "app/globals.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
 #include "estimate_generator.h"
 #include "exchange/print_copy.h"
 #include "headless_editor.h"
-#include "os/line_list.h"
 #include "sheets/dm2.h"
+#include "work_area.h"
 
 namespace {
 
@@ -81,16 +77,10 @@ Rows copiedRows(const Rows& stored, const QStringList& storedColumns) {
     return rows;
 }
 
-struct Area {
-    QTemporaryDir dir;
-    QString local, shared;
+// The work area with the stored estimate of n lines under kNumber.
+struct Area : benchdata::WorkArea {
     Rows copied;
-    explicit Area(int n) {
-        local = benchdata::makeWorkArea(dir.path(), 10);
-        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-        shared = QDir(dir.path()).filePath("TKMO.FDB");
-        enter();
-        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+    explicit Area(int n) : WorkArea(10) {
         QStringList columns;
         const Rows stored = storedRows(benchdata::estimateLines(n), columns);
         copied = copiedRows(stored, columns);
@@ -102,7 +92,6 @@ struct Area {
         s.executeRows(insertText(columns), stored);
         s.commit();
     }
-    void enter() const { QDir::setCurrent(QDir(dir.path()).filePath("exe")); }
 };
 
 void BM_PrintCopy(benchmark::State& state) {

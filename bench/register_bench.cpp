@@ -27,6 +27,7 @@
 #include "sheets/dm2.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"
+#include "work_area.h"
 
 namespace {
 
@@ -100,15 +101,8 @@ std::vector<benchdata::BareSession::Params> insertRuns(const std::vector<std::ve
 
 // A work area whose M_2W holds the estimate and whose shared line table holds `others` lines of other
 // numbers (live, 100 to a number); the exe folder current.
-struct Area {
-    QTemporaryDir dir;
-    QString local, shared;
-    explicit Area(int others) {
-        local = benchdata::makeWorkArea(dir.path(), 0);
-        schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
-        shared = QDir(dir.path()).filePath("TKMO.FDB");
-        enter();
-        text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
+struct Area : benchdata::WorkArea {
+    explicit Area(int others) : WorkArea(0) {
         const auto sample = benchdata::estimateLines(100);
         benchdata::BareSession s(shared);
         for (int done = 0; done < others; done += 100000) {
@@ -122,7 +116,6 @@ struct Area {
             s.commit();
         }
     }
-    void enter() const { QDir::setCurrent(QDir(dir.path()).filePath("exe")); }
 };
 
 Area& areaFor(int others) {

@@ -394,10 +394,55 @@ void ensureLineIndexes(db::Query& q) {
     }
 }
 
+namespace {
+
+struct SharedIndex {
+    const char* table;
+    const char* name;
+    const char* columns;
+    bool descending = false;
+};
+
+// As db/schema.sql makes them: the estimate search's newest first, the orders of the master searches.
+const SharedIndex kSharedIndexes[] = {
+    {"DAT_MITUMORI_H", "DAT_MITUMORI_H_NO_DESC", "M_NO", true},
+    {"MAS_TOKUI", "MAS_TOKUI_KEY", "T_KEY, T_CD"},
+    {"MAS_TOKUI", "MAS_TOKUI_KEY_DESC", "T_KEY", true},
+    {"MAS_TOKUI", "MAS_TOKUI_CD_KEY", "T_CD, T_KEY"},
+    {"MAS_TOKUI", "MAS_TOKUI_NAME_KEY", "T_NAME01, T_KEY"},
+    {"MAS_TOKUI", "MAS_TOKUI_ADD_KEY", "T_ADD_1, T_KEY"},
+    {"MAS_TOKUI", "MAS_TOKUI_TEL_KEY", "T_TEL, T_KEY"},
+    {"MAS_SIIRE", "MAS_SIIRE_CD_ASC", "T_CD"},
+    {"MAS_SIIRE", "MAS_SIIRE_CD_DESC", "T_CD", true},
+    {"MAS_SIIRE", "MAS_SIIRE_KEY_ASC", "T_KEY"},
+    {"MAS_SIIRE", "MAS_SIIRE_KEY_DESC", "T_KEY", true},
+    {"MAS_SIIRE", "MAS_SIIRE_NAME_ASC", "T_NAME01"},
+    {"MAS_SIIRE", "MAS_SIIRE_NAME_DESC", "T_NAME01", true},
+    {"MAS_SIIRE", "MAS_SIIRE_TEL_ASC", "T_TEL"},
+    {"MAS_SIIRE", "MAS_SIIRE_TEL_DESC", "T_TEL", true},
+    {"MAS_SIIRE", "MAS_SIIRE_FAX_ASC", "T_FAX"},
+    {"MAS_SIIRE", "MAS_SIIRE_FAX_DESC", "T_FAX", true},
+    {"MAS_SIIRE", "MAS_SIIRE_KOUSYU_ASC", "KU_KOUSYU"},
+    {"MAS_SIIRE", "MAS_SIIRE_KOUSYU_DESC", "KU_KOUSYU", true},
+};
+
+}  // namespace
+
 void ensureSharedIndexes(db::Query& q) {
-    if (!tableExists(q, "DAT_MITUMORI_H") || indexNames(q, "DAT_MITUMORI_H").contains("DAT_MITUMORI_H_NO_DESC"))
-        return;
-    execSchema(q, {QStringLiteral("CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO)")});
+    QString table;
+    QStringList present;
+    bool exists = false;
+    for (const SharedIndex& i : kSharedIndexes) {
+        if (table != QLatin1String(i.table)) {
+            table = QLatin1String(i.table);
+            exists = tableExists(q, table);
+            present = exists ? indexNames(q, table) : QStringList();
+        }
+        if (!exists || present.contains(QLatin1String(i.name))) continue;
+        tryExec(q, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                       .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name), table,
+                            QLatin1String(i.columns)));
+    }
 }
 
 namespace {

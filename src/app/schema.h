@@ -101,8 +101,8 @@ bool lineTableIsScratch(LineTable t);
 // older table is narrower, and the lookup indexes of M_2W and DAT_MITUMORI_M.
 void widenLocalLineNames(db::Query& q, const QString& table);
 void ensureLineIndexes(db::Query& q);
-// The indexes the program's reads of the shared tables need (the estimate search's descending numbers),
-// created when missing; q is on the shared database.
+// The indexes the program's reads of the shared tables need (the estimate search's descending numbers, the
+// orders of the master searches), created when missing; q is on the shared database.
 void ensureSharedIndexes(db::Query& q);
 
 // Tax rates of the shared LOOK_TAX_RATE: adds the missing seed rows and returns the rate valid on today

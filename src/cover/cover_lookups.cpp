@@ -45,11 +45,6 @@ int workTypeMajorOf(int code) { return code % 100; }
 
 namespace {
 
-ui::Form* dialogNamed(const char* name) {
-    ui::Application* app = ui::Application::instance();
-    return app ? app->find<ui::Form>(QString::fromLatin1(name), QString()) : nullptr;
-}
-
 template <class T>
 T* partOf(ui::Form* dialog, const char* name) {
     return dialog ? ui::componentAs<T>(dialog->findComponent(QString::fromLatin1(name))) : nullptr;
@@ -79,7 +74,15 @@ bool masterHasRows(ui::Form* dialog, const QStringList& lines) {
 const QStringList kLiveCustomers = {QStringLiteral("select * from MAS_TOKUI"),
                                     QStringLiteral("where e_date04 is null")};
 
-// The stock-phrase list of that id, placed at the screen point given.
+}  // namespace
+
+namespace cover {
+
+ui::Form* dialogNamed(const char* name) {
+    ui::Application* app = ui::Application::instance();
+    return app ? app->find<ui::Form>(QString::fromLatin1(name), QString()) : nullptr;
+}
+
 ui::Form* phraseList(const QString& listId, int left, int top) {
     ui::Form* memo = dialogNamed("Form_memo");
     if (!memo) return nullptr;
@@ -91,7 +94,11 @@ ui::Form* phraseList(const QString& listId, int left, int top) {
 
 bool shownOk(ui::Form* dialog) { return dialog && dialog->showModal() == ui::ModalResult::Ok; }
 
-}  // namespace
+}  // namespace cover
+
+using cover::dialogNamed;
+using cover::phraseList;
+using cover::shownOk;
 
 void TForm1::refocusAfterLookup(ui::Edit* field) {
     ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });

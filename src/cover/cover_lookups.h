@@ -4,7 +4,18 @@
 
 #include <QString>
 
+namespace ui {
+class Form;
+}
+
 namespace cover {
+
+// The program's dialog of that name; null when it was not created.
+ui::Form* dialogNamed(const char* name);
+// The stock-phrase list of that id, placed at the screen point given; null without the dialog.
+ui::Form* phraseList(const QString& listId, int left, int top);
+// Shows the dialog modally: true when it closed with OK; false without a dialog.
+bool shownOk(ui::Form* dialog);
 
 // The construction name a stock phrase gives for a customer: the phrase alone for a company name (one
 // holding a company word), else the customer's name, " 様 " and the phrase; nothing (write nothing) when

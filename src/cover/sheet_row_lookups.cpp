@@ -11,17 +11,12 @@
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
-#include "ui/application.h"
-#include "ui/edit.h"
+#include "ui/form.h"
+
+using cover::dialogNamed;
+using cover::shownOk;
 
 namespace {
-
-ui::Form* dialogNamed(const char* name) {
-    ui::Application* app = ui::Application::instance();
-    return app ? app->find<ui::Form>(QString::fromLatin1(name), QString()) : nullptr;
-}
-
-bool shownOk(ui::Form* dialog) { return dialog && dialog->showModal() == ui::ModalResult::Ok; }
 
 // The line's name, or its specification, written and posted; the line left in edit mode.
 void writeName(db::Table& line, const QString& field, const QString& text) {
@@ -87,13 +82,7 @@ void TForm1::sheetRowLookup() {
     const bool intoName = nameEmpty && column == QLatin1String("NAME01");
     const bool intoSpec = specEmpty && column == QLatin1String("NAME02");
     if (caption == QStringLiteral(u"メモ参照") && !subtotal && (intoName || intoSpec)) {
-        if (ui::Form* memo = dialogNamed("Form_memo")) {
-            if (auto* id = ui::componentAs<ui::Edit>(memo->findComponent(QStringLiteral("Edit2"))))
-                id->setText(QStringLiteral("102"));
-            memo->setLeft(left() + 200);
-            memo->setTop(top() + 200);
-        }
-        if (shownOk(dialogNamed("Form_memo"))) writeName(line, intoName ? QStringLiteral("NAME01") : QStringLiteral("NAME02"), gMemoText);
+        if (shownOk(cover::phraseList(QStringLiteral("102"), left() + 200, top() + 200))) writeName(line, intoName ? QStringLiteral("NAME01") : QStringLiteral("NAME02"), gMemoText);
         return;
     }
     if (caption == QStringLiteral(u"工種参照") && !subtotal && intoName) {

@@ -15,31 +15,6 @@ constexpr SeedItem kSeedItems[] = {
     {101, u"材料費"}, {201, u"労務費"}, {301, u"外注費"}, {401, u"経　費"}, {501, u"その他"},
 };
 
-// The OK and Cancel buttons lie under the list; the keys, the double-click and code reach them.
-void addButtons(ui::Form& f, ui::BitButton*& ok, ui::BitButton*& cancel, int top) {
-    ok = new ui::BitButton(&f, QStringLiteral("BitBtn1"));
-    ok->setCaption(QStringLiteral("OK"));
-    ok->setModalResult(ui::ModalResult::Ok);
-    ok->setBounds(8, top, 75, 25);
-    cancel = new ui::BitButton(&f, QStringLiteral("BitBtn2"));
-    cancel->setKind(ui::BitButtonKind::Cancel);
-    cancel->setCaption(QStringLiteral(u"キャンセル"));
-    cancel->setBounds(100, top, 75, 25);
-}
-
-ui::DbGrid* addList(ui::Form& f, db::DataSource* source, const ui::Font& font) {
-    auto* grid = new ui::DbGrid(&f, QStringLiteral("DBGrid1"));
-    grid->setAlign(ui::Align::Client);
-    grid->setFont(font);
-    grid->setReadOnly(true);
-    grid->setOption(ui::GridOption::Editing, false);
-    grid->setOption(ui::GridOption::Titles, false);
-    grid->setOption(ui::GridOption::Indicator, false);
-    grid->setOption(ui::GridOption::RowSelect, true);
-    grid->setDataSource(source);
-    return grid;
-}
-
 ui::GridColumn& addColumn(ui::DbGrid& grid, const QString& field, int width) {
     ui::GridColumn& c = grid.columns().add();
     c.setFieldName(field);
@@ -48,43 +23,20 @@ ui::GridColumn& addColumn(ui::DbGrid& grid, const QString& field, int width) {
     return c;
 }
 
-// Both pickers have the same handlers.
-template <class Picker>
-void wire(Picker& f) {
-    f.onShow = [&f](ui::Component* s) { f.FormShow(s); };
-    f.onClose = [&f](ui::Component* s, ui::CloseAction& a) { f.FormClose(s, a); };
-    f.BitBtn1->onClick = [&f](ui::Component* s) { f.BitBtn1Click(s); };
-    f.DBGrid1->onKeyPress = [&f](ui::Component* s, QChar& key) { f.DBGrid1KeyPress(s, key); };
-    f.DBGrid1->onDblClick = [&f](ui::Component* s) { f.DBGrid1DblClick(s); };
-    f.DBGrid1->onEnter = [&f](ui::Component* s) { f.DBGrid1Enter(s); };
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
-Tkamoku_sen::Tkamoku_sen() {
-    setCaption(QStringLiteral(u"科目選択"));
-    setClientWidth(254);
-    setClientHeight(338);
-    setBorderIcons(true, false, false);
-
+Tkamoku_sen::Tkamoku_sen() : ListPicker(QStringLiteral(u"科目選択"), 254, 338) {
     db::Database* shared = lookups::editorDatabase(QStringLiteral("IBDatabase1"));
     db::Transaction* editorTx = lookups::editorTransaction(QStringLiteral("IBTransaction1"));
     IBQuery1 = hold<db::Query>(QStringLiteral("IBQuery1"), shared, editorTx);
     IBQuery1->sql().setText(QStringLiteral("select * from LOOK_KAMOKU order by CD"));
     IBQuery2 = hold<db::Query>(QStringLiteral("IBQuery2"), shared, editorTx);
-    DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBQuery1);
-    DataSource1->setAutoEdit(false);
-
-    addButtons(*this, BitBtn1, BitBtn2, 300);
-    BitBtn1->setDefault(true);
-    DBGrid1 = addList(*this, DataSource1, ui::Font(QStringLiteral(u"ＭＳ ゴシック"), 16));
+    buildList({300, true, true, true}, ui::Font(QStringLiteral(u"ＭＳ ゴシック"), 16));
     DBGrid1->setOption(ui::GridOption::AlwaysShowSelection, true);
     addColumn(*DBGrid1, QStringLiteral("CD"), 40);
     addColumn(*DBGrid1, QStringLiteral("NAME"), 185).setAlignment(int(ui::Alignment::Left));
-
-    wire(*this);
 }
 
 Tkamoku_sen::~Tkamoku_sen() {
@@ -129,33 +81,15 @@ void Tkamoku_sen::BitBtn1Click(ui::Component*) {
 // Every character picks; Enter and Escape have reached the default and cancel buttons before.
 void Tkamoku_sen::DBGrid1KeyPress(ui::Component*, QChar&) { BitBtn1->click(); }
 
-void Tkamoku_sen::DBGrid1DblClick(ui::Component*) { BitBtn1->click(); }
-
-void Tkamoku_sen::DBGrid1Enter(ui::Component*) { lookups::installRecordWheel(*DBGrid1); }
-
 // ---------------------------------------------------------------------------------------------------------
 
-TForm_tani_sel::TForm_tani_sel() {
-    setCaption(QStringLiteral(u"単位選択"));
-    setClientWidth(120);
-    setClientHeight(490);
-    setBorderIcons(true, false, false);
-
-    db::Database* shared = lookups::editorDatabase(QStringLiteral("IBDatabase1"));
-    IBTransaction1 = hold<db::Transaction>(QStringLiteral("IBTransaction1"), shared);
-    IBTransaction1->setParams({QStringLiteral("concurrency, nowait")});
-    IBQuery1 = hold<db::Query>(QStringLiteral("IBQuery1"), shared, IBTransaction1);
+TForm_tani_sel::TForm_tani_sel() : ListPicker(QStringLiteral(u"単位選択"), 120, 490) {
+    openOwnList();
     IBQuery1->sql().add(QStringLiteral("select * from LOOK_TANI"));
     IBQuery1->sql().add(QStringLiteral("order by CD"));
-    DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBQuery1);
-    DataSource1->setAutoEdit(false);
-
-    addButtons(*this, BitBtn1, BitBtn2, 452);
-    DBGrid1 = addList(*this, DataSource1, ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
+    buildList({452, false, true, true}, ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
     DBGrid1->setImeMode(ui::ImeMode::Closed);
     addColumn(*DBGrid1, QStringLiteral("NAME"), 100);
-
-    wire(*this);
 }
 
 TForm_tani_sel::~TForm_tani_sel() {
@@ -190,8 +124,3 @@ void TForm_tani_sel::BitBtn1Click(ui::Component*) {
     gUnitCode = lookups::numberOf(*IBQuery1, QStringLiteral("CD"));
 }
 
-void TForm_tani_sel::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn1); }
-
-void TForm_tani_sel::DBGrid1DblClick(ui::Component*) { BitBtn1->click(); }
-
-void TForm_tani_sel::DBGrid1Enter(ui::Component*) { lookups::installRecordWheel(*DBGrid1); }

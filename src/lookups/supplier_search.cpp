@@ -17,8 +17,8 @@ namespace {
 const QString kEveryRow = QStringLiteral("select * from MAS_SIIRE where E_DATE04 is null");
 // The columns a title click may sort by: the grid's fields.
 const QStringList kSortColumns = {"T_CD", "T_KEY", "T_NAME01", "T_TEL", "T_FAX", "KU_KOUSYU"};
-// The supplier columns the work-type sort lists, grouped so each supplier is listed once.
-const QString kGrouped = QStringLiteral(
+// The supplier columns the work-type sort lists.
+const QString kListed = QStringLiteral(
     "a.T_CD,a.T_NAME01,a.T_NAME02,a.T_NAME03,a.T_TEL,a.T_KEY,a.KU_TAX,a.T_FAX,a.T_TANTOU,a.T_ZIP_CD,a.T_ADD_1,"
     "a.T_ADD_2,a.KU_KOUSYU,a.KU_KAMOKU,a.KU_G_KETA,a.KU_KIN_K,a.KU_TAX_K,a.KIN_01,a.KIN_02,a.KIN_03,a.KU_HARAI,"
     "a.KU_SIME");
@@ -244,17 +244,20 @@ void Ttrad_sen2::DBGrid1TitleClick(ui::Component*, ui::GridColumn& column) {
         values = addKeyCondition(q, true);
     } else if (byWorkType) {
         const int n = lookups::wholeNumber(Edit3->text());
-        q.sql().add("select " + kGrouped + ",count(b.T_CD_2) as CNT");
-        q.sql().add(QStringLiteral("from MAS_SIIRE a join DAT_JIKKOU b on b.T_CD_2 = a.T_CD"));
-        q.sql().add(QStringLiteral("where a.E_DATE04 is null"));
+        // Each supplier once, with the count of its budget rows that meet the work type; counted per listed
+        // row, so the list comes in the order of the sort column's index without joining every budget row.
+        QString meets;
         if (n % 100 > 0) {
-            q.sql().add(QStringLiteral("and (a.KU_KOUSYU = :N or b.KOUSYU = :N)"));
+            meets = QStringLiteral("(a.KU_KOUSYU = :N or b.KOUSYU = :N)");
             values = {{"N", db::Value(int64_t(n))}};
         } else {
-            q.sql().add(QStringLiteral("and (b.KOUSYU between :LO and :HI or a.KU_KOUSYU between :LO and :HI)"));
+            meets = QStringLiteral("(b.KOUSYU between :LO and :HI or a.KU_KOUSYU between :LO and :HI)");
             values = {{"LO", db::Value(int64_t(n))}, {"HI", db::Value(int64_t(n) + 99)}};
         }
-        q.sql().add("group by " + kGrouped);
+        const QString budgets = QStringLiteral("from DAT_JIKKOU b where b.T_CD_2 = a.T_CD and ") + meets;
+        q.sql().add("select " + kListed + ",(select count(*) " + budgets + ") as CNT");
+        q.sql().add(QStringLiteral("from MAS_SIIRE a"));
+        q.sql().add("where a.E_DATE04 is null and exists (select 1 " + budgets + ")");
     } else {
         q.sql().add(kEveryRow);
     }

@@ -7,41 +7,10 @@
 
 namespace {
 
-ui::DbGrid* addList(ui::Form& f, db::DataSource* source, bool rows) {
-    auto* grid = new ui::DbGrid(&f, QStringLiteral("DBGrid1"));
-    grid->setAlign(ui::Align::Client);
-    grid->setReadOnly(true);
-    grid->setOption(ui::GridOption::Editing, false);
-    grid->setOption(ui::GridOption::Titles, false);
-    grid->setOption(ui::GridOption::Indicator, false);
-    grid->setOption(ui::GridOption::RowSelect, rows);
-    grid->setDataSource(source);
-    return grid;
-}
-
 void addColumn(ui::DbGrid& grid, const char* field, const QString& title = {}) {
     ui::GridColumn& c = grid.columns().add();
     c.setFieldName(QString::fromLatin1(field));
     if (!title.isEmpty()) c.setTitleCaption(title);
-}
-
-void addOkCancel(ui::Form& f, ui::BitButton*& ok, ui::BitButton*& cancel, int top) {
-    ok = new ui::BitButton(&f, QStringLiteral("BitBtn1"));
-    ok->setCaption(QStringLiteral("OK"));
-    ok->setModalResult(ui::ModalResult::Ok);
-    ok->setDefault(true);
-    ok->setBounds(8, top, 75, 25);
-    cancel = new ui::BitButton(&f, QStringLiteral("BitBtn2"));
-    cancel->setKind(ui::BitButtonKind::Cancel);
-    cancel->setCaption(QStringLiteral(u"キャンセル"));
-    cancel->setBounds(100, top, 75, 25);
-}
-
-db::Query* ownList(ui::Form& f, db::Transaction*& tx) {
-    db::Database* shared = lookups::editorDatabase(QStringLiteral("IBDatabase1"));
-    tx = f.hold<db::Transaction>(QStringLiteral("IBTransaction1"), shared);
-    tx->setParams({QStringLiteral("concurrency, nowait")});
-    return f.hold<db::Query>(QStringLiteral("IBQuery1"), shared, tx);
 }
 
 void restart(db::Query& list, db::Transaction& tx) {
@@ -63,7 +32,7 @@ TForm_kou::TForm_kou() {
     setClientWidth(448);
     setClientHeight(497);
     setBorderIcons(true, false, false);
-    IBQuery1 = ownList(*this, IBTransaction1);
+    IBQuery1 = lookups::ownList(*this, IBTransaction1);
     IBQuery1->addField(QStringLiteral("BL_KUBUN"), db::FieldType::Integer);
     IBQuery1->addField(QStringLiteral("BM_KUBUN"), db::FieldType::Integer);
     IBQuery1->addField(QStringLiteral("CD"), db::FieldType::Integer);
@@ -86,7 +55,7 @@ TForm_kou::TForm_kou() {
     BitBtn2->setCaption(QStringLiteral("OK"));
     BitBtn2->setModalResult(ui::ModalResult::Ok);
     BitBtn2->setBounds(362, 4, 80, 25);
-    DBGrid1 = addList(*this, DataSource1, true);
+    DBGrid1 = lookups::listGrid(*this, DataSource1, true);
     DBGrid1->setImeMode(ui::ImeMode::Closed);
     DBGrid1->setOption(ui::GridOption::AlwaysShowSelection, true);
     DBGrid1->setOption(ui::GridOption::MultiSelect, true);
@@ -166,28 +135,14 @@ void TForm_kou::DBGrid1Enter(ui::Component*) { lookups::installRecordWheel(*DBGr
 
 // ---------------------------------------------------------------------------------------------------------
 
-TForm_koumoku::TForm_koumoku() {
-    setCaption(QStringLiteral(u"大項目名選択"));
-    setClientWidth(327);
-    setClientHeight(444);
-    setBorderIcons(true, false, false);
+TForm_koumoku::TForm_koumoku() : ListPicker(QStringLiteral(u"大項目名選択"), 327, 444) {
     setPosition(ui::Position::MainFormCenter);
-    IBQuery1 = ownList(*this, IBTransaction1);
+    openOwnList();
     IBQuery1->addField(QStringLiteral("BL_KUBUN"), db::FieldType::Integer);
     IBQuery1->addField(QStringLiteral("NAME01"), db::FieldType::String, 40);
-    DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBQuery1);
-    DataSource1->setAutoEdit(false);
-    addOkCancel(*this, BitBtn1, BitBtn2, 410);
-    DBGrid1 = addList(*this, DataSource1, true);
-    DBGrid1->setFont(ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
+    buildList({410, true, true, false}, ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
     addColumn(*DBGrid1, "BL_KUBUN", QStringLiteral("CD"));
     addColumn(*DBGrid1, "NAME01", QStringLiteral(u"名　　　　称"));
-
-    onShow = [this](ui::Component* s) { FormShow(s); };
-    onClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
-    BitBtn1->onClick = [this](ui::Component* s) { BitBtn1Click(s); };
-    DBGrid1->onKeyPress = [this](ui::Component* s, QChar& k) { DBGrid1KeyPress(s, k); };
-    DBGrid1->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
 }
 
 TForm_koumoku::~TForm_koumoku() {
@@ -217,36 +172,18 @@ void TForm_koumoku::BitBtn1Click(ui::Component*) {
     gLargeCategoryName = lookups::textOf(*IBQuery1, QStringLiteral("NAME01"));
 }
 
-void TForm_koumoku::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn1); }
-
-void TForm_koumoku::DBGrid1DblClick(ui::Component*) { BitBtn1->click(); }
 
 // ---------------------------------------------------------------------------------------------------------
 
-TForm_M_name::TForm_M_name() {
-    setCaption(QStringLiteral(u"中項目名選択"));
-    setClientWidth(330);
-    setClientHeight(505);
-    setBorderIcons(true, false, false);
+TForm_M_name::TForm_M_name() : ListPicker(QStringLiteral(u"中項目名選択"), 330, 505) {
     setPosition(ui::Position::MainFormCenter);
-    IBQuery1 = ownList(*this, IBTransaction1);
+    openOwnList();
     IBQuery1->addField(QStringLiteral("BL_KUBUN"), db::FieldType::Integer);
     IBQuery1->addField(QStringLiteral("BM_KUBUN"), db::FieldType::Integer);
     IBQuery1->addField(QStringLiteral("NAME01"), db::FieldType::String, 40);
-    DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBQuery1);
-    DataSource1->setAutoEdit(false);
-    addOkCancel(*this, BitBtn1, BitBtn2, 470);
-    DBGrid1 = addList(*this, DataSource1, false);
-    DBGrid1->setFont(ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
+    buildList({470, true, false, true}, ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
     addColumn(*DBGrid1, "BM_KUBUN", QStringLiteral("CD"));
     addColumn(*DBGrid1, "NAME01", QStringLiteral(u"名　　　　称"));
-
-    onShow = [this](ui::Component* s) { FormShow(s); };
-    onClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
-    BitBtn1->onClick = [this](ui::Component* s) { BitBtn1Click(s); };
-    DBGrid1->onKeyPress = [this](ui::Component* s, QChar& k) { DBGrid1KeyPress(s, k); };
-    DBGrid1->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
-    DBGrid1->onEnter = [this](ui::Component* s) { DBGrid1Enter(s); };
 }
 
 TForm_M_name::~TForm_M_name() {
@@ -283,9 +220,3 @@ void TForm_M_name::BitBtn1Click(ui::Component*) {
     gMiddleCategoryCode = lookups::textOf(*IBQuery1, QStringLiteral("BM_KUBUN"));
     gMiddleCategoryName = lookups::textOf(*IBQuery1, QStringLiteral("NAME01"));
 }
-
-void TForm_M_name::DBGrid1KeyPress(ui::Component*, QChar& key) { lookups::pickOnEnter(key, *BitBtn1); }
-
-void TForm_M_name::DBGrid1DblClick(ui::Component*) { BitBtn1->click(); }
-
-void TForm_M_name::DBGrid1Enter(ui::Component*) { lookups::installRecordWheel(*DBGrid1); }

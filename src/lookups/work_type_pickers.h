@@ -6,6 +6,7 @@
 #include "ui/buttons.h"
 #include "ui/db_grid.h"
 #include "ui/form.h"
+#include "lookups/list_picker.h"
 #include "ui/panel.h"
 
 // The work-type picker "工種選択" over MAS_KOUSYU_02 (MAS_KOUSYU for the one user firm that keeps it): OK
@@ -34,46 +35,28 @@ class TForm_kou : public ui::Form {
     void DBGrid1Enter(ui::Component* sender);
 };
 
-// The major-item picker "大項目名選択" over MAS_KOUSYU_01: gLargeCategoryCode and gLargeCategoryName.
-class TForm_koumoku : public ui::Form {
+// The major-item picker "大項目名選択" over MAS_KOUSYU_01: gLargeCategoryCode and gLargeCategoryName. OK is the
+// default button.
+class TForm_koumoku : public lookups::ListPicker {
   public:
     TForm_koumoku();
     ~TForm_koumoku() override;
 
-    ui::DbGrid* DBGrid1 = nullptr;
-    ui::BitButton* BitBtn1 = nullptr;  // OK, the default button
-    ui::BitButton* BitBtn2 = nullptr;  // Cancel
-    db::Transaction* IBTransaction1 = nullptr;
-    db::Query* IBQuery1 = nullptr;
-    db::DataSource* DataSource1 = nullptr;
-
-    void FormShow(ui::Component* sender);
-    void FormClose(ui::Component* sender, ui::CloseAction& action);
-    void BitBtn1Click(ui::Component* sender);
-    void DBGrid1KeyPress(ui::Component* sender, QChar& key);
-    void DBGrid1DblClick(ui::Component* sender);
+    void FormShow(ui::Component* sender) override;
+    void FormClose(ui::Component* sender, ui::CloseAction& action) override;
+    void BitBtn1Click(ui::Component* sender) override;
 };
 
 // The middle-item picker "中項目名選択" over MAS_KOUSYU_02, the major one of gLargeCategoryCode only when
 // that is set: gMiddleCategoryCode, gMiddleCategoryName and gLargeCategoryCode again.
-class TForm_M_name : public ui::Form {
+class TForm_M_name : public lookups::ListPicker {
   public:
     TForm_M_name();
     ~TForm_M_name() override;
 
-    ui::DbGrid* DBGrid1 = nullptr;
-    ui::BitButton* BitBtn1 = nullptr;  // OK, the default button
-    ui::BitButton* BitBtn2 = nullptr;  // Cancel
-    db::Transaction* IBTransaction1 = nullptr;
-    db::Query* IBQuery1 = nullptr;
-    db::DataSource* DataSource1 = nullptr;
-
-    void FormShow(ui::Component* sender);
-    void FormClose(ui::Component* sender, ui::CloseAction& action);
-    void BitBtn1Click(ui::Component* sender);
-    void DBGrid1KeyPress(ui::Component* sender, QChar& key);
-    void DBGrid1DblClick(ui::Component* sender);
-    void DBGrid1Enter(ui::Component* sender);
+    void FormShow(ui::Component* sender) override;
+    void FormClose(ui::Component* sender, ui::CloseAction& action) override;
+    void BitBtn1Click(ui::Component* sender) override;
 };
 
 inline TForm_kou* Form_kou = nullptr;

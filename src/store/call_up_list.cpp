@@ -143,46 +143,58 @@ void TForm_MITU_IN::build() {
         e->setImeMode(ime);
         return e;
     };
-    auto textFilter = [&](const QString& name, int left, int top, int width) {
-        return edit(name, left, top, width, ui::ImeMode::Hiragana);
+    // The filter rows in creation (tab) order; each caption is placed beside its field.
+    struct FilterPiece {
+        enum Kind { Caption, Text, Number, Date } kind;
+        const char* name;
+        const char16_t* caption;  // of a Caption
+        ui::Edit* TForm_MITU_IN::*edit;
+        int left, top, width, maxLength;
     };
-    auto dateEdit = [&](const QString& name, int left, int width, int maxLength) {
-        ui::Edit* e = edit(name, left, 72, width, ui::ImeMode::Closed);
-        e->setAlignment(ui::Alignment::Center);
-        e->setMaxLength(maxLength);
-        return e;
+    using F = FilterPiece;
+    static const FilterPiece kFilters[] = {
+        {F::Caption, "Label1", u"工事名称", nullptr, 8, 8, 0, 0},
+        {F::Text, "E_KOUJI_NAME", nullptr, &TForm_MITU_IN::E_KOUJI_NAME, 84, 8, 300, 0},
+        {F::Caption, "Label2", u"請負先名", nullptr, 396, 8, 0, 0},
+        {F::Text, "E_TOKUISAKI", nullptr, &TForm_MITU_IN::E_TOKUISAKI, 472, 8, 300, 0},
+        {F::Caption, "Label3", u"営業担当", nullptr, 784, 8, 0, 0},
+        {F::Text, "E_EIGYOU", nullptr, &TForm_MITU_IN::E_EIGYOU, 860, 8, 160, 0},
+        {F::Caption, "Label4", u"見積担当", nullptr, 1032, 8, 0, 0},
+        {F::Text, "E_SEKISAN", nullptr, &TForm_MITU_IN::E_SEKISAN, 1108, 8, 160, 0},
+        {F::Caption, "Label6", u"見積番号", nullptr, 8, 40, 0, 0},
+        {F::Number, "MITU_NO1", nullptr, &TForm_MITU_IN::MITU_NO1, 84, 40, 120, 0},
+        {F::Caption, "Label7", u"～", nullptr, 208, 40, 0, 0},
+        {F::Number, "MITU_NO2", nullptr, &TForm_MITU_IN::MITU_NO2, 228, 40, 120, 0},
+        {F::Caption, "Label8", u"工事場所", nullptr, 396, 40, 0, 0},
+        {F::Text, "E_BASYO", nullptr, &TForm_MITU_IN::E_BASYO, 472, 40, 300, 0},
+        {F::Caption, "Label9", u"見積日付", nullptr, 8, 72, 0, 0},
+        {F::Date, "NEN01", nullptr, &TForm_MITU_IN::NEN01, 84, 72, 52, 4},
+        {F::Caption, "Label10", u"年", nullptr, 138, 72, 0, 0},
+        {F::Date, "TUKI01", nullptr, &TForm_MITU_IN::TUKI01, 158, 72, 32, 2},
+        {F::Caption, "Label11", u"月", nullptr, 192, 72, 0, 0},
+        {F::Date, "HI01", nullptr, &TForm_MITU_IN::HI01, 212, 72, 32, 2},
+        {F::Caption, "Label12", u"日～", nullptr, 246, 72, 0, 0},
+        {F::Date, "NEN02", nullptr, &TForm_MITU_IN::NEN02, 286, 72, 52, 4},
+        {F::Caption, "Label13", u"年", nullptr, 340, 72, 0, 0},
+        {F::Date, "TUKI02", nullptr, &TForm_MITU_IN::TUKI02, 360, 72, 32, 2},
+        {F::Caption, "Label14", u"月", nullptr, 394, 72, 0, 0},
+        {F::Date, "HI02", nullptr, &TForm_MITU_IN::HI02, 414, 72, 32, 2},
+        {F::Caption, "Label15", u"日", nullptr, 448, 72, 0, 0},
     };
-
-    // Created in tab order; the labels are placed beside their fields.
-    label(QStringLiteral("Label1"), QStringLiteral(u"工事名称"), 8, 8);
-    E_KOUJI_NAME = textFilter(QStringLiteral("E_KOUJI_NAME"), 84, 8, 300);
-    label(QStringLiteral("Label2"), QStringLiteral(u"請負先名"), 396, 8);
-    E_TOKUISAKI = textFilter(QStringLiteral("E_TOKUISAKI"), 472, 8, 300);
-    label(QStringLiteral("Label3"), QStringLiteral(u"営業担当"), 784, 8);
-    E_EIGYOU = textFilter(QStringLiteral("E_EIGYOU"), 860, 8, 160);
-    label(QStringLiteral("Label4"), QStringLiteral(u"見積担当"), 1032, 8);
-    E_SEKISAN = textFilter(QStringLiteral("E_SEKISAN"), 1108, 8, 160);
-
-    label(QStringLiteral("Label6"), QStringLiteral(u"見積番号"), 8, 40);
-    MITU_NO1 = edit(QStringLiteral("MITU_NO1"), 84, 40, 120, ui::ImeMode::Closed);
-    label(QStringLiteral("Label7"), QStringLiteral(u"～"), 208, 40);
-    MITU_NO2 = edit(QStringLiteral("MITU_NO2"), 228, 40, 120, ui::ImeMode::Closed);
-    label(QStringLiteral("Label8"), QStringLiteral(u"工事場所"), 396, 40);
-    E_BASYO = textFilter(QStringLiteral("E_BASYO"), 472, 40, 300);
-
-    label(QStringLiteral("Label9"), QStringLiteral(u"見積日付"), 8, 72);
-    NEN01 = dateEdit(QStringLiteral("NEN01"), 84, 52, 4);
-    label(QStringLiteral("Label10"), QStringLiteral(u"年"), 138, 72);
-    TUKI01 = dateEdit(QStringLiteral("TUKI01"), 158, 32, 2);
-    label(QStringLiteral("Label11"), QStringLiteral(u"月"), 192, 72);
-    HI01 = dateEdit(QStringLiteral("HI01"), 212, 32, 2);
-    label(QStringLiteral("Label12"), QStringLiteral(u"日～"), 246, 72);
-    NEN02 = dateEdit(QStringLiteral("NEN02"), 286, 52, 4);
-    label(QStringLiteral("Label13"), QStringLiteral(u"年"), 340, 72);
-    TUKI02 = dateEdit(QStringLiteral("TUKI02"), 360, 32, 2);
-    label(QStringLiteral("Label14"), QStringLiteral(u"月"), 394, 72);
-    HI02 = dateEdit(QStringLiteral("HI02"), 414, 32, 2);
-    label(QStringLiteral("Label15"), QStringLiteral(u"日"), 448, 72);
+    for (const FilterPiece& p : kFilters) {
+        const QString name = QString::fromLatin1(p.name);
+        if (p.kind == F::Caption) {
+            label(name, QString::fromUtf16(p.caption), p.left, p.top);
+            continue;
+        }
+        ui::Edit* e = edit(name, p.left, p.top, p.width,
+                           p.kind == F::Text ? ui::ImeMode::Hiragana : ui::ImeMode::Closed);
+        if (p.kind == F::Date) {
+            e->setAlignment(ui::Alignment::Center);
+            e->setMaxLength(p.maxLength);
+        }
+        this->*p.edit = e;
+    }
 
     label(QStringLiteral("Label16"), QStringLiteral(u"支店ＣＤ"), 784, 72)->setCursor(kHandCursor);
     E_KUBUN11 = edit(QStringLiteral("E_KUBUN11"), 860, 72, 80, ui::ImeMode::Closed);

@@ -130,6 +130,28 @@ TEST(HeaderUpgrades, AnOlderSharedHeaderTableGetsTheNewestFirstIndex) {
     EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "DAT_MITUMORI_H"), QStringList({"DAT_MITUMORI_H_NO_DESC"}));
 }
 
+// Masters made by an older setup, without the indexes of the search orders: the start-up adds each one, and
+// a second start adds nothing.
+TEST(HeaderUpgrades, OlderMastersGetTheIndexesOfTheSearchOrders) {
+    apptest::StartupDatabases d(false);
+    schema::execAndCommit(d.IBQ_touroku, {"CREATE TABLE MAS_TOKUI (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
+                                          "T_NAME01 VARCHAR(100), T_ADD_1 VARCHAR(100), T_TEL VARCHAR(14))"});
+    schema::execAndCommit(d.IBQ_touroku, {"CREATE TABLE MAS_SIIRE (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
+                                          "T_NAME01 VARCHAR(100), T_TEL VARCHAR(14), T_FAX VARCHAR(14),",
+                                          "KU_KOUSYU SMALLINT)"});
+    d.refreshShared();
+    const QStringList customers = {"MAS_TOKUI_ADD_KEY", "MAS_TOKUI_CD_KEY", "MAS_TOKUI_KEY", "MAS_TOKUI_KEY_DESC",
+                                   "MAS_TOKUI_NAME_KEY", "MAS_TOKUI_TEL_KEY"};
+    QStringList suppliers;
+    for (const char* c : {"CD", "FAX", "KEY", "KOUSYU", "NAME", "TEL"})
+        suppliers << QStringLiteral("MAS_SIIRE_%1_ASC").arg(c) << QStringLiteral("MAS_SIIRE_%1_DESC").arg(c);
+    for (int start = 0; start < 2; ++start) {
+        schema::upgradeHeaderTables(d.queries());
+        EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "MAS_TOKUI"), customers) << start;
+        EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "MAS_SIIRE"), suppliers) << start;
+    }
+}
+
 struct WidthRow {
     const char* name;
     int before;
