@@ -8,6 +8,7 @@
 #include "common/file_helpers.h"
 #include "materials/import_fields.h"
 #include "materials/material_globals.h"
+#include "materials/working_copy.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "os/path.h"
@@ -336,7 +337,7 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     gImportRecord = 1;
     if (!os::fileExists(kWorkingCopy)) return;
     GridHidden hidden(*DBGrid1);
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {0, 1});
     ChangeDriveAndFolder(gCurrentDir);
     // An empty copy has no title line: no fields to map.
     if (file.count() == 0) return;
@@ -344,7 +345,7 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     q.close();
     q.sql().setText(
         QStringLiteral("insert into CMV_01\n(CD,NAME01,NAME02,NAME03,CD2)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03,:CD2)"));
-    const QStringList titles = materials::splitTitleLine(file[0]);
+    const QStringList titles = materials::splitTitleLine(file.line(0));
     for (int n = 1; n <= titles.size(); ++n) {
         const QString& title = titles[n - 1];
         const materials::TitleMatch m = materials::matchTitle(title);
@@ -357,7 +358,7 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     }
     sheets::commitOn(q);
     if (file.count() > 1) {
-        const QStringList examples = materials::splitTitleLine(file[1]);
+        const QStringList examples = materials::splitTitleLine(file.line(1));
         q.sql().setText(QStringLiteral("UPDATE CMV_01 set NAME02=:NAME02 where CD=:CD"));
         for (int n = 1; n <= examples.size() && n <= titles.size(); ++n) {
             if (examples[n - 1].isEmpty()) continue;
@@ -383,31 +384,31 @@ void TBZAI_CMV::postPendingCode() {
 
 void TBZAI_CMV::SpeedButton4Click(ui::Component*) {
     if (!os::fileExists(kWorkingCopy)) return;
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {gImportRecord - 1});
     --gImportRecord;
     if (gImportRecord <= 0) {
         gImportRecord = 1;
         return;
     }
-    showRecord(file.lines(), gImportRecord);
+    showRecord(file, gImportRecord);
 }
 
 void TBZAI_CMV::SpeedButton5Click(ui::Component*) {
     if (!os::fileExists(kWorkingCopy)) return;
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {gImportRecord + 1});
     ++gImportRecord;
     if (gImportRecord >= file.count()) {
         gImportRecord = file.count();
         return;
     }
-    showRecord(file.lines(), gImportRecord);
+    showRecord(file, gImportRecord);
 }
 
-void TBZAI_CMV::showRecord(const QStringList& lines, int r) {
+void TBZAI_CMV::showRecord(const materials::WorkingCopy& file, int r) {
     // A code typed into the grid is kept: the grid is opened again below.
     postPendingCode();
-    setRecordLabel(r, int(lines.size()));
-    const QStringList fields = materials::splitTitleLine(lines[r]);
+    setRecordLabel(r, file.count());
+    const QStringList fields = materials::splitTitleLine(file.line(r));
     db::Query& q = *IBQuery4;
     q.close();
     q.sql().setText(QStringLiteral("UPDATE CMV_01 set NAME02=:NAME02 where CD=:CD"));
