@@ -160,8 +160,10 @@ void TBZAI_CMV::build() {
     Label5 = label(this, "Label5", u"部材マスターのカンマ・ＴＡＢ区切のCSV・TEXTファイルを読み込みます。", 8, 8);
     Label6 = label(this, "Label6", u"文字列の途中にカンマがあると読み込みにずれが出ることがあります。", 8, 26);
     for (ui::Label* l : {Label5, Label6}) {
+        l->setAutoSize(false);
         l->setFont(notes);
         l->setFontColor(ui::colors::Blue);
+        l->setWidth(600);
     }
     Label1 = label(this, "Label1", u"ﾚｺｰﾄﾞNo", 8, 54);
     CheckBox1 = new ui::CheckBox(this, QStringLiteral("CheckBox1"));
@@ -327,8 +329,13 @@ void TBZAI_CMV::Button1Click(ui::Component*) {
         q.execSQL();
     }
     sheets::commitOn(q);
+    // All 13 rows fetched before the grid counts them: the mapping grid's lookup reads them all anyway, and a
+    // grid does not see rows that another reader fetched.
+    IBQuery2->disableControls();
     IBQuery2->close();
     IBQuery2->open();
+    IBQuery2->fetchTo(INT32_MAX);
+    IBQuery2->enableControls();
 }
 
 void TBZAI_CMV::Button2Click(ui::Component*) {

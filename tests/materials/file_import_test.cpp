@@ -149,6 +149,18 @@ TEST_F(FileImport, ThePreviewKeysStepThroughTheRecordsWithinTheFile) {
     });
 }
 
+TEST_F(FileImport, ACodeTypedIntoTheGridSurvivesAPreviewKey) {
+    writeWorkingCopy({u"品名,数"_s, u"a,1"_s, u"b,2"_s});
+    QStringList shown;
+    showDialog([&](TBZAI_CMV& d) {
+        harness().clickCell(*d.DBGrid2, 0, 3);
+        harness().typeText("3");
+        d.SpeedButton5->click();
+        shown = mapping();
+    });
+    EXPECT_EQ(shown, QStringList({u"1|品名|b||3|摘要"_s, u"2|数|2|||"_s}));
+}
+
 TEST_F(FileImport, ExamplesAreShownAsWrittenAndLongTextsCutForDisplay) {
     writeWorkingCopy({QString(70, u'長') + u",名称"_s, u"x,O'Brien"_s});
     QStringList shown;
