@@ -10,7 +10,6 @@
 #include "materials/material_globals.h"
 #include "materials/working_copy.h"
 #include "os/files.h"
-#include "os/line_list.h"
 #include "os/path.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
