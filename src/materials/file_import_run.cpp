@@ -1,8 +1,6 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
 #include <vector>
 
-#include "app/globals.h"
-#include "common/file_helpers.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/transaction.h"
@@ -47,6 +45,10 @@ void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
     requireShared();
     postPendingCode();
     db::Query& q = *IBQ_touroku;
+    // A new snapshot: the mapping another workstation stored since the showing is replaced, not in conflict.
+    IBQuery3->close();
+    IBTransaction1->setActive(false);
+    IBTransaction1->setActive(true);
     db::AtomicScope scope(*IBTransaction1);
     q.close();
     sheets::runSql(q, QStringLiteral("Delete from CMV_M"));
