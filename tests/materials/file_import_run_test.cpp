@@ -121,6 +121,15 @@ TEST_F(ImportRun, AStoredMappingIsRecalledByPositionAtTheNextShowing) {
                                      u"5|科目|5|科目|10|科目"_s}));
 }
 
+TEST_F(ImportRun, AStoreReplacesWhatAnotherWorkstationStoredSinceTheShowing) {
+    writeWorkingCopy({u"名称,単価"_s});
+    showDialog([&](TBZAI_CMV& d) {
+        runShared("insert into CMV_M (CD, CD2) values (7, 7)");
+        d.SpeedButton2->click();
+    });
+    EXPECT_EQ(sharedRows("select CD, CD2 from CMV_M order by CD"), QStringList({"1|2", "2|7"}));
+}
+
 TEST_F(ImportRun, AFailedStoreKeepsTheOldMapping) {
     runShared("CREATE TABLE CMV_M (CD SMALLINT, CD2 SMALLINT)");
     runShared("insert into CMV_M values (1, 5)");
