@@ -267,7 +267,6 @@ void TBZAI_CMV::connectDatabases() {
     IBDatabase2->setParams(connectionParams());
     IBDatabase2->setDatabaseName(kLocalDatabase);
     IBDatabase1->setParams(connectionParams());
-    IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
 
     // The local connection carries the whole dialog but the stored mapping, so it stands on its own; its
     // failure ends the showing with the error display.
@@ -275,6 +274,7 @@ void TBZAI_CMV::connectDatabases() {
     IBTransaction2->setActive(true);
     sharedFailure_.clear();
     try {
+        IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
         IBDatabase1->connect();
         IBTransaction1->setActive(true);
     } catch (const std::exception& e) {

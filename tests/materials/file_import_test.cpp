@@ -223,20 +223,23 @@ TEST_F(FileImport, EveryShowingRewritesTheCatalogueAndKeepsTheStoredMapping) {
 }
 
 TEST_F(FileImport, WithTheSharedDatabaseUnreachableTheDialogStillOpensAndTheMappingKeysSaySo) {
-    text::LineList{"..\\MISSING.FDB"}.save("NET.TXT");
     writeWorkingCopy({u"名称,単価"_s, u"a,1"_s});
-    QStringList shown;
-    int catalogue = 0;
-    showDialog([&](TBZAI_CMV& d) {
-        shown = mapping();
-        catalogue = catalogueRows(d);
-        harness().script().expectError(u"共有データベースに接続できない"_s);
-        harness().click(*d.SpeedButton2);
-        harness().script().expectError(u"共有データベースに接続できない"_s);
-        harness().click(*d.SpeedButton3);
-    });
-    EXPECT_EQ(shown, QStringList({u"1|名称|a|名称|2|名称"_s, u"2|単価|1|単価|7|単価"_s}));
-    EXPECT_EQ(catalogue, 13);
+    // A database that is not there, and a "NET.TXT" whose first line is damaged.
+    for (const QString& net : {u"..\\MISSING.FDB"_s, u"..\\TK\x01MO.FDB"_s}) {
+        text::LineList{net}.save("NET.TXT");
+        QStringList shown;
+        int catalogue = 0;
+        showDialog([&](TBZAI_CMV& d) {
+            shown = mapping();
+            catalogue = catalogueRows(d);
+            harness().script().expectError(u"共有データベースに接続できない"_s);
+            harness().click(*d.SpeedButton2);
+            harness().script().expectError(u"共有データベースに接続できない"_s);
+            harness().click(*d.SpeedButton3);
+        });
+        EXPECT_EQ(shown, QStringList({u"1|名称|a|名称|2|名称"_s, u"2|単価|1|単価|7|単価"_s}));
+        EXPECT_EQ(catalogue, 13);
+    }
 }
 
 }  // namespace
