@@ -73,6 +73,13 @@ TEST_F(ImportRun, ConversionsCutTextsToTheirBoxAndColumnAndReadNumbersOrZero) {
                            u"|mmmmmmmmmmmm||0||0|||0|0|"_s + QString(20, u'発') + u"|||"_s}));
 }
 
+TEST_F(ImportRun, WithNothingMappedEveryRecordGivesAnEmptyLineInFileOrder) {
+    writeWorkingCopy({u"品名,数"_s, u"a,1"_s, u""_s, u"c,3"_s});
+    showDialog([&](TBZAI_CMV& d) { d.SpeedButton1->click(); });
+    EXPECT_EQ(localRows("select CNT, NAME01, M_KAZU from BUSAI_SEL order by CNT"),
+              QStringList({"1||", "2||", "3||"}));
+}
+
 TEST_F(ImportRun, OnlyATitleLineImportsNothingUnlessItIsData) {
     writeWorkingCopy({u"名称,単価"_s});
     showDialog([&](TBZAI_CMV& d) {
