@@ -26,6 +26,10 @@ void resetHandOverTable(db::Query& q);
 // number (0 when it does not read).
 void addHandOverRow(db::Query& q, const sheets::Bindings& values);
 
+// BUSAI_SEL given every line of the sheet of the level but its subtotal rows (KU_S_KETA below 0), all
+// columns by position with their CNT, in one statement, "COMMIT" following; emptied first.
+void copySheetToHandOver(TDM2& dm, int level);
+
 // Where the insertion puts the handed-over lines.
 struct InsertionPlace {
     // The sheet table is empty or its cursor has run past the last line: the lines follow every line.

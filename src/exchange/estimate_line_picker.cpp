@@ -214,6 +214,7 @@ TForm_mitu_sel::TForm_mitu_sel() {
 
     PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
     PageControl1->setAlign(ui::Align::Client);
+    PageControl1->setFont(ui::Font(QStringLiteral(u"ＭＳ Ｐゴシック"), 12));
     TabSheet1 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral(u"一覧表"));
     TabSheet2 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral(u"集計表"));
     TabSheet3 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral(u"内訳書"));
