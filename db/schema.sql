@@ -334,3 +334,8 @@ CREATE TABLE DAT_KOUJI
  K_NAME1  VARCHAR(80),
  T_NAME01 VARCHAR(100),
  T_CD_1   INTEGER);
+
+-- The stored column mapping of the file import, one for every workstation: field position CD to target CD2.
+CREATE TABLE CMV_M
+(CD  SMALLINT,
+ CD2 SMALLINT);

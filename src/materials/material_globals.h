@@ -25,3 +25,8 @@ inline QString gPickedSupplierCode;  // S_CD as text, empty when null
 inline QString gPickedSupplierName;  // the supplier's T_NAME03 when S_CD > 0
 inline QString gPickedPrice;         // KIN_02, "###0.00"
 inline QString gPickedCost;          // KIN_01, "###0.00"
+
+// The line of the file import's working copy "mitu_con.txt" that its preview shows, counted from 0 (line 0
+// holds the titles): 1 after every header reading, moved by "←" and "→" within 1 .. the number of lines, the
+// line counter of the import run.
+inline int gImportRecord = 0;

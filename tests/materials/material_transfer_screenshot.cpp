@@ -28,19 +28,20 @@ void workingLines() {
                                  {u"足場運搬費", u"", u"式", 1, 24000, 0}};
     int cnt = 0;
     for (const WorkingLine& l : lines) {
-        ++cnt;
+        sheets::Bindings values{{"CNT", int64_t(++cnt)}, {"N1", QString::fromUtf16(l.name)}, {"Q", l.quantity},
+                                {"P", l.price}, {"A", l.quantity * l.price}};
+        // An empty text and a line without a subtotal mark stay null.
+        values.emplace_back("N2", db::Value());
+        values.emplace_back("TAN", db::Value());
+        values.emplace_back("K", db::Value());
+        if (*l.spec) values[5].second = QString::fromUtf16(l.spec);
+        if (*l.unit) values[6].second = QString::fromUtf16(l.unit);
+        if (l.subtotal) values[7].second = int64_t(l.subtotal);
         sheets::runSql(q,
                        {"insert into M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,BL_KUBUN,BM_KUBUN,NAME01,NAME02,TAN,M_KAZU,"
                         "J_KAZU,KIN_02,KIN_04,KU_S_KETA)",
                         "values (:CNT,:CNT,0,0,1,1,:N1,:N2,:TAN,:Q,:Q,:P,:A,:K)"},
-                       {{"CNT", int64_t(cnt)},
-                        {"N1", QString::fromUtf16(l.name)},
-                        {"N2", *l.spec ? db::Value(QString::fromUtf16(l.spec)) : db::Value()},
-                        {"TAN", *l.unit ? db::Value(QString::fromUtf16(l.unit)) : db::Value()},
-                        {"Q", l.quantity},
-                        {"P", l.price},
-                        {"A", l.quantity * l.price},
-                        {"K", l.subtotal ? db::Value(int64_t(l.subtotal)) : db::Value()}});
+                       values);
     }
     sheets::commitOn(q);
 }
