@@ -121,6 +121,28 @@ void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& valu
                    bound);
 }
 
+LineRowWriter::LineRowWriter(db::Query& q, const QString& table, const QStringList& columns) : q_(q) {
+    QStringList names, marks;
+    for (const QString& name : columns) {
+        const schema::Column* c = columnNamed(name);
+        if (!c) throw std::invalid_argument((table + " has no column " + name).toStdString());
+        columns_.push_back(c);
+        names << c->name;
+        marks << ":" + c->name;
+    }
+    q_.close();
+    q_.sql().setText(QStringList{QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")", "values",
+                                 "(" + marks.join(',') + ")"}
+                         .join('\n'));
+    for (const schema::Column* c : columns_) params_.push_back(&q_.paramByName(c->name));
+}
+
+void LineRowWriter::write(const std::vector<db::Value>& values) {
+    for (std::size_t i = 0; i < params_.size(); ++i)
+        params_[i]->setValue(i < values.size() ? fitted(*columns_[i], values[i]) : db::Value());
+    q_.execSQL();
+}
+
 void copySheetToHandOver(TDM2& dm, int level) {
     db::Query& q = *dm.IBQ_touroku2;
     q.close();

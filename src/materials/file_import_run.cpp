@@ -124,12 +124,18 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     auto cut = [&boxFont](const QString& t, const ui::Memo& box) {
         return ui::measure::firstLine(t, boxFont, box.width());
     };
+    // Where each target's value goes in a staged row: CNT first, then the run's columns.
+    QStringList columns{QStringLiteral("CNT")};
+    for (const char* c : kRunColumns) columns << QString::fromLatin1(c);
+    editing::LineRowWriter staging(stage, kStaging, columns);
     gImportRecord = CheckBox1->checked() ? 0 : 1;
-    int counter = 1;
+    int stored = 0;
     QStringList skipped;
+    std::vector<db::Value> row(columns.size());
     for (; gImportRecord < lineCount; ++gImportRecord) {
         const QStringList fields = materials::splitRecordLine(file[gImportRecord]);
-        sheets::Bindings row{{QStringLiteral("CNT"), db::Value(int64_t(counter++))}};
+        std::fill(row.begin(), row.end(), db::Value());
+        row[0] = int64_t(stored + 1);
         bool complete = true;
         for (const MappedField& m : mapping) {
             if (m.position > fields.size()) {
@@ -137,7 +143,6 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                 break;
             }
             const QString& text = fields[m.position - 1];
-            const materials::TargetField* target = materials::targetOf(m.code);
             db::Value value;
             switch (materials::conversionOf(m.code)) {
                 case materials::Conversion::WideText:
@@ -159,18 +164,16 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                     continue;
             }
             // Of two fields mapped to one target the later wins; an empty text replaces nothing.
-            auto same = std::find_if(row.begin(), row.end(), [&](const auto& b) { return b.first == target->column; });
-            if (same == row.end())
-                row.emplace_back(target->column, value);
-            else if (!db::isNullValue(value))
-                same->second = value;
+            const int at = int(columns.indexOf(materials::targetOf(m.code)->column));
+            if (!db::isNullValue(value)) row[at] = value;
         }
         if (!complete) {
             skipped << QString::number(gImportRecord);
             continue;
         }
         try {
-            editing::addLineRow(stage, kStaging, row);
+            staging.write(row);
+            ++stored;
         } catch (const std::exception&) {
             // Reported with the others in the closing notice; the record's row was not stored.
             skipped << QString::number(gImportRecord);
@@ -178,29 +181,19 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     }
     sheets::commitOn(stage);
 
+    // The staged rows are numbered 1..n in file order already: one statement hands them over.
     db::Query& out = *DM2->IBQ_touroku2;
     try {
         db::AtomicScope scope(*out.transaction());
-        sheets::openSql(*IBQuery5,
-                        {QStringLiteral("select CNT,NAME01,NAME02,NAME03,B_CD,TAN,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,"
-                                        "KIN_04,KAMOKU,S_CD,S_NAME from BUSAI_CNV"),
-                         QStringLiteral("order by CNT")});
-        int k = 0;
-        for (; !IBQuery5->eof(); IBQuery5->next()) {
-            sheets::Bindings values{{QStringLiteral("CNT"), db::Value(int64_t(++k))}};
-            for (const char* column : kRunColumns)
-                values.emplace_back(QString::fromLatin1(column), IBQuery5->fieldByName(column).value());
-            editing::addHandOverRow(out, values);
-        }
+        const QString list = columns.join(',');
+        sheets::runSql(out, {"Insert into BUSAI_SEL (" + list + ")", "select " + list + " from " + kStaging});
         sheets::commitOn(out);
         scope.commit();
     } catch (const std::exception& e) {
-        IBQuery5->close();
         showMessageBox(0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
                               ui::errorMessage(e));
         return;
     }
-    IBQuery5->close();
     ProgressBar1->setVisible(false);
     if (!skipped.isEmpty())
         showMessageBox(0, QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +

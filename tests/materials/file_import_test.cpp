@@ -86,6 +86,20 @@ TEST_F(FileImport, F12ShowsTheFileWithItsPresetCodesAndFirstRecordAndClosingInse
     EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet4);
 }
 
+TEST_F(FileImport, ClosingTheDialogRecomputesTheCurrentLine) {
+    openDetailSheet();
+    writeUserLines("x.CSV", {u"名称"_s, u"a"_s});
+    // 掘削 given a new quantity that nothing has recomputed yet.
+    gNoRecalc = 1;
+    dm->IBT_03->first();
+    dm->IBT_03->edit();
+    dm->IBT_03->fieldByName("M_KAZU").setFloat(20);
+    gNoRecalc = 0;
+    pressF12(userFile("x.CSV"), [](TBZAI_CMV&) {});
+    EXPECT_EQ(field(3, "NAME01"), u"掘削"_s);
+    EXPECT_EQ(field(3, "KIN_04"), "30000");
+}
+
 TEST_F(FileImport, CancelOrNoLeavesTheSheetAsItWasWithoutTheDialog) {
     openDetailSheet();
     writeUserLines("x.CSV", {u"名称"_s, u"a"_s});
@@ -147,6 +161,18 @@ TEST_F(FileImport, ThePreviewKeysStepThroughTheRecordsWithinTheFile) {
             ++i;
         }
     });
+}
+
+TEST_F(FileImport, ACodeTypedIntoTheGridSurvivesAPreviewKey) {
+    writeWorkingCopy({u"品名,数"_s, u"a,1"_s, u"b,2"_s});
+    QStringList shown;
+    showDialog([&](TBZAI_CMV& d) {
+        harness().clickCell(*d.DBGrid2, 0, 3);
+        harness().typeText("3");
+        d.SpeedButton5->click();
+        shown = mapping();
+    });
+    EXPECT_EQ(shown, QStringList({u"1|品名|b||3|摘要"_s, u"2|数|2|||"_s}));
 }
 
 TEST_F(FileImport, ExamplesAreShownAsWrittenAndLongTextsCutForDisplay) {

@@ -1,7 +1,12 @@
 // Splitting lines of an import file and recognising targets by their titles.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "materials/import_fields.h"
+#include "materials/working_copy.h"
+#include "os/line_list.h"
 #include "ui/qt_print.h"
 
 namespace {
@@ -48,6 +53,39 @@ TEST(ImportTitles, TheLastMatchingRuleNamesTheTarget) {
         const materials::TitleMatch m = materials::matchTitle(QString::fromUtf16(title));
         EXPECT_EQ(m.code, code) << QString::fromUtf16(title).toStdString();
         EXPECT_EQ(m.name, code ? materials::targetOf(code)->title : QString()) << QString::fromUtf16(title).toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the preview reads match the whole-file reader's, wherever the reading buffer breaks them.
+TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mitu_con.txt");
+    const QByteArray megabyte(1 << 20, 'a');
+    const QByteArray cases[] = {
+        "",
+        "a",
+        "a\r\nb\r\n",
+        "a\rb\nc\r\n\r\nd",
+        "\xEF\xBB\xBF" "x,y\r\n\xE5\x90\x8D\r\n",
+        QByteArray::fromHex("96BC8FCC2C90948A8B0D0A8365838B8367"),  // 名称,数量 / ボルト
+        megabyte.left((1 << 20) - 1) + "\r\nb\n\nc",  // CR LF across the buffer's end
+        megabyte + "\n\nz",
+        megabyte.left((1 << 20) - 1) + "\r\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const text::LineList whole = text::LineList::fromFile(path);
+        const materials::WorkingCopy copy(path, {0, 1, 2, 3, 4});
+        EXPECT_EQ(copy.count(), whole.count()) << bytes.left(20).toHex().toStdString();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(copy.line(i), whole.lines().value(i)) << i << " " << bytes.left(20).toHex().toStdString();
     }
 }
 
