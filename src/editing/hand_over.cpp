@@ -106,19 +106,13 @@ void resetHandOverTable(db::Query& q) {
 void addHandOverRow(db::Query& q, const sheets::Bindings& values) { addLineRow(q, kHandOverTable, values); }
 
 void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& values) {
-    QStringList names, marks;
-    sheets::Bindings bound;
+    QStringList names;
+    std::vector<db::Value> row;
     for (const auto& [name, value] : values) {
-        const schema::Column* c = columnNamed(name);
-        if (!c) throw std::invalid_argument((table + " has no column " + name).toStdString());
-        names << c->name;
-        marks << ":" + c->name;
-        bound.emplace_back(c->name, fitted(*c, value));
+        names << name;
+        row.push_back(value);
     }
-    sheets::runSql(q,
-                   {QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")",
-                    "values", "(" + marks.join(',') + ")"},
-                   bound);
+    LineRowWriter(q, table, names).write(row);
 }
 
 LineRowWriter::LineRowWriter(db::Query& q, const QString& table, const QStringList& columns) : q_(q) {

@@ -128,8 +128,8 @@ TBZAI_CMV::TBZAI_CMV() {
     IBQuery3 = hold<db::Query>(QStringLiteral("IBQuery3"), IBDatabase1, IBTransaction1);
     IBQ_touroku = hold<db::Query>(QStringLiteral("IBQ_touroku"), IBDatabase1, IBTransaction1);
     IBQuery2->sql().setText(QStringLiteral("select * from CMV_02 order by CD"));
-    IBTable1->addLookupField(QStringLiteral(u"対応列名"), QStringLiteral("CD2"), *IBQuery2, QStringLiteral("CD"),
-                             QStringLiteral("NAME01"));
+    IBTable1->addLookupField(QStringLiteral(u"対応列名"), QStringLiteral("CD2"), *IBQuery2,
+                             QStringLiteral("CD"), QStringLiteral("NAME01"));
     DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBTable1);
     DataSource2 = hold<db::DataSource>(QStringLiteral("DataSource2"), IBQuery2);
     DataSource5 = hold<db::DataSource>(QStringLiteral("DataSource5"), IBQuery5);
@@ -156,8 +156,10 @@ TBZAI_CMV::~TBZAI_CMV() {
 
 void TBZAI_CMV::build() {
     const ui::Font notes(QStringLiteral(u"ＭＳ 明朝"), 13);
-    Label5 = label(this, "Label5", u"部材マスターのカンマ・ＴＡＢ区切のCSV・TEXTファイルを読み込みます。", 8, 8);
-    Label6 = label(this, "Label6", u"文字列の途中にカンマがあると読み込みにずれが出ることがあります。", 8, 26);
+    Label5 =
+        label(this, "Label5", u"部材マスターのカンマ・ＴＡＢ区切のCSV・TEXTファイルを読み込みます。", 8, 8);
+    Label6 =
+        label(this, "Label6", u"文字列の途中にカンマがあると読み込みにずれが出ることがあります。", 8, 26);
     for (ui::Label* l : {Label5, Label6}) {
         l->setAutoSize(false);
         l->setFont(notes);
@@ -265,7 +267,6 @@ void TBZAI_CMV::connectDatabases() {
     IBDatabase2->setParams(connectionParams());
     IBDatabase2->setDatabaseName(kLocalDatabase);
     IBDatabase1->setParams(connectionParams());
-    IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
 
     // The local connection carries the whole dialog but the stored mapping, so it stands on its own; its
     // failure ends the showing with the error display.
@@ -273,6 +274,7 @@ void TBZAI_CMV::connectDatabases() {
     IBTransaction2->setActive(true);
     sharedFailure_.clear();
     try {
+        IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
         IBDatabase1->connect();
         IBTransaction1->setActive(true);
     } catch (const std::exception& e) {
@@ -319,7 +321,8 @@ void TBZAI_CMV::Button1Click(ui::Component*) {
     q.close();
     sheets::runSql(q, QStringLiteral("delete from CMV_02"));
     sheets::commitOn(q);
-    q.sql().setText(QStringLiteral("insert into CMV_02\n(CD,NAME01,NAME02,NAME03)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03)"));
+    q.sql().setText(QStringLiteral(
+        "insert into CMV_02\n(CD,NAME01,NAME02,NAME03)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03)"));
     for (const materials::TargetField& t : materials::targetCatalogue()) {
         q.paramByName(QStringLiteral("CD")).setInteger(t.code);
         q.paramByName(QStringLiteral("NAME01")).setString(t.title);
@@ -349,8 +352,8 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     if (file.count() == 0) return;
     db::Query& q = *IBQuery4;
     q.close();
-    q.sql().setText(
-        QStringLiteral("insert into CMV_01\n(CD,NAME01,NAME02,NAME03,CD2)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03,:CD2)"));
+    q.sql().setText(QStringLiteral(
+        "insert into CMV_01\n(CD,NAME01,NAME02,NAME03,CD2)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03,:CD2)"));
     const QStringList titles = materials::splitTitleLine(file.line(0));
     for (int n = 1; n <= titles.size(); ++n) {
         const QString& title = titles[n - 1];

@@ -1,8 +1,6 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
 #include <vector>
 
-#include "app/globals.h"
-#include "common/file_helpers.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/transaction.h"
@@ -24,7 +22,7 @@ const QString kWorkingCopy = QStringLiteral("mitu_con.txt");
 const QString kStaging = QStringLiteral("BUSAI_CNV");
 
 // The columns a run writes, in the order of its statements.
-const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",  "TAN",    "J_KAZU", "M_KAZU",
+const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",   "TAN",    "J_KAZU", "M_KAZU",
                                    "KIN_01", "KIN_02", "KIN_03", "KIN_04", "KAMOKU", "S_CD",   "S_NAME"};
 
 struct MappedField {
@@ -47,6 +45,10 @@ void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
     requireShared();
     postPendingCode();
     db::Query& q = *IBQ_touroku;
+    // A new snapshot: the mapping another workstation stored since the showing is replaced, not in conflict.
+    IBQuery3->close();
+    IBTransaction1->setActive(false);
+    IBTransaction1->setActive(true);
     db::AtomicScope scope(*IBTransaction1);
     q.close();
     sheets::runSql(q, QStringLiteral("Delete from CMV_M"));
@@ -55,7 +57,8 @@ void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
     IBTable1->disableControls();
     try {
         for (IBTable1->first(); !IBTable1->eof(); IBTable1->next()) {
-            q.paramByName(QStringLiteral("CD")).setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD").asString()));
+            q.paramByName(QStringLiteral("CD"))
+                .setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD").asString()));
             q.paramByName(QStringLiteral("CD2"))
                 .setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD2").asString()));
             q.execSQL();
@@ -100,7 +103,9 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     postPendingCode();
     if (!os::fileExists(kWorkingCopy))
         throw std::runtime_error(
-            QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。").arg(kWorkingCopy).toStdString());
+            QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。")
+                .arg(kWorkingCopy)
+                .toStdString());
     const text::LineList file = text::LineList::fromFile(kWorkingCopy);
     const int lineCount = file.count();
 
@@ -109,12 +114,14 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     sheets::runSql(stage, QStringLiteral("Delete from ") + kStaging);
     sheets::commitOn(stage);
 
-    sheets::openSql(*IBQuery1, {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
-                                QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
-                                QStringLiteral("order by a.CD2")});
+    sheets::openSql(*IBQuery1,
+                    {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
+                     QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
+                     QStringLiteral("order by a.CD2")});
     std::vector<MappedField> mapping;
     for (; !IBQuery1->eof(); IBQuery1->next())
-        mapping.push_back({IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
+        mapping.push_back(
+            {IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
     IBQuery1->close();
 
     Label1->setCaption(QStringLiteral(u"レコード№=%1/%2").arg(gImportRecord).arg(lineCount - 1));
@@ -190,13 +197,16 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
         sheets::commitOn(out);
         scope.commit();
     } catch (const std::exception& e) {
-        showMessageBox(0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
-                              ui::errorMessage(e));
+        showMessageBox(
+            0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
+                   ui::errorMessage(e));
         return;
     }
     ProgressBar1->setVisible(false);
     if (!skipped.isEmpty())
-        showMessageBox(0, QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
-                              skipped.join(QStringLiteral(", ")));
+        showMessageBox(
+            0,
+            QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
+                skipped.join(QStringLiteral(", ")));
     close();
 }

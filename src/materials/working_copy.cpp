@@ -33,7 +33,7 @@ WorkingCopy::WorkingCopy(const QString& path, std::initializer_list<int> wanted)
     static std::vector<char> buffer(1 << 20);
     // CP932 trail bytes are never CR or LF, so the breaks are found in the bytes.
     QByteArray* current = kept_.count(0) ? &kept_[0] : nullptr;
-    bool open = false;    // bytes of line count_ have been read
+    bool open = false;     // bytes of line count_ have been read
     bool afterCr = false;  // the last byte read was a CR
     for (;;) {
         const qint64 n = f.read(buffer.data(), qint64(buffer.size()));
