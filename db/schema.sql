@@ -80,6 +80,8 @@ CREATE TABLE DAT_MITUMORI_H
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
 -- The call-up list and the estimate search show the highest numbers first.
 CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
+-- The estimate-line picker lists by number, then estimate date, both highest first.
+CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DATE_DESC ON DAT_MITUMORI_H (M_NO, E_DATE03);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The
 -- names are as wide as in the local line tables, so a registration never meets a narrower column.
