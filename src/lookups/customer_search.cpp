@@ -48,13 +48,18 @@ const QStringList kSortColumns = {"T_CD", "T_KEY", "T_NAME01", "T_ADD_1", "T_TEL
 
 const QString kShortName = QStringLiteral(u"顧客名");
 
-// "order by" the sort column, falling when asked, then the tie columns that differ from it: a column named
-// twice orders nothing more, and without the repeat the master's index on the columns gives the order.
-QString orderBy(const QString& column, bool descending, const QStringList& ties) {
-    QStringList terms{column + (descending ? QStringLiteral(" desc") : QString())};
-    for (const QString& t : ties)
-        if (t.compare(column, Qt::CaseInsensitive) != 0) terms << t;
-    return "order by " + terms.join(u',');
+// An order clause of the items, each column once: a column repeated after its first item orders nothing,
+// and without the repeat the engine can walk the master's index of that order (db/schema.sql) instead of
+// sorting every row.
+QString orderBy(const QStringList& items) {
+    QStringList kept, columns;
+    for (const QString& item : items) {
+        const QString column = item.section(u' ', 0, 0).toUpper();
+        if (columns.contains(column)) continue;
+        columns << column;
+        kept << item;
+    }
+    return QStringLiteral("order by ") + kept.join(u',');
 }
 
 // A staff code as the filter reads it: a whole number above 0, else none.
@@ -240,7 +245,8 @@ void TKYAKU_SEL::Button1Click(ui::Component*) {
     IBTransaction1->setActive(true);
     if (!kSortColumns.contains(gCustomerSortField)) gCustomerSortField = QStringLiteral("T_KEY");
     const sheets::Bindings values = composeFilter(true);
-    IBQuery1->sql().add(orderBy(gCustomerSortField, gCustomerSortDesc == 1, {"T_Key", "T_CD"}));
+    IBQuery1->sql().add(orderBy({gCustomerSortField + (gCustomerSortDesc == 1 ? QStringLiteral(" desc") : QString()),
+                                 QStringLiteral("T_Key"), QStringLiteral("T_CD")}));
     openOrFallBack(values);
 }
 
@@ -252,7 +258,8 @@ void TKYAKU_SEL::DBGrid1TitleClick(ui::Component*, ui::GridColumn& column) {
     IBTransaction1->setActive(false);
     IBTransaction1->setActive(true);
     const sheets::Bindings values = composeFilter(false);
-    IBQuery1->sql().add(orderBy(gCustomerSortField, gCustomerSortDesc == 1, {"T_Key"}));
+    IBQuery1->sql().add(orderBy({gCustomerSortField + (gCustomerSortDesc == 0 ? QString() : QStringLiteral(" desc")),
+                                 QStringLiteral("T_Key")}));
     gCustomerSortDesc = gCustomerSortDesc == 0 ? 1 : 0;
     openOrFallBack(values);
 }
