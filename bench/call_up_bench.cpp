@@ -25,13 +25,13 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "lookups/reference_list.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "store/call_up_list.h"
 #include "ui/testing/harness.h"
-#include "headless_editor.h"
 #include "work_area.h"
 
 namespace {

@@ -29,17 +29,18 @@ constexpr int kHandedOver = 50;
 // The editor on a work area whose first breakdown line holds the detail lines, the detail page shown, and
 // BUSAI_SEL holding 50 materials.
 struct Editor : benchdata::DetailSheetEditor {
-    explicit Editor(int sheetLines) : DetailSheetEditor(kEstimateLines, sheetLines, [](db::Query& q) {
-        schema::createLineTable(q, schema::LineTable::HandOver);
-        for (int i = 1; i <= kHandedOver; ++i)
-            editing::addHandOverRow(q, {{"CNT", int64_t(i)},
-                                        {"NAME01", QStringLiteral("BENCH 部材 %1").arg(i)},
-                                        {"NAME02", QStringLiteral(u"規格")},
-                                        {"TAN", QStringLiteral("m")},
-                                        {"KIN_01", 800.0},
-                                        {"KIN_02", 1000.0},
-                                        {"S_CD", int64_t(2)}});
-    }) {}
+    explicit Editor(int sheetLines)
+        : DetailSheetEditor(kEstimateLines, sheetLines, [](db::Query& q) {
+              schema::createLineTable(q, schema::LineTable::HandOver);
+              for (int i = 1; i <= kHandedOver; ++i)
+                  editing::addHandOverRow(q, {{"CNT", int64_t(i)},
+                                              {"NAME01", QStringLiteral("BENCH 部材 %1").arg(i)},
+                                              {"NAME02", QStringLiteral(u"規格")},
+                                              {"TAN", QStringLiteral("m")},
+                                              {"KIN_01", 800.0},
+                                              {"KIN_02", 1000.0},
+                                              {"S_CD", int64_t(2)}});
+          }) {}
 
     // The sheet as before the insertion: the inserted lines removed.
     void removeInserted() {

@@ -8,9 +8,9 @@
 
 #include "app/form1.h"
 #include "app/schema.h"
-#include "estimate_generator.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "estimate_generator.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
@@ -37,8 +37,8 @@ struct HeadlessEditor {
 // schema, and a working database of a work area there whose M_2W holds `lines` lines, its exe folder current
 // (the files dialogs write go there); showing the editor runs no start-up. Returns the editor; sharedPath is
 // set to the shared database.
-inline TForm1* openOnNewSharedDatabase(ui::testing::Harness& harness, const QString& folder, QString& sharedPath,
-                                       int lines = 10) {
+inline TForm1* openOnNewSharedDatabase(ui::testing::Harness& harness, const QString& folder,
+                                       QString& sharedPath, int lines = 10) {
     sharedPath = QDir(folder).filePath("TKMO.FDB");
     const QString local = makeWorkArea(folder, lines);
     QDir::setCurrent(QDir(folder).filePath("exe"));

@@ -25,10 +25,11 @@ using Rows = benchdata::BareSession::Rows;
 constexpr int kNumber = 7;
 
 // The line columns the copy writes, M_NO first.
-const QStringList kCopied = {"M_NO",   "CNT",    "L_KUBUN", "M_KUBUN",   "S_KUBUN",  "BL_KUBUN", "BM_KUBUN",
-                             "BS_KUBUN", "NAME01", "NAME02",  "NAME03",    "B_CD",     "TAN",      "J_KAZU",
-                             "M_KAZU", "KIN_01", "KIN_02",  "KIN_03",    "KIN_04",   "G_MODE",   "KAMOKU",
-                             "S_CD",   "KU_S_KETA", "KU_TAX", "E_DATE01", "E_DATE02", "E_DATE03", "KEISAN_2"};
+const QStringList kCopied = {"M_NO",     "CNT",      "L_KUBUN",  "M_KUBUN", "S_KUBUN",   "BL_KUBUN",
+                             "BM_KUBUN", "BS_KUBUN", "NAME01",   "NAME02",  "NAME03",    "B_CD",
+                             "TAN",      "J_KAZU",   "M_KAZU",   "KIN_01",  "KIN_02",    "KIN_03",
+                             "KIN_04",   "G_MODE",   "KAMOKU",   "S_CD",    "KU_S_KETA", "KU_TAX",
+                             "E_DATE01", "E_DATE02", "E_DATE03", "KEISAN_2"};
 
 int column(const QString& name) {
     const auto& columns = benchdata::m2wColumns();
@@ -51,10 +52,14 @@ Rows storedRows(const Rows& lines, QStringList& columns) {
     for (const auto& line : lines) {
         std::vector<db::Value> v;
         for (const QString& c : columns) {
-            if (c == "M_NO") v.emplace_back(int64_t(kNumber));
-            else if (c == "CNT") v.emplace_back(int64_t(++cnt));
-            else if (c == "E_DATE04") v.emplace_back();
-            else v.push_back(line[column(c)]);
+            if (c == "M_NO")
+                v.emplace_back(int64_t(kNumber));
+            else if (c == "CNT")
+                v.emplace_back(int64_t(++cnt));
+            else if (c == "E_DATE04")
+                v.emplace_back();
+            else
+                v.push_back(line[column(c)]);
         }
         rows.push_back(std::move(v));
     }
@@ -68,9 +73,12 @@ Rows copiedRows(const Rows& stored, const QStringList& storedColumns) {
         std::vector<db::Value> v;
         for (const QString& c : kCopied) {
             const db::Value& s = line[storedColumns.indexOf(c)];
-            if (c == "M_NO") v.emplace_back(int64_t(-1));
-            else if (c == "G_MODE" && std::holds_alternative<double>(s)) v.emplace_back(int64_t(std::get<double>(s)));
-            else v.push_back(s);
+            if (c == "M_NO")
+                v.emplace_back(int64_t(-1));
+            else if (c == "G_MODE" && std::holds_alternative<double>(s))
+                v.emplace_back(int64_t(std::get<double>(s)));
+            else
+                v.push_back(s);
         }
         rows.push_back(std::move(v));
     }

@@ -26,7 +26,8 @@ struct Column {
 
 QStringList numbered(const char* stem, int first, int last) {
     QStringList names;
-    for (int i = first; i <= last; ++i) names << QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i, 2, 10, QChar('0'));
+    for (int i = first; i <= last; ++i)
+        names << QStringLiteral("%1%2").arg(QLatin1String(stem)).arg(i, 2, 10, QChar('0'));
     return names;
 }
 
@@ -41,17 +42,40 @@ QStringList headerColumns() {
 
 // The line columns written; M_NO comes from the number given, the others stay null.
 const Column kLineColumns[] = {
-    {"CNT"},      {"L_KUBUN"},  {"M_KUBUN"},   {"S_KUBUN"},           {"BL_KUBUN"}, {"BM_KUBUN"}, {"BS_KUBUN"},
-    {"NAME01"},   {"NAME02"},   {"NAME03"},    {"B_CD"},              {"TAN"},      {"J_KAZU"},   {"M_KAZU"},
-    {"KIN_01"},   {"KIN_02"},   {"KIN_03"},    {"KIN_04"},            {"G_MODE", Form::Whole},  {"KAMOKU"},
-    {"S_CD"},     {"KU_S_KETA"}, {"KU_TAX"},   {"E_DATE01", Form::Day}, {"E_DATE02", Form::Day},
-    {"E_DATE03", Form::Day},    {"KEISAN_2"},
+    {"CNT"},
+    {"L_KUBUN"},
+    {"M_KUBUN"},
+    {"S_KUBUN"},
+    {"BL_KUBUN"},
+    {"BM_KUBUN"},
+    {"BS_KUBUN"},
+    {"NAME01"},
+    {"NAME02"},
+    {"NAME03"},
+    {"B_CD"},
+    {"TAN"},
+    {"J_KAZU"},
+    {"M_KAZU"},
+    {"KIN_01"},
+    {"KIN_02"},
+    {"KIN_03"},
+    {"KIN_04"},
+    {"G_MODE", Form::Whole},
+    {"KAMOKU"},
+    {"S_CD"},
+    {"KU_S_KETA"},
+    {"KU_TAX"},
+    {"E_DATE01", Form::Day},
+    {"E_DATE02", Form::Day},
+    {"E_DATE03", Form::Day},
+    {"KEISAN_2"},
 };
 
 QString insertText(const QString& table, const QStringList& columns) {
     QStringList places;
     for (const QString& c : columns) places << u':' + c;
-    return QStringLiteral("INSERT INTO %1 (%2) values (%3)").arg(table, columns.join(u','), places.join(u','));
+    return QStringLiteral("INSERT INTO %1 (%2) values (%3)")
+        .arg(table, columns.join(u','), places.join(u','));
 }
 
 db::Value valueOf(const db::Field& f, Form form) {
@@ -143,8 +167,9 @@ bool copyStoredEstimate(db::Query& shared, db::Query& local, int number, ui::Pro
     // Sorting whole stored lines in the engine costs more than reading them: they are read in the order the
     // engine finds them and put in CNT order here, lines of equal CNT in the order of their row keys.
     shared.sql().setText(
-        QStringLiteral("select a.*, a.RDB$DB_KEY as ROW_KEY from DAT_MITUMORI_M a where a.E_DATE04 is null and "
-                       "a.M_NO=%1")
+        QStringLiteral(
+            "select a.*, a.RDB$DB_KEY as ROW_KEY from DAT_MITUMORI_M a where a.E_DATE04 is null and "
+            "a.M_NO=%1")
             .arg(n));
     shared.open();
     shared.last();
@@ -166,7 +191,8 @@ bool copyStoredEstimate(db::Query& shared, db::Query& local, int number, ui::Pro
     Progress bar(progress, count);
     for (int copied = 0; copied < count;) {
         shared.setRecNo(order[copied]);
-        for (size_t i = 0; i < params.size(); ++i) params[i].first->setValue(valueOf(*fields[i], params[i].second));
+        for (size_t i = 0; i < params.size(); ++i)
+            params[i].first->setValue(valueOf(*fields[i], params[i].second));
         local.execSQL();
         bar.copied(++copied);
     }

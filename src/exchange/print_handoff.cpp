@@ -102,8 +102,9 @@ void TForm1::printEstimate() {
         try {
             ready = handOverForPrinting();
         } catch (const std::exception& e) {
-            showMessageBox(0, QStringLiteral(u"印刷の準備ができなかったため、見積印刷は起動していません。\r\n") +
-                                  ui::errorMessage(e));
+            showMessageBox(0,
+                           QStringLiteral(u"印刷の準備ができなかったため、見積印刷は起動していません。\r\n") +
+                               ui::errorMessage(e));
         }
     }
     // The focus comes back to the cover before the start: coming back from the register's fields asks the
@@ -135,8 +136,9 @@ bool TForm1::handOverForPrinting() {
     sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
     setPrintDate(shared, n);
     if (copyNeeded && !exchange::copyStoredEstimate(shared, *DM2->IBQ_touroku2, n, ProgressBar1)) {
-        showMessageBox(0, QStringLiteral(u"見積番号 %1 の登録済みの見積が見つからないため、見積印刷は起動していません。")
-                              .arg(number));
+        showMessageBox(
+            0, QStringLiteral(u"見積番号 %1 の登録済みの見積が見つからないため、見積印刷は起動していません。")
+                   .arg(number));
         return false;
     }
     SpeedButton2->click();

@@ -24,8 +24,8 @@ ui::DbGrid* listGrid(ui::Form& dialog, db::DataSource* source, bool wholeRows);
 class ListPicker : public ui::Form {
   public:
     ui::DbGrid* DBGrid1 = nullptr;
-    ui::BitButton* BitBtn1 = nullptr;  // OK
-    ui::BitButton* BitBtn2 = nullptr;  // Cancel
+    ui::BitButton* BitBtn1 = nullptr;           // OK
+    ui::BitButton* BitBtn2 = nullptr;           // Cancel
     db::Transaction* IBTransaction1 = nullptr;  // the list's own, when it has one
     db::Query* IBQuery1 = nullptr;
     db::DataSource* DataSource1 = nullptr;

@@ -3,10 +3,10 @@
 #include "db/data_source.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "lookups/list_picker.h"
 #include "ui/buttons.h"
 #include "ui/db_grid.h"
 #include "ui/form.h"
-#include "lookups/list_picker.h"
 #include "ui/panel.h"
 
 // The work-type picker "工種選択" over MAS_KOUSYU_02 (MAS_KOUSYU for the one user firm that keeps it): OK
@@ -35,8 +35,8 @@ class TForm_kou : public ui::Form {
     void DBGrid1Enter(ui::Component* sender);
 };
 
-// The major-item picker "大項目名選択" over MAS_KOUSYU_01: gLargeCategoryCode and gLargeCategoryName. OK is the
-// default button.
+// The major-item picker "大項目名選択" over MAS_KOUSYU_01: gLargeCategoryCode and gLargeCategoryName. OK is
+// the default button.
 class TForm_koumoku : public lookups::ListPicker {
   public:
     TForm_koumoku();

@@ -134,17 +134,20 @@ TEST(HeaderUpgrades, AnOlderSharedHeaderTableGetsTheNewestFirstIndex) {
 // a second start adds nothing.
 TEST(HeaderUpgrades, OlderMastersGetTheIndexesOfTheSearchOrders) {
     apptest::StartupDatabases d(false);
-    schema::execAndCommit(d.IBQ_touroku, {"CREATE TABLE MAS_TOKUI (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
-                                          "T_NAME01 VARCHAR(100), T_ADD_1 VARCHAR(100), T_TEL VARCHAR(14))"});
-    schema::execAndCommit(d.IBQ_touroku, {"CREATE TABLE MAS_SIIRE (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
-                                          "T_NAME01 VARCHAR(100), T_TEL VARCHAR(14), T_FAX VARCHAR(14),",
-                                          "KU_KOUSYU SMALLINT)"});
+    schema::execAndCommit(d.IBQ_touroku,
+                          {"CREATE TABLE MAS_TOKUI (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
+                           "T_NAME01 VARCHAR(100), T_ADD_1 VARCHAR(100), T_TEL VARCHAR(14))"});
+    schema::execAndCommit(
+        d.IBQ_touroku,
+        {"CREATE TABLE MAS_SIIRE (T_CD INTEGER NOT NULL, T_KEY VARCHAR(100),",
+         "T_NAME01 VARCHAR(100), T_TEL VARCHAR(14), T_FAX VARCHAR(14),", "KU_KOUSYU SMALLINT)"});
     d.refreshShared();
-    const QStringList customers = {"MAS_TOKUI_ORDER_ADD", "MAS_TOKUI_ORDER_CD", "MAS_TOKUI_ORDER_KEY",
+    const QStringList customers = {"MAS_TOKUI_ORDER_ADD",   "MAS_TOKUI_ORDER_CD",   "MAS_TOKUI_ORDER_KEY",
                                    "MAS_TOKUI_ORDER_KEY_D", "MAS_TOKUI_ORDER_NAME", "MAS_TOKUI_ORDER_TEL"};
     QStringList suppliers;
     for (const char* c : {"CD", "FAX", "KEY", "KOUSYU", "NAME", "TEL"})
-        suppliers << QStringLiteral("MAS_SIIRE_ORDER_%1").arg(c) << QStringLiteral("MAS_SIIRE_ORDER_%1_D").arg(c);
+        suppliers << QStringLiteral("MAS_SIIRE_ORDER_%1").arg(c)
+                  << QStringLiteral("MAS_SIIRE_ORDER_%1_D").arg(c);
     for (int start = 0; start < 2; ++start) {
         schema::upgradeHeaderTables(d.queries());
         EXPECT_EQ(schema::indexNames(d.IBQ_touroku, "MAS_TOKUI"), customers) << start;

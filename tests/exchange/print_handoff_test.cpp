@@ -1,8 +1,7 @@
 // The print command: the estimate brought up to date, the number file, the print date and the local copy of
 // the stored estimate for the print program, the program started and asked to close again.
-#include <gtest/gtest.h>
-
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <QDate>
@@ -16,9 +15,9 @@
 #include "db/table.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
-#include "stored_estimates_fixture.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"
+#include "stored_estimates_fixture.h"
 #include "ui/key.h"
 #include "ui/status_bar.h"
 
@@ -26,8 +25,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kNotice = u"見積内容に変更がある場合は必ず登録してから印刷してください。\n\r登録しない場合は見積印刷に反映されません。"_s;
-const QString kLineColumns = u"CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,KIN_02,G_MODE,S_KETA,KEISAN_1,KEISAN_2,E_DATE03,E_DATE04"_s;
+const QString kNotice =
+    u"見積内容に変更がある場合は必ず登録してから印刷してください。\n\r登録しない場合は見積印刷に反映されません。"_s;
+const QString kLineColumns =
+    u"CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,KIN_02,G_MODE,S_KETA,KEISAN_1,KEISAN_2,E_DATE03,E_DATE04"_s;
 
 class PrintHandOff : public StoredEstimatesFixture {
   protected:
@@ -52,21 +53,24 @@ class PrintHandOff : public StoredEstimatesFixture {
     // Stored header 123 as another workstation registered it, an older version of it, its live lines 1 and 2
     // and a deleted line 3; local copies of 123 from an earlier print and of 124.
     void storeEstimate123() {
-        runShared({"insert into DAT_MITUMORI_H (M_NO,NAME01,E_DATE04) values (123,'旧','2024-01-01')",
-                   "insert into DAT_MITUMORI_H (M_NO,T_CD,CD_SITEN,NAME01,NAME05,MEMO01,MEMO02,MEMO03,MEMO26,"
-                   "TANTOU_CD1,KIN_04,KIN_06,ZEI_RITU,KU_TAX,MITU_KU,E_DATE01,E_DATE02,E_DATE03,PC_NAME,KU_ROCK) "
-                   "values (123,7,3,'顧客','備考','m','m2','memo3','memo26',4,1500,9,10,1,2,'2020-01-01',"
-                   "'2020-01-02','2024-05-01','WS1',1)"});
-        addStoredLine(123, "CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,KIN_02,G_MODE,KEISAN_1,KEISAN_2,E_DATE03",
+        runShared(
+            {"insert into DAT_MITUMORI_H (M_NO,NAME01,E_DATE04) values (123,'旧','2024-01-01')",
+             "insert into DAT_MITUMORI_H (M_NO,T_CD,CD_SITEN,NAME01,NAME05,MEMO01,MEMO02,MEMO03,MEMO26,"
+             "TANTOU_CD1,KIN_04,KIN_06,ZEI_RITU,KU_TAX,MITU_KU,E_DATE01,E_DATE02,E_DATE03,PC_NAME,KU_ROCK) "
+             "values (123,7,3,'顧客','備考','m','m2','memo3','memo26',4,1500,9,10,1,2,'2020-01-01',"
+             "'2020-01-02','2024-05-01','WS1',1)"});
+        addStoredLine(123,
+                      "CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,KIN_02,G_MODE,KEISAN_1,KEISAN_2,E_DATE03",
                       "1,1,0,0,'X''S邸',2.5,400,2,'k1','2*3','2024-04-01'");
         addStoredLine(123, "CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02", "2,1,1,0,'型枠',null");
         addStoredLine(123, "CNT,L_KUBUN,NAME01,E_DATE04", "3,2,'消した行','2024-01-01'");
         runShared({"COMMIT"});
-        runLocal({"insert into DAT_MITUMORI_H (M_NO,NAME01) values (123,'前の控え')",
-                  "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (9,123,'前の行')",
-                  "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01,E_DATE04) values (8,123,'消した控え','2024-01-01')",
-                  "insert into DAT_MITUMORI_H (M_NO,NAME01) values (124,'別')",
-                  "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (1,124,'別の行')"});
+        runLocal(
+            {"insert into DAT_MITUMORI_H (M_NO,NAME01) values (123,'前の控え')",
+             "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (9,123,'前の行')",
+             "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01,E_DATE04) values (8,123,'消した控え','2024-01-01')",
+             "insert into DAT_MITUMORI_H (M_NO,NAME01) values (124,'別')",
+             "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (1,124,'別の行')"});
         // What the screen shows but nobody registered.
         addWorkingLine("CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_04", "1,1,0,0,'画面だけ',99");
         form().E_MITU_NO->setText("123");
@@ -74,9 +78,10 @@ class PrintHandOff : public StoredEstimatesFixture {
 
     QStringList localLines(int no) {
         QStringList lines;
-        for (const Row& r : localRows(QStringLiteral("select %1 from DAT_MITUMORI_M where M_NO=%2 order by CNT")
-                                          .arg(kLineColumns)
-                                          .arg(no))) {
+        for (const Row& r :
+             localRows(QStringLiteral("select %1 from DAT_MITUMORI_M where M_NO=%2 order by CNT")
+                           .arg(kLineColumns)
+                           .arg(no))) {
             QStringList values;
             for (const QString& c : kLineColumns.split(u',')) values << r.at(c);
             lines << values.join(u'|');
@@ -95,9 +100,10 @@ class PrintHandOff : public StoredEstimatesFixture {
         common::testing::expectMessage(harness().script(), u"登録しますか？"_s, registerAnswer);
     }
     QString printDate(int no) {
-        return sharedColumn(QStringLiteral("select E_DATE01 - current_date from DAT_MITUMORI_H where E_DATE04 is "
-                                           "null and M_NO=%1")
-                                .arg(no))
+        return sharedColumn(
+                   QStringLiteral("select E_DATE01 - current_date from DAT_MITUMORI_H where E_DATE04 is "
+                                  "null and M_NO=%1")
+                       .arg(no))
             .value(0, u"<none>"_s);
     }
 };
@@ -157,7 +163,8 @@ class PrintFromDetail : public PrintHandOff, public ::testing::WithParamInterfac
 
 TEST_P(PrintFromDetail, StepsBackPageByPageBeforeTheCoverIsSummed) {
     auto line = [&](const char* values) {
-        addWorkingLine("CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,M_KAZU,KIN_02,KIN_04,KIN_01,KIN_03", values);
+        addWorkingLine("CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,J_KAZU,M_KAZU,KIN_02,KIN_04,KIN_01,KIN_03",
+                       values);
     };
     line("1,1,0,0,'躯体工事',1,1,1000,1000,0,0");
     line("2,1,1,0,'型枠',1,1,1000,1000,0,0");
@@ -185,7 +192,8 @@ TEST_P(PrintFromDetail, StepsBackPageByPageBeforeTheCoverIsSummed) {
     QStringList shown;
     for (const QString& e : harness().trace().entries())
         if (e.startsWith(u"Form1.TabSheet"_s) && e.endsWith(u".onShow"_s)) shown << e;
-    EXPECT_EQ(shown, QStringList({"Form1.TabSheet3.onShow", "Form1.TabSheet2.onShow", "Form1.TabSheet1.onShow"}));
+    EXPECT_EQ(shown,
+              QStringList({"Form1.TabSheet3.onShow", "Form1.TabSheet2.onShow", "Form1.TabSheet1.onShow"}));
     EXPECT_EQ(numberFile(), "<none>");
     EXPECT_EQ(gFocusHold, 0);
 }
@@ -228,7 +236,8 @@ TEST_F(PrintHandOff, RegisteringUnderANewNumberPrintsThatNumberWithoutACopy) {
     EXPECT_EQ(printRuns(), QStringList{"ran\t" + QString::fromLatin1(bytes.toHex().toUpper())});
     // The register's own copy (locked, the lines on the screen), which the print copy would not leave.
     EXPECT_EQ(localColumn("select KU_ROCK from DAT_MITUMORI_H where M_NO=" + number), QStringList{"1"});
-    EXPECT_EQ(localColumn("select NAME01 from DAT_MITUMORI_M where M_NO=" + number), QStringList{u"画面だけ"_s});
+    EXPECT_EQ(localColumn("select NAME01 from DAT_MITUMORI_M where M_NO=" + number),
+              QStringList{u"画面だけ"_s});
     EXPECT_EQ(localColumn("select NAME01 from DAT_MITUMORI_H where M_NO=123"), QStringList{u"前の控え"_s});
 }
 
@@ -250,17 +259,22 @@ TEST_F(PrintHandOff, AFailedCopyKeepsTheEarlierCopyAndStartsNothing) {
     local().close();
     local().sql().clear();
     runLocal({"drop table DAT_MITUMORI_M"});
-    runLocal({"create table DAT_MITUMORI_M (CNT INTEGER, M_NO INTEGER, L_KUBUN SMALLINT, M_KUBUN SMALLINT, "
-              "S_KUBUN INTEGER, BL_KUBUN SMALLINT, BM_KUBUN SMALLINT, BS_KUBUN INTEGER, S_KETA SMALLINT, "
-              "NAME01 VARCHAR(5), NAME02 VARCHAR(80), NAME03 VARCHAR(80), B_CD VARCHAR(20), TAN VARCHAR(12), "
-              "J_KAZU DOUBLE PRECISION, M_KAZU DOUBLE PRECISION, KIN_01 DOUBLE PRECISION, KIN_02 DOUBLE PRECISION, "
-              "KIN_03 DOUBLE PRECISION, KIN_04 DOUBLE PRECISION, KIN_05 DOUBLE PRECISION, KIN_06 DOUBLE PRECISION, "
-              "G_MODE DOUBLE PRECISION, KAMOKU SMALLINT, S_CD INTEGER, KEISAN_1 VARCHAR(255), KEISAN_2 VARCHAR(255), "
-              "KU_S_KETA SMALLINT, KU_TAX SMALLINT, KU_TAX_K SMALLINT, S_NAME VARCHAR(20), E_DATE01 DATE, "
-              "E_DATE02 DATE, E_DATE03 DATE, E_DATE04 DATE, PC_NAME VARCHAR(40))"});
+    runLocal(
+        {"create table DAT_MITUMORI_M (CNT INTEGER, M_NO INTEGER, L_KUBUN SMALLINT, M_KUBUN SMALLINT, "
+         "S_KUBUN INTEGER, BL_KUBUN SMALLINT, BM_KUBUN SMALLINT, BS_KUBUN INTEGER, S_KETA SMALLINT, "
+         "NAME01 VARCHAR(5), NAME02 VARCHAR(80), NAME03 VARCHAR(80), B_CD VARCHAR(20), TAN VARCHAR(12), "
+         "J_KAZU DOUBLE PRECISION, M_KAZU DOUBLE PRECISION, KIN_01 DOUBLE PRECISION, KIN_02 DOUBLE "
+         "PRECISION, "
+         "KIN_03 DOUBLE PRECISION, KIN_04 DOUBLE PRECISION, KIN_05 DOUBLE PRECISION, KIN_06 DOUBLE "
+         "PRECISION, "
+         "G_MODE DOUBLE PRECISION, KAMOKU SMALLINT, S_CD INTEGER, KEISAN_1 VARCHAR(255), KEISAN_2 "
+         "VARCHAR(255), "
+         "KU_S_KETA SMALLINT, KU_TAX SMALLINT, KU_TAX_K SMALLINT, S_NAME VARCHAR(20), E_DATE01 DATE, "
+         "E_DATE02 DATE, E_DATE03 DATE, E_DATE04 DATE, PC_NAME VARCHAR(40))"});
     storeEstimate123();
     addStoredLine(123, "CNT,NAME01", u"4,'とても長い名前の行'"_s);
-    runLocal({"delete from DAT_MITUMORI_M where M_NO=123", "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (9,123,'前')"});
+    runLocal({"delete from DAT_MITUMORI_M where M_NO=123",
+              "insert into DAT_MITUMORI_M (CNT,M_NO,NAME01) values (9,123,'前')"});
     answerNotice(2);
     common::testing::expectMessage(harness().script(), u"印刷の準備ができなかったため"_s, 1);
     press(ui::Key::f(11));

@@ -23,15 +23,17 @@ int main() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return 1;
-    record = open((std::string(self, static_cast<size_t>(n)) + ".ran").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    record = open((std::string(self, static_cast<size_t>(n)) + ".ran").c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                  0600);
     if (record < 0) return 1;
     std::signal(SIGTERM, onTerm);
 
     std::string folder(self, static_cast<size_t>(n));
     folder.erase(folder.rfind('/') + 1);
     std::string line = "ran";
-    std::ifstream number(folder + "\xE8\xA6\x8B\xE7\xA9\x8D\xE5\x8D\xB0\xE5\x88\xB7\xE7\x95\xAA\xE5\x8F\xB7.TXT",
-                         std::ios::binary);
+    std::ifstream number(
+        folder + "\xE8\xA6\x8B\xE7\xA9\x8D\xE5\x8D\xB0\xE5\x88\xB7\xE7\x95\xAA\xE5\x8F\xB7.TXT",
+        std::ios::binary);
     if (number) {
         line += '\t';
         for (auto it = std::istreambuf_iterator<char>(number); it != std::istreambuf_iterator<char>(); ++it) {
