@@ -17,6 +17,7 @@
 #include "lookups/tax_rates.h"
 #include "lookups/work_type_pickers.h"
 #include "materials/material_picker.h"
+#include "materials/material_register.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
@@ -47,7 +48,7 @@ void createProgramForms(ui::Application& app) {
     trad_sen2 = app.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     Form_kakunin = app.createForm<TForm_kakunin>(QStringLiteral("Form_kakunin"));
-    emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
+    Form_bu_tou = app.createForm<TForm_bu_tou>(QStringLiteral("Form_bu_tou"));
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
