@@ -2,11 +2,14 @@
 // their first rows are on screen, a title click of each, and the supplier list sorted through the execution
 // budgets of a major work type (goals: 300 ms for a search or a click, 500 ms for the budget sort, with
 // 50,000 customers, 20,000 suppliers and 500,000 budget rows; half of each beside it shows the growth).
+// The cover's lookups: the customer's existence test on a filled name (10,000 and 100,000 customers; goal
+// under 20 ms, whatever the size) and the staff lookup until its list is up (a fifth as many staff).
 // The stock phrases: a list of 1,000 phrases opened (the local copy made) and written back at close
 // (goal 300 ms each; 4,000 at most 4.5 times that).
 // Each figure is printed beside the bare engine's time for the same statement and values in the same run,
 // as a median of the same repetitions.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -17,6 +20,7 @@
 #include "app/schema.h"
 #include "app/shell_globals.h"
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -83,6 +87,11 @@ struct Masters {
                               "(MOD(:i, 10) + 1) * 100 + MOD(:i / 10, 10) + 1); i = i + 1; END END")
                    .arg(customers * 10)
                    .arg(suppliers));
+        run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+                              "INSERT INTO MAS_SYAIN (CD, CD_KEY, NAME, CD_SORT, KU_E, KU_S) "
+                              "VALUES (:i, 'ﾀﾝ' || MOD(:i, 97), '社員' || :i, MOD(:i * 13, 1000), 1, 1); "
+                              "i = i + 1; END END")
+                   .arg(staffFor(customers)));
         q.setParamCheck(true);
         form->IBTransaction1->setActive(true);
         form->setBounds(0, 0, 1400, 900);
@@ -102,6 +111,8 @@ struct Masters {
         form->IBDatabase1->disconnect();
         form->IBDatabase2->disconnect();
     }
+
+    static int staffFor(int customers) { return std::min(customers / 5, 30000); }
 
     static void run(db::Query& q, const QString& statement) {
         q.close();
@@ -292,6 +303,46 @@ void BM_PhrasesOpenAndWriteBack(benchmark::State& state) {
 }
 
 // In this order, so each database is built once.
+// The customer lookup on a filled name: only the test whether any live customer exists runs, the list is
+// not shown.
+void BM_CustomerExistence(benchmark::State& state) {
+    Masters& m = masters(static_cast<int>(state.range(0)));
+    m.form->E_TOKUISAKI_NAME->setText(QStringLiteral(u"顧客1"));
+    benchdata::BareSession engine(m.sharedPath);
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        const double ms = benchdata::elapsedMs([&] { m.form->pickCustomer(true); });
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, benchdata::elapsedMs([&] {
+            engine.begin();
+            engine.select(QStringLiteral("select * from MAS_TOKUI where e_date04 is null"), {}, 1);
+            engine.commit();
+        }));
+    }
+    figures.report(state);
+    state.counters["customers"] = static_cast<double>(state.range(0));
+}
+
+// The sales-staff lookup of the cover until the staff list is up, then cancelled.
+void BM_StaffLookup(benchmark::State& state) {
+    Masters& m = masters(static_cast<int>(state.range(0)));
+    benchdata::BareSession engine(m.sharedPath);
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        m.harness.script().expectForm("Form_tantou_sel", [](ui::Form& f) { f.setModalResult(ui::ModalResult::Cancel); });
+        const double ms = benchdata::elapsedMs([&] { m.form->E_EIGYOUDblClick(m.form->E_EIGYOU); });
+        state.SetIterationTime(ms / 1000);
+        const QString sql = Form_tantou_sel->IBQuery1->sql().text();
+        figures.add(ms, benchdata::elapsedMs([&] {
+            engine.begin();
+            engine.select(sql, {}, kShownRows);
+            engine.commit();
+        }));
+    }
+    figures.report(state);
+    state.counters["staff"] = Masters::staffFor(static_cast<int>(state.range(0)));
+}
+
 #define TIMED ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7)
 BENCHMARK(BM_CustomerSearch)->Arg(25000) TIMED;
 BENCHMARK(BM_CustomerTitleClick)->Arg(25000) TIMED;
@@ -303,6 +354,11 @@ BENCHMARK(BM_CustomerTitleClick)->Arg(50000) TIMED;
 BENCHMARK(BM_SupplierSearch)->Arg(50000) TIMED;
 BENCHMARK(BM_SupplierTitleClick)->Arg(50000) TIMED;
 BENCHMARK(BM_SupplierBudgetSort)->Arg(50000) TIMED;
+// One master set per size: each size's figures before the next size is built.
+BENCHMARK(BM_CustomerExistence)->Arg(10000) TIMED;
+BENCHMARK(BM_StaffLookup)->Arg(10000) TIMED;
+BENCHMARK(BM_CustomerExistence)->Arg(100000) TIMED;
+BENCHMARK(BM_StaffLookup)->Arg(100000) TIMED;
 BENCHMARK(BM_PhrasesOpenAndWriteBack)->Arg(1000)->Arg(4000) TIMED;
 
 }  // namespace

@@ -3,7 +3,9 @@
 // breakdown line with 100 detail lines on a 500- and a 2,000-line breakdown sheet of a 5,000-line estimate,
 // the zero-quantity delete of 50 lines on a 500- and a 2,000-line detail sheet, and the export of a sheet of
 // 500, 2,000 and 5,000 lines. Goals: copy and delete under 100 ms on 500 lines, the export of 5,000 lines
-// under 300 ms, each at most linear (2,000 lines at most 4.5 times 500).
+// under 300 ms, each at most linear (2,000 lines at most 4.5 times 500). "ALL" of the work-type list (F2 on
+// an empty name) with 100 and 300 work types from the middle of a 500-line detail sheet: goal 300 under 1 s,
+// linear in the picks.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "editing/line_columns.h"
+#include "lookups/work_type_pickers.h"
 #include "estimate_generator.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -203,6 +206,89 @@ void BM_ExportSheet(benchmark::State& state) {
         [&] { e.form->SB10->click(); });
 }
 
+// The shared database beside the editor's working one, holding a work-type master of `types` rows, and the
+// work-type list on it.
+void addWorkTypeList(Editor& e, int types) {
+    e.form->IBDatabase1->setDatabaseName(QDir(e.dir.path()).filePath("TKMO.FDB"));
+    e.form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+    e.form->IBDatabase1->createDatabase();
+    db::Query& q = *DM2->IBQuery1;
+    sheets::runSql(q, {"CREATE TABLE MAS_KOUSYU_02 (BL_KUBUN SMALLINT NOT NULL, BM_KUBUN SMALLINT NOT NULL,",
+                       "NAME01 VARCHAR(40), NAME02 VARCHAR(40), CNT INTEGER)"});
+    sheets::commitOn(q);
+    for (int i = 0; i < types; ++i)
+        sheets::runSql(q, {"INSERT INTO MAS_KOUSYU_02 (BL_KUBUN,BM_KUBUN,NAME01) VALUES (:L,:M,:N)"},
+                       {{"L", int64_t(i / 10 + 1)}, {"M", int64_t(i % 10 + 1)},
+                        {"N", QStringLiteral(u"工種%1").arg(i + 1)}});
+    sheets::commitOn(q);
+    Form_kou = e.harness.createForm<TForm_kou>(QStringLiteral("Form_kou"));
+}
+
+void BM_AllWorkTypes(benchmark::State& state) {
+    const int types = static_cast<int>(state.range(0));
+    Editor e(3, 500);
+    addWorkTypeList(e, types);
+    benchdata::BareSession bare(e.path);
+    e.form->SB02->setCaption(QStringLiteral(u"工種参照"));
+    const int start = e.sheet().recordCount() / 2;
+    e.moveTo(start);
+    const int startCnt = e.sheet().fieldByName("CNT").wholeNumber();
+    e.moveTo(start + 1);
+    const int nextCnt = e.sheet().fieldByName("CNT").wholeNumber();
+    db::Query& q = *DM2->IBQ_touroku2;
+    bool first = true;
+    timeCommand(
+        state, e,
+        [&] {
+            if (e.sheet().state() != db::DatasetState::Browse) e.sheet().cancel();
+            // The lines of the last repetition's picks go; the lines below them move back up.
+            if (!first) {
+                sheets::runSql(q, QStringLiteral("DELETE FROM M_2W3 where CNT between %1 and %2")
+                                      .arg(nextCnt)
+                                      .arg(nextCnt + types - 1));
+                sheets::runSql(q, QStringLiteral("UPDATE M_2W3 set CNT=CNT-%1 where CNT>=%2 order by CNT")
+                                      .arg(types)
+                                      .arg(nextCnt + types));
+            }
+            first = false;
+            sheets::runSql(q, QStringLiteral("UPDATE M_2W3 set NAME01=null where CNT=%1").arg(startCnt));
+            sheets::commitOn(q);
+            e.sheet().close();
+            e.sheet().open();
+            e.moveTo(start);
+            for (int i = 0; i < e.form->DBGrid3->columns().count(); ++i)
+                if (e.form->DBGrid3->columns()[i].fieldName() == QLatin1String("NAME01"))
+                    e.form->DBGrid3->setSelectedIndex(i);
+            e.harness.script().expectForm<TForm_kou>("Form_kou", [](TForm_kou& k) { k.BitBtn3->userClick(); });
+        },
+        [&] {
+            // The list read, then per pick the lines below moved down, a line inserted and its name written,
+            // rolled back.
+            QStringList statements;
+            for (int i = 0; i < types; ++i) {
+                const int cnt = i == 0 ? startCnt : nextCnt + i - 1;
+                if (i > 0) {
+                    statements << QStringLiteral("UPDATE M_2W3 set CNT=CNT+1 where CNT>=%1 order by CNT desc").arg(cnt)
+                               << QStringLiteral("INSERT INTO M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) values (%1,1,1,%2)")
+                                      .arg(cnt)
+                                      .arg(200000 + i);
+                }
+                statements << QStringLiteral(u"UPDATE M_2W3 set NAME01='工種%1',BL_KUBUN=%2,BM_KUBUN=0,TAN='式' "
+                                             u"where CNT=%3")
+                                  .arg(i + 1)
+                                  .arg(i % 100)
+                                  .arg(cnt);
+            }
+            benchdata::BareSession shared(e.form->IBDatabase1->databaseName());
+            const double list = shared.fetchMs(
+                "select BL_KUBUN,BM_KUBUN,CAST(BL_KUBUN*100+BM_KUBUN as integer) as CD, NAME01 from "
+                "MAS_KOUSYU_02 order by BL_KUBUN,BM_KUBUN");
+            return list + bare.runMs(statements, false);
+        },
+        [&] { e.form->SB02->click(); });
+    state.counters["work_types"] = types;
+}
+
 BENCHMARK(BM_CopyPreviousLine)
     ->Arg(500)
     ->Arg(2000)
@@ -222,6 +308,7 @@ BENCHMARK(BM_ExportSheet)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+BENCHMARK(BM_AllWorkTypes)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -282,9 +282,10 @@ CREATE TABLE LOOK_SITEN
  FAX     VARCHAR(14));
 
 -- Materials (maintained by the material master program): the work type BL_KUBUN / BM_KUBUN (null: any),
--- the number BS_KUBUN from BUZAI_ID, name, specification and remark, unit, digits, account item, cost
--- KIN_01, unit price KIN_02, list price KIN_06, material code, supplier; live rows have E_DATE04 null. The
--- picker lists by number or by name.
+-- the number BS_KUBUN (from BUZAI_ID, or 1..n within a work type from the material transfer, so it is no
+-- key), name, specification and remark, unit, digits, account item, cost KIN_01, unit price KIN_02, list
+-- price KIN_06, material code, supplier; live rows have E_DATE04 null. The picker lists by number or by
+-- name; the transfer finds a work type's material by name, specification and unit.
 CREATE TABLE MAS_BUZAI
 (BL_KUBUN  SMALLINT,
  BM_KUBUN  SMALLINT,
@@ -303,13 +304,27 @@ CREATE TABLE MAS_BUZAI
  S_CD      INTEGER,
  E_DATE02  DATE,
  E_DATE04  DATE,
- PC_NAME   VARCHAR(40),
- PRIMARY KEY (BS_KUBUN));
+ PC_NAME   VARCHAR(40));
 
 CREATE INDEX MAS_BUZAI_KUBUN ON MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN);
 CREATE INDEX MAS_BUZAI_NAME ON MAS_BUZAI (NAME01, NAME02);
 
 CREATE GENERATOR BUZAI_ID;
+
+-- 歩掛 lines (filled by the 歩掛 register of the sheets): a line linked to a material carries its number in
+-- BS_KUBUN; name, specification and unit, cost KIN_01, unit price KIN_02, account item and work-type code
+-- KOUSYU (BL_KUBUN * 100 + BM_KUBUN). The material transfer reprices them by name, specification and unit.
+CREATE TABLE MAS_SIAGE02
+(BS_KUBUN INTEGER,
+ NAME_01  VARCHAR(80),
+ NAME_02  VARCHAR(80),
+ TAN      VARCHAR(12),
+ KIN_01   DOUBLE PRECISION,
+ KIN_02   DOUBLE PRECISION,
+ KAMOKU   SMALLINT,
+ KOUSYU   INTEGER);
+
+CREATE INDEX MAS_SIAGE02_NAME ON MAS_SIAGE02 (NAME_01, NAME_02);
 
 -- Jobs (maintained by the job-management program): a job number K_NO, its construction name and customer.
 CREATE TABLE DAT_KOUJI

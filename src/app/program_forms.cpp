@@ -4,6 +4,7 @@
 #include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "exchange/estimate_line_picker.h"
 #include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"
 #include "lookups/branch_register.h"
@@ -18,6 +19,7 @@
 #include "lookups/work_type_pickers.h"
 #include "materials/material_picker.h"
 #include "materials/material_register.h"
+#include "materials/material_transfer.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
@@ -52,8 +54,8 @@ void createProgramForms(ui::Application& app) {
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
-    emptyForm(app, QStringLiteral("bu_tensou"), QStringLiteral(u"部材転送"));
-    emptyForm(app, QStringLiteral("Form_mitu_sel"), QStringLiteral(u"見積部材選択"));
+    bu_tensou = app.createForm<Tbu_tensou>(QStringLiteral("bu_tensou"));
+    Form_mitu_sel = app.createForm<TForm_mitu_sel>(QStringLiteral("Form_mitu_sel"));
     emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));

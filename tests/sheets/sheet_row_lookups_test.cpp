@@ -36,7 +36,13 @@ class SheetRowLookups : public SheetEditor {
                 form->DBGrid1->setSelectedIndex(i);
         if (!fieldName.isEmpty()) ASSERT_EQ(DM2->screen().selectedField(1), fieldName);
     }
+    // The phrase list's own reading and write-back of the shared phrases are the dialog's; the pick comes
+    // from the script.
     void answerPhrase(int result, const QString& phrase) {
+        if (ui::Form* memo = ui::Application::instance()->find<ui::Form>("Form_memo", QString())) {
+            memo->onShow = nullptr;
+            memo->onClose = nullptr;
+        }
         harness().script().expectForm("Form_memo", [=](ui::Form& f) {
             gMemoText = phrase;
             f.setModalResult(result);
