@@ -308,23 +308,9 @@ CREATE TABLE MAS_BUZAI
 
 CREATE INDEX MAS_BUZAI_KUBUN ON MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN);
 CREATE INDEX MAS_BUZAI_NAME ON MAS_BUZAI (NAME01, NAME02);
+CREATE INDEX MAS_BUZAI_NUMBER ON MAS_BUZAI (BS_KUBUN);
 
 CREATE GENERATOR BUZAI_ID;
-
--- 歩掛 lines (filled by the 歩掛 register of the sheets): a line linked to a material carries its number in
--- BS_KUBUN; name, specification and unit, cost KIN_01, unit price KIN_02, account item and work-type code
--- KOUSYU (BL_KUBUN * 100 + BM_KUBUN). The material transfer reprices them by name, specification and unit.
-CREATE TABLE MAS_SIAGE02
-(BS_KUBUN INTEGER,
- NAME_01  VARCHAR(80),
- NAME_02  VARCHAR(80),
- TAN      VARCHAR(12),
- KIN_01   DOUBLE PRECISION,
- KIN_02   DOUBLE PRECISION,
- KAMOKU   SMALLINT,
- KOUSYU   INTEGER);
-
-CREATE INDEX MAS_SIAGE02_NAME ON MAS_SIAGE02 (NAME_01, NAME_02);
 
 -- Jobs (maintained by the job-management program): a job number K_NO, its construction name and customer.
 CREATE TABLE DAT_KOUJI
@@ -334,9 +320,10 @@ CREATE TABLE DAT_KOUJI
  T_CD_1   INTEGER);
 
 -- The labour-rate (歩掛) master: one header row per compound-item block (BUI the middle work type, BANGOU the
--- number) with the block's unit cost KIN_01 and unit price KIN_02, and the block's lines in CNT order. A line
--- also carries the material it came from (BL_KUBUN, BM_KUBUN, BS_KUBUN, KETA, T_CD_2 the supplier), which the
--- material registration keeps in step by name, specification and unit.
+-- number) with the block's unit cost KIN_01 and unit price KIN_02, and the block's lines in CNT order (filled
+-- by the block register of the sheets). A line also carries the material it came from (BL_KUBUN, BM_KUBUN,
+-- BS_KUBUN, KETA, T_CD_2 the supplier; KOUSYU = BL_KUBUN * 100 + BM_KUBUN), which the material registration
+-- and the material transfer keep in step by name, specification and unit.
 CREATE TABLE MAS_SIAGE01
 (BUI      INTEGER NOT NULL,
  BANGOU   INTEGER NOT NULL,
@@ -353,8 +340,8 @@ CREATE TABLE MAS_SIAGE02
  BUI      INTEGER,
  BANGOU   INTEGER,
  KAMOKU   SMALLINT,
- NAME_01  VARCHAR(50),
- NAME_02  VARCHAR(50),
+ NAME_01  VARCHAR(80),
+ NAME_02  VARCHAR(80),
  TAN      VARCHAR(12),
  TAN_SUU  DOUBLE PRECISION,
  KIN_01   DOUBLE PRECISION,
@@ -365,7 +352,8 @@ CREATE TABLE MAS_SIAGE02
  BM_KUBUN SMALLINT,
  BS_KUBUN INTEGER,
  KETA     SMALLINT,
- T_CD_2   INTEGER);
+ T_CD_2   INTEGER,
+ KOUSYU   INTEGER);
 CREATE INDEX MAS_SIAGE02_BLOCK ON MAS_SIAGE02 (BUI, BANGOU);
 CREATE INDEX MAS_SIAGE02_NAME ON MAS_SIAGE02 (NAME_01, NAME_02);
 
