@@ -20,6 +20,7 @@
 #include "materials/material_picker.h"
 #include "materials/material_register.h"
 #include "materials/material_transfer.h"
+#include "materials/past_unit_prices.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
@@ -56,7 +57,7 @@ void createProgramForms(ui::Application& app) {
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
     bu_tensou = app.createForm<Tbu_tensou>(QStringLiteral("bu_tensou"));
     Form_mitu_sel = app.createForm<TForm_mitu_sel>(QStringLiteral("Form_mitu_sel"));
-    emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
+    Form_kako_tanka = app.createForm<TForm_kako_tanka>(QStringLiteral("Form_kako_tanka"));
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
     Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));
