@@ -363,4 +363,13 @@ BENCHMARK(BM_PhrasesOpenAndWriteBack)->Arg(1000)->Arg(4000) TIMED;
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The last master set is closed while the engine is still up: left to the static destructors, a run that
+// ends on a master benchmark meets an engine already shut down.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    all().clear();
+    benchmark::Shutdown();
+    return 0;
+}

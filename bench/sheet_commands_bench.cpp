@@ -228,6 +228,9 @@ void BM_AllWorkTypes(benchmark::State& state) {
     const int types = static_cast<int>(state.range(0));
     Editor e(3, 500);
     addWorkTypeList(e, types);
+    schema::createSheetTable(*DM2->IBQ_touroku2, QStringLiteral("BARE_M_2W3"));
+    sheets::commitOn(*DM2->IBQ_touroku2);
+    if (!e.sheet().active()) e.sheet().open();  // the commit closed the sheet
     benchdata::BareSession bare(e.path);
     e.form->SB02->setCaption(QStringLiteral(u"工種参照"));
     const int start = e.sheet().recordCount() / 2;
@@ -262,28 +265,37 @@ void BM_AllWorkTypes(benchmark::State& state) {
             e.harness.script().expectForm<TForm_kou>("Form_kou", [](TForm_kou& k) { k.BitBtn3->userClick(); });
         },
         [&] {
-            // The list read, then per pick the lines below moved down, a line inserted and its name written,
-            // rolled back.
-            QStringList statements;
-            for (int i = 0; i < types; ++i) {
-                const int cnt = i == 0 ? startCnt : nextCnt + i - 1;
-                if (i > 0) {
-                    statements << QStringLiteral("UPDATE M_2W3 set CNT=CNT+1 where CNT>=%1 order by CNT desc").arg(cnt)
-                               << QStringLiteral("INSERT INTO M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) values (%1,1,1,%2)")
-                                      .arg(cnt)
-                                      .arg(200000 + i);
-                }
-                statements << QStringLiteral(u"UPDATE M_2W3 set NAME01='工種%1',BL_KUBUN=%2,BM_KUBUN=0,TAN='式' "
-                                             u"where CNT=%3")
-                                  .arg(i + 1)
-                                  .arg(i % 100)
-                                  .arg(cnt);
+            // The list read, the lines below moved down once, the picks' lines and the open line inserted and
+            // committed, then each pick's name written, as the command does, on a fresh copy of the sheet (the
+            // copy is not timed).
+            {
+                db::Query& copy = *DM2->IBQ_touroku2;
+                sheets::runSql(copy, "DELETE FROM BARE_M_2W3");
+                sheets::runSql(copy, "INSERT INTO BARE_M_2W3 SELECT * FROM M_2W3");
+                sheets::commitOn(copy);
             }
             benchdata::BareSession shared(e.form->IBDatabase1->databaseName());
-            const double list = shared.fetchMs(
+            double ms = shared.fetchMs(
                 "select BL_KUBUN,BM_KUBUN,CAST(BL_KUBUN*100+BM_KUBUN as integer) as CD, NAME01 from "
                 "MAS_KOUSYU_02 order by BL_KUBUN,BM_KUBUN");
-            return list + bare.runMs(statements, false);
+            QStringList lines{QStringLiteral("UPDATE BARE_M_2W3 set CNT=CNT+%1 where CNT>=%2 order by CNT desc")
+                                  .arg(types)
+                                  .arg(nextCnt)};
+            QStringList names;
+            for (int i = 0; i < types; ++i) {
+                const int cnt = i == 0 ? startCnt : nextCnt + i - 1;
+                lines << QStringLiteral("INSERT INTO BARE_M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) values (%1,1,1,%2)")
+                             .arg(nextCnt + i)
+                             .arg(200000 + i);
+                names << QStringLiteral(u"UPDATE BARE_M_2W3 set NAME01='工種%1',BL_KUBUN=%2,BM_KUBUN=0,TAN='式' "
+                                        u"where CNT=%3")
+                             .arg(i + 1)
+                             .arg(i % 100)
+                             .arg(cnt);
+            }
+            ms += bare.runMs(lines, true);
+            ms += bare.runMs(names, true);
+            return ms;
         },
         [&] { e.form->SB02->click(); });
     state.counters["work_types"] = types;

@@ -392,3 +392,8 @@ CREATE TABLE DAT_MEISAI03
  KIN_02   DOUBLE PRECISION,
  E_DATE04 DATE);
 CREATE DESCENDING INDEX DAT_MEISAI03_E_DATE ON DAT_MEISAI03 (E_DATE);
+
+-- The stored column mapping of the file import, one for every workstation: field position CD to target CD2.
+CREATE TABLE CMV_M
+(CD  SMALLINT,
+ CD2 SMALLINT);

@@ -17,6 +17,7 @@
 #include "lookups/supplier_search.h"
 #include "lookups/tax_rates.h"
 #include "lookups/work_type_pickers.h"
+#include "materials/file_import.h"
 #include "materials/material_picker.h"
 #include "materials/material_register.h"
 #include "materials/material_transfer.h"
@@ -61,7 +62,7 @@ void createProgramForms(ui::Application& app) {
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
     Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));
-    emptyForm(app, QStringLiteral("BZAI_CMV"), QStringLiteral(u"ファイル取込"));
+    BZAI_CMV = app.createForm<TBZAI_CMV>(QStringLiteral("BZAI_CMV"));
     Form_mente = app.createForm<TForm_mente>(QStringLiteral("Form_mente"));
     Form_calen = app.createForm<TForm_calen>(QStringLiteral("Form_calen"));
     Form_SITEN_TOUROKU = app.createForm<TForm_SITEN_TOUROKU>(QStringLiteral("Form_SITEN_TOUROKU"));

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "app/connection_rule.h"
 #include "app/form1.h"
 #include "app/globals.h"
 #include "app/schema.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-const QString kLocalDatabase = QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb");
-
-QStringList connectionParams() {
-    return {QStringLiteral("user_name=") + gSettings.databaseUser,
-            QStringLiteral("password=") + gSettings.databasePassword, QStringLiteral("lc_ctype=CP943C")};
-}
+using shell::connectionParams;
+using shell::kLocalDatabase;
 
 template <class T>
 T* named(const ui::Component* owner, const char* name) {
@@ -75,25 +72,14 @@ void TForm1::openDatabases() {
     IBDatabase2->disconnect();
 
     // 2. The local working database, through the API: user, password and character set as parameters.
-    if (!os::fileExists(kLocalDatabase)) {
-        db::Database made;
-        made.setDatabaseName(kLocalDatabase);
-        made.setParams(connectionParams());
-        made.setForcedWrites(false);
-        made.createDatabase();
-        made.disconnect();
-    }
+    shell::createMissingLocalDatabase();
 
     // 3, 4. Computer name and working folder.
     gPcName = os::computerName();
     gCurrentDir = os::currentDir();
 
     // 5, 6. The shared database named on the first line of NET.TXT, and the local one.
-    QString sharedName = QStringLiteral("..\\TAKUMO.FDB");
-    if (os::fileExists(QStringLiteral("NET.TXT"))) {
-        const text::LineList net = text::LineList::fromFile(QStringLiteral("NET.TXT"));
-        sharedName = sharedDatabaseName(net);
-    }
+    const QString sharedName = shell::sharedDatabaseByRule();
     IBDatabase1->setParams(connectionParams());
     IBDatabase1->setDatabaseName(sharedName);
     IBDatabase2->setParams(connectionParams());

@@ -32,28 +32,35 @@ void writeName(db::Table& line, const QString& field, const QString& text) {
 }
 
 // Each work type picked into a line of its own, from the current line down; with several picks a new line
-// stands open below the last. A new line between two lines takes the place of the next one, which moves
-// down, so the picks stay together below the line they started on.
+// stands open below the last. Between two lines the picks' lines and the open one are made in one step, the
+// next line moving down below them, so the picks stay together below the line they started on.
 void writeWorkTypes(TDM2& dm, int level, const std::vector<WorkTypePick>& picks) {
     db::Table& line = *dm.sheetTable(level);
-    for (const WorkTypePick& pick : picks) {
+    auto write = [&line](const WorkTypePick& pick) {
         line.edit();
         line.fieldByName(QStringLiteral("NAME01")).setString(pick.name);
         line.fieldByName(QStringLiteral("BL_KUBUN")).setInteger(cover::workTypeMajorOf(pick.code));
         line.fieldByName(QStringLiteral("BM_KUBUN")).setInteger(0);
         line.fieldByName(QStringLiteral("TAN")).setString(QStringLiteral(u"式"));
         line.post();
-        if (picks.size() == 1) {
-            line.edit();
-            continue;
-        }
-        // The next pick goes into a new line below this one.
-        line.next();
-        if (line.eof())
-            line.append();
-        else
-            editing::insertEmptyLine(dm, level, line.fieldByName(QStringLiteral("CNT")).wholeNumber(), line.recNo());
+    };
+    write(picks.front());
+    if (picks.size() == 1) {
+        line.edit();
+        return;
     }
+    const int start = line.recNo();
+    line.next();
+    const bool between = !line.eof();
+    if (between)
+        editing::insertEmptyLines(dm, level, line.fieldByName(QStringLiteral("CNT")).wholeNumber(), start + 1,
+                                  static_cast<int>(picks.size()));
+    for (std::size_t i = 1; i < picks.size(); ++i) {
+        if (!between) line.append();
+        write(picks[i]);
+        line.next();
+    }
+    if (!between) line.append();
 }
 
 }  // namespace

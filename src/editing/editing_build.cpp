@@ -52,6 +52,9 @@ void TForm1::buildEditing() {
     Button2 = new ui::Button(TabSheet4, QStringLiteral("Button2"));
     Button2->setCaption(QStringLiteral(u"部材取込"));
     Button2->setVisible(false);
+    Button19 = new ui::Button(TabSheet4, QStringLiteral("Button19"));
+    Button19->setCaption(QStringLiteral(u"ファイル読込"));
+    Button19->setVisible(false);
     buildZeroQuantityKeys();
     DBE_S_KETA = new ui::DbEdit(TabSheet2, QStringLiteral("DBE_S_KETA"));
     DBE_S_KETA_2 = new ui::DbEdit(TabSheet3, QStringLiteral("DBE_S_KETA_2"));
@@ -72,6 +75,7 @@ void TForm1::buildEditing() {
         item->onClick = [this, command](ui::Component* s) { (this->*command)(s); };
     Button13->onClick = [this](ui::Component* s) { Button13Click(s); };
     Button2->onClick = [this](ui::Component* s) { Button2Click(s); };
+    Button19->onClick = [this](ui::Component* s) { Button19Click(s); };
     for (ui::DbGrid* grid : {DBGrid1, DBGrid2, DBGrid3}) {
         // Tab moves between the cells, so a number cell is stored and recomputed when Tab leaves it.
         grid->setOption(ui::GridOption::Tabs, true);

@@ -8,6 +8,8 @@ ui::MenuItem *N37 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *N6 = nullptr, *
 // handed over in BUSAI_SEL at the current line ("部材取込").
 ui::Button* Button13 = nullptr;
 ui::Button* Button2 = nullptr;
+// Hidden: F12 on a sheet page reads lines from a comma- or TAB-delimited file ("ファイル読込").
+ui::Button* Button19 = nullptr;
 // "数量０削除 &0" on the summary, breakdown and detail pages.
 ui::SpeedButton *SpeedButton11 = nullptr, *SpeedButton10 = nullptr, *SpeedButton6 = nullptr;
 // Hidden, read-only: KU_S_KETA of the current summary line (summary page) and breakdown line (breakdown
@@ -42,6 +44,7 @@ void Delete1Click(ui::Component* sender);
 void N13Click(ui::Component* sender);
 void Button13Click(ui::Component* sender);
 void Button2Click(ui::Component* sender);
+void Button19Click(ui::Component* sender);
 // Deleting the zero-quantity lines of the summary, breakdown and detail sheets.
 void SpeedButton11Click(ui::Component* sender);
 void SpeedButton10Click(ui::Component* sender);

@@ -103,18 +103,20 @@ void resetHandOverTable(db::Query& q) {
     sheets::commitOn(q);
 }
 
-void addHandOverRow(db::Query& q, const sheets::Bindings& values) {
+void addHandOverRow(db::Query& q, const sheets::Bindings& values) { addLineRow(q, kHandOverTable, values); }
+
+void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& values) {
     QStringList names, marks;
     sheets::Bindings bound;
     for (const auto& [name, value] : values) {
         const schema::Column* c = columnNamed(name);
-        if (!c) throw std::invalid_argument("BUSAI_SEL has no column " + name.toStdString());
+        if (!c) throw std::invalid_argument((table + " has no column " + name).toStdString());
         names << c->name;
         marks << ":" + c->name;
         bound.emplace_back(c->name, fitted(*c, value));
     }
     sheets::runSql(q,
-                   {QStringLiteral("insert into %1").arg(kHandOverTable), "(" + names.join(',') + ")",
+                   {QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")",
                     "values", "(" + marks.join(',') + ")"},
                    bound);
 }

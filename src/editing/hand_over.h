@@ -25,6 +25,8 @@ void resetHandOverTable(db::Query& q);
 // width, a text in a number column is read by TextToNumber and one in a whole-number column as a whole
 // number (0 when it does not read).
 void addHandOverRow(db::Query& q, const sheets::Bindings& values);
+// The same into another table of the hand-over table's columns (the file import's staging table BUSAI_CNV).
+void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& values);
 
 // Where the insertion puts the handed-over lines.
 struct InsertionPlace {

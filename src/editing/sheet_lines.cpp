@@ -20,7 +20,7 @@ QString levelColumn(int level) {
     }
 }
 
-void insertEmptyLine(TDM2& dm, int level, int place, int recNo) {
+void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
     db::Table& t = *dm.sheetTable(level);
     const QString sheet = sheets::sheetTableName(level);
     const int parentL = dm.IBT_01->fieldByName("L_KUBUN").wholeNumber();
@@ -32,21 +32,24 @@ void insertEmptyLine(TDM2& dm, int level, int place, int recNo) {
         const int number = sheets::nextLevelNumber(dm, level);
         dm.IBQ_CHK->close();
 
-        // The lines from the place on move one down in the table itself, the last one first, so that no two
+        // The lines from the place on move down in the table itself, the last one first, so that no two
         // lines meet on the key on the way.
         db::Query& q = *dm.IBQ_touroku2;
         db::AtomicScope scope(*q.transaction());
-        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+1", "where CNT>=" + sheets::sqlInt(place),
-                           "order by CNT desc"});
-        sheets::runSql(q,
-                       {"Insert into " + sheet, "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
-                        "(:CNT,:L_KUBUN,:M_KUBUN,:S_KUBUN)"},
-                       {{"CNT", int64_t(place)},
-                        {"L_KUBUN", int64_t(level == 1 ? number : parentL)},
-                        {"M_KUBUN", int64_t(level == 1   ? 0
-                                            : level == 2 ? number
-                                                         : parentM)},
-                        {"S_KUBUN", int64_t(level == 3 ? number : 0)}});
+        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+" + sheets::sqlInt(count),
+                           "where CNT>=" + sheets::sqlInt(place), "order by CNT desc"});
+        for (int i = 0; i < count; ++i) {
+            const int own = number + i;
+            sheets::runSql(q,
+                           {"Insert into " + sheet, "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
+                            "(:CNT,:L_KUBUN,:M_KUBUN,:S_KUBUN)"},
+                           {{"CNT", int64_t(place + i)},
+                            {"L_KUBUN", int64_t(level == 1 ? own : parentL)},
+                            {"M_KUBUN", int64_t(level == 1   ? 0
+                                                : level == 2 ? own
+                                                             : parentM)},
+                            {"S_KUBUN", int64_t(level == 3 ? own : 0)}});
+        }
         sheets::commitOn(q);
         scope.commit();
     } catch (...) {

@@ -19,11 +19,12 @@ namespace editing {
 // The level number column of a sheet level (1 summary, 2 breakdown, 3 detail): L_KUBUN, M_KUBUN, S_KUBUN.
 QString levelColumn(int level);
 
-// An empty line at the place (CNT) of the sheet; that line and the ones after it move one down. The new line
-// takes the next free level number of the sheet and the parents' numbers (the current lines of IBT_01 and
-// IBT_02). One atomic step; the sheet table is closed and opened again on recNo, also when the step fails
-// (the failure then propagates).
-void insertEmptyLine(TDM2& dm, int level, int place, int recNo);
+// `count` empty lines from the place (CNT) of the sheet on; that line and the ones after it move down by
+// `count`. The new lines take the next free level numbers of the sheet, in order, and the parents' numbers
+// (the current lines of IBT_01 and IBT_02). One atomic step; the sheet table is closed and opened again on
+// recNo, also when the step fails (the failure then propagates).
+void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count);
+inline void insertEmptyLine(TDM2& dm, int level, int place, int recNo) { insertEmptyLines(dm, level, place, recNo, 1); }
 
 // The sheet's lines renumbered CNT 1..n in their order, through M_2X, in the caller's atomic scope.
 void renumberSheet(TDM2& dm, int level);

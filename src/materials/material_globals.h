@@ -38,3 +38,8 @@ inline QString gPastSpec;
 inline QString gPastUnit;
 inline double gPastCost = 0;
 inline double gPastPrice = 0;
+
+// The line of the file import's working copy "mitu_con.txt" that its preview shows, counted from 0 (line 0
+// holds the titles): 1 after every header reading, moved by "←" and "→" within 1 .. the number of lines, the
+// line counter of the import run.
+inline int gImportRecord = 0;

@@ -132,9 +132,8 @@ TEST_F(Shutdown, AFailedSnapshotIsReportedKeepsTheOldSnapshotAndStillEnds) {
 }
 
 TEST_F(Shutdown, F12OnASheetPageClearsTheImportFilesAndStartsTheImport) {
-    auto* import = new ui::Button(form().TabSheet7, QStringLiteral("Button19"));
     int imports = 0;
-    import->onClick = [&](ui::Component*) { ++imports;
+    form().Button19->onClick = [&](ui::Component*) { ++imports;
 };
 for (const char* name : {"MITU_CNV.CSV", "mitu_con.txt"}) {
     QFile f(name);

@@ -112,6 +112,32 @@ TEST_F(SheetRowLookups, AllWorkTypesFillTheLineAndNewLinesBelowInListOrder) {
     EXPECT_EQ(dm->IBT_01->recNo(), 5);
 }
 
+TEST_F(SheetRowLookups, AllWorkTypesOnTheLastLineAppendThePicksAndAnOpenLine) {
+    form->SB02->setCaption(u"工種参照"_s);
+    const int last = dm->IBT_01->recordCount();
+    run(QStringLiteral("update M_2W1 set NAME01=null where CNT=(select max(CNT) from M_2W1)"));
+    dm->IBT_01->close();
+    dm->IBT_01->open();
+    standOn(last, "NAME01");
+    ui::Form* workTypes = ui::Application::instance()->find<ui::Form>("Form_kou", QString());
+    ASSERT_TRUE(workTypes);
+    workTypes->onShow = nullptr;
+    harness().script().expectForm("Form_kou", [](ui::Form& f) {
+        gWorkTypePicks = {{1203, u"仮設"_s}, {1405, u"基礎"_s}};
+        f.setModalResult(ui::ModalResult::Ok);
+    });
+    form->SB02->click();
+    // The open line is stored at once; the cursor stands on it below the picks.
+    EXPECT_EQ(dm->IBT_01->state(), db::DatasetState::Browse);
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), QString());
+    EXPECT_EQ(dm->IBT_01->recordCount(), last + 2);
+    EXPECT_EQ(dm->IBT_01->recNo(), last + 2);
+    dm->IBT_01->prior();
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), u"基礎"_s);
+    dm->IBT_01->prior();
+    EXPECT_EQ(dm->IBT_01->fieldByName("NAME01").asString(), u"仮設"_s);
+}
+
 TEST_F(SheetRowLookups, CancelWritesNothing) {
     form->SB02->setCaption(u"メモ参照"_s);
     run("update M_2W1 set NAME01=null where L_KUBUN=2");

@@ -1,0 +1,209 @@
+// The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
+#include <vector>
+
+#include "app/globals.h"
+#include "common/file_helpers.h"
+#include "common/message_form.h"
+#include "common/number_text.h"
+#include "db/transaction.h"
+#include "editing/hand_over.h"
+#include "lookups/pick_list.h"
+#include "materials/file_import.h"
+#include "materials/import_fields.h"
+#include "materials/material_globals.h"
+#include "os/files.h"
+#include "os/line_list.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
+#include "ui/error_text.h"
+#include "ui/measure.h"
+
+namespace {
+
+const QString kWorkingCopy = QStringLiteral("mitu_con.txt");
+const QString kStaging = QStringLiteral("BUSAI_CNV");
+
+// The columns a run writes, in the order of its statements.
+const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",  "TAN",    "J_KAZU", "M_KAZU",
+                                   "KIN_01", "KIN_02", "KIN_03", "KIN_04", "KAMOKU", "S_CD",   "S_NAME"};
+
+struct MappedField {
+    int position;  // in the record, from 1
+    int code;      // the target
+};
+
+}  // namespace
+
+void TBZAI_CMV::requireShared() const {
+    if (IBDatabase1->connected()) return;
+    throw std::runtime_error(
+        (QStringLiteral(u"共有データベースに接続できないため、対応CDの登録・呼出はできません。") +
+         (sharedFailure_.isEmpty() ? QString() : QStringLiteral("\r\n") + sharedFailure_))
+            .toStdString());
+}
+
+void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
+    if (!IBTable1->active() || IBTable1->isEmpty()) return;
+    requireShared();
+    postPendingCode();
+    db::Query& q = *IBQ_touroku;
+    db::AtomicScope scope(*IBTransaction1);
+    q.close();
+    sheets::runSql(q, QStringLiteral("Delete from CMV_M"));
+    sheets::commitOn(q);
+    q.sql().setText(QStringLiteral("INsert into CMV_M\n(CD,CD2)\nvalues\n(:CD,:CD2)"));
+    IBTable1->disableControls();
+    try {
+        for (IBTable1->first(); !IBTable1->eof(); IBTable1->next()) {
+            q.paramByName(QStringLiteral("CD")).setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD").asString()));
+            q.paramByName(QStringLiteral("CD2"))
+                .setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD2").asString()));
+            q.execSQL();
+        }
+    } catch (...) {
+        IBTable1->enableControls();
+        throw;
+    }
+    IBTable1->last();
+    IBTable1->enableControls();
+    sheets::commitOn(q);
+    scope.commit();
+}
+
+void TBZAI_CMV::SpeedButton3Click(ui::Component*) {
+    if (!IBTable1->active() || IBTable1->isEmpty()) return;
+    requireShared();
+    // A new snapshot, so a mapping another workstation stored since the showing is the one recalled.
+    IBQuery3->close();
+    IBTransaction1->setActive(false);
+    IBTransaction1->setActive(true);
+    sheets::openSql(*IBQuery3, {QStringLiteral("select * from CMV_M")});
+    std::vector<std::pair<int, int>> stored;
+    for (; !IBQuery3->eof(); IBQuery3->next())
+        stored.emplace_back(lookups::wholeNumber(IBQuery3->fieldByName("CD").asString()),
+                            lookups::wholeNumber(IBQuery3->fieldByName("CD2").asString()));
+    IBTable1->cancel();
+    db::Query& q = *IBQuery4;
+    q.close();
+    q.sql().setText(QStringLiteral("UPDATE CMV_01 set CD2=:CD2 where CD=:CD"));
+    for (const auto& [cd, cd2] : stored) {
+        q.paramByName(QStringLiteral("CD2")).setInteger(cd2);
+        q.paramByName(QStringLiteral("CD")).setInteger(cd);
+        q.execSQL();
+    }
+    sheets::commitOn(q);
+    IBTable1->close();
+    IBTable1->open();
+}
+
+void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
+    postPendingCode();
+    if (!os::fileExists(kWorkingCopy))
+        throw std::runtime_error(
+            QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。").arg(kWorkingCopy).toStdString());
+    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const int lineCount = file.count();
+
+    db::Query& stage = *IBQuery4;
+    stage.close();
+    sheets::runSql(stage, QStringLiteral("Delete from ") + kStaging);
+    sheets::commitOn(stage);
+
+    sheets::openSql(*IBQuery1, {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
+                                QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
+                                QStringLiteral("order by a.CD2")});
+    std::vector<MappedField> mapping;
+    for (; !IBQuery1->eof(); IBQuery1->next())
+        mapping.push_back({IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
+    IBQuery1->close();
+
+    Label1->setCaption(QStringLiteral(u"レコード№=%1/%2").arg(gImportRecord).arg(lineCount - 1));
+    Label1->repaint();
+
+    const ui::Font boxFont = Memo1->font();
+    auto cut = [&boxFont](const QString& t, const ui::Memo& box) {
+        return ui::measure::firstLine(t, boxFont, box.width());
+    };
+    gImportRecord = CheckBox1->checked() ? 0 : 1;
+    int counter = 1;
+    QStringList skipped;
+    for (; gImportRecord < lineCount; ++gImportRecord) {
+        const QStringList fields = materials::splitRecordLine(file[gImportRecord]);
+        sheets::Bindings row{{QStringLiteral("CNT"), db::Value(int64_t(counter++))}};
+        bool complete = true;
+        for (const MappedField& m : mapping) {
+            if (m.position > fields.size()) {
+                complete = false;
+                break;
+            }
+            const QString& text = fields[m.position - 1];
+            const materials::TargetField* target = materials::targetOf(m.code);
+            db::Value value;
+            switch (materials::conversionOf(m.code)) {
+                case materials::Conversion::WideText:
+                    if (!text.isEmpty()) value = cut(text, *Memo1);
+                    break;
+                case materials::Conversion::NarrowText:
+                    if (!text.isEmpty()) value = cut(text, *Memo2);
+                    break;
+                case materials::Conversion::MiddleText:
+                    if (!text.isEmpty()) value = cut(text, *Memo3);
+                    break;
+                case materials::Conversion::Amount:
+                    value = TextToNumber(text);
+                    break;
+                case materials::Conversion::WholeNumber:
+                    value = int64_t(lookups::wholeNumber(text));
+                    break;
+                case materials::Conversion::None:
+                    continue;
+            }
+            // Of two fields mapped to one target the later wins; an empty text replaces nothing.
+            auto same = std::find_if(row.begin(), row.end(), [&](const auto& b) { return b.first == target->column; });
+            if (same == row.end())
+                row.emplace_back(target->column, value);
+            else if (!db::isNullValue(value))
+                same->second = value;
+        }
+        if (!complete) {
+            skipped << QString::number(gImportRecord);
+            continue;
+        }
+        try {
+            editing::addLineRow(stage, kStaging, row);
+        } catch (const std::exception&) {
+            // Reported with the others in the closing notice; the record's row was not stored.
+            skipped << QString::number(gImportRecord);
+        }
+    }
+    sheets::commitOn(stage);
+
+    db::Query& out = *DM2->IBQ_touroku2;
+    try {
+        db::AtomicScope scope(*out.transaction());
+        sheets::openSql(*IBQuery5,
+                        {QStringLiteral("select CNT,NAME01,NAME02,NAME03,B_CD,TAN,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,"
+                                        "KIN_04,KAMOKU,S_CD,S_NAME from BUSAI_CNV"),
+                         QStringLiteral("order by CNT")});
+        int k = 0;
+        for (; !IBQuery5->eof(); IBQuery5->next()) {
+            sheets::Bindings values{{QStringLiteral("CNT"), db::Value(int64_t(++k))}};
+            for (const char* column : kRunColumns)
+                values.emplace_back(QString::fromLatin1(column), IBQuery5->fieldByName(column).value());
+            editing::addHandOverRow(out, values);
+        }
+        sheets::commitOn(out);
+        scope.commit();
+    } catch (const std::exception& e) {
+        IBQuery5->close();
+        showMessageBox(0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
+                              ui::errorMessage(e));
+        return;
+    }
+    IBQuery5->close();
+    ProgressBar1->setVisible(false);
+    if (!skipped.isEmpty())
+        showMessageBox(0, QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
+                              skipped.join(QStringLiteral(", ")));
+    close();
+}
