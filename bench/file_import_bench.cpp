@@ -32,7 +32,8 @@ using benchdata::elapsedMs;
 const QString kTitles = QStringLiteral(u"№,名称,摘要,単位,数量,単価,原価,備考,科目,部材CD,仕入,メモ");
 
 QString record(int i) {
-    return QStringLiteral(u"%1,\"ボルト M%2,亜鉛\",六角 %3 mm,本,%4,\"1,%5\",%6,第%7工区,%8,B-%9,仕入先%10,メモ")
+    return QStringLiteral(
+               u"%1,\"ボルト M%2,亜鉛\",六角 %3 mm,本,%4,\"1,%5\",%6,第%7工区,%8,B-%9,仕入先%10,メモ")
         .arg(i)
         .arg(i % 30 + 6)
         .arg(i % 90 + 10)
@@ -89,7 +90,8 @@ struct ImportArea {
         std::vector<BareSession::Params> runs;
         int n = 0;
         for (const QString& t : kTitles.split(','))
-            runs.push_back({{"CD", int64_t(++n)}, {"NAME01", t}, {"NAME02", record(1).section(',', n - 1, n - 1)}});
+            runs.push_back(
+                {{"CD", int64_t(++n)}, {"NAME01", t}, {"NAME02", record(1).section(',', n - 1, n - 1)}});
         return elapsedMs([&] {
             s.begin();
             s.execute("insert into CMV_01 (CD,NAME01,NAME02) values (:CD,:NAME01,:NAME02)", runs);

@@ -80,6 +80,8 @@ CREATE TABLE DAT_MITUMORI_H
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
 -- The call-up list and the estimate search show the highest numbers first.
 CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
+-- The estimate-line picker lists by number, then estimate date, both highest first.
+CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DATE_DESC ON DAT_MITUMORI_H (M_NO, E_DATE03);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The
 -- names are as wide as in the local line tables, so a registration never meets a narrower column.
@@ -179,6 +181,13 @@ CREATE TABLE MAS_TOKUI
  E_DATE03    DATE,
  E_DATE04    DATE,
  PC_NAME     VARCHAR(40));
+-- The orders of the customer search (each sortable column, then the reading and the code), so that its
+-- first rows come from the index instead of a sort of every customer.
+CREATE INDEX MAS_TOKUI_ORDER_CD ON MAS_TOKUI (T_CD, T_KEY);
+CREATE INDEX MAS_TOKUI_ORDER_KEY ON MAS_TOKUI (T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_NAME ON MAS_TOKUI (T_NAME01, T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_ADD ON MAS_TOKUI (T_ADD_1, T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_TEL ON MAS_TOKUI (T_TEL, T_KEY, T_CD);
 
 -- Staff (maintained by the staff master program): KU_E sales, KU_S estimators, KU_K site work; DATE_02 is the
 -- leaving date, null while in service.
@@ -223,6 +232,19 @@ CREATE TABLE MAS_SIIRE
  KU_SIME   SMALLINT,
  E_DATE04  DATE,
  PC_NAME   VARCHAR(40));
+-- The orders of the supplier search, each sortable column both ways.
+CREATE INDEX MAS_SIIRE_ORDER_CD ON MAS_SIIRE (T_CD);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_CD_D ON MAS_SIIRE (T_CD);
+CREATE INDEX MAS_SIIRE_ORDER_KEY ON MAS_SIIRE (T_KEY);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_KEY_D ON MAS_SIIRE (T_KEY);
+CREATE INDEX MAS_SIIRE_ORDER_NAME ON MAS_SIIRE (T_NAME01);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_NAME_D ON MAS_SIIRE (T_NAME01);
+CREATE INDEX MAS_SIIRE_ORDER_TEL ON MAS_SIIRE (T_TEL);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_TEL_D ON MAS_SIIRE (T_TEL);
+CREATE INDEX MAS_SIIRE_ORDER_FAX ON MAS_SIIRE (T_FAX);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_FAX_D ON MAS_SIIRE (T_FAX);
+CREATE INDEX MAS_SIIRE_ORDER_KOUSYU ON MAS_SIIRE (KU_KOUSYU);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_KOUSYU_D ON MAS_SIIRE (KU_KOUSYU);
 
 -- Execution budgets of another program: the supplier and the work type of each budget row.
 CREATE TABLE DAT_JIKKOU

@@ -33,7 +33,8 @@ void TForm1::Button19Click(ui::Component*) {
     }
     RecalcBackOn recalcBackOn;
     OpenDialog1->fileMustExist = true;
-    if (showMessageBox(1, QStringLiteral(u"ＣＳＶ形式で保存されたデータを読み込みますか？")) != ui::ModalResult::Ok)
+    if (showMessageBox(1, QStringLiteral(u"ＣＳＶ形式で保存されたデータを読み込みますか？")) !=
+        ui::ModalResult::Ok)
         return;
     db::Query& q = *DM2->IBQ_touroku2;
     q.close();

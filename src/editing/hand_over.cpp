@@ -106,19 +106,45 @@ void resetHandOverTable(db::Query& q) {
 void addHandOverRow(db::Query& q, const sheets::Bindings& values) { addLineRow(q, kHandOverTable, values); }
 
 void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& values) {
-    QStringList names, marks;
-    sheets::Bindings bound;
+    QStringList names;
+    std::vector<db::Value> row;
     for (const auto& [name, value] : values) {
+        names << name;
+        row.push_back(value);
+    }
+    LineRowWriter(q, table, names).write(row);
+}
+
+LineRowWriter::LineRowWriter(db::Query& q, const QString& table, const QStringList& columns) : q_(q) {
+    QStringList names, marks;
+    for (const QString& name : columns) {
         const schema::Column* c = columnNamed(name);
         if (!c) throw std::invalid_argument((table + " has no column " + name).toStdString());
+        columns_.push_back(c);
         names << c->name;
         marks << ":" + c->name;
-        bound.emplace_back(c->name, fitted(*c, value));
     }
-    sheets::runSql(q,
-                   {QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")",
-                    "values", "(" + marks.join(',') + ")"},
-                   bound);
+    q_.close();
+    q_.sql().setText(QStringList{QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")", "values",
+                                 "(" + marks.join(',') + ")"}
+                         .join('\n'));
+    for (const schema::Column* c : columns_) params_.push_back(&q_.paramByName(c->name));
+}
+
+void LineRowWriter::write(const std::vector<db::Value>& values) {
+    for (std::size_t i = 0; i < params_.size(); ++i)
+        params_[i]->setValue(i < values.size() ? fitted(*columns_[i], values[i]) : db::Value());
+    q_.execSQL();
+}
+
+void copySheetToHandOver(TDM2& dm, int level) {
+    db::Query& q = *dm.IBQ_touroku2;
+    q.close();
+    resetHandOverTable(q);
+    sheets::runSql(q, {"INSERT INTO " + kHandOverTable + " select " + lineSelectList({}) + " from " +
+                           sheets::sheetTableName(level),
+                       "where KU_S_KETA>=0 or KU_S_KETA is null order by CNT"});
+    sheets::commitOn(q);
 }
 
 void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int recNo) {

@@ -5,7 +5,11 @@
 class TDM2;
 
 namespace db {
+class Param;
 class Query;
+}
+namespace schema {
+struct Column;
 }
 
 // BUSAI_SEL, the table through which the pickers and the file import hand lines to the insertion of the sheet
@@ -27,6 +31,24 @@ void resetHandOverTable(db::Query& q);
 void addHandOverRow(db::Query& q, const sheets::Bindings& values);
 // The same into another table of the hand-over table's columns (the file import's staging table BUSAI_CNV).
 void addLineRow(db::Query& q, const QString& table, const sheets::Bindings& values);
+
+// Rows of one set of columns written into a table of the hand-over table's columns through one statement
+// text, prepared once; each value made to fit its column as addHandOverRow makes it. No "COMMIT".
+class LineRowWriter {
+  public:
+    LineRowWriter(db::Query& q, const QString& table, const QStringList& columns);
+    // The values in the order of the columns.
+    void write(const std::vector<db::Value>& values);
+
+  private:
+    db::Query& q_;
+    std::vector<const schema::Column*> columns_;
+    std::vector<db::Param*> params_;
+};
+
+// BUSAI_SEL given every line of the sheet of the level but its subtotal rows (KU_S_KETA below 0), all
+// columns by position with their CNT, in one statement, "COMMIT" following; emptied first.
+void copySheetToHandOver(TDM2& dm, int level);
 
 // Where the insertion puts the handed-over lines.
 struct InsertionPlace {

@@ -3,7 +3,6 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editing/hand_over.h"
-#include "editing/line_columns.h"
 #include "exchange/estimate_line_picker.h"
 #include "materials/material_transfer.h"
 #include "ui/application.h"
@@ -77,18 +76,16 @@ void TForm1::SBS_08Click(ui::Component*) {
         // The transfer reads names, units and unit prices, which the recalculation leaves as they are.
         if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
-    db::Query& q = *DM2->IBQ_touroku2;
-    q.close();
-    editing::resetHandOverTable(q);
     db::Table& t = *DM2->sheetTable(level);
-    if (!t.active() || t.isEmpty()) return;
+    if (!t.active() || t.isEmpty()) {
+        db::Query& q = *DM2->IBQ_touroku2;
+        q.close();
+        editing::resetHandOverTable(q);
+        return;
+    }
     const int summaryRec = DM2->IBT_01->recNo();
     const int breakdownRec = DM2->IBT_02->recNo();
-    // Every line but the subtotal rows, by position, keeping its CNT.
-    sheets::runSql(q, {"INSERT INTO " + editing::kHandOverTable + " select " + editing::lineSelectList({}) +
-                           " from " + sheets::sheetTableName(level),
-                       "where KU_S_KETA>=0 or KU_S_KETA is null order by CNT"});
-    sheets::commitOn(q);
+    editing::copySheetToHandOver(*DM2, level);
     // The work type of the line the sheet belongs to; on the summary sheet the current line's.
     const db::Table& parent = level == 3 ? *DM2->IBT_02 : *DM2->IBT_01;
     const auto code = [&](const char* field) {

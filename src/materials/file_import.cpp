@@ -8,8 +8,8 @@
 #include "common/file_helpers.h"
 #include "materials/import_fields.h"
 #include "materials/material_globals.h"
+#include "materials/working_copy.h"
 #include "os/files.h"
-#include "os/line_list.h"
 #include "os/path.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
@@ -128,8 +128,8 @@ TBZAI_CMV::TBZAI_CMV() {
     IBQuery3 = hold<db::Query>(QStringLiteral("IBQuery3"), IBDatabase1, IBTransaction1);
     IBQ_touroku = hold<db::Query>(QStringLiteral("IBQ_touroku"), IBDatabase1, IBTransaction1);
     IBQuery2->sql().setText(QStringLiteral("select * from CMV_02 order by CD"));
-    IBTable1->addLookupField(QStringLiteral(u"対応列名"), QStringLiteral("CD2"), *IBQuery2, QStringLiteral("CD"),
-                             QStringLiteral("NAME01"));
+    IBTable1->addLookupField(QStringLiteral(u"対応列名"), QStringLiteral("CD2"), *IBQuery2,
+                             QStringLiteral("CD"), QStringLiteral("NAME01"));
     DataSource1 = hold<db::DataSource>(QStringLiteral("DataSource1"), IBTable1);
     DataSource2 = hold<db::DataSource>(QStringLiteral("DataSource2"), IBQuery2);
     DataSource5 = hold<db::DataSource>(QStringLiteral("DataSource5"), IBQuery5);
@@ -156,11 +156,15 @@ TBZAI_CMV::~TBZAI_CMV() {
 
 void TBZAI_CMV::build() {
     const ui::Font notes(QStringLiteral(u"ＭＳ 明朝"), 13);
-    Label5 = label(this, "Label5", u"部材マスターのカンマ・ＴＡＢ区切のCSV・TEXTファイルを読み込みます。", 8, 8);
-    Label6 = label(this, "Label6", u"文字列の途中にカンマがあると読み込みにずれが出ることがあります。", 8, 26);
+    Label5 =
+        label(this, "Label5", u"部材マスターのカンマ・ＴＡＢ区切のCSV・TEXTファイルを読み込みます。", 8, 8);
+    Label6 =
+        label(this, "Label6", u"文字列の途中にカンマがあると読み込みにずれが出ることがあります。", 8, 26);
     for (ui::Label* l : {Label5, Label6}) {
+        l->setAutoSize(false);
         l->setFont(notes);
         l->setFontColor(ui::colors::Blue);
+        l->setWidth(600);
     }
     Label1 = label(this, "Label1", u"ﾚｺｰﾄﾞNo", 8, 54);
     CheckBox1 = new ui::CheckBox(this, QStringLiteral("CheckBox1"));
@@ -263,7 +267,6 @@ void TBZAI_CMV::connectDatabases() {
     IBDatabase2->setParams(connectionParams());
     IBDatabase2->setDatabaseName(kLocalDatabase);
     IBDatabase1->setParams(connectionParams());
-    IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
 
     // The local connection carries the whole dialog but the stored mapping, so it stands on its own; its
     // failure ends the showing with the error display.
@@ -271,6 +274,7 @@ void TBZAI_CMV::connectDatabases() {
     IBTransaction2->setActive(true);
     sharedFailure_.clear();
     try {
+        IBDatabase1->setDatabaseName(shell::sharedDatabaseByRule());
         IBDatabase1->connect();
         IBTransaction1->setActive(true);
     } catch (const std::exception& e) {
@@ -317,7 +321,8 @@ void TBZAI_CMV::Button1Click(ui::Component*) {
     q.close();
     sheets::runSql(q, QStringLiteral("delete from CMV_02"));
     sheets::commitOn(q);
-    q.sql().setText(QStringLiteral("insert into CMV_02\n(CD,NAME01,NAME02,NAME03)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03)"));
+    q.sql().setText(QStringLiteral(
+        "insert into CMV_02\n(CD,NAME01,NAME02,NAME03)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03)"));
     for (const materials::TargetField& t : materials::targetCatalogue()) {
         q.paramByName(QStringLiteral("CD")).setInteger(t.code);
         q.paramByName(QStringLiteral("NAME01")).setString(t.title);
@@ -326,8 +331,13 @@ void TBZAI_CMV::Button1Click(ui::Component*) {
         q.execSQL();
     }
     sheets::commitOn(q);
+    // All 13 rows fetched before the grid counts them: the mapping grid's lookup reads them all anyway, and a
+    // grid does not see rows that another reader fetched.
+    IBQuery2->disableControls();
     IBQuery2->close();
     IBQuery2->open();
+    IBQuery2->fetchTo(INT32_MAX);
+    IBQuery2->enableControls();
 }
 
 void TBZAI_CMV::Button2Click(ui::Component*) {
@@ -336,15 +346,15 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     gImportRecord = 1;
     if (!os::fileExists(kWorkingCopy)) return;
     GridHidden hidden(*DBGrid1);
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {0, 1});
     ChangeDriveAndFolder(gCurrentDir);
     // An empty copy has no title line: no fields to map.
     if (file.count() == 0) return;
     db::Query& q = *IBQuery4;
     q.close();
-    q.sql().setText(
-        QStringLiteral("insert into CMV_01\n(CD,NAME01,NAME02,NAME03,CD2)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03,:CD2)"));
-    const QStringList titles = materials::splitTitleLine(file[0]);
+    q.sql().setText(QStringLiteral(
+        "insert into CMV_01\n(CD,NAME01,NAME02,NAME03,CD2)\nvalues\n(:CD,:NAME01,:NAME02,:NAME03,:CD2)"));
+    const QStringList titles = materials::splitTitleLine(file.line(0));
     for (int n = 1; n <= titles.size(); ++n) {
         const QString& title = titles[n - 1];
         const materials::TitleMatch m = materials::matchTitle(title);
@@ -357,7 +367,7 @@ void TBZAI_CMV::Button2Click(ui::Component*) {
     }
     sheets::commitOn(q);
     if (file.count() > 1) {
-        const QStringList examples = materials::splitTitleLine(file[1]);
+        const QStringList examples = materials::splitTitleLine(file.line(1));
         q.sql().setText(QStringLiteral("UPDATE CMV_01 set NAME02=:NAME02 where CD=:CD"));
         for (int n = 1; n <= examples.size() && n <= titles.size(); ++n) {
             if (examples[n - 1].isEmpty()) continue;
@@ -383,31 +393,31 @@ void TBZAI_CMV::postPendingCode() {
 
 void TBZAI_CMV::SpeedButton4Click(ui::Component*) {
     if (!os::fileExists(kWorkingCopy)) return;
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {gImportRecord - 1});
     --gImportRecord;
     if (gImportRecord <= 0) {
         gImportRecord = 1;
         return;
     }
-    showRecord(file.lines(), gImportRecord);
+    showRecord(file, gImportRecord);
 }
 
 void TBZAI_CMV::SpeedButton5Click(ui::Component*) {
     if (!os::fileExists(kWorkingCopy)) return;
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
+    const materials::WorkingCopy file(kWorkingCopy, {gImportRecord + 1});
     ++gImportRecord;
     if (gImportRecord >= file.count()) {
         gImportRecord = file.count();
         return;
     }
-    showRecord(file.lines(), gImportRecord);
+    showRecord(file, gImportRecord);
 }
 
-void TBZAI_CMV::showRecord(const QStringList& lines, int r) {
+void TBZAI_CMV::showRecord(const materials::WorkingCopy& file, int r) {
     // A code typed into the grid is kept: the grid is opened again below.
     postPendingCode();
-    setRecordLabel(r, int(lines.size()));
-    const QStringList fields = materials::splitTitleLine(lines[r]);
+    setRecordLabel(r, file.count());
+    const QStringList fields = materials::splitTitleLine(file.line(r));
     db::Query& q = *IBQuery4;
     q.close();
     q.sql().setText(QStringLiteral("UPDATE CMV_01 set NAME02=:NAME02 where CD=:CD"));

@@ -15,6 +15,10 @@
 #include "ui/memo.h"
 #include "ui/status_bar.h"
 
+namespace materials {
+class WorkingCopy;
+}
+
 // The file import "ファイル取込": the fields of the working copy "mitu_con.txt" mapped to the targets of
 // an estimate line (CMV_01 against the catalogue CMV_02), the mapping stored for every workstation (CMV_M in
 // the shared database) and the records imported through the staging table BUSAI_CNV into BUSAI_SEL, whose
@@ -29,18 +33,18 @@ class TBZAI_CMV : public ui::Form {
     ui::Label* Label5 = nullptr;
     ui::Label* Label6 = nullptr;
     ui::Label* Label3 = nullptr;
-    ui::Label* Label1 = nullptr;  // the record of the preview
-    ui::CheckBox* CheckBox1 = nullptr;  // "先頭もデーター": line 0 is a record too
+    ui::Label* Label1 = nullptr;              // the record of the preview
+    ui::CheckBox* CheckBox1 = nullptr;        // "先頭もデーター": line 0 is a record too
     ui::SpeedButton* SpeedButton4 = nullptr;  // "←"
     ui::SpeedButton* SpeedButton5 = nullptr;  // "→"
     ui::SpeedButton* SpeedButton2 = nullptr;  // "対応CD登録"
     ui::SpeedButton* SpeedButton3 = nullptr;  // "対応CD呼出"
     ui::SpeedButton* SpeedButton1 = nullptr;  // "取込開始"
-    ui::Button* Button1 = nullptr;  // hidden: the staging table and the catalogue
-    ui::Button* Button2 = nullptr;  // hidden: the header reading
-    ui::DbGrid* DBGrid2 = nullptr;  // the mapping, CMV_01
-    ui::DbGrid* DBGrid1 = nullptr;  // the catalogue, CMV_02
-    ui::DbGrid* DBGrid4 = nullptr;  // zero width: the staged rows read back
+    ui::Button* Button1 = nullptr;            // hidden: the staging table and the catalogue
+    ui::Button* Button2 = nullptr;            // hidden: the header reading
+    ui::DbGrid* DBGrid2 = nullptr;            // the mapping, CMV_01
+    ui::DbGrid* DBGrid1 = nullptr;            // the catalogue, CMV_02
+    ui::DbGrid* DBGrid4 = nullptr;            // zero width, on IBQuery5
     // Hidden word-wrapping boxes whose first line is what a text field keeps: wide, narrow, middle.
     ui::Memo* Memo1 = nullptr;
     ui::Memo* Memo2 = nullptr;
@@ -51,12 +55,12 @@ class TBZAI_CMV : public ui::Form {
     db::Transaction* IBTransaction1 = nullptr;
     db::Database* IBDatabase2 = nullptr;  // the local working database
     db::Transaction* IBTransaction2 = nullptr;
-    db::Table* IBTable1 = nullptr;  // CMV_01 with the lookup 対応列名
-    db::Query* IBQuery1 = nullptr;  // the mapping of a run
-    db::Query* IBQuery2 = nullptr;  // the catalogue
-    db::Query* IBQuery3 = nullptr;  // CMV_M read (shared)
-    db::Query* IBQuery4 = nullptr;  // statements on the local work tables
-    db::Query* IBQuery5 = nullptr;  // the staged rows
+    db::Table* IBTable1 = nullptr;      // CMV_01 with the lookup 対応列名
+    db::Query* IBQuery1 = nullptr;      // the mapping of a run
+    db::Query* IBQuery2 = nullptr;      // the catalogue
+    db::Query* IBQuery3 = nullptr;      // CMV_M read (shared)
+    db::Query* IBQuery4 = nullptr;      // statements on the local work tables
+    db::Query* IBQuery5 = nullptr;      // behind DBGrid4; the run hands the staged rows over in one statement
     db::Query* IBQ_touroku = nullptr;   // statements on the shared database
     db::Query* IBQ_touroku2 = nullptr;  // the staging table's schema
     db::DataSource* DataSource1 = nullptr;
@@ -81,7 +85,7 @@ class TBZAI_CMV : public ui::Form {
     void connectDatabases();
     void prepareWorkTables();
     // Line r of the working copy as the examples of CMV_01, the label moved to it.
-    void showRecord(const QStringList& lines, int r);
+    void showRecord(const materials::WorkingCopy& file, int r);
     void setRecordLabel(int r, int lines);
     // A code typed into the mapping grid and not yet stored is written to CMV_01.
     void postPendingCode();

@@ -1,8 +1,6 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
 #include <vector>
 
-#include "app/globals.h"
-#include "common/file_helpers.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/transaction.h"
@@ -24,7 +22,7 @@ const QString kWorkingCopy = QStringLiteral("mitu_con.txt");
 const QString kStaging = QStringLiteral("BUSAI_CNV");
 
 // The columns a run writes, in the order of its statements.
-const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",  "TAN",    "J_KAZU", "M_KAZU",
+const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",   "TAN",    "J_KAZU", "M_KAZU",
                                    "KIN_01", "KIN_02", "KIN_03", "KIN_04", "KAMOKU", "S_CD",   "S_NAME"};
 
 struct MappedField {
@@ -47,6 +45,10 @@ void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
     requireShared();
     postPendingCode();
     db::Query& q = *IBQ_touroku;
+    // A new snapshot: the mapping another workstation stored since the showing is replaced, not in conflict.
+    IBQuery3->close();
+    IBTransaction1->setActive(false);
+    IBTransaction1->setActive(true);
     db::AtomicScope scope(*IBTransaction1);
     q.close();
     sheets::runSql(q, QStringLiteral("Delete from CMV_M"));
@@ -55,7 +57,8 @@ void TBZAI_CMV::SpeedButton2Click(ui::Component*) {
     IBTable1->disableControls();
     try {
         for (IBTable1->first(); !IBTable1->eof(); IBTable1->next()) {
-            q.paramByName(QStringLiteral("CD")).setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD").asString()));
+            q.paramByName(QStringLiteral("CD"))
+                .setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD").asString()));
             q.paramByName(QStringLiteral("CD2"))
                 .setInteger(lookups::wholeNumber(IBTable1->fieldByName("CD2").asString()));
             q.execSQL();
@@ -100,7 +103,9 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     postPendingCode();
     if (!os::fileExists(kWorkingCopy))
         throw std::runtime_error(
-            QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。").arg(kWorkingCopy).toStdString());
+            QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。")
+                .arg(kWorkingCopy)
+                .toStdString());
     const text::LineList file = text::LineList::fromFile(kWorkingCopy);
     const int lineCount = file.count();
 
@@ -109,12 +114,14 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     sheets::runSql(stage, QStringLiteral("Delete from ") + kStaging);
     sheets::commitOn(stage);
 
-    sheets::openSql(*IBQuery1, {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
-                                QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
-                                QStringLiteral("order by a.CD2")});
+    sheets::openSql(*IBQuery1,
+                    {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
+                     QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
+                     QStringLiteral("order by a.CD2")});
     std::vector<MappedField> mapping;
     for (; !IBQuery1->eof(); IBQuery1->next())
-        mapping.push_back({IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
+        mapping.push_back(
+            {IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
     IBQuery1->close();
 
     Label1->setCaption(QStringLiteral(u"レコード№=%1/%2").arg(gImportRecord).arg(lineCount - 1));
@@ -124,12 +131,18 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     auto cut = [&boxFont](const QString& t, const ui::Memo& box) {
         return ui::measure::firstLine(t, boxFont, box.width());
     };
+    // Where each target's value goes in a staged row: CNT first, then the run's columns.
+    QStringList columns{QStringLiteral("CNT")};
+    for (const char* c : kRunColumns) columns << QString::fromLatin1(c);
+    editing::LineRowWriter staging(stage, kStaging, columns);
     gImportRecord = CheckBox1->checked() ? 0 : 1;
-    int counter = 1;
+    int stored = 0;
     QStringList skipped;
+    std::vector<db::Value> row(columns.size());
     for (; gImportRecord < lineCount; ++gImportRecord) {
         const QStringList fields = materials::splitRecordLine(file[gImportRecord]);
-        sheets::Bindings row{{QStringLiteral("CNT"), db::Value(int64_t(counter++))}};
+        std::fill(row.begin(), row.end(), db::Value());
+        row[0] = int64_t(stored + 1);
         bool complete = true;
         for (const MappedField& m : mapping) {
             if (m.position > fields.size()) {
@@ -137,7 +150,6 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                 break;
             }
             const QString& text = fields[m.position - 1];
-            const materials::TargetField* target = materials::targetOf(m.code);
             db::Value value;
             switch (materials::conversionOf(m.code)) {
                 case materials::Conversion::WideText:
@@ -159,18 +171,16 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                     continue;
             }
             // Of two fields mapped to one target the later wins; an empty text replaces nothing.
-            auto same = std::find_if(row.begin(), row.end(), [&](const auto& b) { return b.first == target->column; });
-            if (same == row.end())
-                row.emplace_back(target->column, value);
-            else if (!db::isNullValue(value))
-                same->second = value;
+            const int at = int(columns.indexOf(materials::targetOf(m.code)->column));
+            if (!db::isNullValue(value)) row[at] = value;
         }
         if (!complete) {
             skipped << QString::number(gImportRecord);
             continue;
         }
         try {
-            editing::addLineRow(stage, kStaging, row);
+            staging.write(row);
+            ++stored;
         } catch (const std::exception&) {
             // Reported with the others in the closing notice; the record's row was not stored.
             skipped << QString::number(gImportRecord);
@@ -178,32 +188,25 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     }
     sheets::commitOn(stage);
 
+    // The staged rows are numbered 1..n in file order already: one statement hands them over.
     db::Query& out = *DM2->IBQ_touroku2;
     try {
         db::AtomicScope scope(*out.transaction());
-        sheets::openSql(*IBQuery5,
-                        {QStringLiteral("select CNT,NAME01,NAME02,NAME03,B_CD,TAN,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,"
-                                        "KIN_04,KAMOKU,S_CD,S_NAME from BUSAI_CNV"),
-                         QStringLiteral("order by CNT")});
-        int k = 0;
-        for (; !IBQuery5->eof(); IBQuery5->next()) {
-            sheets::Bindings values{{QStringLiteral("CNT"), db::Value(int64_t(++k))}};
-            for (const char* column : kRunColumns)
-                values.emplace_back(QString::fromLatin1(column), IBQuery5->fieldByName(column).value());
-            editing::addHandOverRow(out, values);
-        }
+        const QString list = columns.join(',');
+        sheets::runSql(out, {"Insert into BUSAI_SEL (" + list + ")", "select " + list + " from " + kStaging});
         sheets::commitOn(out);
         scope.commit();
     } catch (const std::exception& e) {
-        IBQuery5->close();
-        showMessageBox(0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
-                              ui::errorMessage(e));
+        showMessageBox(
+            0, QStringLiteral(u"取り込んだデータを明細に渡せませんでした。何も取り込まれていません。\r\n") +
+                   ui::errorMessage(e));
         return;
     }
-    IBQuery5->close();
     ProgressBar1->setVisible(false);
     if (!skipped.isEmpty())
-        showMessageBox(0, QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
-                              skipped.join(QStringLiteral(", ")));
+        showMessageBox(
+            0,
+            QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
+                skipped.join(QStringLiteral(", ")));
     close();
 }

@@ -59,7 +59,8 @@ void writeBackBreakdown(TDM2& dm) {
             if (summary.fieldByName("L_KUBUN").wholeNumber() != large) return;
         }
     } catch (...) {
-        return;
+        // Nothing is written back; the page shown stays, and the sheet keeps what it holds.
+        failWriteBack(dm, kBreakdown, 1, std::current_exception());
     }
     if (!summary.active() || !t.active()) return;
     if (summary.fieldByName("KU_S_KETA").wholeNumber() < 0) return;

@@ -68,7 +68,8 @@ void writeBackSummary(TDM2& dm) {
         ensureLocalConnection(dm);
         if (!t.active()) t.open();
     } catch (...) {
-        return;
+        // Nothing is written back; the page shown stays, and the sheet keeps what it holds.
+        failWriteBack(dm, kSummary, 1, std::current_exception());
     }
     screen.stepColumn(kSummary);
     gNoRecalc = 1;

@@ -38,7 +38,9 @@ void FileImportFixture::TearDown() {
     SheetEditor::TearDown();
 }
 
-void FileImportFixture::writeWorkingCopy(const QStringList& lines) { text::LineList(lines).save("mitu_con.txt"); }
+void FileImportFixture::writeWorkingCopy(const QStringList& lines) {
+    text::LineList(lines).save("mitu_con.txt");
+}
 
 void FileImportFixture::showDialog(const std::function<void(TBZAI_CMV&)>& drive) {
     harness().script().expectForm<TBZAI_CMV>(QStringLiteral("BZAI_CMV"), [drive](TBZAI_CMV& d) {
@@ -72,7 +74,9 @@ QStringList joined(const std::vector<testsupport::Row>& rows, const QString& sel
                              .mid(QStringLiteral("select ").size());
     QStringList columns;
     for (const QString& c : list.split(','))
-        columns << c.section(QStringLiteral(" as "), -1, -1, QString::SectionCaseInsensitiveSeps).trimmed().toUpper();
+        columns << c.section(QStringLiteral(" as "), -1, -1, QString::SectionCaseInsensitiveSeps)
+                       .trimmed()
+                       .toUpper();
     for (const testsupport::Row& r : rows) {
         QStringList v;
         for (const QString& c : columns) v << (r.count(c) ? r.at(c) : QStringLiteral("?"));

@@ -30,14 +30,15 @@ class ImportRun : public FileImportFixture {
     void expectNotice(const QString& text) { common::testing::expectMessage(harness().script(), text, 1); }
     QStringList handedOver() {
         return localRows(
-            "select CNT, NAME01, NAME02, NAME03, B_CD, TAN, J_KAZU, M_KAZU, KIN_01, KIN_02, KIN_03, KIN_04, KAMOKU, "
+            "select CNT, NAME01, NAME02, NAME03, B_CD, TAN, J_KAZU, M_KAZU, KIN_01, KIN_02, KIN_03, KIN_04, "
+            "KAMOKU, "
             "S_CD, S_NAME, L_KUBUN, M_KUBUN, S_KUBUN from BUSAI_SEL order by CNT");
     }
 };
 
 TEST_F(ImportRun, RecordsBecomeNumberedHandOverRowsAndTheShortOnesAreNamedInTheNotice) {
-    writeWorkingCopy({u"名称,数量,単価,科目"_s, u"\"ﾎﾞﾙﾄ,M12\",10,\"1,234\",12"_s, u"ナット,▲5,100,\"1,234\""_s,
-                      u"ワッシャ,3"_s, u"座金 大,2,50,7"_s});
+    writeWorkingCopy({u"名称,数量,単価,科目"_s, u"\"ﾎﾞﾙﾄ,M12\",10,\"1,234\",12"_s,
+                      u"ナット,▲5,100,\"1,234\""_s, u"ワッシャ,3"_s, u"座金 大,2,50,7"_s});
     QString previewOfLine4;
     showDialog([&](TBZAI_CMV& d) {
         for (int i = 0; i < 3; ++i) d.SpeedButton5->click();
@@ -47,25 +48,36 @@ TEST_F(ImportRun, RecordsBecomeNumberedHandOverRowsAndTheShortOnesAreNamedInTheN
         EXPECT_NE(d.modalResult(), 0);  // the run closed the dialog
     });
     EXPECT_EQ(previewOfLine4, u"座金大"_s);
-    EXPECT_EQ(handedOver(), QStringList({u"1|ﾎﾞﾙﾄ,M12||||||10||1234|||12|||||"_s, u"2|ナット||||||-5||100|||0|||||"_s,
-                                         u"3|座金 大||||||2||50|||7|||||"_s}));
+    EXPECT_EQ(handedOver(),
+              QStringList({u"1|ﾎﾞﾙﾄ,M12||||||10||1234|||12|||||"_s, u"2|ナット||||||-5||100|||0|||||"_s,
+                           u"3|座金 大||||||2||50|||7|||||"_s}));
     EXPECT_EQ(gImportRecord, 5);
 }
 
 TEST_F(ImportRun, ConversionsCutTextsToTheirBoxAndColumnAndReadNumbersOrZero) {
     // Tab-delimited; every target but 原価 and 実行数量 mapped by its title.
-    writeWorkingCopy({u"№\t名称\t摘要\t単位\t数量\t単価\t備考\t科目\t発注先ＣＤ\t発注先名\t部材CD"_s,
-                      u"7\t%1\t\tmmmmmmmmmmmmmmmm\tabc\t\t%2\tx\t12a\t%3\t%4"_s.arg(
-                          QString(30, u'あ'), u"ab cd ef gh ij kl mn op qr st uv"_s, QString(25, u'発'), QString(25, 'B')),
-                      u"\t\t\t\t\t\t\t99999\t\t\t"_s});
+    writeWorkingCopy(
+        {u"№\t名称\t摘要\t単位\t数量\t単価\t備考\t科目\t発注先ＣＤ\t発注先名\t部材CD"_s,
+         u"7\t%1\t\tmmmmmmmmmmmmmmmm\tabc\t\t%2\tx\t12a\t%3\t%4"_s.arg(
+             QString(30, u'あ'), u"ab cd ef gh ij kl mn op qr st uv"_s, QString(25, u'発'), QString(25, 'B')),
+         u"\t\t\t\t\t\t\t99999\t\t\t"_s});
     showDialog([&](TBZAI_CMV& d) {
         expectNotice(u"取り込みませんでした。\r\n2"_s);
         d.SpeedButton1->click();
     });
     // 名称 keeps the 22 full-width characters of the wide box's first line, 摘要 stays empty, the unit the 13
-    // of the narrow box cut to its 12, 備考 its first words as the box shows them, 発注先名 and 部材CD their 20; numbers that do not read are 0.
-    EXPECT_EQ(handedOver(), QStringList({u"1|"_s + QString(22, u'あ') + u"||ab cd ef gh ij kl mn |"_s + QString(20, 'B') +
-                                         u"|mmmmmmmmmmmm||0||0|||0|0|"_s + QString(20, u'発') + u"|||"_s}));
+    // of the narrow box cut to its 12, 備考 its first words as the box shows them, 発注先名 and 部材CD their
+    // 20; numbers that do not read are 0.
+    EXPECT_EQ(handedOver(),
+              QStringList({u"1|"_s + QString(22, u'あ') + u"||ab cd ef gh ij kl mn |"_s + QString(20, 'B') +
+                           u"|mmmmmmmmmmmm||0||0|||0|0|"_s + QString(20, u'発') + u"|||"_s}));
+}
+
+TEST_F(ImportRun, WithNothingMappedEveryRecordGivesAnEmptyLineInFileOrder) {
+    writeWorkingCopy({u"品名,数"_s, u"a,1"_s, u""_s, u"c,3"_s});
+    showDialog([&](TBZAI_CMV& d) { d.SpeedButton1->click(); });
+    EXPECT_EQ(localRows("select CNT, NAME01, M_KAZU from BUSAI_SEL order by CNT"),
+              QStringList({"1||", "2||", "3||"}));
 }
 
 TEST_F(ImportRun, OnlyATitleLineImportsNothingUnlessItIsData) {
@@ -92,7 +104,8 @@ TEST_F(ImportRun, FromF12ToTheSheetTheRecordsStandInFrontOfTheCurrentLineAndReac
     harness().script().expectForm<TBZAI_CMV>(u"BZAI_CMV"_s, [](TBZAI_CMV& d) { d.SpeedButton1->click(); });
     press(ui::Key::f(12));
     EXPECT_EQ(localRows("select CNT, NAME01, M_KAZU, KIN_02 from M_2W3 order by CNT"),
-              QStringList({u"1|ボルト|10|120"_s, u"2|ナット|20|30"_s, u"3|掘削|10|1500"_s, u"4|残土処分|5|2000"_s}));
+              QStringList(
+                  {u"1|ボルト|10|120"_s, u"2|ナット|20|30"_s, u"3|掘削|10|1500"_s, u"4|残土処分|5|2000"_s}));
     harness().clickTab(*form->TabSheet3);
     EXPECT_EQ(localRows("select KIN_04 from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN=0"),
               QStringList({"26800"}));
@@ -103,7 +116,7 @@ TEST_F(ImportRun, AStoredMappingIsRecalledByPositionAtTheNextShowing) {
     showDialog([&](TBZAI_CMV& d) {
         typeCode(d, 1, "3");
         typeCode(d, 2, "6");
-        typeCode(d, 4, "");  // 備考 unmapped: stored as 0
+        typeCode(d, 4, "");   // 備考 unmapped: stored as 0
         typeCode(d, 3, "8");  // still in the row when the key is pressed
         d.SpeedButton2->click();
     });
@@ -117,8 +130,17 @@ TEST_F(ImportRun, AStoredMappingIsRecalledByPositionAtTheNextShowing) {
         recalled = mapping();
         EXPECT_EQ(d.IBTable1->recNo(), 1);
     });
-    EXPECT_EQ(recalled, QStringList({u"1|x|1||3|摘要"_s, u"2|y|2||6|実行数量"_s, u"3|z|3||8|原価"_s, u"4|w|4|||"_s,
-                                     u"5|科目|5|科目|10|科目"_s}));
+    EXPECT_EQ(recalled, QStringList({u"1|x|1||3|摘要"_s, u"2|y|2||6|実行数量"_s, u"3|z|3||8|原価"_s,
+                                     u"4|w|4|||"_s, u"5|科目|5|科目|10|科目"_s}));
+}
+
+TEST_F(ImportRun, AStoreReplacesWhatAnotherWorkstationStoredSinceTheShowing) {
+    writeWorkingCopy({u"名称,単価"_s});
+    showDialog([&](TBZAI_CMV& d) {
+        runShared("insert into CMV_M (CD, CD2) values (7, 7)");
+        d.SpeedButton2->click();
+    });
+    EXPECT_EQ(sharedRows("select CD, CD2 from CMV_M order by CD"), QStringList({"1|2", "2|7"}));
 }
 
 TEST_F(ImportRun, AFailedStoreKeepsTheOldMapping) {
@@ -126,8 +148,9 @@ TEST_F(ImportRun, AFailedStoreKeepsTheOldMapping) {
     runShared("insert into CMV_M values (1, 5)");
     runShared("insert into CMV_M values (2, 6)");
     runShared("CREATE EXCEPTION STORE_REFUSED 'injected store fault'");
-    runShared("CREATE TRIGGER CMV_M_REFUSE FOR CMV_M BEFORE INSERT AS BEGIN IF (NEW.CD = 2) THEN EXCEPTION "
-              "STORE_REFUSED; END");
+    runShared(
+        "CREATE TRIGGER CMV_M_REFUSE FOR CMV_M BEFORE INSERT AS BEGIN IF (NEW.CD = 2) THEN EXCEPTION "
+        "STORE_REFUSED; END");
     writeWorkingCopy({u"名称,単価"_s});
     showDialog([&](TBZAI_CMV& d) {
         harness().script().expectError(u"injected store fault"_s);
@@ -140,7 +163,8 @@ TEST_F(ImportRun, ACopyIntoTheHandOverTableThatFailsLeavesItEmptyTheSheetUnchang
     addEstimate();
     for (int i = 0; i < 3; ++i) press(ui::Key::f(6));
     run("CREATE EXCEPTION HAND_OVER_REFUSED 'injected hand-over fault'");
-    run("CREATE TRIGGER BUSAI_SEL_REFUSE FOR BUSAI_SEL BEFORE INSERT AS BEGIN IF (NEW.CNT = 2) THEN EXCEPTION "
+    run("CREATE TRIGGER BUSAI_SEL_REFUSE FOR BUSAI_SEL BEFORE INSERT AS BEGIN IF (NEW.CNT = 2) THEN "
+        "EXCEPTION "
         "HAND_OVER_REFUSED; END");
     const QStringList before = localRows("select CNT, NAME01, M_KAZU, KIN_02 from M_2W3 order by CNT");
     writeUserLines("x.csv", {u"名称,数量"_s, u"a,1"_s, u"b,2"_s, u"c,3"_s});

@@ -1,5 +1,5 @@
-// "ファイル取込" shown from F12 on a sheet page: the working copy, the catalogue, the fields with their preset
-// codes and examples, the preview keys, and what a cancelled or failed start leaves.
+// "ファイル取込" shown from F12 on a sheet page: the working copy, the catalogue, the fields with their
+// preset codes and examples, the preview keys, and what a cancelled or failed start leaves.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,7 +32,8 @@ class FileImport : public FileImportFixture {
     // dialog is expected by the test beforehand.
     void pressF12(const std::optional<QString>& path, const std::function<void(TBZAI_CMV&)>& drive = {},
                   const QString& afterFile = {}) {
-        common::testing::expectMessage(harness().script(), u"ＣＳＶ形式で保存されたデータを読み込みますか？"_s, 1);
+        common::testing::expectMessage(harness().script(),
+                                       u"ＣＳＶ形式で保存されたデータを読み込みますか？"_s, 1);
         if (path)
             harness().script().expectFileDialog(ui::FileDialogKind::Open, *path);
         else
@@ -49,7 +50,9 @@ class FileImport : public FileImportFixture {
         d.IBQuery2->fetchTo(100);
         return d.IBQuery2->recordCount();
     }
-    QStringList detailLines() { return localRows("select CNT, NAME01, M_KAZU, KIN_02, KIN_04 from M_2W3 order by CNT"); }
+    QStringList detailLines() {
+        return localRows("select CNT, NAME01, M_KAZU, KIN_02, KIN_04 from M_2W3 order by CNT");
+    }
 };
 
 TEST_F(FileImport, F12ShowsTheFileWithItsPresetCodesAndFirstRecordAndClosingInsertsNothing) {
@@ -86,6 +89,20 @@ TEST_F(FileImport, F12ShowsTheFileWithItsPresetCodesAndFirstRecordAndClosingInse
     EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet4);
 }
 
+TEST_F(FileImport, ClosingTheDialogRecomputesTheCurrentLine) {
+    openDetailSheet();
+    writeUserLines("x.CSV", {u"名称"_s, u"a"_s});
+    // 掘削 given a new quantity that nothing has recomputed yet.
+    gNoRecalc = 1;
+    dm->IBT_03->first();
+    dm->IBT_03->edit();
+    dm->IBT_03->fieldByName("M_KAZU").setFloat(20);
+    gNoRecalc = 0;
+    pressF12(userFile("x.CSV"), [](TBZAI_CMV&) {});
+    EXPECT_EQ(field(3, "NAME01"), u"掘削"_s);
+    EXPECT_EQ(field(3, "KIN_04"), "30000");
+}
+
 TEST_F(FileImport, CancelOrNoLeavesTheSheetAsItWasWithoutTheDialog) {
     openDetailSheet();
     writeUserLines("x.CSV", {u"名称"_s, u"a"_s});
@@ -105,7 +122,8 @@ TEST_F(FileImport, AFileThatCannotBeReadIsReportedWithoutTheDialog) {
     openDetailSheet();
     ASSERT_TRUE(QDir(userFile("")).mkdir("folder.csv"));
     const QStringList before = detailLines();
-    pressF12(userFile("folder.csv"), {}, u"ファイル「%1」を読み込めませんでした。"_s.arg(userFile("folder.csv")));
+    pressF12(userFile("folder.csv"), {},
+             u"ファイル「%1」を読み込めませんでした。"_s.arg(userFile("folder.csv")));
     EXPECT_EQ(detailLines(), before);
     EXPECT_FALSE(QFile::exists("mitu_con.txt"));
 }
@@ -149,11 +167,24 @@ TEST_F(FileImport, ThePreviewKeysStepThroughTheRecordsWithinTheFile) {
     });
 }
 
+TEST_F(FileImport, ACodeTypedIntoTheGridSurvivesAPreviewKey) {
+    writeWorkingCopy({u"品名,数"_s, u"a,1"_s, u"b,2"_s});
+    QStringList shown;
+    showDialog([&](TBZAI_CMV& d) {
+        harness().clickCell(*d.DBGrid2, 0, 3);
+        harness().typeText("3");
+        d.SpeedButton5->click();
+        shown = mapping();
+    });
+    EXPECT_EQ(shown, QStringList({u"1|品名|b||3|摘要"_s, u"2|数|2|||"_s}));
+}
+
 TEST_F(FileImport, ExamplesAreShownAsWrittenAndLongTextsCutForDisplay) {
     writeWorkingCopy({QString(70, u'長') + u",名称"_s, u"x,O'Brien"_s});
     QStringList shown;
     showDialog([&](TBZAI_CMV&) { shown = mapping(); });
-    EXPECT_EQ(shown, QStringList({u"1|"_s + QString(60, u'長') + u"|x|||"_s, u"2|名称|O'Brien|名称|2|名称"_s}));
+    EXPECT_EQ(shown,
+              QStringList({u"1|"_s + QString(60, u'長') + u"|x|||"_s, u"2|名称|O'Brien|名称|2|名称"_s}));
 }
 
 TEST_F(FileImport, EmptyOrBlankTitleLinesGiveNoFieldsAndNoErrorBox) {
@@ -192,20 +223,23 @@ TEST_F(FileImport, EveryShowingRewritesTheCatalogueAndKeepsTheStoredMapping) {
 }
 
 TEST_F(FileImport, WithTheSharedDatabaseUnreachableTheDialogStillOpensAndTheMappingKeysSaySo) {
-    text::LineList{"..\\MISSING.FDB"}.save("NET.TXT");
     writeWorkingCopy({u"名称,単価"_s, u"a,1"_s});
-    QStringList shown;
-    int catalogue = 0;
-    showDialog([&](TBZAI_CMV& d) {
-        shown = mapping();
-        catalogue = catalogueRows(d);
-        harness().script().expectError(u"共有データベースに接続できない"_s);
-        harness().click(*d.SpeedButton2);
-        harness().script().expectError(u"共有データベースに接続できない"_s);
-        harness().click(*d.SpeedButton3);
-    });
-    EXPECT_EQ(shown, QStringList({u"1|名称|a|名称|2|名称"_s, u"2|単価|1|単価|7|単価"_s}));
-    EXPECT_EQ(catalogue, 13);
+    // A database that is not there, and a "NET.TXT" whose first line is damaged.
+    for (const QString& net : {u"..\\MISSING.FDB"_s, u"..\\TK\x01MO.FDB"_s}) {
+        text::LineList{net}.save("NET.TXT");
+        QStringList shown;
+        int catalogue = 0;
+        showDialog([&](TBZAI_CMV& d) {
+            shown = mapping();
+            catalogue = catalogueRows(d);
+            harness().script().expectError(u"共有データベースに接続できない"_s);
+            harness().click(*d.SpeedButton2);
+            harness().script().expectError(u"共有データベースに接続できない"_s);
+            harness().click(*d.SpeedButton3);
+        });
+        EXPECT_EQ(shown, QStringList({u"1|名称|a|名称|2|名称"_s, u"2|単価|1|単価|7|単価"_s}));
+        EXPECT_EQ(catalogue, 13);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Splitting lines of an import file and recognising targets by their titles.
+#include "materials/import_fields.h"
+
 #include <gtest/gtest.h>
 
-#include "materials/import_fields.h"
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "materials/working_copy.h"
+#include "os/line_list.h"
 #include "ui/qt_print.h"
 
 namespace {
@@ -24,9 +30,16 @@ TEST(ImportLines, TitleAndRecordSplitsDifferOnBlanksAndControlCharactersOnly) {
         {u",", {"", ""}, {"", ""}},
         {u" 名 称 ,x y", {QString::fromUtf16(u"名称"), "xy"}, {QString::fromUtf16(u" 名 称 "), "x y"}},
         {u"単　価", {QString::fromUtf16(u"単　価")}, {QString::fromUtf16(u"単　価")}},
-        {u"\"ﾎﾞﾙﾄ,M12\",10,\"1,234\"", {QString::fromUtf16(u"ﾎﾞﾙﾄ,M12"), "10", "1,234"}, {QString::fromUtf16(u"ﾎﾞﾙﾄ,M12"), "10", "1,234"}},
+        {u"\"ﾎﾞﾙﾄ,M12\",10,\"1,234\"",
+         {QString::fromUtf16(u"ﾎﾞﾙﾄ,M12"), "10", "1,234"},
+         {QString::fromUtf16(u"ﾎﾞﾙﾄ,M12"), "10", "1,234"}},
         {u"\"say \"\"hi\"\"\",'q'", {"say\"hi\"", "'q'"}, {"say \"hi\"", "'q'"}},
-        {u"a\x01" "b,c", {"a", "b", "c"}, {"a\x01" "b", "c"}},
+        {u"a\x01"
+         "b,c",
+         {"a", "b", "c"},
+         {"a\x01"
+          "b",
+          "c"}},
         {u"\"open,end", {"open,end"}, {"open,end"}},
     };
     for (const SplitCase& c : cases) {
@@ -38,16 +51,52 @@ TEST(ImportLines, TitleAndRecordSplitsDifferOnBlanksAndControlCharactersOnly) {
 
 TEST(ImportTitles, TheLastMatchingRuleNamesTheTarget) {
     const std::pair<const char16_t*, int> cases[] = {
-        {u"№", 1},      {u"名称", 2},      {u"摘要", 3},    {u"単位", 4},      {u"数量", 5},
-        {u"見積数量", 5}, {u"実行数量", 6},  {u"単価", 7},    {u"設計単価", 7},  {u"原価", 8},
-        {u"原単価", 8},   {u"備考", 9},      {u"科目", 10},   {u"発注先", 11},   {u"発注先ＣＤ", 11},
-        {u"部材ＣＤ", 11}, {u"発注先名", 12},  {u"部材CD", 13},  {u"品名", 0},      {u"名称 ", 0},
-        {u"数量計", 0},   {u"", 0},
+        {u"№", 1},         {u"名称", 2},      {u"摘要", 3},    {u"単位", 4},     {u"数量", 5},
+        {u"見積数量", 5},  {u"実行数量", 6},  {u"単価", 7},    {u"設計単価", 7}, {u"原価", 8},
+        {u"原単価", 8},    {u"備考", 9},      {u"科目", 10},   {u"発注先", 11},  {u"発注先ＣＤ", 11},
+        {u"部材ＣＤ", 11}, {u"発注先名", 12}, {u"部材CD", 13}, {u"品名", 0},     {u"名称 ", 0},
+        {u"数量計", 0},    {u"", 0},
     };
     for (const auto& [title, code] : cases) {
         const materials::TitleMatch m = materials::matchTitle(QString::fromUtf16(title));
         EXPECT_EQ(m.code, code) << QString::fromUtf16(title).toStdString();
-        EXPECT_EQ(m.name, code ? materials::targetOf(code)->title : QString()) << QString::fromUtf16(title).toStdString();
+        EXPECT_EQ(m.name, code ? materials::targetOf(code)->title : QString())
+            << QString::fromUtf16(title).toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The lines the preview reads match the whole-file reader's, wherever the reading buffer breaks them.
+TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mitu_con.txt");
+    const QByteArray megabyte(1 << 20, 'a');
+    const QByteArray cases[] = {
+        "",
+        "a",
+        "a\r\nb\r\n",
+        "a\rb\nc\r\n\r\nd",
+        "\xEF\xBB\xBF"
+        "x,y\r\n\xE5\x90\x8D\r\n",
+        QByteArray::fromHex("96BC8FCC2C90948A8B0D0A8365838B8367"),  // 名称,数量 / ボルト
+        megabyte.left((1 << 20) - 1) + "\r\nb\n\nc",                // CR LF across the buffer's end
+        megabyte + "\n\nz",
+        megabyte.left((1 << 20) - 1) + "\r\r\n",
+    };
+    for (const QByteArray& bytes : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const text::LineList whole = text::LineList::fromFile(path);
+        const materials::WorkingCopy copy(path, {0, 1, 2, 3, 4});
+        EXPECT_EQ(copy.count(), whole.count()) << bytes.left(20).toHex().toStdString();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(copy.line(i), whole.lines().value(i))
+                << i << " " << bytes.left(20).toHex().toStdString();
     }
 }
 

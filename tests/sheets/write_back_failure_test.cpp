@@ -94,6 +94,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, WriteBackFailure,
                          ::testing::Values(FailureRow{"summary", 1}, FailureRow{"breakdown", 2},
                                            FailureRow{"detail", 3}));
 
+// The working database out of reach when a sheet is written back (its file gone with the connection): the
+// failure is shown once, the write-back stops, and once the database is back the estimate and the sheet are
+// as they were.
+class UnreachableWorkingDatabase : public SheetFixture, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(UnreachableWorkingDatabase, IsReportedOnceAndWritesNothing) {
+    addLine("M_2W", named(1, 1, 0, 0, "summary"));
+    addLine("M_2W", named(2, 1, 1, 0, "breakdown"));
+    addLine("M_2W", named(3, 1, 1, 1, "detail"));
+    for (int page : {1, 2, 3}) showPage(page);
+    showPage(GetParam().level);
+    const QString sheet = QStringLiteral("M_2W%1").arg(GetParam().level);
+    exec("UPDATE " + sheet + " set NAME02='edited on the sheet'");
+    const QStringList before = wholeEstimate();
+    const QString path = tdb.db().databaseName();
+    for (int level = 1; level <= 3; ++level) dm.sheetTable(level)->close();
+    tdb.tx().commit();
+    tdb.db().disconnect();
+    tdb.db().setDatabaseName(path + ".missing");
+
+    EXPECT_THROW(
+        {
+            switch (GetParam().level) {
+                case 1:
+                    sheets::writeBackSummary(dm);
+                    break;
+                case 2:
+                    sheets::writeBackBreakdown(dm);
+                    break;
+                default:
+                    sheets::writeBackDetail(dm);
+            }
+        },
+        ui::Abort);
+    EXPECT_EQ(screen.failures.size(), 1);
+    EXPECT_EQ(gNoRecalc, 0);
+
+    if (tdb.db().connected()) tdb.db().disconnect();
+    tdb.db().setDatabaseName(path);
+    tdb.db().connect();
+    tdb.tx().setActive(true);
+    EXPECT_EQ(wholeEstimate(), before);
+    EXPECT_EQ(scalar("select NAME02 from " + sheet), "edited on the sheet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnreachableWorkingDatabase,
+                         ::testing::Values(FailureRow{"summary", 1}, FailureRow{"breakdown", 2},
+                                           FailureRow{"detail", 3}));
+
 // A parent amount beyond the double range: the roll-up refuses it with a message before any statement
 // holds it, and the estimate stays as it was.
 using NonFiniteAmount = SheetFixture;
