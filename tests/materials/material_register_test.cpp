@@ -270,3 +270,59 @@ TEST_F(Register, WithoutANumberTheGeneratorNumbersTheNewMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class RegisterKeys : public Register {};
+
+TEST_F(RegisterKeys, UpAndDownWalkTheFieldsRoundAndEnterStopsInTheCodeFields) {
+    show({.name = "x", .supplier = "12"}, [&](TForm_bu_tou& d) {
+        d.E_name03->setFocus();
+        press(ui::Key::Up);
+        EXPECT_EQ(focusedName(), "E_GYOUSYA_CD");
+        EXPECT_EQ(gMaterialEnterJump, 0);
+        press(ui::Key::Return);  // a code is there: nothing
+        EXPECT_EQ(focusedName(), "E_GYOUSYA_CD");
+        press(ui::Key::Down);
+        EXPECT_EQ(focusedName(), "E_name03");
+        press(ui::Key::Return);
+        EXPECT_EQ(focusedName(), "E_name04");
+        harness().click(*d.BitBtn2);
+    });
+}
+
+TEST_F(RegisterKeys, TheAccountCodeTakesTheLastPickOrThePickerAndMovesOnToThePrice) {
+    show({.account = "", .name = "x"}, [&](TForm_bu_tou& d) {
+        // Enter in an empty code before any pick: code 0, the picker opens; Cancel leaves it so.
+        d.E_name06->setFocus();
+        harness().script().expectForm("kamoku_sen", [&](ui::Form& f) { f.close(); });
+        press(ui::Key::Return);
+        EXPECT_EQ(d.E_name06->text(), "0");
+        EXPECT_EQ(d.E_name11->text(), "");
+        EXPECT_EQ(focusedName(), "E_name07");
+        // Enter in a filled code reads its name again, no picker.
+        d.E_name06->setText("101");
+        d.E_name11->setText(u"古い名"_s);
+        d.E_name06->setFocus();
+        press(ui::Key::Return);
+        EXPECT_EQ(d.E_name11->text(), u"材料費"_s);
+        // Delete empties the code and opens the picker; Cancel keeps the old name.
+        d.E_name06->setFocus();
+        harness().script().expectForm("kamoku_sen", [&](ui::Form& f) { f.close(); });
+        press(ui::Key::Delete);
+        EXPECT_EQ(d.E_name06->text(), "");
+        EXPECT_EQ(d.E_name11->text(), u"材料費"_s);
+        EXPECT_EQ(focusedName(), "E_name07");
+        // Cancel in the large-item picker empties the large item and leaves the middle one.
+        harness().script().expectForm("Form_koumoku", [&](ui::Form& f) { f.close(); });
+        harness().doubleClick(*d.E_name01);
+        EXPECT_EQ(d.E_name12->text(), "");
+        EXPECT_EQ(d.E_name01->text(), "");
+        EXPECT_EQ(d.E_name13->text(), "1");
+        harness().click(*d.BitBtn2);
+    });
+}
+
+}  // namespace
