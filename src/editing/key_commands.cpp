@@ -1,4 +1,4 @@
-// Key-row commands of row and grid editing.
+// Key-row commands of row and grid editing; F7, F8 and Shift+F12 are in line_material_keys.cpp.
 #include "app/form1.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -26,17 +26,6 @@ void reopenSheetTables(TDM2& dm, int level, int summaryRec, int breakdownRec) {
 }
 
 }  // namespace
-
-void TForm1::SB07Click(ui::Component*) {}
-
-void TForm1::SB08Click(ui::Component*) {
-    // F8 reaches the key whatever its state; the face-to-face mode disables it.
-    if (!SB08->enabled()) return;
-    if (PageControl1->activePage() == TabSheet1) {
-        if (SB08->caption() == QStringLiteral(u"過去単価")) takePastPrices();
-        return;
-    }
-}
 
 void TForm1::SBS_06Click(ui::Component*) {
     if (!DM2) return;
@@ -113,5 +102,3 @@ void TForm1::SBS_08Click(ui::Component*) {
     reopenSheetTables(*DM2, level, level >= 2 ? summaryRec : 0, level == 3 ? breakdownRec : 0);
     gNoRecalc = saved;
 }
-
-void TForm1::SBS_12Click(ui::Component*) {}
