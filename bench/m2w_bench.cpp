@@ -88,10 +88,10 @@ struct FilledArea {
     }
 };
 
-// A table opened (every row fetched), and a query's rows fetched to the last, beside the bare engine's
-// fetch of the same select.
+// A table opened and read to its last row, and a query's rows fetched to the last, beside the bare engine's
+// fetch of the same select (the table reads M_2W, which has no primary key, in stored order).
 template <class Read>
-void readAll(benchmark::State& state, Read read) {
+void readAll(benchmark::State& state, const QString& select, Read read) {
     const int n = static_cast<int>(state.range(0));
     FilledArea area(n);
     benchdata::Figures figures;
@@ -102,23 +102,24 @@ void readAll(benchmark::State& state, Read read) {
         const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ownMs / 1000);
         area.tx.commit();
-        figures.add(ownMs, benchdata::bareEngineSelectMs(area.path, "SELECT * FROM M_2W ORDER BY CNT"));
+        figures.add(ownMs, benchdata::bareEngineSelectMs(area.path, select));
     }
     state.counters["rows"] = n;
     figures.report(state);
 }
 
 void BM_TableOpenM2W(benchmark::State& state) {
-    readAll(state, [](FilledArea& a) {
+    readAll(state, "SELECT * FROM M_2W", [&state](FilledArea& a) {
         db::Table t(&a.d, &a.tx);
         t.setTableName("M_2W");
         t.open();
-        benchmark::DoNotOptimize(t.recordCount());
+        t.last();
+        state.counters["fetched"] = t.recordCount();
     });
 }
 
 void BM_QueryFetchM2W(benchmark::State& state) {
-    readAll(state, [](FilledArea& a) {
+    readAll(state, "SELECT * FROM M_2W ORDER BY CNT", [](FilledArea& a) {
         db::Query q(&a.d, &a.tx);
         q.sql().setText("SELECT * FROM M_2W ORDER BY CNT");
         q.open();

@@ -17,6 +17,7 @@
 
 #include "app/form1.h"
 #include "app/schema.h"
+#include "app/views.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/database.h"
@@ -227,6 +228,32 @@ void BM_RoundTrips500(benchmark::State& state) {
     }
 }
 
+// Shift+F12 on the detail page, the face-to-face mode switched on and off in turn in one editor: the mode
+// file, three layout loads and the visibility changes, with the repaint (goal under 100 ms, and not growing
+// with the estimate: 20,000 lines at most 1.5 x 5,000).
+void BM_FaceToFaceSwitch(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const Estimate& e = estimate(lines);
+    Editor editor(e);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(editor.dir.path());
+    views::writeDefaultGridLayouts(QString());
+    editor.switchTo(editor.page(4));
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        editor.form->SBS_12->click();
+        editor.harness.app().processMessages();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, e.bareEngineMs());
+    }
+    state.counters["lines"] = e.lines();
+    figures.report(state);
+    QDir::setCurrent(previous);
+}
+
 #define SWITCH ->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)
 BENCHMARK(BM_FreshSummaryToBreakdown) SWITCH->Iterations(5);
 BENCHMARK(BM_FreshBreakdownToDetail) SWITCH->Iterations(5);
@@ -236,6 +263,7 @@ BENCHMARK(BM_LongSummaryToBreakdown) SWITCH->Iterations(20);
 BENCHMARK(BM_LongBreakdownToDetail) SWITCH->Iterations(20);
 BENCHMARK(BM_LongDetailToBreakdown) SWITCH->Iterations(20);
 BENCHMARK(BM_LongBreakdownToSummary) SWITCH->Iterations(20);
+BENCHMARK(BM_FaceToFaceSwitch) SWITCH->Iterations(10);
 BENCHMARK(BM_RoundTrips500)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(5000)->Iterations(1);
 
 }  // namespace

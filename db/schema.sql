@@ -80,6 +80,8 @@ CREATE TABLE DAT_MITUMORI_H
 CREATE INDEX DAT_MITUMORI_H_NO ON DAT_MITUMORI_H (M_NO, E_DATE04);
 -- The call-up list and the estimate search show the highest numbers first.
 CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DESC ON DAT_MITUMORI_H (M_NO);
+-- The estimate-line picker lists by number, then estimate date, both highest first.
+CREATE DESCENDING INDEX DAT_MITUMORI_H_NO_DATE_DESC ON DAT_MITUMORI_H (M_NO, E_DATE03);
 
 -- Registered estimate lines: every version of a number's lines, the live ones with E_DATE04 null. The
 -- names are as wide as in the local line tables, so a registration never meets a narrower column.
@@ -179,6 +181,13 @@ CREATE TABLE MAS_TOKUI
  E_DATE03    DATE,
  E_DATE04    DATE,
  PC_NAME     VARCHAR(40));
+-- The orders of the customer search (each sortable column, then the reading and the code), so that its
+-- first rows come from the index instead of a sort of every customer.
+CREATE INDEX MAS_TOKUI_ORDER_CD ON MAS_TOKUI (T_CD, T_KEY);
+CREATE INDEX MAS_TOKUI_ORDER_KEY ON MAS_TOKUI (T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_NAME ON MAS_TOKUI (T_NAME01, T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_ADD ON MAS_TOKUI (T_ADD_1, T_KEY, T_CD);
+CREATE INDEX MAS_TOKUI_ORDER_TEL ON MAS_TOKUI (T_TEL, T_KEY, T_CD);
 
 -- Staff (maintained by the staff master program): KU_E sales, KU_S estimators, KU_K site work; DATE_02 is the
 -- leaving date, null while in service.
@@ -223,6 +232,19 @@ CREATE TABLE MAS_SIIRE
  KU_SIME   SMALLINT,
  E_DATE04  DATE,
  PC_NAME   VARCHAR(40));
+-- The orders of the supplier search, each sortable column both ways.
+CREATE INDEX MAS_SIIRE_ORDER_CD ON MAS_SIIRE (T_CD);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_CD_D ON MAS_SIIRE (T_CD);
+CREATE INDEX MAS_SIIRE_ORDER_KEY ON MAS_SIIRE (T_KEY);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_KEY_D ON MAS_SIIRE (T_KEY);
+CREATE INDEX MAS_SIIRE_ORDER_NAME ON MAS_SIIRE (T_NAME01);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_NAME_D ON MAS_SIIRE (T_NAME01);
+CREATE INDEX MAS_SIIRE_ORDER_TEL ON MAS_SIIRE (T_TEL);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_TEL_D ON MAS_SIIRE (T_TEL);
+CREATE INDEX MAS_SIIRE_ORDER_FAX ON MAS_SIIRE (T_FAX);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_FAX_D ON MAS_SIIRE (T_FAX);
+CREATE INDEX MAS_SIIRE_ORDER_KOUSYU ON MAS_SIIRE (KU_KOUSYU);
+CREATE DESCENDING INDEX MAS_SIIRE_ORDER_KOUSYU_D ON MAS_SIIRE (KU_KOUSYU);
 
 -- Execution budgets of another program: the supplier and the work type of each budget row.
 CREATE TABLE DAT_JIKKOU
@@ -308,23 +330,9 @@ CREATE TABLE MAS_BUZAI
 
 CREATE INDEX MAS_BUZAI_KUBUN ON MAS_BUZAI (BL_KUBUN, BM_KUBUN, BS_KUBUN);
 CREATE INDEX MAS_BUZAI_NAME ON MAS_BUZAI (NAME01, NAME02);
+CREATE INDEX MAS_BUZAI_NUMBER ON MAS_BUZAI (BS_KUBUN);
 
 CREATE GENERATOR BUZAI_ID;
-
--- 歩掛 lines (filled by the 歩掛 register of the sheets): a line linked to a material carries its number in
--- BS_KUBUN; name, specification and unit, cost KIN_01, unit price KIN_02, account item and work-type code
--- KOUSYU (BL_KUBUN * 100 + BM_KUBUN). The material transfer reprices them by name, specification and unit.
-CREATE TABLE MAS_SIAGE02
-(BS_KUBUN INTEGER,
- NAME_01  VARCHAR(80),
- NAME_02  VARCHAR(80),
- TAN      VARCHAR(12),
- KIN_01   DOUBLE PRECISION,
- KIN_02   DOUBLE PRECISION,
- KAMOKU   SMALLINT,
- KOUSYU   INTEGER);
-
-CREATE INDEX MAS_SIAGE02_NAME ON MAS_SIAGE02 (NAME_01, NAME_02);
 
 -- Jobs (maintained by the job-management program): a job number K_NO, its construction name and customer.
 CREATE TABLE DAT_KOUJI
@@ -332,6 +340,80 @@ CREATE TABLE DAT_KOUJI
  K_NAME1  VARCHAR(80),
  T_NAME01 VARCHAR(100),
  T_CD_1   INTEGER);
+
+-- The labour-rate (歩掛) master: one header row per compound-item block (BUI the middle work type, BANGOU the
+-- number) with the block's unit cost KIN_01 and unit price KIN_02, and the block's lines in CNT order (filled
+-- by the block register of the sheets). A line also carries the material it came from (BL_KUBUN, BM_KUBUN,
+-- BS_KUBUN, KETA, T_CD_2 the supplier; KOUSYU = BL_KUBUN * 100 + BM_KUBUN), which the material registration
+-- and the material transfer keep in step by name, specification and unit.
+CREATE TABLE MAS_SIAGE01
+(BUI      INTEGER NOT NULL,
+ BANGOU   INTEGER NOT NULL,
+ NAME01   VARCHAR(50),
+ NAME02   VARCHAR(50),
+ TAN      VARCHAR(12),
+ KIN_01   DOUBLE PRECISION,
+ KIN_02   DOUBLE PRECISION,
+ E_DATE04 DATE,
+ PRIMARY KEY (BUI, BANGOU));
+
+CREATE TABLE MAS_SIAGE02
+(CNT      INTEGER,
+ BUI      INTEGER,
+ BANGOU   INTEGER,
+ KAMOKU   SMALLINT,
+ NAME_01  VARCHAR(80),
+ NAME_02  VARCHAR(80),
+ TAN      VARCHAR(12),
+ TAN_SUU  DOUBLE PRECISION,
+ KIN_01   DOUBLE PRECISION,
+ KIN_02   DOUBLE PRECISION,
+ KIN_03   DOUBLE PRECISION,
+ KIN_04   DOUBLE PRECISION,
+ BL_KUBUN SMALLINT,
+ BM_KUBUN SMALLINT,
+ BS_KUBUN INTEGER,
+ KETA     SMALLINT,
+ T_CD_2   INTEGER,
+ KOUSYU   INTEGER);
+CREATE INDEX MAS_SIAGE02_BLOCK ON MAS_SIAGE02 (BUI, BANGOU);
+CREATE INDEX MAS_SIAGE02_NAME ON MAS_SIAGE02 (NAME_01, NAME_02);
+
+-- Order lines of the execution budgets (another program's): a listed line has S_KUBUN set; the past-price
+-- lookup reads the newest first through the descending order-date index.
+CREATE TABLE DAT_JIKKOU_MEISAI
+(K_NO     VARCHAR(20),
+ H_DATE   DATE,
+ L_KUBUN  SMALLINT,
+ M_KUBUN  SMALLINT,
+ S_KUBUN  SMALLINT,
+ KAMOKU   SMALLINT,
+ T_NAME01 VARCHAR(50),
+ T_NAME02 VARCHAR(50),
+ TAN      VARCHAR(12),
+ T_CD_2   INTEGER,
+ J_KAZU   DOUBLE PRECISION,
+ M_KAZU   DOUBLE PRECISION,
+ KIN_01   DOUBLE PRECISION,
+ KIN_02   DOUBLE PRECISION,
+ E_DATE04 DATE);
+CREATE DESCENDING INDEX DAT_JIKKOU_MEISAI_H_DATE ON DAT_JIKKOU_MEISAI (H_DATE);
+
+-- Purchase lines (another program's), newest first by purchase date.
+CREATE TABLE DAT_MEISAI03
+(K_NO     VARCHAR(20),
+ E_DATE   DATE,
+ KAMOKU   SMALLINT,
+ NAME01   VARCHAR(50),
+ NAME02   VARCHAR(50),
+ TANI     VARCHAR(12),
+ T_CD_2   INTEGER,
+ J_KAZU   DOUBLE PRECISION,
+ M_KAZU   DOUBLE PRECISION,
+ KIN_01   DOUBLE PRECISION,
+ KIN_02   DOUBLE PRECISION,
+ E_DATE04 DATE);
+CREATE DESCENDING INDEX DAT_MEISAI03_E_DATE ON DAT_MEISAI03 (E_DATE);
 
 -- The stored column mapping of the file import, one for every workstation: field position CD to target CD2.
 CREATE TABLE CMV_M

@@ -19,7 +19,9 @@
 #include "lookups/work_type_pickers.h"
 #include "materials/file_import.h"
 #include "materials/material_picker.h"
+#include "materials/material_register.h"
 #include "materials/material_transfer.h"
+#include "materials/past_unit_prices.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
@@ -50,13 +52,13 @@ void createProgramForms(ui::Application& app) {
     trad_sen2 = app.createForm<Ttrad_sen2>(QStringLiteral("trad_sen2"));
     Form_tani_sel = app.createForm<TForm_tani_sel>(QStringLiteral("Form_tani_sel"));
     Form_kakunin = app.createForm<TForm_kakunin>(QStringLiteral("Form_kakunin"));
-    emptyForm(app, QStringLiteral("Form_bu_tou"), QStringLiteral(u"部材簡単登録"));
+    Form_bu_tou = app.createForm<TForm_bu_tou>(QStringLiteral("Form_bu_tou"));
     Form_mitu_kensaku = app.createForm<TForm_mitu_kensaku>(QStringLiteral("Form_mitu_kensaku"));
     Form_koumoku = app.createForm<TForm_koumoku>(QStringLiteral("Form_koumoku"));
     Form_M_name = app.createForm<TForm_M_name>(QStringLiteral("Form_M_name"));
     bu_tensou = app.createForm<Tbu_tensou>(QStringLiteral("bu_tensou"));
     Form_mitu_sel = app.createForm<TForm_mitu_sel>(QStringLiteral("Form_mitu_sel"));
-    emptyForm(app, QStringLiteral("Form_kako_tanka"), QStringLiteral(u"過去単価参照"));
+    Form_kako_tanka = app.createForm<TForm_kako_tanka>(QStringLiteral("Form_kako_tanka"));
     FROM_TAX_RATE = app.createForm<TFROM_TAX_RATE>(QStringLiteral("FROM_TAX_RATE"));
     Form_kou = app.createForm<TForm_kou>(QStringLiteral("Form_kou"));
     Form_kakeritu = app.createForm<TForm_kakeritu>(QStringLiteral("Form_kakeritu"));

@@ -32,5 +32,8 @@ inline db::Value dayValue(const text::DateTime& d) {
 // Runs "INSERT INTO <table>" naming exactly the given columns, each as a bound value; the columns left out
 // are null. A failure that names one of the columns is raised again with the label of the edit it came from.
 void insertRecord(db::Query& q, const QString& table, const std::vector<RecordValue>& values);
+// Binds the values to the parameters of the columns' names and runs the query's statement, a refused value
+// raised again with the label of its edit.
+void execRecord(db::Query& q, const std::vector<RecordValue>& values);
 
 }  // namespace cover

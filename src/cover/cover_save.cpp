@@ -21,6 +21,10 @@ void insertRecord(db::Query& q, const QString& table, const std::vector<RecordVa
     q.close();
     q.sql().setText(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(u',') +
                     QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + u')');
+    execRecord(q, values);
+}
+
+void execRecord(db::Query& q, const std::vector<RecordValue>& values) {
     for (const RecordValue& v : values) q.paramByName(v.column).setValue(v.value);
     try {
         q.execSQL();

@@ -390,7 +390,9 @@ void Dataset::setRecNo(int n) {
 }
 
 Bookmark Dataset::bookmark() const {
-    const Row* r = active() && cur_ >= 0 && cur_ < recordCount() ? &rows_[cur_] : nullptr;
+    // The row being read (a grid drawing it, a calculation), like the fields: a grid tells its marked rows
+    // by the bookmark of each row it draws.
+    const Row* r = readRow();
     return r ? r->id : 0;
 }
 

@@ -86,3 +86,6 @@ void TabSheet4Hide(ui::Component* sender);
 
 // The sheet grid of a level (1 summary, 2 breakdown, 3 detail), or null.
 ui::DbGrid* sheetGrid(int level) const;
+// The face-to-face mode shown on (the estimate view, the cost figures hidden, F7, F8, F9 and Shift+F8 off) or
+// off (the line-detail panels shown, the keys on, the cost figures left hidden until F9).
+void showFaceToFace(bool on);

@@ -137,6 +137,16 @@ void LineRowWriter::write(const std::vector<db::Value>& values) {
     q_.execSQL();
 }
 
+void copySheetToHandOver(TDM2& dm, int level) {
+    db::Query& q = *dm.IBQ_touroku2;
+    q.close();
+    resetHandOverTable(q);
+    sheets::runSql(q, {"INSERT INTO " + kHandOverTable + " select " + lineSelectList({}) + " from " +
+                           sheets::sheetTableName(level),
+                       "where KU_S_KETA>=0 or KU_S_KETA is null order by CNT"});
+    sheets::commitOn(q);
+}
+
 void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int recNo) {
     db::Table& t = *dm.sheetTable(level);
     const QString sheet = sheets::sheetTableName(level);

@@ -46,6 +46,10 @@ class LineRowWriter {
     std::vector<db::Param*> params_;
 };
 
+// BUSAI_SEL given every line of the sheet of the level but its subtotal rows (KU_S_KETA below 0), all
+// columns by position with their CNT, in one statement, "COMMIT" following; emptied first.
+void copySheetToHandOver(TDM2& dm, int level);
+
 // Where the insertion puts the handed-over lines.
 struct InsertionPlace {
     // The sheet table is empty or its cursor has run past the last line: the lines follow every line.

@@ -1,9 +1,8 @@
-// Key-row commands of row and grid editing.
+// Key-row commands of row and grid editing; F7, F8 and Shift+F12 are in line_material_keys.cpp.
 #include "app/form1.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editing/hand_over.h"
-#include "editing/line_columns.h"
 #include "exchange/estimate_line_picker.h"
 #include "materials/material_transfer.h"
 #include "ui/application.h"
@@ -27,17 +26,6 @@ void reopenSheetTables(TDM2& dm, int level, int summaryRec, int breakdownRec) {
 }
 
 }  // namespace
-
-void TForm1::SB07Click(ui::Component*) {}
-
-void TForm1::SB08Click(ui::Component*) {
-    // F8 reaches the key whatever its state; the face-to-face mode disables it.
-    if (!SB08->enabled()) return;
-    if (PageControl1->activePage() == TabSheet1) {
-        if (SB08->caption() == QStringLiteral(u"過去単価")) takePastPrices();
-        return;
-    }
-}
 
 void TForm1::SBS_06Click(ui::Component*) {
     if (!DM2) return;
@@ -88,18 +76,16 @@ void TForm1::SBS_08Click(ui::Component*) {
         // The transfer reads names, units and unit prices, which the recalculation leaves as they are.
         if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
-    db::Query& q = *DM2->IBQ_touroku2;
-    q.close();
-    editing::resetHandOverTable(q);
     db::Table& t = *DM2->sheetTable(level);
-    if (!t.active() || t.isEmpty()) return;
+    if (!t.active() || t.isEmpty()) {
+        db::Query& q = *DM2->IBQ_touroku2;
+        q.close();
+        editing::resetHandOverTable(q);
+        return;
+    }
     const int summaryRec = DM2->IBT_01->recNo();
     const int breakdownRec = DM2->IBT_02->recNo();
-    // Every line but the subtotal rows, by position, keeping its CNT.
-    sheets::runSql(q, {"INSERT INTO " + editing::kHandOverTable + " select " + editing::lineSelectList({}) +
-                           " from " + sheets::sheetTableName(level),
-                       "where KU_S_KETA>=0 or KU_S_KETA is null order by CNT"});
-    sheets::commitOn(q);
+    editing::copySheetToHandOver(*DM2, level);
     // The work type of the line the sheet belongs to; on the summary sheet the current line's.
     const db::Table& parent = level == 3 ? *DM2->IBT_02 : *DM2->IBT_01;
     const auto code = [&](const char* field) {
@@ -116,5 +102,3 @@ void TForm1::SBS_08Click(ui::Component*) {
     reopenSheetTables(*DM2, level, level >= 2 ? summaryRec : 0, level == 3 ? breakdownRec : 0);
     gNoRecalc = saved;
 }
-
-void TForm1::SBS_12Click(ui::Component*) {}

@@ -99,29 +99,34 @@ db::Value numberOrNull(const db::Dataset& ds, const char* field) {
     return f && !f->isNull() ? db::Value(f->asFloat()) : db::Value();
 }
 
-// The hand-over row of the stored line at the cursor: no level, no subtotal mark, no dates; account items of
-// 990 and above (the codes of lines priced from their children) arrive empty.
-sheets::Bindings handOverRow(const db::Dataset& ds, int cnt) {
+// The columns a taking hands over; the others of BUSAI_SEL stay null: no level, no subtotal mark, no dates.
+const QStringList kTakenColumns{"CNT",    "BL_kubun", "BM_kubun", "BS_kubun", "NAME01", "NAME02",
+                                "NAME03", "B_CD",     "TAN",      "J_KAZU",   "M_KAZU", "KIN_01",
+                                "KIN_02", "KIN_03",   "KIN_04",   "KAMOKU",   "S_CD",   "S_NAME"};
+
+// The hand-over row of the stored line at the cursor, in the order of kTakenColumns; account items of 990
+// and above (the codes of lines priced from their children) arrive empty.
+std::vector<db::Value> handOverRow(const db::Dataset& ds, int cnt) {
     const int account = lookups::numberOf(ds, QStringLiteral("KAMOKU"));
     const QString supplier = lookups::textOf(ds, QStringLiteral("S_CD"));
-    return {{"CNT", whole(cnt)},
-            {"BL_kubun", whole(lookups::numberOf(ds, QStringLiteral("BL_KUBUN")))},
-            {"BM_kubun", whole(lookups::numberOf(ds, QStringLiteral("BM_KUBUN")))},
-            {"BS_kubun", whole(lookups::numberOf(ds, QStringLiteral("BS_KUBUN")))},
-            {"NAME01", textOrNull(ds, "NAME01")},
-            {"NAME02", textOrNull(ds, "NAME02")},
-            {"NAME03", textOrNull(ds, "NAME03")},
-            {"B_CD", textOrNull(ds, "B_CD")},
-            {"TAN", textOrNull(ds, "TAN")},
-            {"J_KAZU", numberOrNull(ds, "J_KAZU")},
-            {"M_KAZU", numberOrNull(ds, "M_KAZU")},
-            {"KIN_01", numberOrNull(ds, "KIN_01")},
-            {"KIN_02", numberOrNull(ds, "KIN_02")},
-            {"KIN_03", numberOrNull(ds, "KIN_03")},
-            {"KIN_04", numberOrNull(ds, "KIN_04")},
-            {"KAMOKU", account < 990 ? whole(account) : db::Value()},
-            {"S_CD", supplier.isEmpty() ? db::Value() : whole(lookups::wholeNumber(supplier))},
-            {"S_NAME", textOrNull(ds, "S_NAME")}};
+    return {whole(cnt),
+            whole(lookups::numberOf(ds, QStringLiteral("BL_KUBUN"))),
+            whole(lookups::numberOf(ds, QStringLiteral("BM_KUBUN"))),
+            whole(lookups::numberOf(ds, QStringLiteral("BS_KUBUN"))),
+            textOrNull(ds, "NAME01"),
+            textOrNull(ds, "NAME02"),
+            textOrNull(ds, "NAME03"),
+            textOrNull(ds, "B_CD"),
+            textOrNull(ds, "TAN"),
+            numberOrNull(ds, "J_KAZU"),
+            numberOrNull(ds, "M_KAZU"),
+            numberOrNull(ds, "KIN_01"),
+            numberOrNull(ds, "KIN_02"),
+            numberOrNull(ds, "KIN_03"),
+            numberOrNull(ds, "KIN_04"),
+            account < 990 ? whole(account) : db::Value(),
+            supplier.isEmpty() ? db::Value() : whole(lookups::wholeNumber(supplier)),
+            textOrNull(ds, "S_NAME")};
 }
 
 }  // namespace
@@ -214,6 +219,7 @@ TForm_mitu_sel::TForm_mitu_sel() {
 
     PageControl1 = new ui::PageControl(this, QStringLiteral("PageControl1"));
     PageControl1->setAlign(ui::Align::Client);
+    PageControl1->setFont(ui::Font(QStringLiteral(u"ＭＳ Ｐゴシック"), 12));
     TabSheet1 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral(u"一覧表"));
     TabSheet2 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral(u"集計表"));
     TabSheet3 = new ui::TabSheet(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral(u"内訳書"));
@@ -515,9 +521,10 @@ void TForm_mitu_sel::take(ui::DbGrid& grid) {
     try {
         db::AtomicScope scope(*out.transaction());
         sheets::runSql(out, QStringLiteral("delete from BUSAI_SEL"));
+        editing::LineRowWriter writer(out, editing::kHandOverTable, kTakenColumns);
         ui::BookmarkList& marks = grid.selectedRows();
         if (marks.count() < 2) {
-            editing::addHandOverRow(out, handOverRow(list, 1));
+            writer.write(handOverRow(list, 1));
         } else {
             // From the lowest marked row up, so the rows are numbered top to bottom whatever the order of
             // marking; the list is not repainted on the way (on again at the next showing).
@@ -527,7 +534,7 @@ void TForm_mitu_sel::take(ui::DbGrid& grid) {
                 const int last = marks.count() - 1;
                 list.gotoBookmark(marks.at(last));
                 marks.remove(last);
-                editing::addHandOverRow(out, handOverRow(list, n - i));
+                writer.write(handOverRow(list, n - i));
             }
         }
         sheets::commitOn(out);

@@ -48,6 +48,20 @@ const QStringList kSortColumns = {"T_CD", "T_KEY", "T_NAME01", "T_ADD_1", "T_TEL
 
 const QString kShortName = QStringLiteral(u"顧客名");
 
+// An order clause of the items, each column once: a column repeated after its first item orders nothing,
+// and without the repeat the engine can walk the master's index of that order (db/schema.sql) instead of
+// sorting every row.
+QString orderBy(const QStringList& items) {
+    QStringList kept, columns;
+    for (const QString& item : items) {
+        const QString column = item.section(u' ', 0, 0).toUpper();
+        if (columns.contains(column)) continue;
+        columns << column;
+        kept << item;
+    }
+    return QStringLiteral("order by ") + kept.join(u',');
+}
+
 // A staff code as the filter reads it: a whole number above 0, else none.
 int staffCode(const ui::Edit& e) { return std::max(0, lookups::wholeNumber(e.text())); }
 
@@ -231,8 +245,8 @@ void TKYAKU_SEL::Button1Click(ui::Component*) {
     IBTransaction1->setActive(true);
     if (!kSortColumns.contains(gCustomerSortField)) gCustomerSortField = QStringLiteral("T_KEY");
     const sheets::Bindings values = composeFilter(true);
-    IBQuery1->sql().add("order by " + gCustomerSortField +
-                        (gCustomerSortDesc == 1 ? QStringLiteral(" desc,T_Key,T_CD") : QStringLiteral(",T_Key,T_CD")));
+    IBQuery1->sql().add(orderBy({gCustomerSortField + (gCustomerSortDesc == 1 ? QStringLiteral(" desc") : QString()),
+                                 QStringLiteral("T_Key"), QStringLiteral("T_CD")}));
     openOrFallBack(values);
 }
 
@@ -244,8 +258,8 @@ void TKYAKU_SEL::DBGrid1TitleClick(ui::Component*, ui::GridColumn& column) {
     IBTransaction1->setActive(false);
     IBTransaction1->setActive(true);
     const sheets::Bindings values = composeFilter(false);
-    IBQuery1->sql().add("order by " + gCustomerSortField +
-                        (gCustomerSortDesc == 0 ? QStringLiteral(",T_Key") : QStringLiteral(" desc,T_Key")));
+    IBQuery1->sql().add(orderBy({gCustomerSortField + (gCustomerSortDesc == 0 ? QString() : QStringLiteral(" desc")),
+                                 QStringLiteral("T_Key")}));
     gCustomerSortDesc = gCustomerSortDesc == 0 ? 1 : 0;
     openOrFallBack(values);
 }

@@ -112,7 +112,7 @@ bool isMaterialNumber(const db::Value& v) { return std::holds_alternative<int64_
 Tbu_tensou::Tbu_tensou() {
     setCaption(QStringLiteral(u"部材転送"));
     setClientWidth(520);
-    setClientHeight(230);
+    setClientHeight(228);
     setPosition(ui::Position::MainFormCenter);
     setBorderIcons(true, false, false);
     setFont(kFont);
@@ -128,9 +128,11 @@ Tbu_tensou::Tbu_tensou() {
     Label1->setCaption(QStringLiteral(u"表示中の部材を全て部材マスターに登録します。"));
     Label1->setFontColor(ui::colors::Blue);
     Label1->setBounds(16, 12, 0, 0);
+    Label1->setAutoSize(true);
     Label3 = new ui::Label(this, QStringLiteral("Label3"));
     Label3->setCaption(QStringLiteral(u"工種"));
     Label3->setBounds(16, 48, 0, 0);
+    Label3->setAutoSize(true);
     E_KOUSYU = new ui::Edit(this, QStringLiteral("E_KOUSYU"));
     E_KOUSYU->setBounds(64, 44, 70, 24);
     E_KOUSYU->setAlignment(ui::Alignment::Right);
@@ -152,15 +154,15 @@ Tbu_tensou::Tbu_tensou() {
     RadioGroup1->setCaption(QStringLiteral(u"登録方法"));
     RadioGroup1->setItems({QStringLiteral(u"指定工種の登録済み部材を削除して入替します。"),
                            QStringLiteral(u"指定工種の登録済み部材に追加登録します。")});
-    RadioGroup1->setBounds(16, 78, 482, 84);
+    RadioGroup1->setBounds(16, 80, 482, 90);
     BitBtn1 = new ui::BitButton(this, QStringLiteral("BitBtn1"));
     BitBtn1->setCaption(QStringLiteral("OK"));
     BitBtn1->setModalResult(ui::ModalResult::Ok);
-    BitBtn1->setBounds(296, 180, 96, 32);
+    BitBtn1->setBounds(296, 184, 96, 32);
     BitBtn2 = new ui::BitButton(this, QStringLiteral("BitBtn2"));
     BitBtn2->setKind(ui::BitButtonKind::Cancel);
     BitBtn2->setCaption(QStringLiteral(u"キャンセル"));
-    BitBtn2->setBounds(402, 180, 96, 32);
+    BitBtn2->setBounds(402, 184, 96, 32);
     BitBtn1->setTabOrder(0);
     RadioGroup1->setTabOrder(1);
     BitBtn2->setTabOrder(2);
@@ -251,13 +253,12 @@ void Tbu_tensou::BitBtn1Click(ui::Component*) {
     w.close();
     gNoRecalc = 1;
     try {
-        // Replace: the work type's deletion is committed with the stored lines only. Add: each line on its own.
-        std::optional<db::AtomicScope> all;
-        if (replace) {
-            all.emplace(*w.transaction());
+        // One commit for the transfer: in replace mode the work type's deletion goes only with the stored
+        // lines; a line that fails is taken back alone by its own savepoint.
+        db::AtomicScope all(*w.transaction());
+        if (replace)
             sheets::runSql(w, {"DELETE FROM MAS_BUZAI where BL_KUBUN=:BL and BM_KUBUN=:BM"},
                            {{"BL", whole(large)}, {"BM", whole(middle)}});
-        }
         int n = 1;
         for (const Line& l : lines) {
             const int number = !replace && isMaterialNumber(l.number) ? int(std::get<int64_t>(l.number)) : n;
@@ -271,7 +272,7 @@ void Tbu_tensou::BitBtn1Click(ui::Component*) {
             }
             ++n;
         }
-        if (all) all->commit();
+        all.commit();
     } catch (...) {
         gNoRecalc = 0;
         throw;

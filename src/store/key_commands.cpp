@@ -35,7 +35,10 @@ void TForm1::SB03Click(ui::Component*) {
 void TForm1::SBS_01Click(ui::Component*) {
     ToolBar3->setVisible(true);
     ToolBar1->setVisible(false);
-    if (PageControl1->activePage() == TabSheet1) restoreWorkingLines();
+    if (PageControl1->activePage() == TabSheet1)
+        restoreWorkingLines();
+    else
+        registerCompoundBlock();
     ToolBar3->setVisible(true);
     ToolBar1->setVisible(false);
 }

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "DAT_MITUMORI_H",
                        apptest::headerColumnTexts() << "KU_ROCK SMALLINT"
                                                     << "M_NO2 INTEGER",
-                       {"DAT_MITUMORI_H_NO", "DAT_MITUMORI_H_NO_DESC"}},
+                       {"DAT_MITUMORI_H_NO", "DAT_MITUMORI_H_NO_DATE_DESC", "DAT_MITUMORI_H_NO_DESC"}},
         SharedTableRow{"estimate_lines", "DAT_MITUMORI_M", lineColumns(),
                        {"DAT_MITUMORI_M_DELETED", "DAT_MITUMORI_M_NO"}}),
     [](const auto& info) { return std::string(info.param.name); });

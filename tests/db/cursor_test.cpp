@@ -222,6 +222,7 @@ TEST_F(RowsOfThree, ReadingAnotherRowMovesNothingAndRefusesMoves) {
     {
         db::Dataset::ReadRow drawing(table, 2);
         EXPECT_EQ(table.fieldByName("ID").asInteger(), 2);
+        EXPECT_EQ(table.bookmarkRecNo(table.bookmark()), 2);
         EXPECT_THROW(table.next(), db::Error);
     }
     EXPECT_EQ(scrolls, 0);

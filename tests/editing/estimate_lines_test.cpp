@@ -7,6 +7,8 @@
 #include "sheets/sheet_globals.h"
 #include "support/rows.h"
 #include "ui/application.h"
+#include "ui/key.h"
+#include "ui/screen.h"
 
 namespace editingtest {
 namespace {
@@ -204,6 +206,27 @@ TEST_F(EstimateLines, TheLineTabsListTheLiveLinesOfTheEstimateAndParentAtTheCurs
         EXPECT_TRUE(p.IBQ_meisai->isEmpty());
         harness().closeBox(p);
     });
+}
+
+TEST_F(EstimateLines, EnterMovesThroughTheFiltersAndOnOneEstimateOpensItsSummaryToTake) {
+    storedEstimate();
+    header(3, u"別の工事"_s, u"K"_s, u"佐藤"_s, u"佐藤"_s);
+    const int result = showPicker([&](TForm_mitu_sel& p) {
+        p.Edit50->setFocus();
+        harness().pressKey(ui::Key::Return);
+        EXPECT_EQ(ui::Screen::instance().activeControl(), p.Edit51);
+        harness().pressKey(ui::Key::Return);
+        EXPECT_EQ(ui::Screen::instance().activeControl(), p.Edit52);
+        p.Edit52->setText(u"高橋"_s);
+        harness().pressKey(ui::Key::Return);
+        EXPECT_EQ(p.PageControl1->activePage(), p.TabSheet2);
+        EXPECT_EQ(ui::Screen::instance().activeControl(), p.DBGrid2);
+        p.IBQ_syuukei->setRecNo(2);
+        harness().pressKey(ui::Key::Return);  // takes S2
+    });
+    EXPECT_EQ(result, ui::ModalResult::Ok);
+    ASSERT_EQ(handedOver().size(), 1u);
+    EXPECT_EQ(handedOver()[0].at("NAME01"), "S2");
 }
 
 TEST_F(EstimateLines, TakingHandsTheLinesOverWithoutLevelsMarksOrPricedFromChildrenCodes) {

@@ -155,6 +155,7 @@ TEST_F(MaterialTransfer, ReplaceLeavesExactlyTheLinesNumberedInSheetOrder) {
     summaryLine(3, u"B材"_s);
     showSheet(1);
     transfer([&](Tbu_tensou& d) { confirm(d, true); });
+    // In the material picker's number order (work type, number): sheet order; other work types untouched.
     EXPECT_EQ(materials(2, 5), u"1/C材,2/A材,3/B材"_s);
     EXPECT_EQ(materials(3, 1), u"1/他の工種"_s);
 }
