@@ -1,5 +1,6 @@
 #include "store/subtotals.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -70,10 +71,14 @@ bool hasSubtotalRow(db::Query& q, const Level& level) {
     return found;
 }
 
-struct Renumber {
-    std::optional<int64_t> cnt;
+// A stretch of consecutive lines of one parent that take one group number: written by one statement over
+// its CNT range, which holds no line of the level and parent outside the stretch but those sharing an end
+// position (the later stretch writes those last, as the walk would).
+struct Run {
     Parent parent;
     int group;
+    int64_t low, high;
+    bool changed;
 };
 
 // Group numbers: each line gets the number of the subtotal row below it within its parent.
@@ -83,7 +88,7 @@ void numberGroups(db::Query& q, const Level& level) {
     q.sql().setText(QStringLiteral("select CNT,L_KUBUN,M_KUBUN,G_MODE,KU_S_KETA from M_2W where ") + condition +
                     QStringLiteral(" order by ") + parentList(level) + QStringLiteral("CNT desc"));
     q.open();
-    std::vector<Renumber> changes;
+    std::vector<Run> runs;
     // A line whose key (CNT and parent) another line shares is written whatever it holds: the statement
     // that numbered the other one numbered it too.
     std::set<std::tuple<std::optional<int64_t>, Parent>> seen;
@@ -99,20 +104,26 @@ void numberGroups(db::Query& q, const Level& level) {
         const db::Field& kind = q.fieldByName(QStringLiteral("KU_S_KETA"));
         if (!kind.isNull() && kind.asInteger() == -999) group = text::toIntDef(mode.asString(), 0);
         const db::Field& cntField = q.fieldByName(QStringLiteral("CNT"));
-        const std::optional<int64_t> cnt =
-            cntField.isNull() ? std::nullopt : std::optional<int64_t>(cntField.asInteger());
+        if (cntField.isNull()) continue;  // a line without a position cannot be singled out
+        const int64_t cnt = cntField.asInteger();
         const bool shared = !seen.insert({cnt, parent}).second;
-        if (shared || mode.isNull() || mode.asFloat() != group) changes.push_back({cnt, parent, group});
+        const bool changed = shared || mode.isNull() || mode.asFloat() != group;
+        if (runs.empty() || runs.back().parent != parent || runs.back().group != group)
+            runs.push_back({parent, group, cnt, cnt, false});
+        Run& run = runs.back();
+        run.low = std::min(run.low, cnt);
+        run.high = std::max(run.high, cnt);
+        run.changed = run.changed || changed;
     }
     q.close();
-    if (changes.empty()) return;
-    q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT=:CNT and ") + condition +
-                    parentCondition(level));
-    for (const Renumber& c : changes) {
-        if (!c.cnt) continue;  // a line without a position cannot be singled out
-        q.paramByName(QStringLiteral("G_MODE")).setInteger(c.group);
-        q.paramByName(QStringLiteral("CNT")).setInteger(*c.cnt);
-        bindParent(q, level, c.parent);
+    q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT>=:LOW and CNT<=:HIGH and ") +
+                    condition + parentCondition(level));
+    for (const Run& r : runs) {
+        if (!r.changed) continue;
+        q.paramByName(QStringLiteral("G_MODE")).setInteger(r.group);
+        q.paramByName(QStringLiteral("LOW")).setInteger(r.low);
+        q.paramByName(QStringLiteral("HIGH")).setInteger(r.high);
+        bindParent(q, level, r.parent);
         q.execSQL();
     }
 }

@@ -163,6 +163,22 @@ TEST_F(Register, WithoutSubtotalRowsTheLinesStayAsTheyAre) {
               QStringList({"3", "-1", "5"}));
 }
 
+TEST_F(Register, GroupNumbersReachOnlyTheLinesOfTheirOwnLevelAndParent) {
+    // Detail lines of breakdown 1-1 around their subtotal row; one already holds its number.
+    line(1, 1, 1, 1, "d1", 0, 0, ",G_MODE", ",3");
+    line(2, 1, 1, 2, "d2", 0, 0, ",G_MODE", ",5");
+    line(3, 1, 1, 3, "subtotal 1-1", 0, 0, ",KU_S_KETA,G_MODE", ",-999,5");
+    line(4, 1, 1, 4, "d4", 0, 0, ",G_MODE", ",5");
+    line(6, 1, 1, 6, "d6");
+    // Breakdown 1-2 with positions inside the range of 1-1, and a breakdown line there too.
+    line(2, 1, 2, 1, "e2", 0, 0, ",G_MODE", ",1");
+    line(5, 1, 2, 2, "subtotal 1-2", 0, 0, ",KU_S_KETA,G_MODE", ",-999,8");
+    line(2, 1, 2, 0, "b12", 0, 0, ",G_MODE", ",6");
+    store::recomputeSubtotals(local());
+    EXPECT_EQ(localColumn("select NAME01 || '=' || cast(coalesce(G_MODE, -1) as integer) from M_2W order by M_KUBUN,S_KUBUN"),
+              QStringList({"d1=5", "d2=5", "subtotal 1-1=5", "d4=0", "d6=0", "b12=6", "e2=8", "subtotal 1-2=8"}));
+}
+
 TEST_F(Register, AnOverwriteNeedsTheLockReleasedAndStampsEveryOlderVersion) {
     line(1, 1, 0, 0, "first version", 100, 150);
     registerNew();
