@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "db/database.h"
+#include "exchange/search_form_parts.h"
 #include "db/field.h"
 #include "editing/hand_over.h"
 #include "lookups/pick_list.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const ui::Font kFont(QStringLiteral(u"ＭＳ 明朝"), 16);
+const ui::Font& kFont = exchange::searchFont();
 
 // Every column of a stored line and the supplier's short name for its S_CD ("" when there is none).
 const QString kLineSelect = QStringLiteral(
@@ -23,22 +24,6 @@ const QString kLineSelect = QStringLiteral(
 
 [[noreturn]] void failedWith(const QString& what, const std::exception& e) {
     throw std::runtime_error((what + QStringLiteral("\n") + ui::errorMessage(e)).toStdString());
-}
-
-ui::Edit* filterEdit(ui::Control* parent, const QString& name, int left, int width, ui::ImeMode ime) {
-    auto* e = new ui::Edit(parent, name);
-    e->setBounds(left, 28, width, 24);
-    e->setFont(kFont);
-    e->setImeMode(ime);
-    e->setColor(ui::colors::Window);
-    return e;
-}
-
-void addLabel(ui::Control* parent, const QString& name, const QString& text, int left, int top) {
-    auto* l = new ui::Label(parent, name);
-    l->setCaption(text);
-    l->setBounds(left, top, 0, 0);
-    l->setAutoSize(true);
 }
 
 ui::DbGrid* listGrid(ui::TabSheet* page, const QString& name, db::DataSource* source, bool lines) {
@@ -182,20 +167,20 @@ TForm_mitu_sel::TForm_mitu_sel() {
     Panel1->setHeight(101);
     Panel1->setBevelOuter(ui::Bevel::None);
     const ui::ImeMode japanese = ui::ImeMode::Hiragana;
-    addLabel(Panel1, QStringLiteral("Label1"), QStringLiteral(u"見積番号"), 8, 8);
-    SaNumEdit1 = filterEdit(Panel1, QStringLiteral("SaNumEdit1"), 8, 100, ui::ImeMode::Closed);
-    addLabel(Panel1, QStringLiteral("Label2"), QStringLiteral(u"～"), 112, 32);
-    SaNumEdit2 = filterEdit(Panel1, QStringLiteral("SaNumEdit2"), 132, 100, ui::ImeMode::Closed);
+    exchange::addLabel(Panel1, QStringLiteral("Label1"), QStringLiteral(u"見積番号"), 8, 8);
+    SaNumEdit1 = exchange::filterEdit(Panel1, QStringLiteral("SaNumEdit1"), 8, 28, 100, ui::ImeMode::Closed);
+    exchange::addLabel(Panel1, QStringLiteral("Label2"), QStringLiteral(u"～"), 112, 32);
+    SaNumEdit2 = exchange::filterEdit(Panel1, QStringLiteral("SaNumEdit2"), 132, 28, 100, ui::ImeMode::Closed);
     for (ui::Edit* number : {SaNumEdit1, SaNumEdit2}) {
         number->setAlignment(ui::Alignment::Right);
         number->setDigitsOnly(true);
     }
-    addLabel(Panel1, QStringLiteral("Label3"), QStringLiteral(u"工事名称"), 248, 8);
-    Edit50 = filterEdit(Panel1, QStringLiteral("Edit50"), 248, 264, japanese);
-    addLabel(Panel1, QStringLiteral("Label4"), QStringLiteral(u"得意先名"), 520, 8);
-    Edit51 = filterEdit(Panel1, QStringLiteral("Edit51"), 520, 200, japanese);
-    addLabel(Panel1, QStringLiteral("Label5"), QStringLiteral(u"担当者名"), 728, 8);
-    Edit52 = filterEdit(Panel1, QStringLiteral("Edit52"), 728, 150, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label3"), QStringLiteral(u"工事名称"), 248, 8);
+    Edit50 = exchange::filterEdit(Panel1, QStringLiteral("Edit50"), 248, 28, 264, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label4"), QStringLiteral(u"得意先名"), 520, 8);
+    Edit51 = exchange::filterEdit(Panel1, QStringLiteral("Edit51"), 520, 28, 200, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label5"), QStringLiteral(u"担当者名"), 728, 8);
+    Edit52 = exchange::filterEdit(Panel1, QStringLiteral("Edit52"), 728, 28, 150, japanese);
 
     Button1 = new ui::Button(Panel1, QStringLiteral("Button1"));
     Button1->setCaption(QStringLiteral(u"検索絞込み"));

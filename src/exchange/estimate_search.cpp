@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "db/database.h"
+#include "exchange/search_form_parts.h"
 #include "db/field.h"
 #include "lookups/pick_list.h"
 #include "ui/dispatch.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const ui::Font kFont(QStringLiteral(u"ＭＳ 明朝"), 16);
+const ui::Font& kFont = exchange::searchFont();
 
 struct Column {
     const char* field;
@@ -37,22 +38,6 @@ QString statusCondition(const QString& status) {
 [[noreturn]] void searchFailed(const std::exception& e) {
     throw std::runtime_error(
         (QStringLiteral(u"見積の検索ができませんでした。\n") + ui::errorMessage(e)).toStdString());
-}
-
-ui::Edit* filterEdit(ui::Control* parent, const QString& name, int left, int width, ui::ImeMode ime) {
-    auto* e = new ui::Edit(parent, name);
-    e->setBounds(left, 26, width, 24);
-    e->setFont(kFont);
-    e->setImeMode(ime);
-    e->setColor(ui::colors::Window);
-    return e;
-}
-
-void addLabel(ui::Control* parent, const QString& name, const QString& text, int left, int top) {
-    auto* l = new ui::Label(parent, name);
-    l->setCaption(text);
-    l->setBounds(left, top, 0, 0);
-    l->setAutoSize(true);
 }
 
 }  // namespace
@@ -83,18 +68,18 @@ TForm_mitu_kensaku::TForm_mitu_kensaku() {
     Panel1->setBevelOuter(ui::Bevel::None);
 
     const ui::ImeMode japanese = ui::ImeMode::Hiragana;
-    addLabel(Panel1, QStringLiteral("Label1"), QStringLiteral(u"請負先名"), 8, 8);
-    E_UKE_NAME = filterEdit(Panel1, QStringLiteral("E_UKE_NAME"), 8, 200, japanese);
-    addLabel(Panel1, QStringLiteral("Label2"), QStringLiteral(u"工事名称"), 216, 8);
-    E_KOUJI_NAME = filterEdit(Panel1, QStringLiteral("E_KOUJI_NAME"), 216, 264, japanese);
-    addLabel(Panel1, QStringLiteral("Label3"), QStringLiteral(u"見積担当"), 488, 8);
-    E_TANTOU_2 = filterEdit(Panel1, QStringLiteral("E_TANTOU_2"), 488, 120, japanese);
-    addLabel(Panel1, QStringLiteral("Label4"), QStringLiteral(u"営業担当"), 616, 8);
-    E_TANTOU_1 = filterEdit(Panel1, QStringLiteral("E_TANTOU_1"), 616, 120, japanese);
-    addLabel(Panel1, QStringLiteral("Label6"), QStringLiteral(u"見積番号"), 744, 8);
-    DBE_K_NO1 = filterEdit(Panel1, QStringLiteral("DBE_K_NO1"), 744, 96, ui::ImeMode::Closed);
-    addLabel(Panel1, QStringLiteral("Label7"), QStringLiteral(u"～"), 846, 30);
-    DBE_K_NO2 = filterEdit(Panel1, QStringLiteral("DBE_K_NO2"), 866, 96, ui::ImeMode::Closed);
+    exchange::addLabel(Panel1, QStringLiteral("Label1"), QStringLiteral(u"請負先名"), 8, 8);
+    E_UKE_NAME = exchange::filterEdit(Panel1, QStringLiteral("E_UKE_NAME"), 8, 26, 200, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label2"), QStringLiteral(u"工事名称"), 216, 8);
+    E_KOUJI_NAME = exchange::filterEdit(Panel1, QStringLiteral("E_KOUJI_NAME"), 216, 26, 264, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label3"), QStringLiteral(u"見積担当"), 488, 8);
+    E_TANTOU_2 = exchange::filterEdit(Panel1, QStringLiteral("E_TANTOU_2"), 488, 26, 120, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label4"), QStringLiteral(u"営業担当"), 616, 8);
+    E_TANTOU_1 = exchange::filterEdit(Panel1, QStringLiteral("E_TANTOU_1"), 616, 26, 120, japanese);
+    exchange::addLabel(Panel1, QStringLiteral("Label6"), QStringLiteral(u"見積番号"), 744, 8);
+    DBE_K_NO1 = exchange::filterEdit(Panel1, QStringLiteral("DBE_K_NO1"), 744, 26, 96, ui::ImeMode::Closed);
+    exchange::addLabel(Panel1, QStringLiteral("Label7"), QStringLiteral(u"～"), 846, 30);
+    DBE_K_NO2 = exchange::filterEdit(Panel1, QStringLiteral("DBE_K_NO2"), 866, 26, 96, ui::ImeMode::Closed);
     for (ui::Edit* number : {DBE_K_NO1, DBE_K_NO2}) {
         number->setAlignment(ui::Alignment::Right);
         number->setDigitsOnly(true);
