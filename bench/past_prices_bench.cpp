@@ -21,6 +21,7 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "materials/material_register.h"
 #include "materials/past_unit_prices.h"
 #include "sheets/dm2.h"
@@ -38,17 +39,8 @@ struct OrderLines {
     QString sharedPath;
 
     explicit OrderLines(int lines) {
-        sharedPath = dir.filePath("TKMO.FDB");
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;
-        form->IBDatabase1->setDatabaseName(sharedPath);
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
+        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         db::Query& q = *DM2->IBQuery1;
-        QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-        script.open(QIODevice::ReadOnly);
-        schema::runScript(q, QString::fromUtf8(script.readAll()));
         q.setParamCheck(false);
         run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
                               "INSERT INTO DAT_JIKKOU_MEISAI (T_NAME01, TAN, T_CD_2, K_NO, H_DATE, J_KAZU, M_KAZU, "
@@ -130,18 +122,9 @@ struct Masters {
     QString sharedPath;
 
     Masters() {
-        sharedPath = dir.filePath("TKMO.FDB");
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
-        form->onShow = nullptr;
-        form->IBDatabase1->setDatabaseName(sharedPath);
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
         db::Query& q = *DM2->IBQuery1;
-        QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
-        script.open(QIODevice::ReadOnly);
-        schema::runScript(q, QString::fromUtf8(script.readAll()));
         q.setParamCheck(false);
         OrderLines::run(q, QStringLiteral(
             u"EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN "
