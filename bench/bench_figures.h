@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -26,5 +27,16 @@ class Figures {
   private:
     std::vector<double> own_, bare_;
 };
+
+// Runs the benchmarks the command line names, then closeData while the client library is still up: data
+// left to the static destructors would meet an engine already shut down at exit.
+inline int runBenchmarks(int argc, char** argv, const std::function<void()>& closeData) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    closeData();
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace benchdata

@@ -202,10 +202,4 @@ BENCHMARK(BM_TakeAll)->Arg(1250)->Arg(5000) TIMED;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    gBench.reset();  // before the client library shuts down at exit
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runBenchmarks(argc, argv, [] { gBench.reset(); }); }

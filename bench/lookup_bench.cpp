@@ -341,13 +341,4 @@ BENCHMARK(BM_PhrasesOpenAndWriteBack)->Arg(1000)->Arg(4000) TIMED;
 
 }  // namespace
 
-// The last master set is closed while the engine is still up: left to the static destructors, a run that
-// ends on a master benchmark meets an engine already shut down.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    all().clear();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runBenchmarks(argc, argv, [] { all().clear(); }); }

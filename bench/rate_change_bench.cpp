@@ -15,6 +15,7 @@
 #include "app/program_forms.h"
 #include "app/schema.h"
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -153,11 +154,4 @@ BENCHMARK(BM_RefreshOnTheSummaryPage)->Arg(20000) TIMED;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // Before the client library shuts down at exit.
-    gWork.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runBenchmarks(argc, argv, [] { gWork.reset(); }); }

@@ -15,6 +15,7 @@
 #include "app/schema.h"
 #include "app/schema_setup.h"
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -250,11 +251,4 @@ BENCHMARK(BM_PastPriceImport)->Arg(20000) TIMED;
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // Before the client library shuts down at exit.
-    gBench.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runBenchmarks(argc, argv, [] { gBench.reset(); }); }
