@@ -7,6 +7,7 @@
 // Beside every figure: the bare engine writing the 100 lines of a sheet and reading them back, in the same
 // iteration.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/database.h"
+#include "db/engine_calls.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -141,16 +143,36 @@ struct Editor {
         harness.app().processMessages();
     }
     double timedSwitch(int to) {
+        const db::EngineCalls before = db::engineCalls();
         QElapsedTimer timer;
         timer.start();
         switchTo(page(to));
-        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const db::EngineCalls after = db::engineCalls();
+        calls.prepares += after.prepares - before.prepares;
+        calls.executes += after.executes - before.executes;
+        calls.fetches += after.fetches - before.fetches;
+        calls.commits += after.commits - before.commits;
+        ++switches;
+        return ms;
     }
+    // The engine calls of the timed switches.
+    db::EngineCalls calls;
+    int switches = 0;
 };
 
 void counters(benchmark::State& state, const Estimate& e, int to) {
     state.counters["lines"] = e.lines();
     state.counters["sheet_rows"] = DM2 ? DM2->sheetTable(to - 1)->recordCount() : 0;
+}
+
+// The engine calls of one timed switch, on average.
+void callCounters(benchmark::State& state, const Editor& editor) {
+    const double n = std::max(1, editor.switches);
+    state.counters["prepares"] = static_cast<double>(editor.calls.prepares) / n;
+    state.counters["executes"] = static_cast<double>(editor.calls.executes) / n;
+    state.counters["fetches"] = static_cast<double>(editor.calls.fetches) / n;
+    state.counters["commits"] = static_cast<double>(editor.calls.commits) / n;
 }
 
 // One switch from page `from` to page `to` in a fresh editor per iteration.
@@ -165,6 +187,7 @@ void freshEditor(benchmark::State& state, int from, int to) {
         state.SetIterationTime(ms / 1000);
         figures.add(ms, e.bareEngineMs());
         counters(state, e, to);
+        callCounters(state, editor);
     }
     figures.report(state);
 }
@@ -188,6 +211,7 @@ void longEditor(benchmark::State& state, int from, int to) {
         counters(state, e, to);
         editor.switchTo(editor.page(from));
     }
+    callCounters(state, editor);
     figures.report(state);
 }
 

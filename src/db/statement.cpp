@@ -4,10 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "db/engine_calls.h"
 #include "db/fb.h"
 #include "os/cp932.h"
 
+namespace db {
+
+EngineCalls engineCalls() { return detail::gEngineCalls; }
+
+}  // namespace db
+
 namespace db::detail {
+
+EngineCalls gEngineCalls;
 
 namespace {
 
@@ -174,6 +183,7 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     Sqlda& out = impl_->out;
     out.resize(1);
     const unsigned short length = fb::length16(sql, "Statement text", text);
+    ++gEngineCalls.prepares;
     isc_dsql_prepare(&st, tr, &handle_, length, sql.constData(), fb::kDialect, out.get());
     if (st.failed()) {
         Error e = fb::errorOn(owner_, st, text);
@@ -363,6 +373,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     }
 
     XSQLDA* out = impl_->out.get();
+    ++gEngineCalls.executes;
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
     } else {
@@ -384,6 +395,7 @@ bool Statement::fetch(std::vector<BindValue>& row) {
         singletonReady_ = false;
     } else {
         if (!cursorOpen_) return false;
+        ++gEngineCalls.fetches;
         ISC_STATUS rc = isc_dsql_fetch(&st, &handle_, fb::kDialect, out);
         if (rc == 100) {
             closeCursor();

@@ -9,6 +9,7 @@
 
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/engine_calls.h"
 #include "db/fb.h"
 
 namespace db {
@@ -100,6 +101,7 @@ void Transaction::setActive(bool on) {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
+    ++detail::gEngineCalls.commits;
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
@@ -125,6 +127,7 @@ void Transaction::commitAndContinue() {
     for (Dataset* ds : datasets_)
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
+    ++detail::gEngineCalls.commits;
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -159,6 +162,7 @@ void Transaction::commitRetaining() {
     raisePendingFailure();
     if (!active()) return;
     fb::Status st;
+    ++detail::gEngineCalls.commits;
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
@@ -179,6 +183,7 @@ void Transaction::executeImmediate(const QString& sql) {
     ensureActive();
     QByteArray text = sql.toUtf8();
     fb::Status st;
+    ++detail::gEngineCalls.executes;
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::checkOn(db_, st, sql);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace db {
+
+// How often this process has asked the engine to prepare, execute and fetch, and to commit (retaining or
+// not): a diagnostic for benchmarks that count the statements of one user action.
+struct EngineCalls {
+    int64_t prepares = 0;
+    int64_t executes = 0;
+    int64_t fetches = 0;
+    int64_t commits = 0;
+};
+
+EngineCalls engineCalls();
+
+namespace detail {
+extern EngineCalls gEngineCalls;
+}  // namespace detail
+
+}  // namespace db
