@@ -5,11 +5,16 @@
 // (after 200 round trips). Goals: every switch under 50 ms at 5,000 lines and at most twice that at 20,000;
 // over 500 detail <-> breakdown round trips in one editor, the last 50 at most 1.2 x the first 50.
 // Beside every figure: the bare engine writing the 100 lines of a sheet and reading them back, in the same
-// iteration.
+// iteration. cpu_median_ms is the processor time of the process during the switch (the embedded engine works
+// in it), which a shared machine's load disturbs much less than the time on the clock; prepares, executes,
+// fetches and commits count the engine calls of one switch.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
+
+#include <time.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,6 +103,14 @@ class Estimate {
     std::vector<std::vector<db::Value>> sheet_;
 };
 
+// The processor time of the whole process (the embedded engine works in it): on a machine shared with
+// other work it varies much less than the time on the clock.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 Estimate& estimate(int lines) {
     static std::map<int, std::unique_ptr<Estimate>> made;
     auto& e = made[lines];
@@ -144,10 +157,12 @@ struct Editor {
     }
     double timedSwitch(int to) {
         const db::EngineCalls before = db::engineCalls();
+        const double cpuBefore = processCpuMs();
         QElapsedTimer timer;
         timer.start();
         switchTo(page(to));
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        lastCpuMs = processCpuMs() - cpuBefore;
         const db::EngineCalls after = db::engineCalls();
         calls.prepares += after.prepares - before.prepares;
         calls.executes += after.executes - before.executes;
@@ -156,7 +171,8 @@ struct Editor {
         ++switches;
         return ms;
     }
-    // The engine calls of the timed switches.
+    // The processor time of the last timed switch, and the engine calls of all of them.
+    double lastCpuMs = 0;
     db::EngineCalls calls;
     int switches = 0;
 };
@@ -180,16 +196,19 @@ void freshEditor(benchmark::State& state, int from, int to) {
     const int lines = static_cast<int>(state.range(0));
     const Estimate& e = estimate(lines);
     benchdata::Figures figures;
+    std::vector<double> cpu;
     for (auto _ : state) {
         Editor editor(e);
         if (editor.form->PageControl1->activePage() != editor.page(from)) editor.switchTo(editor.page(from));
         const double ms = editor.timedSwitch(to);
         state.SetIterationTime(ms / 1000);
         figures.add(ms, e.bareEngineMs());
+        cpu.push_back(editor.lastCpuMs);
         counters(state, e, to);
         callCounters(state, editor);
     }
     figures.report(state);
+    state.counters["cpu_median_ms"] = benchdata::median(cpu);
 }
 
 // The same switch again and again in one editor that has already made 200 round trips; the way back is not
@@ -204,15 +223,18 @@ void longEditor(benchmark::State& state, int from, int to) {
     }
     editor.switchTo(editor.page(from));
     benchdata::Figures figures;
+    std::vector<double> cpu;
     for (auto _ : state) {
         const double ms = editor.timedSwitch(to);
         state.SetIterationTime(ms / 1000);
         figures.add(ms, e.bareEngineMs());
+        cpu.push_back(editor.lastCpuMs);
         counters(state, e, to);
         editor.switchTo(editor.page(from));
     }
     callCounters(state, editor);
     figures.report(state);
+    state.counters["cpu_median_ms"] = benchdata::median(cpu);
 }
 
 void BM_FreshSummaryToBreakdown(benchmark::State& s) { freshEditor(s, 2, 3); }

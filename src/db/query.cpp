@@ -1,5 +1,7 @@
 #include "db/query.h"
 
+#include <algorithm>
+
 #include "db/database.h"
 #include "db/error.h"
 #include "db/fb.h"
@@ -93,6 +95,7 @@ void Query::setParamCheck(bool on) {
 
 void Query::textChanged() {
     close();
+    stmt_ = nullptr;
     params_.clear();
     positions_.clear();
     const QString text = sql_.text();
@@ -125,12 +128,35 @@ Param& Query::paramByName(const QString& name) {
     throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
+void Query::setKeptStatements(int n) {
+    keep_ = static_cast<size_t>(std::max(1, n));
+    while (kept_.size() > keep_) dropLeastUsed();
+}
+
+void Query::dropLeastUsed() {
+    auto it = kept_.begin();
+    if (it->get() == stmt_) ++it;
+    kept_.erase(it);
+}
+
 detail::Statement& Query::statement() {
     unsigned int* db = database()->nativeHandle();
-    if (!stmt_ || stmtDb_ != db) {
-        stmt_ = std::make_unique<detail::Statement>(db, database());
+    if (stmtDb_ != db) {
+        stmt_ = nullptr;
+        kept_.clear();
         stmtDb_ = db;
     }
+    if (stmt_) return *stmt_;
+    // The statement prepared for this text before, else a new one in place of the least recently used.
+    auto it = std::find_if(kept_.begin(), kept_.end(),
+                           [&](const auto& s) { return s->prepared() && s->text() == engineText_; });
+    if (it == kept_.end()) {
+        if (kept_.size() >= keep_) dropLeastUsed();
+        kept_.push_back(std::make_unique<detail::Statement>(db, database()));
+    } else {
+        std::rotate(it, it + 1, kept_.end());
+    }
+    stmt_ = kept_.back().get();
     return *stmt_;
 }
 
@@ -237,9 +263,10 @@ void Query::doClose() {
 }
 
 void Query::releaseStatements(bool idleOnly) {
-    if (!stmt_) return;
-    if (idleOnly && active() && stmt_->cursorOpen()) return;
-    stmt_->free();
+    for (auto& s : kept_) {
+        if (idleOnly && active() && s.get() == stmt_ && s->cursorOpen()) continue;
+        s->free();
+    }
 }
 
 }  // namespace db

@@ -54,6 +54,11 @@ class Query : public Dataset {
     int64_t rowsAffected() const { return rowsAffected_; }
     // How often this query has prepared a statement (a diagnostic for the one-prepare-per-text rule).
     int prepareCount() const { return prepares_; }
+    // How many prepared statements the query keeps, one per text, the least recently used dropped first:
+    // a query that runs the same few texts in turn prepares each once. 1 (the default) keeps only the
+    // statement of the current text. Kept statements hold their tables in use for the engine, so this is
+    // for queries on a database no other program changes the schema of.
+    void setKeptStatements(int n);
 
     // True for a text that, trimmed of blanks, line breaks and one trailing ";", is COMMIT.
     static bool isCommitText(const QString& text);
@@ -68,6 +73,7 @@ class Query : public Dataset {
   private:
     void textChanged();
     detail::Statement& statement();
+    void dropLeastUsed();
     void prepareText();
     void bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const;
 
@@ -77,7 +83,9 @@ class Query : public Dataset {
     std::vector<std::unique_ptr<Param>> params_;
     QString engineText_;
     std::vector<int> positions_;  // parameter index of each "?"
-    std::unique_ptr<detail::Statement> stmt_;
+    std::vector<std::unique_ptr<detail::Statement>> kept_;  // least recently used first
+    detail::Statement* stmt_ = nullptr;                     // the statement of the current text, in kept_
+    size_t keep_ = 1;
     unsigned int* stmtDb_ = nullptr;
     int64_t rowsAffected_ = 0;
     int prepares_ = 0;

@@ -19,6 +19,13 @@ namespace db::detail {
 EngineCalls gEngineCalls;
 
 namespace {
+uint64_t gDataGeneration = 0;
+}  // namespace
+
+uint64_t dataGeneration() { return gDataGeneration; }
+void dataMayHaveChanged() { ++gDataGeneration; }
+
+namespace {
 
 constexpr int kBlobSegment = 32000;
 constexpr qsizetype kMaxVarying = 32765;
@@ -374,6 +381,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
 
     XSQLDA* out = impl_->out.get();
     ++gEngineCalls.executes;
+    if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged();
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
     } else {

@@ -23,6 +23,11 @@ namespace db::detail {
 // Values as they go to and come from the engine; octet strings (RDB$DB_KEY) stay bytes.
 using BindValue = std::variant<std::monostate, int64_t, double, QString, text::DateTime, QByteArray>;
 
+// Counts everything that can change what a select reads in this process: every execute but a plain
+// select's, every transaction start and end, every statement run immediately (savepoints).
+uint64_t dataGeneration();
+void dataMayHaveChanged();
+
 Value toValue(const BindValue& b);
 BindValue toBind(const Value& v);
 

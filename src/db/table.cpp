@@ -70,9 +70,15 @@ void Table::doOpen() {
     requireDatabase();
     transaction()->ensureActive();
     relation_ = engineName(tableName_);
-    const QStringList columns = fetchNames(kColumnsSql, relation_);
-    if (columns.isEmpty()) throw Error(QStringLiteral("Table '%1' not found").arg(tableName_));
-    const QStringList primaryKey = fetchNames(kPrimaryKeySql, relation_);
+    if (stmtDb_ != database()->nativeHandle() || !names_ || names_->relation != relation_) {
+        names_.reset();
+        Names read{relation_, fetchNames(kColumnsSql, relation_), {}};
+        if (read.columns.isEmpty()) throw Error(QStringLiteral("Table '%1' not found").arg(tableName_));
+        read.primaryKey = fetchNames(kPrimaryKeySql, relation_);
+        names_ = std::move(read);
+    }
+    const QStringList& columns = names_->columns;
+    const QStringList& primaryKey = names_->primaryKey;
 
     std::vector<Field*> declared = dataFields();
     QStringList selected;
@@ -112,7 +118,14 @@ void Table::doOpen() {
 
     detail::Statement& st = stmt(select_);
     st.prepare(transaction()->nativeHandle(), sql);
-    st.execute(transaction()->nativeHandle(), {});
+    replaying_ = reuse_ && read_.complete && read_.generation == detail::dataGeneration() && st.text() == sql &&
+                 (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
+    replayed_ = 0;
+    if (!replaying_) {
+        read_ = Read{};
+        st.execute(transaction()->nativeHandle(), {});
+        read_.generation = detail::dataGeneration();
+    }
     const auto& cols = st.columns();
     if (declared.empty()) {
         for (int i = 0; i < static_cast<int>(selected.size()); ++i)
@@ -132,19 +145,40 @@ void Table::doOpen() {
 }
 
 bool Table::doFetch(Row& row) {
+    if (replaying_) {
+        if (replayed_ >= read_.rows.size()) return false;
+        const Row& r = read_.rows[replayed_++];
+        row.values = r.values;
+        row.key = r.key;
+        row.dbKey = r.dbKey;
+        return true;
+    }
     std::vector<detail::BindValue> values;
-    if (!select_ || !select_->fetch(values)) return false;
+    if (!select_ || !select_->fetch(values)) {
+        // Complete only when nothing changed while the rows were read.
+        read_.complete = reuse_ && read_.generation == detail::dataGeneration();
+        return false;
+    }
     for (Field* f : dataFields()) row.values[f->index()] = detail::toValue(values[f->column_]);
     for (int c : hiddenColumns_) row.key.push_back(detail::toValue(values[c]));
     if (dbKeyColumn_ >= 0) row.dbKey = std::get<QByteArray>(values[dbKeyColumn_]);
+    if (reuse_) read_.rows.push_back(row);
     return true;
 }
 
 void Table::doClose() {
     if (select_) select_->closeCursor();
+    replaying_ = false;
+}
+
+void Table::setReuseUnchangedRows(bool on) {
+    reuse_ = on;
+    read_ = Read{};
 }
 
 void Table::releaseStatements(bool) {
+    read_ = Read{};
+    names_.reset();
     select_.reset();
     insert_.reset();
     update_.reset();

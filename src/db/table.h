@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "db/dataset.h"
 #include "db/statement.h"
@@ -20,6 +23,11 @@ class Table : public Dataset {
     const QString& tableName() const { return tableName_; }
     void setTableName(const QString& name);
     bool canModify() const override { return true; }
+    // An open that follows an earlier one with nothing in between that could change what the select reads
+    // (no write, transaction start or end, or savepoint in this process) takes the rows that open read
+    // instead of reading them again; everything else an open does happens as always. Only for a table that
+    // no other connection writes to, read through plain selects only (no selectable procedures that write).
+    void setReuseUnchangedRows(bool on);
     void releaseStatements(bool idleOnly) override;
 
   protected:
@@ -51,6 +59,23 @@ class Table : public Dataset {
     int dbKeyColumn_ = -1;
     std::unique_ptr<detail::Statement> select_, insert_, update_, delete_;
     unsigned int* stmtDb_ = nullptr;
+    // The relation's columns and primary key as last read from the engine, kept with the statements: a
+    // schema change through this connection releases both (an open table reads them again).
+    struct Names {
+        QString relation;
+        QStringList columns, primaryKey;
+    };
+    std::optional<Names> names_;
+    // The rows the last open read from the engine, as read, and the data generation they were read at.
+    struct Read {
+        uint64_t generation = 0;
+        std::vector<Row> rows;
+        bool complete = false;
+    };
+    bool reuse_ = false;
+    Read read_;
+    size_t replayed_ = 0;
+    bool replaying_ = false;
 };
 
 }  // namespace db

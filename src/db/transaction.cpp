@@ -11,6 +11,7 @@
 #include "db/dataset.h"
 #include "db/engine_calls.h"
 #include "db/fb.h"
+#include "db/statement.h"
 
 namespace db {
 
@@ -60,6 +61,7 @@ Transaction::~Transaction() {
             // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
+        detail::dataMayHaveChanged();
         isc_rollback_transaction(&st, &handle_);
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
@@ -78,6 +80,7 @@ void Transaction::begin() {
     if (!db_) throw Error("Transaction has no database");
     if (!db_->connected()) throw Error("Database not connected");
     std::string tpb = transactionBlock(params_);
+    detail::dataMayHaveChanged();
     fb::Status st;
     isc_start_transaction(&st, &handle_, 1, db_->nativeHandle(), static_cast<unsigned short>(tpb.size()),
                           tpb.empty() ? nullptr : tpb.data());
@@ -102,10 +105,12 @@ void Transaction::setActive(bool on) {
     closeDatasets();
     fb::Status st;
     ++detail::gEngineCalls.commits;
+    detail::dataMayHaveChanged();
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
         fb::Status ignored;
+        detail::dataMayHaveChanged();
         isc_rollback_transaction(&ignored, &handle_);
         handle_ = 0;
         throw e;
@@ -128,6 +133,7 @@ void Transaction::commitAndContinue() {
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
     ++detail::gEngineCalls.commits;
+    detail::dataMayHaveChanged();
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -144,6 +150,7 @@ void Transaction::abandon() {
         // Closing discards rows and edits only; the rollback below is what matters.
     }
     fb::Status ignored;
+    detail::dataMayHaveChanged();
     isc_rollback_transaction(&ignored, &handle_);
     handle_ = 0;
 }
@@ -153,6 +160,7 @@ void Transaction::rollback() {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
+    detail::dataMayHaveChanged();
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
     fb::checkOn(db_, st);
@@ -163,6 +171,7 @@ void Transaction::commitRetaining() {
     if (!active()) return;
     fb::Status st;
     ++detail::gEngineCalls.commits;
+    detail::dataMayHaveChanged();
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
@@ -184,6 +193,7 @@ void Transaction::executeImmediate(const QString& sql) {
     QByteArray text = sql.toUtf8();
     fb::Status st;
     ++detail::gEngineCalls.executes;
+    detail::dataMayHaveChanged();
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::checkOn(db_, st, sql);

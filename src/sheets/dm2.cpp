@@ -110,6 +110,10 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
     IBQ_W->setParamCheck(false);
     IBQ_touroku2_3 = hold<db::Query>("IBQ_touroku2_3");
     IBQ_FB2 = hold<db::Query>("IBQ_FB2");
+    // The working database's queries run the same statements at every page change: each text is prepared
+    // once and kept. Only this program's own connection changes that database's tables.
+    for (db::Query* q : {IBQ_touroku2, IBQ_touroku2_2, IBQ_CHK, IBQ_W, IBQ_touroku2_3, IBQ_FB2})
+        q->setKeptStatements(q == IBQ_touroku2 ? 96 : 32);
 
     IBT_00 = hold<db::Table>("IBT_00");
     IBT_00->setTableName("M_2W");
@@ -119,6 +123,8 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
         db::Table* t = hold<db::Table>(QStringLiteral("IBT_0%1").arg(level));
         t->setTableName(sheets::sheetTableName(level));
         declareSheetFields(*t, level);
+        // A page change opens its sheet tables more than once with nothing written in between.
+        t->setReuseUnchangedRows(true);
         *sheets[level - 1] = t;
     }
     DS_W0 = hold<db::DataSource>("DS_W0", IBT_00);

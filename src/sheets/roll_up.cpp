@@ -86,11 +86,16 @@ void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QStringList& ke
 void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
     const QString table = sheetTableName(level);
     db::Query& q = *dm.IBQ_touroku2;
+    // Only the lines whose values change are written: a sheet whose lines already hold them leaves no new
+    // record versions.
     if (followQuantity)
-        runSql(q, "UPDATE " + table + " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null");
-    runSql(q,
-           {"UPDATE " + table + " set KIN_03=" + costAmountSql(level) + ",KIN_04=" + estimateAmountSql(level),
-            "where KU_S_KETA>=0 or KU_S_KETA is null"});
+        runSql(q, "UPDATE " + table +
+                      " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null and J_KAZU is distinct "
+                      "from M_KAZU");
+    const QString cost = costAmountSql(level), estimate = estimateAmountSql(level);
+    runSql(q, {"UPDATE " + table + " set KIN_03=" + cost + ",KIN_04=" + estimate,
+               "where (KU_S_KETA>=0 or KU_S_KETA is null)",
+               "and (KIN_03 is distinct from " + cost + " or KIN_04 is distinct from " + estimate + ")"});
     commitOn(q);
 }
 

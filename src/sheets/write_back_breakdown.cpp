@@ -107,19 +107,21 @@ void writeBackBreakdown(TDM2& dm) {
         settleSheetAmounts(dm, kBreakdown, true);
         numberSubtotalGroups(dm, kBreakdown);
 
-        QStringList stamp{"UPDATE M_2W2 set L_kubun=" + L};
-        if (keys.largeWork > 0) stamp << ",BL_KUBUN=" + sqlInt(keys.largeWork);
-        stamp << ",S_kubun=0";
-        runSql(q, stamp);
+        Stamp stamp("M_2W2");
+        stamp.set("L_kubun", L);
+        if (keys.largeWork > 0) stamp.set("BL_KUBUN", sqlInt(keys.largeWork));
+        stamp.set("S_kubun", "0");
+        runSql(q, stamp.sql());
         runSql(q, {"UPDATE M_2W2 set M_KAZU=null,J_KAZU=null,KIN_01=null,KIN_02=null",
                    "WHERE NAME02='" + kOldSubtotalLabel + "'"});
-        runSql(q, {"UPDATE M_2W2 set BS_kubun=CNT", "where KAMOKU<9998 or KAMOKU is null"});
+        runSql(q, {"UPDATE M_2W2 set BS_kubun=CNT",
+                   "where (KAMOKU<9998 or KAMOKU is null) and BS_kubun is distinct from CNT"});
         if (keys.largeWork > 0)
             runSql(q, "UPDATE M_2W2 set BL_kubun=" + sqlInt(keys.largeWork) + " where L_kubun=" + L +
-                          " and M_kubun>0");
+                          " and M_kubun>0 and BL_kubun is distinct from " + sqlInt(keys.largeWork));
         if (keys.middleWork > 0)
             runSql(q, "UPDATE M_2W2 set BM_kubun=" + sqlInt(keys.middleWork) + " where L_kubun=" + L +
-                          " and M_kubun>0");
+                          " and M_kubun>0 and BM_kubun is distinct from " + sqlInt(keys.middleWork));
         commitOn(q);
         runSql(q, {"delete from M_2W", "where L_kubun=" + L + " and M_kubun>0 and S_KUBUN=0"});
 

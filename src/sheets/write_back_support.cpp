@@ -79,6 +79,15 @@ std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, 
     return b;
 }
 
+void Stamp::set(const QString& column, const QString& value) {
+    sets_ << column + "=" + value;
+    differs_ << column + " is distinct from " + value;
+}
+
+QStringList Stamp::sql() const {
+    return {"UPDATE " + table_ + " set " + sets_.join(','), "where " + differs_.join(" or ")};
+}
+
 void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {
     for (int l = 1; l <= 3; ++l) {
         db::Table& t = *dm.sheetTable(l);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "db/value.h"
 
@@ -35,6 +36,20 @@ db::Value textOrNull(const db::Field& f);
 // (a subtotal row keeps its own, cut to whole yen). Place, level numbers and work-type codes are the
 // caller's.
 std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, int level);
+
+// "UPDATE <table> set a=x,b=y where a is distinct from x or b is distinct from y": every line of the table
+// ends up holding the values, and only the lines that do not hold them yet are written.
+class Stamp {
+  public:
+    explicit Stamp(const QString& table) : table_(table) {}
+    // value is statement text: a number or an expression of the line's columns.
+    void set(const QString& column, const QString& value);
+    QStringList sql() const;
+
+  private:
+    QString table_;
+    QStringList sets_, differs_;
+};
 
 // After a failed write-back: the grid shown, the sheet tables out of edit and reopened at recNo, controls
 // enabled, gNoRecalc 0; then the failure reported once and ui::Abort thrown.

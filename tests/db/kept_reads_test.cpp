@@ -1,0 +1,151 @@
+// What the layer keeps between statements and opens: prepared statements per text, a table's columns, and a
+// table's rows while nothing could have changed them.
+#include <gtest/gtest.h>
+#include <functional>
+#include <ostream>
+
+#include "db/engine_calls.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "support/event_trace.h"
+#include "support/temp_database.h"
+
+namespace {
+
+class KeptReads : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        t.exec("CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10))");
+        t.exec({"INSERT INTO R VALUES (1, 'a')", "INSERT INTO R VALUES (2, 'b')"});
+    }
+    void run(db::Query& q, const QString& text) {
+        q.sql().setText(text);
+        q.execSQL();
+    }
+    testsupport::TempDatabase t;
+};
+
+TEST_F(KeptReads, AQueryKeepingStatementsPreparesEachTextOnce) {
+    db::Query kept(&t.db(), &t.tx()), single(&t.db(), &t.tx());
+    kept.setKeptStatements(4);
+    for (int round = 0; round < 3; ++round)
+        for (db::Query* q : {&kept, &single})
+            for (const char* text : {"UPDATE R SET NAME = 'x' WHERE ID = 1", "SELECT COUNT(*) FROM R",
+                                     "UPDATE R SET NAME = 'a' WHERE ID = 1"})
+                run(*q, text);
+    EXPECT_EQ(kept.prepareCount(), 3);
+    EXPECT_EQ(single.prepareCount(), 9);
+    EXPECT_EQ(t.column("SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "b"}));
+}
+
+TEST_F(KeptReads, ASchemaChangeThroughTheConnectionIsSeenByKeptStatementsAndTables) {
+    db::Query kept(&t.db(), &t.tx());
+    kept.setKeptStatements(4);
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    kept.sql().setText("SELECT * FROM R");
+    kept.open();
+    kept.close();
+    run(kept, "UPDATE R SET NAME = 'x' WHERE ID = 1");
+    table.open();
+    table.close();
+
+    db::Query schema(&t.db(), &t.tx());
+    run(schema, "ALTER TABLE R ADD EXTRA INTEGER");
+    t.exec("UPDATE R SET EXTRA = 7");
+
+    kept.sql().setText("SELECT * FROM R");
+    kept.open();
+    EXPECT_EQ(kept.fieldCount(), 3);
+    EXPECT_EQ(kept.fieldByName("EXTRA").asInteger(), 7);
+    table.open();
+    EXPECT_EQ(table.fieldCount(), 3);
+    EXPECT_EQ(table.fieldByName("EXTRA").asInteger(), 7);
+}
+
+// A second open with nothing in between reads no row from the engine, and runs as an open always does.
+TEST_F(KeptReads, AReopenWithNothingInBetweenTakesTheRowsItReadAndRunsItsEvents) {
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    testsupport::EventTrace trace(table);
+    table.open();
+    table.next();
+    table.close();
+    trace.clear();
+    const int64_t fetches = db::engineCalls().fetches;
+    table.open();
+    EXPECT_EQ(db::engineCalls().fetches, fetches);
+    EXPECT_EQ(trace.text(), "beforeOpen afterOpen afterScroll");
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(table.recordCount(), 2);
+    EXPECT_EQ(table.fieldByName("NAME").asString(), "a");
+    table.last();
+    EXPECT_EQ(table.fieldByName("NAME").asString(), "b");
+}
+
+// Whatever could change the rows between two opens makes the second one read them again.
+struct Between {
+    const char* name;
+    std::function<void(testsupport::TempDatabase&, db::Table&)> step;
+    const char* names;  // the NAME of each row the second open shows
+};
+
+void PrintTo(const Between& b, std::ostream* os) { *os << b.name; }
+
+class ReadAgain : public KeptReads, public ::testing::WithParamInterface<Between> {};
+
+TEST_P(ReadAgain, AfterIt) {
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    table.open();
+    GetParam().step(t, table);
+    table.close();
+    table.open();
+    QStringList names;
+    for (; !table.eof(); table.next()) names << table.fieldByName("NAME").asString();
+    EXPECT_EQ(names.join(','), GetParam().names);
+}
+
+void update(testsupport::TempDatabase& t, const char* text) {
+    db::Query q(&t.db(), &t.tx());
+    q.sql().setText(text);
+    q.execSQL();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptReads, ReadAgain,
+    ::testing::Values(
+        Between{"a_write_through_another_query",
+                [](testsupport::TempDatabase& t, db::Table&) { update(t, "UPDATE R SET NAME = 'z' WHERE ID = 2"); },
+                "a,z"},
+        Between{"the_tables_own_post",
+                [](testsupport::TempDatabase&, db::Table& table) {
+                    table.edit();
+                    table.fieldByName("NAME").setString("y");
+                    table.post();
+                },
+                "y,b"},
+        // Rows read inside an atomic scope that is left without commit: the savepoint undoes the write.
+        Between{"an_atomic_scope_undone",
+                [](testsupport::TempDatabase& t, db::Table& table) {
+                    table.close();
+                    db::AtomicScope scope(t.tx());
+                    update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+                    table.open();
+                },
+                "a,b"},
+        Between{"a_rollback",
+                [](testsupport::TempDatabase& t, db::Table& table) {
+                    table.close();
+                    update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+                    table.open();
+                    t.tx().rollback();
+                },
+                "a,b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
