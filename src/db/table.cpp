@@ -118,14 +118,6 @@ void Table::doOpen() {
 
     detail::Statement& st = stmt(select_);
     st.prepare(transaction()->nativeHandle(), sql);
-    replaying_ = reuse_ && read_.complete && read_.generation == detail::dataGeneration() && st.text() == sql &&
-                 (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
-    replayed_ = 0;
-    if (!replaying_) {
-        read_ = Read{};
-        st.execute(transaction()->nativeHandle(), {});
-        read_.generation = detail::dataGeneration();
-    }
     const auto& cols = st.columns();
     if (declared.empty()) {
         for (int i = 0; i < static_cast<int>(selected.size()); ++i)
@@ -141,6 +133,14 @@ void Table::doOpen() {
         columnOf_[f->index()] = selected[f->column_];
         for (KeyColumn& kc : key_)
             if (kc.hidden < 0 && kc.column == selected[f->column_]) kc.field = f->index();
+    }
+    replaying_ = reuse_ && read_.complete && read_.generation == detail::dataGeneration() && st.text() == sql &&
+                 (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
+    replayed_ = 0;
+    if (!replaying_) {
+        read_ = Read{};
+        st.execute(transaction()->nativeHandle(), {});
+        read_.generation = detail::dataGeneration();
     }
 }
 
