@@ -181,6 +181,25 @@ TEST_F(Register, GroupNumbersReachOnlyTheLinesOfTheirOwnLevelAndParent) {
               QStringList({"d1=5", "d2=5", "subtotal 1-1=5", "d4=0", "d6=0", "b12=6", "e2=8", "subtotal 1-2=8"}));
 }
 
+TEST_F(Register, SummaryGroupsFollowThePositionsWhateverTheSummaryNumbers) {
+    // Summary numbers against the order of the positions, two lines sharing position 2, and a breakdown
+    // line whose number lies among them; once with every summary number, once with one missing.
+    for (const char* second : {"8", "null"}) {
+        SCOPED_TRACE(second);
+        runLocal({"delete from M_2W"});
+        line(1, 5, 0, 0, "s1");
+        addLine(2, "L_KUBUN,M_KUBUN,S_KUBUN,NAME01", "3,0,0,'s2'");
+        addLine(2, "L_KUBUN,M_KUBUN,S_KUBUN,NAME01", QStringLiteral("%1,0,0,'s2b'").arg(second));
+        line(3, 9, 0, 0, "subtotal", 0, 0, ",KU_S_KETA,G_MODE", ",-999,2");
+        line(4, 1, 0, 0, "s4", 0, 0, ",G_MODE", ",2");
+        line(2, 4, 1, 0, "b41");
+        store::recomputeSubtotals(local());
+        EXPECT_EQ(localColumn("select NAME01 || '=' || cast(coalesce(G_MODE, -1) as integer) from M_2W "
+                              "order by M_KUBUN,CNT,NAME01"),
+                  QStringList({"s1=2", "s2=2", "s2b=2", "subtotal=2", "s4=0", "b41=-1"}));
+    }
+}
+
 TEST_F(Register, AnOverwriteNeedsTheLockReleasedAndStampsEveryOlderVersion) {
     line(1, 1, 0, 0, "first version", 100, 150);
     registerNew();
