@@ -3,9 +3,14 @@
 // number already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under
 // 200 ms at 5,000 lines, and linear (20,000 lines at most 4.5 x 5,000). The snapshot alone is measured too.
 // Beside each: the bare engine running the snapshot's three statements on a copy of the same database, in
-// the same iteration.
+// the same iteration; for the snapshot also each statement on its own, and the statements the close ran
+// before (every line's number rewritten, the whole lines sorted) on another copy of the same state.
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,24 +44,27 @@ void run(db::Query& q, const QString& statement) {
     q.execSQL();
 }
 
-// The estimate's number on the cover and in M_2W, and `closes` earlier closes' snapshots of it.
+// The estimate's number on the cover and in M_2W, and `closes` earlier closes' snapshots of it, each written
+// as a close writes it: the program's snapshot, one transaction and one attachment per close, a day apart.
+// (Written in one transaction instead, every stamped row would keep its old index entry: at 5,000 lines
+// 160,000 stale entries under the live key, which no series of closes leaves.)
 void addHistory(const QString& localPath, int closes) {
-    db::Database d;
-    d.setDatabaseName(localPath);
-    d.connect();
-    {
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        run(q, QStringLiteral("INSERT INTO M_1 (M_NO) VALUES (%1)").arg(kNumber));
-        run(q, QStringLiteral("UPDATE M_2W SET M_NO=%1").arg(kNumber));
-        for (int i = 0; i < closes; ++i) {
-            run(q, QStringLiteral("UPDATE DAT_MITUMORI_M SET E_DATE04=CURRENT_DATE-%1 WHERE E_DATE04 IS NULL")
-                       .arg(closes - i));
-            run(q, QStringLiteral("INSERT INTO DAT_MITUMORI_M SELECT * FROM M_2W"));
+    auto attached = [&localPath](const std::function<void(db::Query&)>& work) {
+        db::Database d;
+        d.setDatabaseName(localPath);
+        d.connect();
+        {
+            db::Transaction tx(&d);
+            db::Query q(&d, &tx);
+            work(q);
+            tx.commit();
         }
-        tx.commit();
-    }
-    d.disconnect();
+        d.disconnect();
+    };
+    attached([](db::Query& q) { run(q, QStringLiteral("INSERT INTO M_1 (M_NO) VALUES (%1)").arg(kNumber)); });
+    const double today = text::DateTime::today().value();
+    for (int i = 0; i < closes; ++i)
+        attached([&](db::Query& q) { shell::writeLineSnapshot(q, kNumber, text::DateTime(today - (closes - i))); });
 }
 
 // A work area holding the estimate and its history; the exe folder current.
@@ -73,21 +81,58 @@ QString prepareArea(const QString& area, int lines, int closes) {
     return local;
 }
 
-// The bare engine's snapshot of the estimate on a copy of the local database as it is now.
-double bareSnapshotMs(const QString& local, const QString& scratchDir) {
+// The snapshot's three statements, each with the parameters it is run with.
+struct Statement {
+    QString text;
+    benchdata::BareSession::Params params;
+};
+using Statements = std::vector<Statement>;
+
+// As shell::writeLineSnapshot runs them.
+Statements snapshotStatements() {
+    const shell::SnapshotStatements s = shell::snapshotStatements(kNumber);
+    return {{s.number, {}}, {s.stamp.join('\n'), {{"E_DATE04", text::DateTime::today()}}}, {s.copy, {}}};
+}
+
+// The same rows stored as the close first stored them: every line's number rewritten, the whole lines sorted.
+Statements formerStatements() {
+    const QString n = QString::number(kNumber);
+    return {{"UPDATE M_2W Set M_NO=" + n, {}},
+            {"UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04 where M_NO=" + n + " and E_DATE04 is null",
+             {{"E_DATE04", text::DateTime::today()}}},
+            {"INSERT INTO DAT_MITUMORI_M select * from M_2W order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN", {}}};
+}
+
+// The bare engine's snapshot on a copy of the local database as it is now, in one transaction: the
+// milliseconds of each statement and of the commit (their sum is the baseline), and of the detach after it.
+struct BareSnapshot {
+    std::vector<double> steps;
+    double detach = 0;
+    double total() const { return std::accumulate(steps.begin(), steps.end(), 0.0); }
+};
+
+BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const Statements& statements) {
     const QString copy = scratchDir + "/BARE.fdb";
     QFile::remove(copy);
     QFile::copy(local, copy);
-    const QString n = QString::number(kNumber);
-    double ms = 0;
-    {
-        benchdata::BareSession bare(copy);
-        ms = bare.runMs({"UPDATE M_2W Set M_NO=" + n}) +
-             bare.runMs({"UPDATE DAT_MITUMORI_M set E_DATE04=CURRENT_DATE where M_NO=" + n +
-                         " and E_DATE04 is null"}) +
-             bare.runMs({"INSERT INTO DAT_MITUMORI_M select * from M_2W order by "
-                         "CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN"});
-    }
+    BareSnapshot ms;
+    auto bare = std::make_unique<benchdata::BareSession>(copy);
+    // The tables known to the attachment before the clock starts, as they are to the program's at its close.
+    bare->begin(benchdata::BareSession::Access::Read);
+    for (const char* table : {"M_2W", "DAT_MITUMORI_M"})
+        bare->fetch(QStringLiteral("select 1 from %1 where 1=0").arg(table));
+    bare->commit();
+    bare->begin();
+    for (const Statement& s : statements)
+        ms.steps.push_back(benchdata::elapsedMs([&] {
+            // A text with parameters is bound by name; one without goes to the engine as it is.
+            if (s.params.empty())
+                bare->executeRows(s.text, {benchdata::BareSession::Values{}});
+            else
+                bare->execute(s.text, {s.params});
+        }));
+    ms.steps.push_back(benchdata::elapsedMs([&] { bare->commit(); }));
+    ms.detach = benchdata::elapsedMs([&] { bare.reset(); });
     QFile::remove(copy);
     return ms;
 }
@@ -99,8 +144,11 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
     benchdata::Figures figures;
+    std::vector<double> detaches;
     for (auto _ : state) {
-        const double bare = bareSnapshotMs(local, scratch.path());
+        const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
+        const double bare = bareRun.total();
+        detaches.push_back(bareRun.detach);
         auto editor = std::make_unique<Editor>();
         editor->form->show();
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
@@ -115,6 +163,8 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
+    // The close detaches two databases; the bare engine's detach of one, not in the baseline.
+    state.counters["bare_detach_ms"] = benchdata::median(detaches);
     figures.report(state);
 }
 
@@ -125,14 +175,29 @@ void BM_Snapshot(benchmark::State& state) {
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
     benchdata::Figures figures;
+    // Per statement and the commit: the program's statements and the former ones on the same copy.
+    std::vector<std::vector<double>> steps(4), formerSteps(4);
+    std::vector<double> formerTotals;
     for (auto _ : state) {
-        const double bare = bareSnapshotMs(local, scratch.path());
+        const BareSnapshot former = bareSnapshot(local, scratch.path(), formerStatements());
+        const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            steps[i].push_back(bareRun.steps[i]);
+            formerSteps[i].push_back(former.steps[i]);
+        }
+        formerTotals.push_back(former.total());
+        const double bare = bareRun.total();
         db::Database d;
         d.setDatabaseName(local);
         d.connect();
         db::Transaction tx(&d);
         tx.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
         db::Query q(&d, &tx);
+        for (const char* table : {"M_2W", "DAT_MITUMORI_M"}) {  // known to the attachment, as for the bare engine
+            q.sql().setText(QStringLiteral("select 1 from %1 where 1=0").arg(table));
+            q.open();
+            q.close();
+        }
         QElapsedTimer timer;
         timer.start();
         shell::writeLineSnapshot(q, kNumber, text::DateTime::today());
@@ -145,6 +210,12 @@ void BM_Snapshot(benchmark::State& state) {
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
+    const char* names[] = {"number", "stamp", "copy", "commit"};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        state.counters[std::string("bare_") + names[i] + "_ms"] = benchdata::median(steps[i]);
+        state.counters[std::string("bare_former_") + names[i] + "_ms"] = benchdata::median(formerSteps[i]);
+    }
+    state.counters["bare_former_median_ms"] = benchdata::median(formerTotals);
     figures.report(state);
 }
 

@@ -23,21 +23,35 @@
 
 namespace shell {
 
-void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& date) {
+SnapshotStatements snapshotStatements(int estimateNumber) {
     const QString n = QString::number(estimateNumber);
+    return {
+        // Lines that carry the number already keep their record as it is (no new version to collect later).
+        QStringLiteral("UPDATE M_2W Set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n,
+        // Only the live snapshot is stamped: older ones keep the date of their own deletion.
+        {QStringLiteral("UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04"),
+         QStringLiteral("where M_NO=") + n + QStringLiteral(" and E_DATE04 is null")},
+        // Only the order's columns and each line's address are sorted, then the lines are copied one by one
+        // in that order: a sort of the whole lines (about 1.8 KB each unpacked) cost three times the copy.
+        QStringLiteral("EXECUTE BLOCK AS DECLARE K CHAR(8) CHARACTER SET OCTETS; BEGIN "
+                       "FOR select RDB$DB_KEY from M_2W order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN INTO :K DO "
+                       "INSERT INTO DAT_MITUMORI_M select * from M_2W where RDB$DB_KEY=:K; END")};
+}
+
+void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& date) {
+    const SnapshotStatements statements = snapshotStatements(estimateNumber);
     db::AtomicScope scope(*q.transaction());
     q.close();
-    q.sql().setText(QStringLiteral("UPDATE M_2W Set M_NO=") + n);
+    q.sql().setText(statements.number);
     q.execSQL();
-    // Only the live snapshot is stamped: older ones keep the date of their own deletion.
     q.sql().clear();
-    q.sql().add(QStringLiteral("UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04"));
-    q.sql().add(QStringLiteral("where M_NO=") + n + QStringLiteral(" and E_DATE04 is null"));
+    for (const QString& line : statements.stamp) q.sql().add(line);
     q.paramByName(QStringLiteral("E_DATE04")).setDate(date);
     q.execSQL();
-    q.sql().setText(QStringLiteral(
-        "INSERT INTO DAT_MITUMORI_M select * from M_2W order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN"));
-    q.execSQL();
+    db::Query copy(q.database(), q.transaction());
+    copy.setParamCheck(false);
+    copy.sql().setText(statements.copy);
+    copy.execSQL();
     scope.commit();
 }
 

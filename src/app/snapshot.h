@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace db {
 class Query;
 }
@@ -8,6 +11,16 @@ class DateTime;
 }
 
 namespace shell {
+
+// The snapshot's statements for an estimate number, in the order they run: the number put on the lines of
+// M_2W, the stamp of the live snapshot (its lines; the date bound as ":E_DATE04"), and the copy of the lines
+// into DAT_MITUMORI_M in the order of their places (an engine block: its ":K" is no parameter).
+struct SnapshotStatements {
+    QString number;
+    QStringList stamp;
+    QString copy;
+};
+SnapshotStatements snapshotStatements(int estimateNumber);
 
 // Puts the estimate number on every line of M_2W and stores the lines as the live snapshot of that number in
 // the local DAT_MITUMORI_M, marking the live snapshot it replaces deleted on `date`. One transaction: a

@@ -229,6 +229,20 @@ TEST_F(Snapshot, StampsTheLiveSnapshotAndAddsTheLinesUnderTheNumber) {
     EXPECT_EQ(localColumn("select distinct M_NO from M_2W"), QStringList{"7"});
 }
 
+// The restore reads the snapshot back in the order it was stored: by place, then the material classes and
+// the level, whatever order M_2W holds the lines in; lines of another number or none get the number.
+TEST_F(Snapshot, StoresTheLinesInTheOrderOfTheirPlacesEachUnderTheNumber) {
+    const QString line =
+        QStringLiteral("INSERT INTO M_2W (CNT,BL_KUBUN,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,M_NO) VALUES ");
+    runLocal({line + "(5,null,2,0,0,'E',7)", line + "(3,1,1,0,0,'D',null)", line + "(3,null,1,1,1,'C',8)",
+              line + "(2,null,1,0,0,'B',7)"});
+    shell::writeLineSnapshot(*DM2->IBQ_touroku2, 7, text::DateTime::today());
+    // No order asked for: the rows as they lie in the table.
+    EXPECT_EQ(localColumn("select NAME01 || '|' || M_NO from DAT_MITUMORI_M where E_DATE04 is null and M_NO+0=7"),
+              QStringList({"A|7", "B|7", "A-1|7", "C|7", "D|7", "E|7"}));
+    EXPECT_EQ(localColumn("select count(*) from M_2W where M_NO is distinct from 7"), QStringList{"0"});
+}
+
 TEST_F(Snapshot, WithoutANumberStoresUnderZero) {
     shell::writeLineSnapshot(*DM2->IBQ_touroku2, 0, text::DateTime::today());
     EXPECT_EQ(localColumn("select count(*) from DAT_MITUMORI_M where M_NO=0 and E_DATE04 is null"),
