@@ -83,6 +83,7 @@ class Query : public Dataset {
     std::vector<std::unique_ptr<Param>> params_;
     QString engineText_;
     std::vector<int> positions_;  // parameter index of each "?"
+    std::vector<QString> labels_;  // the name of each "?" in an error about its value
     std::vector<std::unique_ptr<detail::Statement>> kept_;  // least recently used first
     detail::Statement* stmt_ = nullptr;                     // the statement of the current text, in kept_
     size_t keep_ = 1;
