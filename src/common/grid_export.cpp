@@ -42,25 +42,41 @@ void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
     const bool comma = gExportComma == 1;
     const bool quote = gExportQuote == 1;
     const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
+    // The lines are gathered and written in blocks, not one write per line.
+    constexpr qsizetype kBlock = 1 << 16;
+    QByteArray pending;
+    pending.reserve(kBlock + 1024);
     auto write = [&](const QStringList& texts) {
-        out.write(text::Cp932::encode(exportLine(texts, comma, quote)) + "\r\n");
+        pending += text::Cp932::encode(exportLine(texts, comma, quote));
+        pending += "\r\n";
+        if (pending.size() >= kBlock) {
+            out.write(pending);
+            pending.resize(0);
+        }
     };
     {
         ControlsDisabled frozen(*dataset);
+        // Looked up at the first record; the fields stay those of the open dataset while it is walked.
+        std::vector<const db::Field*> fields;
+        QStringList texts;
+        texts.reserve(qsizetype(columns.size()));
         dataset->first();
         while (!dataset->eof()) {
-            QStringList texts;
+            texts.clear();
             if (gExportHeader == 1) {
                 gExportHeader = 0;
                 for (ui::GridColumn* c : columns) texts << c->titleCaption();
                 write(texts);
                 continue;
             }
-            for (ui::GridColumn* c : columns) texts << dataset->fieldByName(c->fieldName()).displayText();
+            if (fields.empty())
+                for (ui::GridColumn* c : columns) fields.push_back(&dataset->fieldByName(c->fieldName()));
+            for (const db::Field* f : fields) texts << f->displayText();
             write(texts);
             dataset->next();
         }
     }
+    out.write(pending);
     out.commit();
 }
 

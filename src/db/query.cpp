@@ -95,6 +95,7 @@ void Query::textChanged() {
     close();
     params_.clear();
     positions_.clear();
+    labels_.clear();
     const QString text = sql_.text();
     if (!paramCheck_) {
         engineText_ = text;
@@ -111,6 +112,7 @@ void Query::textChanged() {
             index = paramCount() - 1;
         }
         positions_.push_back(index);
+        labels_.push_back(QStringLiteral("Parameter '%1'").arg(params_[index]->name()));
     }
 }
 
@@ -153,10 +155,9 @@ void Query::prepare() {
 }
 
 void Query::bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const {
-    for (int index : positions_) {
-        values.push_back(detail::toBind(params_[index]->value()));
-        labels.push_back(QStringLiteral("Parameter '%1'").arg(params_[index]->name()));
-    }
+    values.reserve(positions_.size());
+    for (int index : positions_) values.push_back(detail::toBind(params_[index]->value()));
+    labels = labels_;
 }
 
 void Query::execSQL() {

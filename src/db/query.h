@@ -77,6 +77,7 @@ class Query : public Dataset {
     std::vector<std::unique_ptr<Param>> params_;
     QString engineText_;
     std::vector<int> positions_;  // parameter index of each "?"
+    std::vector<QString> labels_;  // the name of each "?" in an error about its value
     std::unique_ptr<detail::Statement> stmt_;
     unsigned int* stmtDb_ = nullptr;
     int64_t rowsAffected_ = 0;

@@ -1,8 +1,10 @@
 #include "os/cp932.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <stdexcept>
+#include <vector>
 
 namespace text {
 namespace {
@@ -32,8 +34,7 @@ Converter& decoder() {
     return c;
 }
 
-// Encodes one UTF-16 unit sequence (a character); returns false when CP932 has no code for it.
-bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
+bool convertChar(const char16_t* s, size_t units, QByteArray& out) {
     char buf[8];
     char* in = const_cast<char*>(reinterpret_cast<const char*>(s));
     size_t inLeft = units * 2;
@@ -41,6 +42,36 @@ bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
     size_t oLeft = sizeof buf;
     if (iconv(encoder().get(), &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1)) return false;
     out.append(buf, o - buf);
+    return true;
+}
+
+// The codes of the characters of the basic plane met so far (the program runs on one thread): 0 not yet
+// looked up, kNoCode none in CP932, else the byte count above the one or two bytes.
+constexpr uint32_t kNoCode = 0xffffffff;
+uint32_t& knownCode(char16_t c) {
+    static std::vector<uint32_t> codes(0x10000, 0);
+    return codes[c];
+}
+
+// Encodes one UTF-16 unit sequence (a character); returns false when CP932 has no code for it.
+bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
+    if (units != 1) return convertChar(s, units, out);
+    uint32_t& code = knownCode(s[0]);
+    if (code == 0) {
+        QByteArray bytes;
+        if (!convertChar(s, 1, bytes)) {
+            code = kNoCode;
+        } else if (bytes.size() == 1 || bytes.size() == 2) {
+            code = uint32_t(bytes.size()) << 16 | uint32_t(uchar(bytes[0])) << 8 |
+                   (bytes.size() == 2 ? uint32_t(uchar(bytes[1])) : 0);
+        } else {
+            out.append(bytes);  // not kept: only one- and two-byte codes are
+            return true;
+        }
+    }
+    if (code == kNoCode) return false;
+    out.append(char(code >> 8 & 0xff));
+    if ((code >> 16) == 2) out.append(char(code & 0xff));
     return true;
 }
 

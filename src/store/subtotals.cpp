@@ -1,6 +1,7 @@
 #include "store/subtotals.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -92,6 +93,10 @@ void numberGroups(db::Query& q, const Level& level) {
     // A line whose key (CNT and parent) another line shares is written whatever it holds: the statement
     // that numbered the other one numbered it too.
     std::set<std::tuple<std::optional<int64_t>, Parent>> seen;
+    // The summary level has no parent to narrow a statement: there each range is also bounded by the
+    // L_KUBUN values of the lines inside it, which lets the level index find them (the same lines).
+    std::vector<std::pair<int64_t, int64_t>> summaryLines;  // CNT, L_KUBUN
+    bool bounded = level.parents == 0;
     Parent current;
     bool first = true;
     int group = 0;
@@ -106,6 +111,11 @@ void numberGroups(db::Query& q, const Level& level) {
         const db::Field& cntField = q.fieldByName(QStringLiteral("CNT"));
         if (cntField.isNull()) continue;  // a line without a position cannot be singled out
         const int64_t cnt = cntField.asInteger();
+        if (bounded) {
+            const db::Field& l = q.fieldByName(QStringLiteral("L_KUBUN"));
+            bounded = !l.isNull();
+            if (bounded) summaryLines.emplace_back(cnt, l.asInteger());
+        }
         const bool shared = !seen.insert({cnt, parent}).second;
         const bool changed = shared || mode.isNull() || mode.asFloat() != group;
         if (runs.empty() || runs.back().parent != parent || runs.back().group != group)
@@ -117,13 +127,25 @@ void numberGroups(db::Query& q, const Level& level) {
     }
     q.close();
     q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT>=:LOW and CNT<=:HIGH and ") +
-                    condition + parentCondition(level));
+                    condition + parentCondition(level) +
+                    (bounded ? QStringLiteral(" and L_KUBUN>=:L_LOW and L_KUBUN<=:L_HIGH") : QString()));
+    std::sort(summaryLines.begin(), summaryLines.end());
     for (const Run& r : runs) {
         if (!r.changed) continue;
         q.paramByName(QStringLiteral("G_MODE")).setInteger(r.group);
         q.paramByName(QStringLiteral("LOW")).setInteger(r.low);
         q.paramByName(QStringLiteral("HIGH")).setInteger(r.high);
         bindParent(q, level, r.parent);
+        if (bounded) {
+            auto at = std::lower_bound(summaryLines.begin(), summaryLines.end(), std::pair(r.low, INT64_MIN));
+            int64_t lowest = at->second, highest = at->second;
+            for (; at != summaryLines.end() && at->first <= r.high; ++at) {
+                lowest = std::min(lowest, at->second);
+                highest = std::max(highest, at->second);
+            }
+            q.paramByName(QStringLiteral("L_LOW")).setInteger(lowest);
+            q.paramByName(QStringLiteral("L_HIGH")).setInteger(highest);
+        }
         q.execSQL();
     }
 }

@@ -43,6 +43,21 @@ TEST(Cp932, RejectsACharacterOutsideTheCodePageNamingIt) {
     }
 }
 
+TEST(Cp932, EncodesACharacterMetBeforeAsTheFirstTime) {
+    // One-byte and two-byte codes, and a character of the basic plane that CP932 lacks, each met twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(text::Cp932::encode(QStringLiteral(u"表ｶ№表ｶ")), QByteArray("\x95\x5C\xB6\x87\x82\x95\x5C\xB6"));
+        EXPECT_EQ(text::Cp932::byteLength(QStringLiteral(u"表ｶa")), 4);
+        try {
+            text::Cp932::encode(QStringLiteral(u"表한"));
+            FAIL() << "expected an error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("D55C"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Cp932, DecodesBadBytesAsReplacementCharactersAndCountsThem) {
     int bad = 0;
     QString t = text::Cp932::decode(QByteArray("a\xA0"

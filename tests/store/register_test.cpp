@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "app/globals.h"
 #include "app/shell_globals.h"
@@ -11,6 +12,7 @@
 #include "cover_fixture.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
+#include "os/path.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"
 #include "store/subtotals.h"
@@ -177,6 +179,25 @@ TEST_F(Register, GroupNumbersReachOnlyTheLinesOfTheirOwnLevelAndParent) {
     store::recomputeSubtotals(local());
     EXPECT_EQ(localColumn("select NAME01 || '=' || cast(coalesce(G_MODE, -1) as integer) from M_2W order by M_KUBUN,S_KUBUN"),
               QStringList({"d1=5", "d2=5", "subtotal 1-1=5", "d4=0", "d6=0", "b12=6", "e2=8", "subtotal 1-2=8"}));
+}
+
+TEST_F(Register, SummaryGroupsFollowThePositionsWhateverTheSummaryNumbers) {
+    // Summary numbers against the order of the positions, two lines sharing position 2, and a breakdown
+    // line whose number lies among them; once with every summary number, once with one missing.
+    for (const char* second : {"8", "null"}) {
+        SCOPED_TRACE(second);
+        runLocal({"delete from M_2W"});
+        line(1, 5, 0, 0, "s1");
+        addLine(2, "L_KUBUN,M_KUBUN,S_KUBUN,NAME01", "3,0,0,'s2'");
+        addLine(2, "L_KUBUN,M_KUBUN,S_KUBUN,NAME01", QStringLiteral("%1,0,0,'s2b'").arg(second));
+        line(3, 9, 0, 0, "subtotal", 0, 0, ",KU_S_KETA,G_MODE", ",-999,2");
+        line(4, 1, 0, 0, "s4", 0, 0, ",G_MODE", ",2");
+        line(2, 4, 1, 0, "b41");
+        store::recomputeSubtotals(local());
+        EXPECT_EQ(localColumn("select NAME01 || '=' || cast(coalesce(G_MODE, -1) as integer) from M_2W "
+                              "order by M_KUBUN,CNT,NAME01"),
+                  QStringList({"s1=2", "s2=2", "s2b=2", "subtotal=2", "s4=0", "b41=-1"}));
+    }
 }
 
 TEST_F(Register, AnOverwriteNeedsTheLockReleasedAndStampsEveryOlderVersion) {
@@ -347,3 +368,40 @@ TEST_F(Register, SeparateRegistrationStoresUnderANewNumberOnTheCoverOnly) {
 }
 
 }  // namespace
+
+TEST_F(Register, TheRegistrationFilesHoldTheLinesByteForByte) {
+    // Japanese and ASCII texts, a TAB inside a text, fractions, dates, empty values and a subtotal row.
+    line(1, 1, 0, 0, QStringLiteral(u"第1号 仮設工事"), 1234.5, 2000, ",NAME02,TAN,J_KAZU,E_DATE01,B_CD",
+         QStringLiteral(u",'一式','式',1.25,'2024-03-05','A-01'"));
+    line(1, 1, 1, 0, QStringLiteral(u"足場\t架払"), 10.125, 11, ",KAMOKU,S_CD,KU_TAX", ",3,1200,1");
+    line(2, 1, 1, 1, "detail one", 0.1, 0.2, ",M_KAZU,KEISAN_2", ",-3.5,'2*3'");
+    line(3, 1, 1, 2, QStringLiteral(u"小計"), 0, 0, ",KU_S_KETA,G_MODE", ",-999,1");
+    line(2, 2, 0, 0, "summary two", 99999999.99, -1);
+    registerNew();
+    // Stored in CNT, BL_kubun, BM_kubun, L_KUBUN, M_KUBUN order, numbered anew.
+    EXPECT_EQ(sharedColumn("select CNT || '=' || NAME01 from DAT_MITUMORI_M where M_NO=" + number() + " order by CNT"),
+              QStringList({QStringLiteral(u"1=第1号 仮設工事"), QStringLiteral(u"2=足場\t架払"), "3=detail one",
+                           "4=summary two", QStringLiteral(u"5=小計")}));
+
+    auto bytes = [](const QString& name) {
+        QFile f(os::Path::resolve(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return f.readAll();
+    };
+    // 24 fields in L_KUBUN, M_KUBUN, CNT order under the number shown (none yet): CP932, CR LF.
+    EXPECT_EQ(bytes("..\\local\\.CSV"),
+              QByteArray(
+        "\t1\t0\t0\t\t\t\t\x91\xe6" "1\x8d\x86 \x89\xbc\x90\xdd\x8dH\x8e\x96\t\x88\xea\x8e\xae\t\tA-01\t\x8e\xae\t1.25\t\t\t\t1234.5\t2000\t\t\t\t1\t\t\r\n"
+        "\t1\t1\t0\t\t\t\t\x91\xab\x8f\xea \x89\xcb\x95\xa5\t\t\t\t\t\t\t\t\t10.125\t11\t\t3\t1200\t1\t\t1\r\n"
+        "\t1\t1\t1\t\t\t\tdetail one\t\t\t\t\t\t-3.5\t\t\t0.1\t0.2\t1\t\t\t2\t\t\r\n"
+        "\t1\t1\t2\t\t\t\t\x8f\xac\x8cv\t\t\t\t\t\t\t\t\t0.1\t0.2\t1\t\t\t3\t-999\t\r\n"
+        "\t2\t0\t0\t\t\t\tsummary two\t\t\t\t\t\t\t\t\t100000000\t-1\t\t\t\t2\t\t\r\n"));
+    // The 36 columns of the stored lines, summary lines first.
+    EXPECT_EQ(bytes("..\\LOCAL\\MITU.CSV"),
+              QByteArray(
+        "1\t\t1\t0\t0\t\t\t\t\t\x91\xe6" "1\x8d\x86 \x89\xbc\x90\xdd\x8dH\x8e\x96\t\x88\xea\x8e\xae\t\tA-01\t\x8e\xae\t1.25\t\t\t\t1234.5\t2000\t\t\t\t\t\t\t\t\t\t\t\t2024/03/05\t\t\t\t\r\n"
+        "2\t\t2\t0\t0\t\t\t\t\tsummary two\t\t\t\t\t\t\t\t\t100000000\t-1\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n"
+        "1\t\t1\t1\t0\t\t\t\t\t\x91\xab\x8f\xea \x89\xcb\x95\xa5\t\t\t\t\t\t\t\t\t10.125\t11\t\t\t\t3\t1200\t\t\t\t1\t\t\t\t\t\t\t\r\n"
+        "2\t\t1\t1\t1\t\t\t\t\tdetail one\t\t\t\t\t\t-3.5\t\t\t0.1\t0.2\t\t\t1\t\t\t\t2*3\t\t\t\t\t\t\t\t\t\r\n"
+        "3\t\t1\t1\t2\t\t\t\t\t\x8f\xac\x8cv\t\t\t\t\t\t\t\t\t0.1\t0.2\t\t\t1\t\t\t\t\t-999\t\t\t\t\t\t\t\t\r\n"));
+}
