@@ -1,7 +1,7 @@
 # Run by ctest before the tests (a directory's TEST_INCLUDE_FILES): registers one ctest test per test suite
-# of TEST_EXECUTABLE, named "<suite>.*" and run as --gtest_filter=<suite>.*, so the tests of a suite share
-# one process and pay the engine's start-up once. The list is made again when the executable or this file
-# is newer.
+# of TEST_EXECUTABLE, named "<binary>/<suite>.*" (two binaries can hold suites of one name) and run as
+# --gtest_filter=<suite>.*, so the tests of a suite share one process and pay the engine's start-up once.
+# The list is made again when the executable or this file is newer.
 # Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE.
 if(NOT EXISTS "${TEST_EXECUTABLE}")
   add_test("${TEST_EXECUTABLE}_NOT_BUILT" "${TEST_EXECUTABLE}_NOT_BUILT")
@@ -15,15 +15,17 @@ if(NOT EXISTS "${CTEST_FILE}" OR NOT "${CTEST_FILE}" IS_NEWER_THAN "${TEST_EXECU
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n${listing}\n${errors}")
   endif()
+  get_filename_component(binary "${TEST_EXECUTABLE}" NAME)
   set(content "")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line IN LISTS lines)
     # A suite line is "<suite>." (a typed suite adds "  # TypeParam = ..."); its tests are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(suite "${CMAKE_MATCH_1}")
+      set(name "${binary}/${suite}.*")
       string(APPEND content
-        "add_test([==[${suite}.*]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
+        "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
         " ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
     endif()
   endforeach()

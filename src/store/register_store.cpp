@@ -87,6 +87,8 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate) {
     file.close();
     os::setCurrentDir(gCurrentDir);
 
+    // A read of its own: lines sharing the five sort values come in the engine's order, which a sort of
+    // the rows read for the file above would not give.
     db::Query& lines = *DM2->IBQ_W;
     lines.close();
     lines.sql().setText(QStringLiteral("SELECT ") + [] {
