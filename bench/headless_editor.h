@@ -57,6 +57,15 @@ inline TForm1* openOnNewSharedDatabase(ui::testing::Harness& harness, const QStr
     return form;
 }
 
+// An editor opened by openOnNewSharedDatabase in a temporary folder of its own, for a benchmark's fixture to
+// fill.
+struct EditorOnNewSharedDatabase {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    QString sharedPath;
+    TForm1* form = openOnNewSharedDatabase(harness, dir.path(), sharedPath);
+};
+
 // The editor without its start-up on a work area of `lines` lines (every line live, the working tables made),
 // the first breakdown line holding `sheetLines` detail lines and its detail page shown; `fill` adds what else
 // the benchmark needs before the commit.

@@ -39,20 +39,10 @@ namespace {
 
 constexpr int kShownRows = 25;  // what the lists show at once
 
-TForm1* openEditor(ui::testing::Harness& harness, const QTemporaryDir& dir, QString& sharedPath) {
-    return benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
-}
-
 // A shared database with the program's schema and `customers` customers, customers / 2.5 suppliers and
 // customers × 10 budget rows.
-struct Masters {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    QString sharedPath;
-
+struct Masters : benchdata::EditorOnNewSharedDatabase {
     explicit Masters(int customers) {
-        form = openEditor(harness, dir, sharedPath);
         db::Query& q = *DM2->IBQuery1;
         q.setParamCheck(false);
         const int suppliers = customers * 2 / 5;
@@ -193,14 +183,10 @@ void BM_SupplierBudgetSort(benchmark::State& s) {
 
 // A shared database with the program's schema and `phrases` phrases in list 202, the stock-phrase dialog on
 // the editor's databases, and a scratch database for the bare engine's local copy.
-struct PhraseList {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    QString sharedPath, scratchPath;
+struct PhraseList : benchdata::EditorOnNewSharedDatabase {
+    QString scratchPath;
 
     explicit PhraseList(int phrases) {
-        form = openEditor(harness, dir, sharedPath);
         QTemporaryDir* scratch = new QTemporaryDir;  // lives as long as the process
         scratchPath = benchdata::makeWorkArea(scratch->path(), 0);
         db::Query& q = *DM2->IBQuery1;

@@ -42,14 +42,8 @@ using benchdata::median;
 // A shared database with the program's schema and `materials` materials: 10 large and 100 middle work
 // types, the material i in work type (i mod 10 + 1, i / 10 mod 10 + 1), named "BOLT-k ボルト" (k = i·7919
 // mod 997), specified "Gd-Hh" (d = i mod 10, h = i mod 20), 200 suppliers.
-struct Catalogue {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    QString sharedPath;
-
+struct Catalogue : benchdata::EditorOnNewSharedDatabase {
     explicit Catalogue(int materials) {
-        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         schema::createLineTable(*DM2->IBQ_touroku2, schema::LineTable::HandOver);
 
         db::Query& q = *DM2->IBQuery1;

@@ -32,14 +32,8 @@ namespace {
 // A shared database with the program's schema and `lines` order lines: line i named "足場材-k" (k = i mod
 // 500; the rare name "希少品" once, as the oldest line), no description, dated back from 2025-12-31 a day per
 // 1,000 lines.
-struct OrderLines {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    QString sharedPath;
-
+struct OrderLines : benchdata::EditorOnNewSharedDatabase {
     explicit OrderLines(int lines) {
-        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         db::Query& q = *DM2->IBQuery1;
         q.setParamCheck(false);
         run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
@@ -115,14 +109,8 @@ void BM_RareKey(benchmark::State& s) { searchFigures(s, QStringLiteral(u"希少�
 
 // A shared database with 100,000 materials ("部材-i", specification "S-(i mod 7)", unit "m") and 50,000
 // labour-rate lines (line j named as material j mod 100,000 + 1), the housing mode on.
-struct Masters {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-    QString sharedPath;
-
+struct Masters : benchdata::EditorOnNewSharedDatabase {
     Masters() {
-        form = benchdata::openOnNewSharedDatabase(harness, dir.path(), sharedPath);
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
         db::Query& q = *DM2->IBQuery1;
         q.setParamCheck(false);
