@@ -249,7 +249,8 @@ void TForm1::writeLocalCopy(int number, double coverDate) {
     run(q, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + n);
     cover::insertRecord(q, QStringLiteral("DAT_MITUMORI_H"), headerValues(number, coverDate));
     run(q, QStringLiteral("delete from DAT_MITUMORI_M where M_NO=") + n);
-    run(q, QStringLiteral("UPDATE M_2W set M_NO=") + n);
+    // Lines that carry the number already (an overwrite) are not written again.
+    run(q, QStringLiteral("UPDATE M_2W set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n);
     run(q, QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W"));
     scope.commit();
     q.close();

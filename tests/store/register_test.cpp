@@ -388,10 +388,15 @@ TEST_F(Register, SeparateRegistrationStoresUnderANewNumberOnTheCoverOnly) {
     form().SBS_03->click();
     EXPECT_EQ(number(), first);
     form().PageControl1->setActivePage(form().TabSheet1);
+    // A line added since carries no number; the first one carries the first number.
+    line(2, 2, 0, 0, "added");
     registerNew(form().SBS_03);
     // Without the overwrite-or-new question the estimate went in anew; the first one stays.
     EXPECT_EQ(number().toInt(), first.toInt() + 1);
     EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H where E_DATE04 is null"), "2");
+    // Every working line carries the new number, and the local copy holds both under it.
+    EXPECT_EQ(localColumn("select coalesce(M_NO, 0) from M_2W order by CNT"), QStringList({number(), number()}));
+    EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "2");
 }
 
 }  // namespace
