@@ -59,14 +59,23 @@ void rebuildStoredLines(db::Query& local) {
     scope.commit();
 }
 
-// Ascending, a null before every value.
+// Ascending, a null before every value; whole numbers exactly, other numbers and dates by value, texts
+// by their characters.
 int compareKeys(const db::Value& a, const db::Value& b) {
     if (db::isNullValue(a) || db::isNullValue(b)) return int(!db::isNullValue(a)) - int(!db::isNullValue(b));
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
     const auto* x = std::get_if<int64_t>(&a);
     const auto* y = std::get_if<int64_t>(&b);
-    if (x && y) return *x < *y ? -1 : *x > *y ? 1 : 0;
-    const QString p = db::valueToString(a), q = db::valueToString(b);
-    return p < q ? -1 : p > q ? 1 : 0;
+    if (x && y) return order(*x, *y);
+    const auto* s = std::get_if<QString>(&a);
+    const auto* t = std::get_if<QString>(&b);
+    if (s || t) return order(db::valueToString(a), db::valueToString(b));
+    auto number = [](const db::Value& v) {
+        if (const auto* d = std::get_if<text::DateTime>(&v)) return d->value();
+        if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+        return std::get<double>(v);
+    };
+    return order(number(a), number(b));
 }
 
 // The rows of the dataset (all fetched) in the order the lines are stored: CNT, BL_kubun, BM_kubun,
