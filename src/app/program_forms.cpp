@@ -28,15 +28,6 @@
 #include "store/register_choice.h"
 #include "ui/application.h"
 
-namespace {
-
-// A dialog whose own class is not built yet: an empty form with its name and caption.
-void emptyForm(ui::Application& app, const QString& name, const QString& caption) {
-    app.createForm<ui::Form>(name)->setCaption(caption);
-}
-
-}  // namespace
-
 void createProgramForms(ui::Application& app) {
     app.createForm<TForm1>(QStringLiteral("Form1"));
     DM2 = app.createForm<TDM2>(QStringLiteral("DM2"));

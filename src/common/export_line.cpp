@@ -1,5 +1,7 @@
 #include "common/export_line.h"
 
+#include <algorithm>
+
 namespace {
 
 QString exportValue(QString t, bool comma, bool quote) {
@@ -7,7 +9,9 @@ QString exportValue(QString t, bool comma, bool quote) {
         t.replace(u'"', QStringLiteral("\"\""));
         return u'"' + t + u'"';
     }
-    if (!comma) {
+    // Only a text that holds one of them is changed (and so copied).
+    if (!comma && std::any_of(t.cbegin(), t.cend(),
+                              [](QChar ch) { return ch == u'\t' || ch == u'\r' || ch == u'\n'; })) {
         for (QChar& ch : t)
             if (ch == u'\t' || ch == u'\r' || ch == u'\n') ch = u' ';
     }

@@ -79,7 +79,6 @@ void TForm1::SpeedButton2Click(ui::Component*) { saveCoverRow(true); }
 void TForm1::saveCoverRow(bool zeroRateWithTaxInPrices) {
     // What the edits show, read before the rounding box may zero the rate and the date edits are filled.
     const double rate = TextToNumber(E_ZEI_RITU->text());
-    const std::optional<int> status = cover::statusOf(ComboBox1->text());
     if (const std::optional<int> rounding = cover::taxRoundingOf(ComboBox3->text())) {
         if (*rounding == cover::kTaxInUnitPrices && zeroRateWithTaxInPrices)
             E_ZEI_RITU->setText(QStringLiteral("0"));

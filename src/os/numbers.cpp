@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -234,6 +235,8 @@ QString formatSection(const Section& s, const Decimal& d) {
 
 QString floatToStr(double v) {
     if (!std::isfinite(v)) return nonFinite(v);
+    // A whole number below 10^15 has at most fifteen digits: its decimal digits are the text.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) return QString::number(static_cast<int64_t>(v));
     Decimal d = toDecimal15(v);
     if (d.isZero()) return QStringLiteral("0");
     std::string s = d.negative ? "-" : "";

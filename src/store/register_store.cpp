@@ -1,6 +1,9 @@
 // The register's store: the header and the lines of the estimate as one new version on the shared
 // database, written whole or not at all; then the cover text file, the local copy and the purge of old
 // versions.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "app/form1.h"
@@ -56,6 +59,48 @@ void rebuildStoredLines(db::Query& local) {
     scope.commit();
 }
 
+// Ascending, a null before every value; whole numbers exactly, other numbers and dates by value, texts
+// by their characters.
+int compareKeys(const db::Value& a, const db::Value& b) {
+    if (db::isNullValue(a) || db::isNullValue(b)) return int(!db::isNullValue(a)) - int(!db::isNullValue(b));
+    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
+    const auto* x = std::get_if<int64_t>(&a);
+    const auto* y = std::get_if<int64_t>(&b);
+    if (x && y) return order(*x, *y);
+    const auto* s = std::get_if<QString>(&a);
+    const auto* t = std::get_if<QString>(&b);
+    if (s || t) return order(db::valueToString(a), db::valueToString(b));
+    auto number = [](const db::Value& v) {
+        if (const auto* d = std::get_if<text::DateTime>(&v)) return d->value();
+        if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+        return std::get<double>(v);
+    };
+    return order(number(a), number(b));
+}
+
+// The rows of the dataset (all fetched) in the order the lines are stored: CNT, BL_kubun, BM_kubun,
+// L_KUBUN, M_KUBUN; rows that tie on all five keep the order they were read in.
+std::vector<int> storeOrder(db::Dataset& rows) {
+    static const char* const keyNames[] = {"CNT", "BL_kubun", "BM_kubun", "L_KUBUN", "M_KUBUN"};
+    rows.fetchTo(INT32_MAX);
+    const int count = rows.recordCount();
+    std::vector<const db::Field*> fields;
+    for (const char* name : keyNames) fields.push_back(&rows.fieldByName(QString::fromLatin1(name)));
+    std::vector<std::array<db::Value, 5>> keys(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const db::Dataset::ReadRow row(rows, i + 1);
+        for (size_t k = 0; k < fields.size(); ++k) keys[size_t(i)][k] = fields[k]->value();
+    }
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t k = 0; k < fields.size(); ++k)
+            if (const int c = compareKeys(keys[size_t(a)][k], keys[size_t(b)][k])) return c < 0;
+        return false;
+    });
+    return order;
+}
+
 }  // namespace
 
 std::vector<cover::RecordValue> TForm1::headerValues(int number, double coverDate) {
@@ -84,22 +129,13 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate) {
     file.open();
     os::setCurrentDir(gCurrentDir);
     exportRegistrationFile(file, *DBGrid_FB2, *DS_FB2, QStringLiteral("..\\LOCAL\\MITU.CSV"));
-    file.close();
     os::setCurrentDir(gCurrentDir);
 
-    // A read of its own: lines sharing the five sort values come in the engine's order, which a sort of
-    // the rows read for the file above would not give.
-    db::Query& lines = *DM2->IBQ_W;
-    lines.close();
-    lines.sql().setText(QStringLiteral("SELECT ") + [] {
-        QStringList c;
-        for (const char* name : kLineColumns) c << QString::fromLatin1(name);
-        return c.join(u',');
-    }() + QStringLiteral(",G_MODE FROM M_2X order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN"));
+    // The rows just written to the file are the lines to store, taken in their stored order.
+    db::Query& lines = file;
     const store::Frozen frozen(lines);
-    lines.open();
-    lines.last();
-    const int count = lines.recordCount();
+    const std::vector<int> order = storeOrder(lines);
+    const int count = static_cast<int>(order.size());
 
     db::Query& q = *DM2->IBQ_touroku;
     // Header, the stamp on the older versions and the new lines are committed together: a failure
@@ -141,13 +177,14 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate) {
 
     {
         store::Progress progress(*ProgressBar1, count);
-        lines.first();
         for (int k = 1; k <= count; ++k) {
-            for (const auto& [field, param] : copied) param->setValue(field->value());
-            groupParam.setInteger(text::toIntDef(group.asString(), 0));
+            {
+                const db::Dataset::ReadRow row(lines, order[size_t(k - 1)] + 1);
+                for (const auto& [field, param] : copied) param->setValue(field->value());
+                groupParam.setInteger(text::toIntDef(group.asString(), 0));
+            }
             position.setInteger(k);
             q.execSQL();
-            lines.next();
             progress.at(k);
         }
     }
@@ -162,7 +199,7 @@ void TForm1::storeRegistration(int overwriteNumber, double coverDate) {
     try {
         number = writeSharedVersion(overwriteNumber, coverDate);
     } catch (const std::exception& e) {
-        DM2->IBQ_W->close();
+        DM2->IBQ_FB2->close();
         DM2->IBQ_touroku->close();
         showMessageBox(0, QStringLiteral(u"見積を登録できませんでした。登録済みの見積はそのままです。\r\n") +
                               ui::errorMessage(e));
@@ -221,7 +258,8 @@ void TForm1::writeLocalCopy(int number, double coverDate) {
     run(q, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + n);
     cover::insertRecord(q, QStringLiteral("DAT_MITUMORI_H"), headerValues(number, coverDate));
     run(q, QStringLiteral("delete from DAT_MITUMORI_M where M_NO=") + n);
-    run(q, QStringLiteral("UPDATE M_2W set M_NO=") + n);
+    // Lines that carry the number already (an overwrite) are not written again.
+    run(q, QStringLiteral("UPDATE M_2W set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n);
     run(q, QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W"));
     scope.commit();
     q.close();

@@ -33,8 +33,8 @@ class Register : public MaterialFixture {
 
     // The edits the F8 opener fills, from a detail line under the work type (1, 1).
     struct Line {
-        QString large = "1", middle = "1", account = "101", name, spec, unit = "m", price, cost, remarks, code,
-                number, supplier;
+        QString large = "1", middle = "1", account = "101", name{}, spec{}, unit = "m", price{}, cost{}, remarks{},
+                code{}, number{}, supplier{};
     };
     void handIn(const Line& l) {
         TForm_bu_tou& d = dialog();

@@ -36,6 +36,7 @@ const std::vector<FloatTextRow> kFloatTexts = {
     {"long_scientific_rounds", 123456789012345678.0, "1.23456789012346E17"},
     {"negative_zero", -0.0, "0"},
     {"negative_fraction", -1234.5, "-1234.5"},
+    {"negative_whole_number", -120000, "-120000"},
     {"product_noise", 1500 * 2.34, "3510"},
     {"small_negative_exponent", -2.5e-7, "-2.5E-7"},
     {"not_a_number", kNan, "NAN"},

@@ -34,7 +34,9 @@ class SheetRowLookups : public SheetEditor {
         for (int i = 0; i < columns.count(); ++i)
             if (columns[i].fieldName() == fieldName || (fieldName.isEmpty() && i == columns.count() - 1))
                 form->DBGrid1->setSelectedIndex(i);
-        if (!fieldName.isEmpty()) ASSERT_EQ(DM2->screen().selectedField(1), fieldName);
+        if (!fieldName.isEmpty()) {
+            ASSERT_EQ(DM2->screen().selectedField(1), fieldName);
+        }
     }
     // The phrase list's own reading and write-back of the shared phrases are the dialog's; the pick comes
     // from the script.

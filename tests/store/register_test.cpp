@@ -249,6 +249,33 @@ TEST_F(Register, OnlyLinesReachableFromASummaryLineAreStoredEachOnce) {
     EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "8");
 }
 
+TEST_F(Register, LinesTiedOnTheStoreOrderKeepTheirOrderInTheScratchCopyNullsFirst) {
+    // A breakdown line and 20 detail lines at one position tie on CNT, BL_kubun, BM_kubun, L_KUBUN and
+    // M_KUBUN; the details go in against their own numbers. A detail with BL_kubun 0 sorts after the tied
+    // ones (null first), a summary line without a position before every other line.
+    line(1, 1, 0, 0, "summary");
+    line(1, 1, 1, 0, "breakdown");
+    line(1, 1, 1, 9, "bl zero", 0, 0, ",BL_KUBUN", ",0");
+    for (int k = 20; k >= 1; --k) line(1, 1, 1, (k * 7) % 23 + 1, QStringLiteral("detail %1").arg(k));
+    runLocal({"INSERT INTO M_2W (L_KUBUN,M_KUBUN,S_KUBUN,NAME01) VALUES (2,0,0,'no position')"});
+    registerNew();
+
+    const QStringList stored =
+        sharedColumn("select NAME01 from DAT_MITUMORI_M where M_NO=" + number() + " order by CNT");
+    EXPECT_EQ(stored, localColumn("select NAME01 from M_2X order by CNT,BL_kubun,BM_kubun,L_KUBUN,M_KUBUN,"
+                                  "RDB$DB_KEY"));
+    ASSERT_EQ(stored.size(), 24);
+    EXPECT_EQ(stored.mid(0, 3), QStringList({"no position", "summary", "breakdown"}));
+    QStringList details;
+    for (int k = 20; k >= 1; --k) details << QStringLiteral("detail %1").arg(k);
+    EXPECT_EQ(stored.mid(3, 20), details);
+    EXPECT_EQ(stored.last(), "bl zero");
+    // The file holds the same rows in M_2X's own order.
+    QStringList fileNames;
+    for (const QString& l : fileLines("..\\LOCAL\\MITU.CSV")) fileNames << l.split('\t').value(9);
+    EXPECT_EQ(fileNames, localColumn("select NAME01 from M_2X order by RDB$DB_KEY"));
+}
+
 TEST_F(Register, AFailedStoreLeavesTheVersionStoredBeforeAndTheCover) {
     runShared({"CREATE EXCEPTION LINE_REFUSED 'line refused'",
                "CREATE TRIGGER REFUSE_THIRD FOR DAT_MITUMORI_M ACTIVE BEFORE INSERT AS BEGIN "
@@ -361,10 +388,15 @@ TEST_F(Register, SeparateRegistrationStoresUnderANewNumberOnTheCoverOnly) {
     form().SBS_03->click();
     EXPECT_EQ(number(), first);
     form().PageControl1->setActivePage(form().TabSheet1);
+    // A line added since carries no number; the first one carries the first number.
+    line(2, 2, 0, 0, "added");
     registerNew(form().SBS_03);
     // Without the overwrite-or-new question the estimate went in anew; the first one stays.
     EXPECT_EQ(number().toInt(), first.toInt() + 1);
     EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H where E_DATE04 is null"), "2");
+    // Every working line carries the new number, and the local copy holds both under it.
+    EXPECT_EQ(localColumn("select coalesce(M_NO, 0) from M_2W order by CNT"), QStringList({number(), number()}));
+    EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "2");
 }
 
 }  // namespace
