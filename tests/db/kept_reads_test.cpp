@@ -191,6 +191,7 @@ TEST_F(KeptReads, ATextPreparedAheadRunsWithoutAPrepareAndLeavesTheQueryAsItIs) 
 struct StaleStep {
     const char* name;
     std::function<void(testsupport::TempDatabase&)> step;
+    int columns;  // of R after the step
 };
 
 void PrintTo(const StaleStep& b, std::ostream* os) { *os << b.name; }
@@ -207,9 +208,10 @@ TEST_P(PreparedAheadThen, TheRunDoesWhatItsTextSaysNow) {
     t.tx().commit();
     q.sql().setText("SELECT * FROM R ORDER BY ID");
     q.open();
-    const bool altered = std::string(GetParam().name) == "a_schema_change";
-    EXPECT_EQ(q.fieldCount(), altered ? 3 : 2);
-    if (altered) EXPECT_EQ(q.fieldByName("EXTRA").asInteger(), 7);
+    ASSERT_EQ(q.fieldCount(), GetParam().columns);
+    if (GetParam().columns == 3) {
+        EXPECT_EQ(q.fieldByName("EXTRA").asInteger(), 7);
+    }
     q.next();
     EXPECT_EQ(q.fieldByName("NAME").asString(), "u");
     q.close();
@@ -222,17 +224,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](testsupport::TempDatabase& t) {
                                     update(t, "ALTER TABLE R ADD EXTRA INTEGER");
                                     t.exec("UPDATE R SET EXTRA = 7");
-                                }},
+                                },
+                                3},
                       StaleStep{"a_disconnect",
                                 [](testsupport::TempDatabase& t) {
                                     t.db().disconnect();
                                     t.db().connect();
-                                }},
+                                },
+                                2},
                       StaleStep{"a_rollback",
                                 [](testsupport::TempDatabase& t) {
                                     update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
                                     t.tx().rollback();
-                                }}),
+                                },
+                                2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
