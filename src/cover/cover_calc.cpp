@@ -36,7 +36,8 @@ double TForm1::coverNonTaxableSum() {
         uint64_t generation = 0;
         double sum = 0;
     } lastRead;
-    if (lastRead.query == &q && lastRead.generation == db::dataGeneration()) return gNonTaxableSum = lastRead.sum;
+    if (lastRead.query == &q && lastRead.generation == db::dataGeneration())
+        return gNonTaxableSum = lastRead.sum;
     lastRead.query = nullptr;
     q.close();
     q.sql().clear();

@@ -154,7 +154,8 @@ void numberSubtotalGroups(TDM2& dm, int level) {
     chk.close();
     db::Query& q = *dm.IBQ_touroku2;
     for (const Run& r : runs)
-        runSql(q, setGroupSql(table), {{"G", int64_t(r.group)}, {"LOW", int64_t(r.low)}, {"HIGH", int64_t(r.high)}});
+        runSql(q, setGroupSql(table),
+               {{"G", int64_t(r.group)}, {"LOW", int64_t(r.low)}, {"HIGH", int64_t(r.high)}});
     commitOn(q);
 
     openSql(chk, groupSumsSql(table));

@@ -103,7 +103,8 @@ bool hasRows(db::Query& q, const QStringList& lines) {
 namespace {
 
 QStringList sheetTotalsSql(int level, const QString& sum03, const QString& sum04, const QString& where) {
-    return {"select " + sum03 + " as KIN_03," + sum04 + " as KIN_04", "from m_2w" + QString::number(level), where};
+    return {"select " + sum03 + " as KIN_03," + sum04 + " as KIN_04", "from m_2w" + QString::number(level),
+            where};
 }
 
 void showTotalsOf(TDM2& dm, int level, const QStringList& select) {

@@ -24,7 +24,8 @@ const QStringList kDetailHasContent{
     "select first 1 * from M_2W3 where NAME01 is not null or NAME02 is not null or "
     "(KIN_03<>0 or KIN_04<>0) or (M_KAZU<>0) or (J_KAZU<>0)"};
 const QStringList kDetailAccountsCleared{"UPDATE M_2W3 set KAMOKU=0 where KAMOKU>990"};
-const QStringList kDetailUnplacedLast{"UPDATE M_2W3 set BS_kubun=9999,S_KUBUN=9999 where CNT=0 or CNT is null"};
+const QStringList kDetailUnplacedLast{
+    "UPDATE M_2W3 set BS_kubun=9999,S_KUBUN=9999 where CNT=0 or CNT is null"};
 
 struct ParentKeys {
     int large, largeWork, middle, middleWork;
@@ -39,8 +40,8 @@ ParentKeys parentKeysOf(const db::Table& summary, const db::Table& breakdown) {
 
 // The statements that depend only on that breakdown line.
 QStringList breakdownLineMarkedSql(const ParentKeys& keys) {
-    return {"UPDATE M_2W set KAMOKU=9998 WHERE L_kubun=" + sqlInt(keys.large) + " AND M_KUBUN=" +
-            sqlInt(keys.middle) + " AND S_kubun=0 and KAMOKU<>777"};
+    return {"UPDATE M_2W set KAMOKU=9998 WHERE L_kubun=" + sqlInt(keys.large) +
+            " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun=0 and KAMOKU<>777"};
 }
 QString ownLinesOf(const ParentKeys& keys) {
     return "where L_kubun=" + sqlInt(keys.large) + " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun>0";

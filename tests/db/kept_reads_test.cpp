@@ -174,8 +174,8 @@ TEST_F(KeptReads, ATextPreparedAheadRunsWithoutAPrepareAndLeavesTheQueryAsItIs) 
     run(q, "SELECT COUNT(*) FROM R");
     q.prepareAhead({"DELETE FROM R"});
     const int prepares = q.prepareCount();
-    for (const char* text : {"SELECT NAME FROM R ORDER BY ID", "UPDATE R SET NAME = 'a' WHERE ID = 1",
-                             "SELECT COUNT(*) FROM R"})
+    for (const char* text :
+         {"SELECT NAME FROM R ORDER BY ID", "UPDATE R SET NAME = 'a' WHERE ID = 1", "SELECT COUNT(*) FROM R"})
         run(q, text);
     EXPECT_EQ(q.prepareCount(), prepares + 1);  // only the UPDATE's own text was new
     EXPECT_EQ(t.column("SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "c"}));
@@ -215,29 +215,29 @@ TEST_P(PreparedAheadThen, TheRunDoesWhatItsTextSaysNow) {
     q.next();
     EXPECT_EQ(q.fieldByName("NAME").asString(), "u");
     q.close();
-    EXPECT_EQ(testsupport::committedColumn(t.path(), "SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "u"}));
+    EXPECT_EQ(testsupport::committedColumn(t.path(), "SELECT NAME FROM R ORDER BY ID"),
+              (QStringList{"a", "u"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeptReads, PreparedAheadThen,
-    ::testing::Values(StaleStep{"a_schema_change",
-                                [](testsupport::TempDatabase& t) {
-                                    update(t, "ALTER TABLE R ADD EXTRA INTEGER");
-                                    t.exec("UPDATE R SET EXTRA = 7");
-                                },
-                                3},
-                      StaleStep{"a_disconnect",
-                                [](testsupport::TempDatabase& t) {
-                                    t.db().disconnect();
-                                    t.db().connect();
-                                },
-                                2},
-                      StaleStep{"a_rollback",
-                                [](testsupport::TempDatabase& t) {
-                                    update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
-                                    t.tx().rollback();
-                                },
-                                2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(KeptReads, PreparedAheadThen,
+                         ::testing::Values(StaleStep{"a_schema_change",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         update(t, "ALTER TABLE R ADD EXTRA INTEGER");
+                                                         t.exec("UPDATE R SET EXTRA = 7");
+                                                     },
+                                                     3},
+                                           StaleStep{"a_disconnect",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         t.db().disconnect();
+                                                         t.db().connect();
+                                                     },
+                                                     2},
+                                           StaleStep{"a_rollback",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+                                                         t.tx().rollback();
+                                                     },
+                                                     2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
