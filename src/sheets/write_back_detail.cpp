@@ -194,11 +194,17 @@ void writeBackDetail(TDM2& dm) {
 
 void prepareWriteBacksAhead(TDM2& dm) {
     if (!dm.localDatabase() || !dm.localDatabase()->connected()) return;
-    prepareRollUpAhead(dm);
-    dm.IBQ_CHK->prepareAhead(kDetailHasContent);
-    dm.IBQ_touroku2->prepareAhead(kDetailAccountsCleared);
-    dm.IBQ_touroku2->prepareAhead(kDetailUnplacedLast);
-    for (int level = kSummary; level <= kDetail; ++level) dm.IBQ_CHK->prepareAhead(lineTotalsSql(level));
+    // The fixed statements are prepared together and freed together (a schema statement, a disconnect): while
+    // the first of them is kept, so are the others, and their long texts are not built again.
+    db::Query& q = *dm.IBQ_touroku2;
+    const int prepares = q.prepareCount();
+    q.prepareAhead(kDetailAccountsCleared);
+    if (q.prepareCount() != prepares) {
+        prepareRollUpAhead(dm);
+        dm.IBQ_CHK->prepareAhead(kDetailHasContent);
+        q.prepareAhead(kDetailUnplacedLast);
+        for (int level = kSummary; level <= kDetail; ++level) dm.IBQ_CHK->prepareAhead(lineTotalsSql(level));
+    }
     // On the detail page, the statements of the breakdown line it is written back under.
     const db::Table& summary = *dm.IBT_01;
     const db::Table& breakdown = *dm.IBT_02;
@@ -206,9 +212,9 @@ void prepareWriteBacksAhead(TDM2& dm) {
         breakdown.isEmpty())
         return;
     const ParentKeys keys = parentKeysOf(summary, breakdown);
-    dm.IBQ_touroku2->prepareAhead(breakdownLineMarkedSql(keys));
-    dm.IBQ_touroku2->prepareAhead(ownLinesDeletedSql(keys));
-    dm.IBQ_touroku2->prepareAhead(stampSql(keys));
+    q.prepareAhead(breakdownLineMarkedSql(keys));
+    q.prepareAhead(ownLinesDeletedSql(keys));
+    q.prepareAhead(stampSql(keys));
     prepareDetailRollUpAhead(dm, keys.large, keys.middle);
 }
 
