@@ -6,6 +6,8 @@
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
 #include "cover/cover_globals.h"
+#include "db/engine_calls.h"
+#include "db/query.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "ui/key.h"
@@ -27,6 +29,16 @@ int TForm1::coverRoundingFromBox() {
 
 double TForm1::coverNonTaxableSum() {
     db::Query& q = *DM2->IBQ_FB2;
+    // The calculation a written revised total runs inside the first one reads the sum again with nothing
+    // changed in between: the sum read then is the sum.
+    static struct {
+        const db::Query* query = nullptr;
+        uint64_t generation = 0;
+        double sum = 0;
+    } lastRead;
+    if (lastRead.query == &q && lastRead.generation == db::dataGeneration())
+        return gNonTaxableSum = lastRead.sum;
+    lastRead.query = nullptr;
     q.close();
     q.sql().clear();
     q.sql().add(QStringLiteral(
@@ -37,6 +49,7 @@ double TForm1::coverNonTaxableSum() {
     q.open();
     gNonTaxableSum = TextToNumber(q.fieldByName(QStringLiteral("KIN_02")).asString());
     q.close();
+    lastRead = {&q, db::dataGeneration(), gNonTaxableSum};
     return gNonTaxableSum;
 }
 

@@ -15,6 +15,11 @@ struct EngineCalls {
 
 EngineCalls engineCalls();
 
+// Changes whenever this process may have changed what a select reads: every execute but a plain select's,
+// every transaction start and end, every statement run immediately. The same select read twice on one
+// transaction with this unchanged in between reads the same rows, on a database no other program writes.
+uint64_t dataGeneration();
+
 namespace detail {
 extern EngineCalls gEngineCalls;
 }  // namespace detail

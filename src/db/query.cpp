@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "db/database.h"
+#include "db/engine_calls.h"
 #include "db/error.h"
 #include "db/fb.h"
 #include "db/transaction.h"
 
 namespace db {
+
+uint64_t dataGeneration() { return detail::dataGeneration(); }
 
 namespace {
 
@@ -141,25 +144,62 @@ void Query::dropLeastUsed() {
     kept_.erase(it);
 }
 
-detail::Statement& Query::statement() {
+void Query::forgetStatementsOfOtherConnections() {
     unsigned int* db = database()->nativeHandle();
-    if (stmtDb_ != db) {
-        stmt_ = nullptr;
-        kept_.clear();
-        stmtDb_ = db;
-    }
+    if (stmtDb_ == db) return;
+    stmt_ = nullptr;
+    kept_.clear();
+    stmtDb_ = db;
+}
+
+std::vector<std::unique_ptr<detail::Statement>>::iterator Query::keptFor(const QString& engineText) {
+    return std::find_if(kept_.begin(), kept_.end(),
+                        [&](const auto& s) { return s->prepared() && s->text() == engineText; });
+}
+
+detail::Statement& Query::statement() {
+    forgetStatementsOfOtherConnections();
     if (stmt_) return *stmt_;
     // The statement prepared for this text before, else a new one in place of the least recently used.
-    auto it = std::find_if(kept_.begin(), kept_.end(),
-                           [&](const auto& s) { return s->prepared() && s->text() == engineText_; });
+    auto it = keptFor(engineText_);
     if (it == kept_.end()) {
         if (kept_.size() >= keep_) dropLeastUsed();
-        kept_.push_back(std::make_unique<detail::Statement>(db, database()));
+        kept_.push_back(std::make_unique<detail::Statement>(database()->nativeHandle(), database()));
     } else {
         std::rotate(it, it + 1, kept_.end());
     }
     stmt_ = kept_.back().get();
     return *stmt_;
+}
+
+void Query::prepareAhead(const QStringList& lines) {
+    if (keep_ <= 1 || !database() || !database()->connected()) return;
+    const QString text = lines.join("\n");
+    if (isCommitText(text)) return;
+    QString engineText = text;
+    if (paramCheck_) {
+        QStringList names;
+        engineText = rewriteNamed(text, names);
+    }
+    forgetStatementsOfOtherConnections();
+    if (keptFor(engineText) != kept_.end() || kept_.size() >= keep_) return;
+    auto st = std::make_unique<detail::Statement>(database()->nativeHandle(), database());
+    try {
+        if (transaction() && transaction()->active()) {
+            st->prepare(transaction()->nativeHandle(), engineText);
+        } else {
+            fb::ShortTransaction probe(database()->nativeHandle());
+            st->prepare(probe.handle(), engineText);
+        }
+    } catch (const Error&) {
+        // Nothing is lost: the text's own run prepares it again and reports the failure there.
+        return;
+    }
+    // A schema or transaction statement runs its own way each time; only plain statements are kept.
+    if (st->isDdl() || st->isTransactionControl()) return;
+    ++prepares_;
+    // Least recently used: the first to go when the query needs the place.
+    kept_.insert(kept_.begin(), std::move(st));
 }
 
 void Query::prepareText() {

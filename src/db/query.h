@@ -59,6 +59,11 @@ class Query : public Dataset {
     // statement of the current text. Kept statements hold their tables in use for the engine, so this is
     // for queries on a database no other program changes the schema of.
     void setKeptStatements(int n);
+    // Prepares a text (named parameters as in sql()) into a kept statement ahead of its first run, so the run
+    // only executes it; the query's own text, parameters and rows stay as they are. Nothing happens when the
+    // text is kept already, when every kept place is taken (no statement is pushed out for it), when the
+    // query keeps only its current statement or when the database is not connected.
+    void prepareAhead(const QStringList& lines);
 
     // True for a text that, trimmed of blanks, line breaks and one trailing ";", is COMMIT.
     static bool isCommitText(const QString& text);
@@ -73,6 +78,8 @@ class Query : public Dataset {
   private:
     void textChanged();
     detail::Statement& statement();
+    void forgetStatementsOfOtherConnections();
+    std::vector<std::unique_ptr<detail::Statement>>::iterator keptFor(const QString& engineText);
     void dropLeastUsed();
     void prepareText();
     void bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const;

@@ -46,11 +46,49 @@ int endCnt(TDM2& dm, const QString& table) {
     return std::max(99999, static_cast<int>(top) + 1);
 }
 
+// The statement texts the write-backs run the same at every page change, whatever the sheets hold.
+QStringList subtotalRowsOfSql(const QString& levelFilter) {
+    return {"select first 1 * from M_2W where KU_S_KETA=-999 and " + levelFilter};
+}
+const QString kBreakdownLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0");
+const QString kSummaryLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN=0");
+
+QStringList followQuantitySql(const QString& table) {
+    return {"UPDATE " + table +
+            " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null and J_KAZU is distinct "
+            "from M_KAZU"};
+}
+
+QStringList settleAmountsSql(int level) {
+    const QString table = sheetTableName(level);
+    const QString cost = costAmountSql(level), estimate = estimateAmountSql(level);
+    return {"UPDATE " + table + " set KIN_03=" + cost + ",KIN_04=" + estimate,
+            "where (KU_S_KETA>=0 or KU_S_KETA is null)",
+            "and (KIN_03 is distinct from " + cost + " or KIN_04 is distinct from " + estimate + ")"};
+}
+
+QStringList hasSubtotalRowsSql(const QString& table) {
+    return {"select first 1 * from " + table + " where KU_S_KETA=-999"};
+}
+QStringList linesFromBottomSql(const QString& table) {
+    return {"select CNT,KU_S_KETA,G_MODE from " + table + " order by CNT desc"};
+}
+QStringList setGroupSql(const QString& table) {
+    return {"UPDATE " + table + " set G_MODE=:G WHERE CNT>=:LOW and CNT<=:HIGH"};
+}
+QStringList groupSumsSql(const QString& table) {
+    return {"select G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from " + table,
+            "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "group by G_MODE"};
+}
+QStringList setGroupSumsSql(const QString& table) {
+    return {"UPDATE " + table + " set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G"};
+}
+
 // The subtotal rows of M_2W at one level take the sums of their groups; a group without members keeps its
 // sums. keys: the columns a group is told apart by besides G_MODE.
 void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QStringList& keys) {
     db::Query& chk = *dm.IBQ_CHK;
-    if (!hasRows(chk, {"select first 1 * from M_2W where KU_S_KETA=-999 and " + levelFilter})) return;
+    if (!hasRows(chk, subtotalRowsOfSql(levelFilter))) return;
     const QString keyList = keys.isEmpty() ? QString() : keys.join(',') + ",";
     openSql(chk, {"select " + keyList + "G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from M_2W",
                   "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "and " + levelFilter,
@@ -88,24 +126,18 @@ void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
     db::Query& q = *dm.IBQ_touroku2;
     // Only the lines whose values change are written: a sheet whose lines already hold them leaves no new
     // record versions.
-    if (followQuantity)
-        runSql(q, "UPDATE " + table +
-                      " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null and J_KAZU is distinct "
-                      "from M_KAZU");
-    const QString cost = costAmountSql(level), estimate = estimateAmountSql(level);
-    runSql(q, {"UPDATE " + table + " set KIN_03=" + cost + ",KIN_04=" + estimate,
-               "where (KU_S_KETA>=0 or KU_S_KETA is null)",
-               "and (KIN_03 is distinct from " + cost + " or KIN_04 is distinct from " + estimate + ")"});
+    if (followQuantity) runSql(q, followQuantitySql(table));
+    runSql(q, settleAmountsSql(level));
     commitOn(q);
 }
 
 void numberSubtotalGroups(TDM2& dm, int level) {
     const QString table = sheetTableName(level);
     db::Query& chk = *dm.IBQ_CHK;
-    if (!hasRows(chk, {"select first 1 * from " + table + " where KU_S_KETA=-999"})) return;
+    if (!hasRows(chk, hasSubtotalRowsSql(table))) return;
     // Every line takes the group of the nearest subtotal row at or below it (0 below the last one): one
     // UPDATE per run of lines of one group.
-    openSql(chk, {"select CNT,KU_S_KETA,G_MODE from " + table + " order by CNT desc"});
+    openSql(chk, linesFromBottomSql(table));
     struct Run {
         int low, high, group;
     };
@@ -122,33 +154,64 @@ void numberSubtotalGroups(TDM2& dm, int level) {
     chk.close();
     db::Query& q = *dm.IBQ_touroku2;
     for (const Run& r : runs)
-        runSql(q, {"UPDATE " + table + " set G_MODE=:G WHERE CNT>=:LOW and CNT<=:HIGH"},
+        runSql(q, setGroupSql(table),
                {{"G", int64_t(r.group)}, {"LOW", int64_t(r.low)}, {"HIGH", int64_t(r.high)}});
     commitOn(q);
 
-    openSql(chk, {"select G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from " + table,
-                  "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "group by G_MODE"});
+    openSql(chk, groupSumsSql(table));
     std::vector<std::pair<int, std::pair<double, double>>> sums;
     for (; !chk.eof(); chk.next())
         sums.push_back({chk.fieldByName("G_MODE").wholeNumber(),
                         {numberOf(chk.fieldByName("KIN_03")), numberOf(chk.fieldByName("KIN_04"))}});
     chk.close();
     for (const auto& [group, s] : sums)
-        runSql(q, {"UPDATE " + table + " set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G"},
-               {{"S3", s.first}, {"S4", s.second}, {"G", int64_t(group)}});
+        runSql(q, setGroupSumsSql(table), {{"S3", s.first}, {"S4", s.second}, {"G", int64_t(group)}});
     commitOn(q);
+}
+
+namespace {
+
+// The statements of the roll-up of a breakdown line's detail lines that depend only on that line.
+struct DetailRollUpSql {
+    QString breakdownLine;
+    QStringList detailSums, hasBreakdownLine, quantityOne, costQuantityOne, unitSet, breakdownSums;
+};
+
+DetailRollUpSql detailRollUpSql(int largeCode, int middleCode) {
+    const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
+    DetailRollUpSql s;
+    s.breakdownLine = "WHERE L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun=0";
+    s.detailSums = {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                    "where " + kNotSubtotal + " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=" + L +
+                        " AND M_KUBUN=" + M + " AND S_kubun>0"};
+    s.hasBreakdownLine = {"select first 1 * from m_2w", s.breakdownLine};
+    s.quantityOne = {"UPDATE M_2W set M_KAZU=1", s.breakdownLine + " and (M_KAZU is null or M_KAZU=0)"};
+    s.costQuantityOne = {"UPDATE M_2W set J_KAZU=1", s.breakdownLine + " and (J_KAZU is null or J_KAZU=0)"};
+    s.unitSet = {"UPDATE M_2W set TAN='式'  " + s.breakdownLine + " and (TAN is null or TAN='')"};
+    s.breakdownSums = {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                       "where " + kNotSubtotal + " and L_kubun=" + L + " AND M_KUBUN>0 AND S_kubun=0"};
+    return s;
+}
+
+}  // namespace
+
+void prepareDetailRollUpAhead(TDM2& dm, int largeCode, int middleCode) {
+    const DetailRollUpSql s = detailRollUpSql(largeCode, middleCode);
+    dm.IBQ_CHK->prepareAhead(s.detailSums);
+    dm.IBQ_touroku2_2->prepareAhead(s.hasBreakdownLine);
+    for (const QStringList* update : {&s.quantityOne, &s.costQuantityOne, &s.unitSet})
+        dm.IBQ_touroku2->prepareAhead(*update);
+    dm.IBQ_CHK->prepareAhead(s.breakdownSums);
 }
 
 void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
     const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
-    const QString breakdownLine = "WHERE L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun=0";
+    const DetailRollUpSql sql = detailRollUpSql(largeCode, middleCode);
+    const QString& breakdownLine = sql.breakdownLine;
     db::Query& q = *dm.IBQ_touroku2;
-    const Sums details =
-        readSums(*dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                               "where " + kNotSubtotal + " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=" + L +
-                                   " AND M_KUBUN=" + M + " AND S_kubun>0"});
+    const Sums details = readSums(*dm.IBQ_CHK, sql.detailSums);
 
-    if (!hasRows(*dm.IBQ_touroku2_2, {"select first 1 * from m_2w", breakdownLine})) {
+    if (!hasRows(*dm.IBQ_touroku2_2, sql.hasBreakdownLine)) {
         const Bindings line{{"CNT", int64_t(endCnt(dm, "M_2W2"))},
                             {"NAME01", QStringLiteral("集計")},
                             {"L_kubun", int64_t(largeCode)},
@@ -167,22 +230,20 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
     runSql(q,
            {"UPDATE M_2W set KIN_02=" + sqlNumber(details.estimate) + " ,KIN_01=" + sqlNumber(details.cost),
             ",KIN_04=" + sqlNumber(e), ",KIN_03=" + sqlNumber(c), breakdownLine});
-    runSql(q, {"UPDATE M_2W set M_KAZU=1", breakdownLine + " and (M_KAZU is null or M_KAZU=0)"});
-    runSql(q, {"UPDATE M_2W set J_KAZU=1", breakdownLine + " and (J_KAZU is null or J_KAZU=0)"});
-    runSql(q, "UPDATE M_2W set TAN='式'  " + breakdownLine + " and (TAN is null or TAN='')");
+    runSql(q, sql.quantityOne);
+    runSql(q, sql.costQuantityOne);
+    runSql(q, sql.unitSet);
     commitOn(q);
 
-    const Sums lines = readSums(
-        *dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                      "where " + kNotSubtotal + " and L_kubun=" + L + " AND M_KUBUN>0 AND S_kubun=0"});
+    const Sums lines = readSums(*dm.IBQ_CHK, sql.breakdownSums);
     const auto [se, sc] = parentAmounts(*dm.IBT_01, kSummary, lines);
     runSql(q, {"UPDATE M_2W set KIN_02=" + sqlNumber(lines.estimate) + " ,KIN_01=" + sqlNumber(lines.cost),
                ",KIN_04=" + sqlNumber(se), ",KIN_03=" + sqlNumber(sc), "WHERE L_kubun=" + L,
                "and M_KUBUN=0 and S_KUBUN=0"});
     commitOn(q);
 
-    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0", {"L_KUBUN"});
-    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN=0", {});
+    sumSubtotalRows(dm, kBreakdownLevel, {"L_KUBUN"});
+    sumSubtotalRows(dm, kSummaryLevel, {});
 }
 
 void rollUpBreakdown(TDM2& dm, int largeCode) {
@@ -232,7 +293,24 @@ void rollUpBreakdown(TDM2& dm, int largeCode) {
     }
     commitOn(q);
 
-    sumSubtotalRows(dm, "L_KUBUN>0 and M_KUBUN=0", {});
+    sumSubtotalRows(dm, kSummaryLevel, {});
+}
+
+void prepareRollUpAhead(TDM2& dm) {
+    db::Query& q = *dm.IBQ_touroku2;
+    db::Query& chk = *dm.IBQ_CHK;
+    for (int level = kSummary; level <= kDetail; ++level) {
+        const QString table = sheetTableName(level);
+        if (level != kSummary) q.prepareAhead(followQuantitySql(table));
+        q.prepareAhead(settleAmountsSql(level));
+        chk.prepareAhead(hasSubtotalRowsSql(table));
+        chk.prepareAhead(linesFromBottomSql(table));
+        chk.prepareAhead(groupSumsSql(table));
+        q.prepareAhead(setGroupSql(table));
+        q.prepareAhead(setGroupSumsSql(table));
+    }
+    for (const QString& levelFilter : {kBreakdownLevel, kSummaryLevel})
+        chk.prepareAhead(subtotalRowsOfSql(levelFilter));
 }
 
 void purgeEmptyLines(TDM2& dm, bool unitCounts) {

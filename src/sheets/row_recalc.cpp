@@ -187,8 +187,7 @@ void recalcRow(TDM2& dm) {
         runSql(q, lines, values);
         commitOn(q);
 
-        showSheetTotals(dm, level, "sum(COALESCE(KIN_03,0))", "sum(COALESCE(KIN_04,0))",
-                        "where KU_S_KETA >=0 or KU_S_KETA is null");
+        showLineTotals(dm, level);
 
         t.edit();
         t.post();

@@ -2,6 +2,9 @@
 // sheets checked, the keys, hints and menus of the page, its sheet taken in and the focus in its grid.
 #include <array>
 
+#include <QTimer>
+#include <QWidget>
+
 #include "app/form1.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -11,6 +14,7 @@
 #include "sheets/sheet_row_events.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/write_back.h"
 #include "ui/component.h"
 
 namespace {
@@ -115,8 +119,17 @@ void applyMenus(const TForm1& f, int level) {
 }
 
 // What every sheet page does first: the notes out of view after a few take-ins, the print program asked to
-// close, the plain key row.
+// close, the plain key row; and, once the page has painted, the write-backs' fixed statements prepared in the
+// idle time (nothing once they are, or when the data module is gone by then).
 void openSheetPage(TForm1& f) {
+    QTimer::singleShot(0, f.widget(), [] {
+        if (!DM2) return;
+        try {
+            sheets::prepareWriteBacksAhead(*DM2);
+        } catch (const std::exception&) {
+            // Nothing is lost: each statement is prepared at its own run, which reports what fails.
+        }
+    });
     if (gTakeInCount > 2)
         for (ui::Memo* m : {f.Memo1, f.Memo2, f.Memo3}) m->setTop(-1000);
     gPrintProcess.requestClose();

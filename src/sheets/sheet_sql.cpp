@@ -100,19 +100,38 @@ bool hasRows(db::Query& q, const QStringList& lines) {
     return any;
 }
 
-void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where) {
+namespace {
+
+QStringList sheetTotalsSql(int level, const QString& sum03, const QString& sum04, const QString& where) {
+    return {"select " + sum03 + " as KIN_03," + sum04 + " as KIN_04", "from m_2w" + QString::number(level),
+            where};
+}
+
+void showTotalsOf(TDM2& dm, int level, const QStringList& select) {
     db::Query& q = *dm.IBQ_CHK;
-    openSql(q, {"select " + sum03 + " as KIN_03," + sum04 + " as KIN_04",
-                "from m_2w" + QString::number(level), where});
+    openSql(q, select);
     const QString estimate = totalText(numberOf(q.fieldByName("KIN_04")));
     const QString cost = totalText(numberOf(q.fieldByName("KIN_03")));
     q.close();
     dm.screen().showTotals(level, estimate, cost);
 }
 
+}  // namespace
+
+QStringList lineTotalsSql(int level) {
+    return sheetTotalsSql(level, "sum(COALESCE(KIN_03,0))", "sum(COALESCE(KIN_04,0))",
+                          "where KU_S_KETA >=0 or KU_S_KETA is null");
+}
+
+void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where) {
+    showTotalsOf(dm, level, sheetTotalsSql(level, sum03, sum04, where));
+}
+
 void showSheetTotals(TDM2& dm, int level) {
     showSheetTotals(dm, level, "sum(KIN_03)", "sum(KIN_04)", "where KU_S_KETA >-999 or KU_S_KETA is null");
 }
+
+void showLineTotals(TDM2& dm, int level) { showTotalsOf(dm, level, lineTotalsSql(level)); }
 
 void commitEditorWork(TDM2& dm) {
     std::vector<db::Transaction*> txs;

@@ -63,6 +63,10 @@ void insertLine(db::Query& q, const QString& table, const Bindings& values);
 void showSheetTotals(TDM2& dm, int level, const QString& sum03, const QString& sum04, const QString& where);
 // The totals a take-in and a page show give: the sums of every line but the subtotal rows.
 void showSheetTotals(TDM2& dm, int level);
+// The totals a line's recalculation gives: the sums of every line but the subtotal rows, nulls as 0; and the
+// select that reads them.
+void showLineTotals(TDM2& dm, int level);
+QStringList lineTotalsSql(int level);
 
 // The editor's long-lived transactions (the local pair and the shared one) ended with a real commit and
 // started again, their datasets kept as they are: called where nothing is half written (a page change after

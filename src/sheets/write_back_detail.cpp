@@ -1,4 +1,5 @@
 #include "common/number_text.h"
+#include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -18,9 +19,42 @@ namespace sheets {
 
 namespace {
 
+// The statements of the detail write-back whose text does not depend on the sheet's lines.
+const QStringList kDetailHasContent{
+    "select first 1 * from M_2W3 where NAME01 is not null or NAME02 is not null or "
+    "(KIN_03<>0 or KIN_04<>0) or (M_KAZU<>0) or (J_KAZU<>0)"};
+const QStringList kDetailAccountsCleared{"UPDATE M_2W3 set KAMOKU=0 where KAMOKU>990"};
+const QStringList kDetailUnplacedLast{
+    "UPDATE M_2W3 set BS_kubun=9999,S_KUBUN=9999 where CNT=0 or CNT is null"};
+
 struct ParentKeys {
     int large, largeWork, middle, middleWork;
 };
+
+// The breakdown line the detail sheet is written back under: the current lines of the summary and breakdown
+// sheets.
+ParentKeys parentKeysOf(const db::Table& summary, const db::Table& breakdown) {
+    return {summary.fieldByName("L_KUBUN").wholeNumber(), summary.fieldByName("BL_KUBUN").wholeNumber(),
+            breakdown.fieldByName("M_KUBUN").wholeNumber(), breakdown.fieldByName("BM_KUBUN").wholeNumber()};
+}
+
+// The statements that depend only on that breakdown line.
+QStringList breakdownLineMarkedSql(const ParentKeys& keys) {
+    return {"UPDATE M_2W set KAMOKU=9998 WHERE L_kubun=" + sqlInt(keys.large) +
+            " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun=0 and KAMOKU<>777"};
+}
+QString ownLinesOf(const ParentKeys& keys) {
+    return "where L_kubun=" + sqlInt(keys.large) + " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun>0";
+}
+QStringList ownLinesDeletedSql(const ParentKeys& keys) { return {"delete from M_2W " + ownLinesOf(keys)}; }
+QStringList stampSql(const ParentKeys& keys) {
+    QStringList stamp{"UPDATE M_2W3 set L_kubun=" + sqlInt(keys.large)};
+    if (keys.largeWork > 0) stamp << ",BL_KUBUN=" + sqlInt(keys.largeWork);
+    stamp << ",M_KUBUN=" + sqlInt(keys.middle);
+    if (keys.middleWork > 0) stamp << ",BM_KUBUN=" + sqlInt(keys.middleWork);
+    stamp << ",S_KUBUN=CNT+1";
+    return stamp;
+}
 
 // The bound values of one detail line copied into M_2W at place n.
 Bindings detailLine(const db::Table& t, const ParentKeys& keys, int n) {
@@ -78,19 +112,15 @@ void writeBackDetail(TDM2& dm) {
     if (breakdown.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
 
     screen.stepColumn(kDetail);
-    const ParentKeys keys{
-        summary.fieldByName("L_KUBUN").wholeNumber(), summary.fieldByName("BL_KUBUN").wholeNumber(),
-        breakdown.fieldByName("M_KUBUN").wholeNumber(), breakdown.fieldByName("BM_KUBUN").wholeNumber()};
+    const ParentKeys keys = parentKeysOf(summary, breakdown);
     const QString L = sqlInt(keys.large), M = sqlInt(keys.middle);
-    const QString ownLines = "where L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun>0";
+    const QString ownLines = ownLinesOf(keys);
     const int recNo = detail.recNo();
     db::Query& q = *dm.IBQ_touroku2;
 
     try {
         db::AtomicScope scope(*dm.localTransaction());
-        if (!hasRows(*dm.IBQ_CHK,
-                     {"select first 1 * from M_2W3 where NAME01 is not null or NAME02 is not null or "
-                      "(KIN_03<>0 or KIN_04<>0) or (M_KAZU<>0) or (J_KAZU<>0)"})) {
+        if (!hasRows(*dm.IBQ_CHK, kDetailHasContent)) {
             runSql(q, "UPDATE M_2W set KAMOKU=null WHERE L_kubun=" + L + " AND M_KUBUN=" + M +
                           " AND S_kubun=0 and KAMOKU>998");
             runSql(q, "delete from M_2W " + ownLines);
@@ -113,8 +143,7 @@ void writeBackDetail(TDM2& dm) {
         detail.close();
 
         try {
-            runSql(q, "UPDATE M_2W set KAMOKU=9998 WHERE L_kubun=" + L + " AND M_KUBUN=" + M +
-                          " AND S_kubun=0 and KAMOKU<>777");
+            runSql(q, breakdownLineMarkedSql(keys));
             commitOn(q);
         } catch (const db::Error&) {
             // The mark is a convenience; the write-back goes on without it.
@@ -133,15 +162,10 @@ void writeBackDetail(TDM2& dm) {
 
         gNoRecalc = 1;
         detail.close();
-        runSql(q, "delete from M_2W " + ownLines);
-        QStringList stamp{"UPDATE M_2W3 set L_kubun=" + L};
-        if (keys.largeWork > 0) stamp << ",BL_KUBUN=" + sqlInt(keys.largeWork);
-        stamp << ",M_KUBUN=" + M;
-        if (keys.middleWork > 0) stamp << ",BM_KUBUN=" + sqlInt(keys.middleWork);
-        stamp << ",S_KUBUN=CNT+1";
-        runSql(q, stamp);
-        runSql(q, "UPDATE M_2W3 set KAMOKU=0 where KAMOKU>990");
-        runSql(q, "UPDATE M_2W3 set BS_kubun=9999,S_KUBUN=9999 where CNT=0 or CNT is null");
+        runSql(q, ownLinesDeletedSql(keys));
+        runSql(q, stampSql(keys));
+        runSql(q, kDetailAccountsCleared);
+        runSql(q, kDetailUnplacedLast);
         commitOn(q);
 
         detail.disableControls();
@@ -166,6 +190,26 @@ void writeBackDetail(TDM2& dm) {
     }
     screen.setGridVisible(kDetail, true);
     gNoRecalc = 0;
+}
+
+void prepareWriteBacksAhead(TDM2& dm) {
+    if (!dm.localDatabase() || !dm.localDatabase()->connected()) return;
+    prepareRollUpAhead(dm);
+    dm.IBQ_CHK->prepareAhead(kDetailHasContent);
+    dm.IBQ_touroku2->prepareAhead(kDetailAccountsCleared);
+    dm.IBQ_touroku2->prepareAhead(kDetailUnplacedLast);
+    for (int level = kSummary; level <= kDetail; ++level) dm.IBQ_CHK->prepareAhead(lineTotalsSql(level));
+    // On the detail page, the statements of the breakdown line it is written back under.
+    const db::Table& summary = *dm.IBT_01;
+    const db::Table& breakdown = *dm.IBT_02;
+    if (gActiveSheet != kDetail || !summary.active() || summary.isEmpty() || !breakdown.active() ||
+        breakdown.isEmpty())
+        return;
+    const ParentKeys keys = parentKeysOf(summary, breakdown);
+    dm.IBQ_touroku2->prepareAhead(breakdownLineMarkedSql(keys));
+    dm.IBQ_touroku2->prepareAhead(ownLinesDeletedSql(keys));
+    dm.IBQ_touroku2->prepareAhead(stampSql(keys));
+    prepareDetailRollUpAhead(dm, keys.large, keys.middle);
 }
 
 }  // namespace sheets

@@ -148,4 +148,96 @@ INSTANTIATE_TEST_SUITE_P(
                 "a,b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A text prepared ahead runs without a prepare of its own; the query's own statement and rows stay as they
+// are, and a query whose kept places are taken pushes none out for it.
+TEST_F(KeptReads, ATextPreparedAheadRunsWithoutAPrepareAndLeavesTheQueryAsItIs) {
+    db::Query q(&t.db(), &t.tx());
+    q.setKeptStatements(3);
+    q.sql().setText("SELECT NAME FROM R ORDER BY ID");
+    q.open();
+    q.prepareAhead({"UPDATE R SET NAME = :NAME", "WHERE ID = :ID"});
+    EXPECT_EQ(q.prepareCount(), 2);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "a");
+    q.next();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "b");
+    q.close();
+
+    q.sql().setText("UPDATE R SET NAME = :NAME\nWHERE ID = :ID");
+    q.paramByName("NAME").setValue(QStringLiteral("c"));
+    q.paramByName("ID").setValue(int64_t(2));
+    q.execSQL();
+    EXPECT_EQ(q.prepareCount(), 2);
+    EXPECT_EQ(q.rowsAffected(), 1);
+    EXPECT_EQ(t.column("SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "c"}));
+
+    // Three kept, all in use: a fourth text prepared ahead takes no place, and the three still run as kept.
+    run(q, "SELECT COUNT(*) FROM R");
+    q.prepareAhead({"DELETE FROM R"});
+    const int prepares = q.prepareCount();
+    for (const char* text :
+         {"SELECT NAME FROM R ORDER BY ID", "UPDATE R SET NAME = 'a' WHERE ID = 1", "SELECT COUNT(*) FROM R"})
+        run(q, text);
+    EXPECT_EQ(q.prepareCount(), prepares + 1);  // only the UPDATE's own text was new
+    EXPECT_EQ(t.column("SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "c"}));
+
+    // A text the engine refuses is left to its own run, which reports it.
+    q.prepareAhead({"SELECT * FROM NO_SUCH_TABLE"});
+    q.sql().setText("SELECT * FROM NO_SUCH_TABLE");
+    EXPECT_THROW(q.open(), db::Error);
+}
+
+// Whatever makes a prepared statement stale between its prepare ahead and its run: the run still does what
+// its text says now.
+struct StaleStep {
+    const char* name;
+    std::function<void(testsupport::TempDatabase&)> step;
+    int columns;  // of R after the step
+};
+
+void PrintTo(const StaleStep& b, std::ostream* os) { *os << b.name; }
+
+class PreparedAheadThen : public KeptReads, public ::testing::WithParamInterface<StaleStep> {};
+
+TEST_P(PreparedAheadThen, TheRunDoesWhatItsTextSaysNow) {
+    db::Query q(&t.db(), &t.tx());
+    q.setKeptStatements(8);
+    q.prepareAhead({"SELECT * FROM R ORDER BY ID"});
+    q.prepareAhead({"UPDATE R SET NAME = 'u' WHERE ID = 2"});
+    GetParam().step(t);
+    run(q, "UPDATE R SET NAME = 'u' WHERE ID = 2");
+    t.tx().commit();
+    q.sql().setText("SELECT * FROM R ORDER BY ID");
+    q.open();
+    ASSERT_EQ(q.fieldCount(), GetParam().columns);
+    if (GetParam().columns == 3) {
+        EXPECT_EQ(q.fieldByName("EXTRA").asInteger(), 7);
+    }
+    q.next();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "u");
+    q.close();
+    EXPECT_EQ(testsupport::committedColumn(t.path(), "SELECT NAME FROM R ORDER BY ID"),
+              (QStringList{"a", "u"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptReads, PreparedAheadThen,
+                         ::testing::Values(StaleStep{"a_schema_change",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         update(t, "ALTER TABLE R ADD EXTRA INTEGER");
+                                                         t.exec("UPDATE R SET EXTRA = 7");
+                                                     },
+                                                     3},
+                                           StaleStep{"a_disconnect",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         t.db().disconnect();
+                                                         t.db().connect();
+                                                     },
+                                                     2},
+                                           StaleStep{"a_rollback",
+                                                     [](testsupport::TempDatabase& t) {
+                                                         update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+                                                         t.tx().rollback();
+                                                     },
+                                                     2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
