@@ -1,30 +1,30 @@
 #include "common/export_line.h"
 
-#include <algorithm>
-
-namespace {
-
-QString exportValue(QString t, bool comma, bool quote) {
-    if (quote) {
-        t.replace(u'"', QStringLiteral("\"\""));
-        return u'"' + t + u'"';
-    }
-    // Only a text that holds one of them is changed (and so copied).
-    if (!comma && std::any_of(t.cbegin(), t.cend(),
-                              [](QChar ch) { return ch == u'\t' || ch == u'\r' || ch == u'\n'; })) {
-        for (QChar& ch : t)
-            if (ch == u'\t' || ch == u'\r' || ch == u'\n') ch = u' ';
-    }
-    return t;
-}
-
-}  // namespace
-
 QString exportLine(const QStringList& texts, bool comma, bool quote) {
+    qsizetype size = texts.size();
+    for (const QString& t : texts) size += t.size() + (quote ? 2 : 0);
     QString line;
+    line.reserve(size);
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i > 0) line += comma ? u',' : u'\t';
-        line += exportValue(texts[i], comma, quote);
+        const QString& t = texts[i];
+        if (quote) {
+            line += u'"';
+            for (QChar ch : t) {
+                if (ch == u'"') line += u'"';
+                line += ch;
+            }
+            line += u'"';
+            continue;
+        }
+        const qsizetype start = line.size();
+        line += t;
+        if (comma) continue;
+        // The copy in the line is changed, never the field's text.
+        for (qsizetype k = start; k < line.size(); ++k) {
+            const QChar ch = line.at(k);
+            if (ch == u'\t' || ch == u'\r' || ch == u'\n') line[k] = u' ';
+        }
     }
     return line;
 }
