@@ -26,6 +26,10 @@ using sheets::sqlInt;
 
 db::Value textOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(t); }
 db::Value amountOrNull(const QString& t) { return t.isEmpty() ? db::Value() : db::Value(TextToNumber(t)); }
+db::Value supplierCodeOrNull(const QString& t) {
+    const QString code = t.trimmed();
+    return code.isEmpty() ? db::Value() : db::Value(int64_t(text::toIntDef(code, 0)));
+}
 
 // The sheet tables closed for statements that change them; reopen() opens them again on their rows, parents
 // first, and a failure that skips it does so as far as they open.
@@ -122,9 +126,7 @@ void writeSinglePick(TDM2& dm, int level, const db::Dataset& line) {
                  {"NAME03", textOrNull(gPickedRemarks)},
                  {"TAN", textOrNull(gPickedUnit)},
                  {"S_NAME", textOrNull(gPickedSupplierName)},
-                 {"S_CD", gPickedSupplierCode.trimmed().isEmpty()
-                              ? db::Value()
-                              : db::Value(int64_t(text::toIntDef(gPickedSupplierCode.trimmed(), 0)))},
+                 {"S_CD", supplierCodeOrNull(gPickedSupplierCode)},
                  {"KIN_02", amountOrNull(gPickedPrice)},
                  {"KIN_01", amountOrNull(gPickedCost)}});
         }
