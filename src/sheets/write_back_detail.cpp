@@ -114,7 +114,6 @@ void writeBackDetail(TDM2& dm) {
     screen.stepColumn(kDetail);
     const ParentKeys keys = parentKeysOf(summary, breakdown);
     const QString L = sqlInt(keys.large), M = sqlInt(keys.middle);
-    const QString ownLines = ownLinesOf(keys);
     const int recNo = detail.recNo();
     db::Query& q = *dm.IBQ_touroku2;
 
@@ -123,7 +122,7 @@ void writeBackDetail(TDM2& dm) {
         if (!hasRows(*dm.IBQ_CHK, kDetailHasContent)) {
             runSql(q, "UPDATE M_2W set KAMOKU=null WHERE L_kubun=" + L + " AND M_KUBUN=" + M +
                           " AND S_kubun=0 and KAMOKU>998");
-            runSql(q, "delete from M_2W " + ownLines);
+            runSql(q, ownLinesDeletedSql(keys));
             commitOn(q);
             scope.commit();
             screen.setGridVisible(kDetail, true);
