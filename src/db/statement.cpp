@@ -10,20 +10,24 @@
 
 namespace db {
 
-EngineCalls engineCalls() { return detail::gEngineCalls; }
+EngineCalls engineCalls() {
+    const auto read = [](const std::atomic<int64_t>& c) { return c.load(std::memory_order_relaxed); };
+    const detail::EngineCounters& c = detail::gEngineCalls;
+    return {read(c.prepares), read(c.executes), read(c.fetches), read(c.commits)};
+}
 
 }  // namespace db
 
 namespace db::detail {
 
-EngineCalls gEngineCalls;
+EngineCounters gEngineCalls;
 
 namespace {
-uint64_t gDataGeneration = 0;
+std::atomic<uint64_t> gDataGeneration{0};
 }  // namespace
 
-uint64_t dataGeneration() { return gDataGeneration; }
-void dataMayHaveChanged() { ++gDataGeneration; }
+uint64_t dataGeneration() { return gDataGeneration.load(std::memory_order_relaxed); }
+void dataMayHaveChanged() { gDataGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 namespace {
 
@@ -190,7 +194,7 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
     Sqlda& out = impl_->out;
     out.resize(1);
     const unsigned short length = fb::length16(sql, "Statement text", text);
-    ++gEngineCalls.prepares;
+    countCall(gEngineCalls.prepares);
     isc_dsql_prepare(&st, tr, &handle_, length, sql.constData(), fb::kDialect, out.get());
     if (st.failed()) {
         Error e = fb::errorOn(owner_, st, text);
@@ -380,7 +384,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     }
 
     XSQLDA* out = impl_->out.get();
-    ++gEngineCalls.executes;
+    countCall(gEngineCalls.executes);
     if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged();
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
@@ -403,7 +407,7 @@ bool Statement::fetch(std::vector<BindValue>& row) {
         singletonReady_ = false;
     } else {
         if (!cursorOpen_) return false;
-        ++gEngineCalls.fetches;
+        countCall(gEngineCalls.fetches);
         ISC_STATUS rc = isc_dsql_fetch(&st, &handle_, fb::kDialect, out);
         if (rc == 100) {
             closeCursor();

@@ -29,7 +29,8 @@ std::string transactionBlock(const QStringList& params) {
         {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
-    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    // One per thread: a shared expression is documented as reentrant only.
+    static thread_local const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
     std::string tpb;
     bool access = false;
     for (const QString& line : params) {
@@ -104,7 +105,7 @@ void Transaction::setActive(bool on) {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
-    ++detail::gEngineCalls.commits;
+    detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged();
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
@@ -132,7 +133,7 @@ void Transaction::commitAndContinue() {
     for (Dataset* ds : datasets_)
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
-    ++detail::gEngineCalls.commits;
+    detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged();
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
@@ -170,7 +171,7 @@ void Transaction::commitRetaining() {
     raisePendingFailure();
     if (!active()) return;
     fb::Status st;
-    ++detail::gEngineCalls.commits;
+    detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged();
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
@@ -192,7 +193,7 @@ void Transaction::executeImmediate(const QString& sql) {
     ensureActive();
     QByteArray text = sql.toUtf8();
     fb::Status st;
-    ++detail::gEngineCalls.executes;
+    detail::countCall(detail::gEngineCalls.executes);
     detail::dataMayHaveChanged();
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);

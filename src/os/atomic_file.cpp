@@ -1,9 +1,11 @@
 #include "os/atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,37 @@
 #include <QFileInfo>
 
 namespace os {
+namespace {
+
+// umask() is read only by setting it, and a file another thread creates in between would get the
+// permissions of the mask set meanwhile: it is read once before main (one thread), and afterwards from
+// /proc, which tells the mask without changing it.
+mode_t umaskByChanging() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+const mode_t kUmaskAtStart = umaskByChanging();
+
+mode_t currentUmask() {
+    FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f) return kUmaskAtStart;
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    return found ? static_cast<mode_t>(mask) : kUmaskAtStart;
+}
+
+// strerror's text; strerror itself may share one buffer between threads. The GNU strerror_r returns the
+// text, in buf or in the library.
+std::string errorText(int err) {
+    char buf[256] = {};
+    return strerror_r(err, buf, sizeof buf);
+}
+
+}  // namespace
 
 bool replaceFile(const QString& finished, const QString& target) {
     const QByteArray from = QFile::encodeName(finished);
@@ -22,9 +55,7 @@ bool replaceFile(const QString& finished, const QString& target) {
 mode_t replacementMode(const QString& target) {
     struct stat st;
     if (::stat(QFile::encodeName(target).constData(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
 }
 
 AtomicFile::AtomicFile(const QString& target, std::optional<mode_t> mode)
@@ -74,7 +105,7 @@ void AtomicFile::commit() {
 }
 
 void AtomicFile::fail(int err) {
-    throw std::runtime_error("Cannot write \"" + target_.toStdString() + "\": " + std::strerror(err));
+    throw std::runtime_error("Cannot write \"" + target_.toStdString() + "\": " + errorText(err));
 }
 
 }  // namespace os

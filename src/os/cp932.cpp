@@ -1,15 +1,16 @@
 #include "os/cp932.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
 #include <stdexcept>
-#include <vector>
 
 namespace text {
 namespace {
 
-// One converter per direction; the program runs on one thread.
+// One converter per direction and thread: a conversion descriptor keeps its state between calls, so two
+// threads never share one.
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -26,11 +27,11 @@ class Converter {
 };
 
 Converter& encoder() {
-    static Converter c("CP932", "UTF-16LE");
+    thread_local Converter c("CP932", "UTF-16LE");
     return c;
 }
 Converter& decoder() {
-    static Converter c("UTF-16LE", "CP932");
+    thread_local Converter c("UTF-16LE", "CP932");
     return c;
 }
 
@@ -45,18 +46,19 @@ bool convertChar(const char16_t* s, size_t units, QByteArray& out) {
     return true;
 }
 
-// The codes of the characters of the basic plane met so far (the program runs on one thread): 0 not yet
-// looked up, kNoCode none in CP932, else the byte count above the one or two bytes.
+// The codes of the characters of the basic plane met so far, shared by every thread: 0 not yet looked up,
+// kNoCode none in CP932, else the byte count above the one or two bytes. A code is the same whichever thread
+// looks it up, so two threads meeting a character at once store the same value, and a relaxed load sees
+// either 0 (and looks it up again) or that value.
 constexpr uint32_t kNoCode = 0xffffffff;
-uint32_t& knownCode(char16_t c) {
-    static std::vector<uint32_t> codes(0x10000, 0);
-    return codes[c];
-}
+std::atomic<uint32_t> gKnownCodes[0x10000];  // zero-initialised before any code runs
+static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
 // Encodes one UTF-16 unit sequence (a character); returns false when CP932 has no code for it.
 bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
     if (units != 1) return convertChar(s, units, out);
-    uint32_t& code = knownCode(s[0]);
+    std::atomic<uint32_t>& known = gKnownCodes[s[0]];
+    uint32_t code = known.load(std::memory_order_relaxed);
     if (code == 0) {
         QByteArray bytes;
         if (!convertChar(s, 1, bytes)) {
@@ -68,6 +70,7 @@ bool encodeChar(const char16_t* s, size_t units, QByteArray& out) {
             out.append(bytes);  // not kept: only one- and two-byte codes are
             return true;
         }
+        known.store(code, std::memory_order_relaxed);
     }
     if (code == kNoCode) return false;
     out.append(char(code >> 8 & 0xff));

@@ -35,7 +35,8 @@ QString findEntry(const QString& dir, const QString& name) {
 }  // namespace
 
 bool Path::isServerName(const QString& name, QString* server, QString* path) {
-    static const QRegularExpression re(
+    // One per thread: a shared expression is documented as reentrant only.
+    static thread_local const QRegularExpression re(
         QStringLiteral("^([A-Za-z0-9][A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(/[A-Za-z0-9_-]+)?:"));
     const QRegularExpressionMatch m = re.match(name);
     if (!m.hasMatch()) return false;
