@@ -227,12 +227,13 @@ MixedTexts mixedTexts() {
 }
 
 TEST(Cp932Threads, ThreadsMeetingTheSameCharactersAtOnceGiveTheSingleThreadResults) {
-    const auto [texts, fitting] = mixedTexts();
+    const MixedTexts mixed = mixedTexts();
+    const std::vector<QString>& texts = mixed.texts;
     std::vector<Made> expected;
     std::vector<QByteArray> toDecode;
     for (size_t i = 0; i < texts.size(); ++i) {
         expected.push_back(expectedFor(texts[i]));
-        toDecode.push_back(expectedFor(fitting[i]).encoded);
+        toDecode.push_back(expectedFor(mixed.fitting[i]).encoded);
         expected.back().decoded = systemText(toDecode.back());
     }
 
