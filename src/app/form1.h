@@ -29,6 +29,11 @@
 #include "ui/panel.h"
 #include "ui/status_bar.h"
 
+namespace store {
+struct WorkingLines;
+class LocalCopy;
+}  // namespace store
+
 // The estimate editor, the program's main window. The frame (connections, key rows, pages, status bar) is
 // declared here; each subsystem adds its controls and handlers through its fragment below and defines them
 // in its own folder.

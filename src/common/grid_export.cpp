@@ -35,25 +35,35 @@ class ControlsDisabled {
 
 }  // namespace
 
+namespace {
+constexpr qsizetype kBlock = 1 << 16;
+}  // namespace
+
+TextLinesFile::TextLinesFile(const QString& fileName)
+    : out_(os::Path::resolve(fileName)), comma_(gExportComma == 1), quote_(gExportQuote == 1) {
+    pending_.reserve(kBlock + 1024);
+}
+
+void TextLinesFile::add(const QStringList& texts) {
+    pending_ += text::Cp932::encode(exportLine(texts, comma_, quote_));
+    pending_ += "\r\n";
+    if (pending_.size() >= kBlock) {
+        out_.write(pending_);
+        pending_.resize(0);
+    }
+}
+
+void TextLinesFile::commit() {
+    out_.write(pending_);
+    pending_.resize(0);
+    out_.commit();
+}
+
 void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
     db::Dataset* dataset = grid.dataset();
     if (!dataset) return;
-    os::AtomicFile out(os::Path::resolve(fileName));
-    const bool comma = gExportComma == 1;
-    const bool quote = gExportQuote == 1;
+    TextLinesFile out(fileName);
     const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
-    // The lines are gathered and written in blocks, not one write per line.
-    constexpr qsizetype kBlock = 1 << 16;
-    QByteArray pending;
-    pending.reserve(kBlock + 1024);
-    auto write = [&](const QStringList& texts) {
-        pending += text::Cp932::encode(exportLine(texts, comma, quote));
-        pending += "\r\n";
-        if (pending.size() >= kBlock) {
-            out.write(pending);
-            pending.resize(0);
-        }
-    };
     {
         ControlsDisabled frozen(*dataset);
         // Looked up at the first record; the fields stay those of the open dataset while it is walked.
@@ -66,17 +76,16 @@ void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
             if (gExportHeader == 1) {
                 gExportHeader = 0;
                 for (ui::GridColumn* c : columns) texts << c->titleCaption();
-                write(texts);
+                out.add(texts);
                 continue;
             }
             if (fields.empty())
                 for (ui::GridColumn* c : columns) fields.push_back(&dataset->fieldByName(c->fieldName()));
             for (const db::Field* f : fields) texts << f->displayText();
-            write(texts);
+            out.add(texts);
             dataset->next();
         }
     }
-    out.write(pending);
     out.commit();
 }
 

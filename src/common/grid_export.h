@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include "os/atomic_file.h"
 
 namespace ui {
 class DbGrid;
@@ -11,6 +15,21 @@ class DbGrid;
 // file is replaced whole; one that cannot be written throws before the dataset is touched, or leaves the old
 // file when the failure comes later. The dataset is left at its end.
 void ExportGridToText(const QString& fileName, ui::DbGrid& grid);
+
+// Lines of texts written as the grid export writes them: the fields of a line joined as gExportComma and
+// gExportQuote say (read when the writer is made), CP932 with CR LF, gathered and written in blocks. The
+// file is replaced whole at commit(); without it the old file stays.
+class TextLinesFile {
+  public:
+    explicit TextLinesFile(const QString& fileName);
+    void add(const QStringList& texts);
+    void commit();
+
+  private:
+    os::AtomicFile out_;
+    bool comma_, quote_;
+    QByteArray pending_;
+};
 
 // Posts the current record and selects the next column, skipping read-only ones while skipReadOnly is not 0
 // (the last column is taken as it is); from the last column it selects column 0. A failed post propagates,

@@ -8,28 +8,28 @@ void SB03Click(ui::Component* sender);
 // What follows the entry of the register: the subtotal groups, the lines file, the checks and the
 // overwrite-or-new choice, then the store.
 void registerBody();
-// The hidden grids of the two registration files, and their sources (created with the menu bar).
-ui::DbGrid *DBG_w = nullptr, *DBGrid_FB2 = nullptr;
-db::DataSource *DS_CHK = nullptr, *DS_FB2 = nullptr;
+// The hidden grid of "..\LOCAL\MITU.CSV" and its source (created with the menu bar).
+ui::DbGrid* DBGrid_FB2 = nullptr;
+db::DataSource* DS_FB2 = nullptr;
 void buildRegister();
 // Writes the query's rows as a registration file: TAB, no quotes, no title line.
 void exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file);
 // "..\local\" + the number's digits + ".CSV": every working line with the cover's number first.
-void writeLinesFile();
+void writeLinesFile(const store::WorkingLines& lines);
 // The lock, the question and the status of an overwrite; false (after the notice) when it must not run.
 bool overwriteAllowed(int number);
 // Stores header and lines as one new version (a new number when overwriteNumber is 0), then on success
 // the cover's number and lock, the cover text file, "登録しました。", the result globals, the local copy
 // and the purge. A failure is shown once and leaves the stored version, the cover and gRegisterFailed 1.
-void storeRegistration(int overwriteNumber, double coverDate);
-// The shared part of the store, in one atomic write; returns the number stored under.
-int writeSharedVersion(int overwriteNumber, double coverDate);
+void storeRegistration(int overwriteNumber, double coverDate, const store::WorkingLines& lines);
+// The shared part of the store, in one atomic write, with the local copy's lines written meanwhile;
+// returns the number stored under.
+int writeSharedVersion(int overwriteNumber, double coverDate, const store::WorkingLines& lines,
+                       store::LocalCopy& copy);
 // The header row of the number as the cover shows it now, locked.
 std::vector<cover::RecordValue> headerValues(int number, double coverDate);
 // "..\local\TENSOU_H.DFM", the cover's short text block, for other programs.
 void writeCoverTextFile();
-// The local header and all working lines under the number, replacing what the number held, at once.
-void writeLocalCopy(int number, double coverDate);
 // Removes from the shared lines every line deleted 365 days or more ago, of any estimate.
 void purgeOldVersions();
 // Shift+F1 ("復 旧", on the cover): SBS_01 puts back the live local copy of the number into M_2W.

@@ -6,6 +6,7 @@
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
+#include "db/field.h"
 #include "db/query.h"
 #include "exchange/transfer_file.h"
 #include "os/date_time.h"
@@ -16,6 +17,7 @@
 #include "store/register_choice.h"
 #include "store/store_globals.h"
 #include "store/subtotals.h"
+#include "store/working_lines.h"
 #include "ui/screen.h"
 
 namespace {
@@ -25,8 +27,6 @@ bool qznEdition() { return gProgramKey.contains(QLatin1String("QZN")); }
 }  // namespace
 
 void TForm1::buildRegister() {
-    DS_CHK = hold<db::DataSource>(QStringLiteral("DS_CHK"));
-    DBG_w = new ui::DbGrid(TabSheet10, QStringLiteral("DBG_w"));
     DS_FB2 = hold<db::DataSource>(QStringLiteral("DS_FB2"));
     DBGrid_FB2 = new ui::DbGrid(TabSheet10, QStringLiteral("DBGrid_FB2"));
 }
@@ -49,29 +49,48 @@ void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSour
     source.setDataset(nullptr);
 }
 
-void TForm1::writeLinesFile() {
-    db::Query& q = *DM2->IBQ_CHK;
-    q.close();
-    q.sql().clear();
-    q.sql().add(QStringLiteral("select cast(:M_NO as varchar(40)) as M_NO,L_KUBUN,M_KUBUN,S_KUBUN,BL_KUBUN,"
-                               "BM_KUBUN,BS_KUBUN,NAME01,NAME02,NAME03,B_CD,TAN,"));
-    q.sql().add(QStringLiteral("J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,G_MODE,KAMOKU,S_CD,CNT,KU_S_KETA,KU_TAX"));
-    q.sql().add(QStringLiteral("from M_2W order by L_KUBUN,M_KUBUN,CNT"));
-    q.paramByName(QStringLiteral("M_NO")).setString(E_MITU_NO->text().left(40));
-    q.open();
+void TForm1::writeLinesFile(const store::WorkingLines& lines) {
+    static const char* const columns[] = {"L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN", "BM_KUBUN", "BS_KUBUN",
+                                          "NAME01",  "NAME02",  "NAME03",  "B_CD",     "TAN",      "J_KAZU",
+                                          "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",   "KIN_04",   "G_MODE",
+                                          "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
+    std::vector<int> at;
+    for (const char* name : columns) at.push_back(lines.column(name));
+    // By L_KUBUN, M_KUBUN and CNT; lines that tie on all three keep their order in the table.
+    std::vector<int> order(lines.rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    const int keys[] = {lines.column("L_KUBUN"), lines.column("M_KUBUN"), lines.column("CNT")};
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (int k : keys)
+            if (const int c = store::compareValues(lines.rows[size_t(a)][size_t(k)], lines.rows[size_t(b)][size_t(k)]))
+                return c < 0;
+        return false;
+    });
+    // Both registration files are the shape the lines-file import reads: TAB, no quotes, no title line.
+    gExportHeader = 0;
+    gExportComma = 0;
+    gExportQuote = 2;
     try {
-        exportRegistrationFile(q, *DBG_w, *DS_CHK, QStringLiteral("..\\local\\") +
-                                                       exchange::numberDigits(E_MITU_NO->text()) +
-                                                       QStringLiteral(".CSV"));
+        TextLinesFile out(QStringLiteral("..\\local\\") + exchange::numberDigits(E_MITU_NO->text()) +
+                          QStringLiteral(".CSV"));
+        QStringList texts;
+        const QString number = E_MITU_NO->text().left(40);
+        for (int i : order) {
+            texts.clear();
+            texts << number;
+            for (int k : at) texts << db::valueToString(lines.rows[size_t(i)][size_t(k)]);
+            out.add(texts);
+        }
+        out.commit();
     } catch (const std::exception&) {
         // Nothing in the program reads this file: one that cannot be written leaves the registration as it is.
     }
-    q.close();
 }
 
 void TForm1::registerBody() {
-    store::recomputeSubtotals(*DM2->IBQ_touroku2);
-    writeLinesFile();
+    store::WorkingLines lines = store::readWorkingLines(*DM2->IBQ_CHK);
+    store::recomputeSubtotals(*DM2->IBQ_touroku2, lines);
+    writeLinesFile(lines);
 
     // The cover edit left runs its exit handler, so the texts read below are the fitted ones.
     ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
@@ -111,7 +130,7 @@ void TForm1::registerBody() {
     const bool fresh = shown == 0 || gRegisterChoice == 2;
     if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return;
     if (!fresh) focusYearField(false);
-    storeRegistration(fresh ? 0 : shown, coverDate);
+    storeRegistration(fresh ? 0 : shown, coverDate, lines);
 }
 
 bool TForm1::overwriteAllowed(int number) {

@@ -3,8 +3,15 @@
 // versions.
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <iterator>
+#include <set>
 #include <vector>
+
+#include <QScopeGuard>
 
 #include "app/form1.h"
 #include "app/globals.h"
@@ -14,6 +21,7 @@
 #include "cover/cover_amounts.h"
 #include "cover/cover_globals.h"
 #include "cover/cover_record.h"
+#include "db/field.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "exchange/cover_text_block.h"
@@ -25,7 +33,9 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "store/line_progress.h"
+#include "store/local_copy.h"
 #include "store/store_globals.h"
+#include "store/working_lines.h"
 #include "ui/error_text.h"
 
 namespace {
@@ -59,47 +69,192 @@ void rebuildStoredLines(db::Query& local) {
     scope.commit();
 }
 
-// Ascending, a null before every value; whole numbers exactly, other numbers and dates by value, texts
-// by their characters.
-int compareKeys(const db::Value& a, const db::Value& b) {
-    if (db::isNullValue(a) || db::isNullValue(b)) return int(!db::isNullValue(a)) - int(!db::isNullValue(b));
-    auto order = [](const auto& x, const auto& y) { return x < y ? -1 : y < x ? 1 : 0; };
-    const auto* x = std::get_if<int64_t>(&a);
-    const auto* y = std::get_if<int64_t>(&b);
-    if (x && y) return order(*x, *y);
-    const auto* s = std::get_if<QString>(&a);
-    const auto* t = std::get_if<QString>(&b);
-    if (s || t) return order(db::valueToString(a), db::valueToString(b));
-    auto number = [](const db::Value& v) {
-        if (const auto* d = std::get_if<text::DateTime>(&v)) return d->value();
-        if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-        return std::get<double>(v);
-    };
-    return order(number(a), number(b));
-}
+// A stored line: G_MODE's group number, the copied columns, then the working line's own CNT (which gives
+// the order; the stored CNT is the line's place in it).
+using LineValues = std::vector<db::Value>;
+constexpr size_t kCopied = std::size(kLineColumns);
 
-// The rows of the dataset (all fetched) in the order the lines are stored: CNT, BL_kubun, BM_kubun,
-// L_KUBUN, M_KUBUN; rows that tie on all five keep the order they were read in.
-std::vector<int> storeOrder(db::Dataset& rows) {
-    static const char* const keyNames[] = {"CNT", "BL_kubun", "BM_kubun", "L_KUBUN", "M_KUBUN"};
-    rows.fetchTo(INT32_MAX);
-    const int count = rows.recordCount();
-    std::vector<const db::Field*> fields;
-    for (const char* name : keyNames) fields.push_back(&rows.fieldByName(QString::fromLatin1(name)));
-    std::vector<std::array<db::Value, 5>> keys(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const db::Dataset::ReadRow row(rows, i + 1);
-        for (size_t k = 0; k < fields.size(); ++k) keys[size_t(i)][k] = fields[k]->value();
-    }
-    std::vector<int> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (size_t k = 0; k < fields.size(); ++k)
-            if (const int c = compareKeys(keys[size_t(a)][k], keys[size_t(b)][k])) return c < 0;
+// The stored order: CNT, BL_kubun, BM_kubun, L_KUBUN, M_KUBUN; lines that tie on all five keep the order
+// they come in.
+const char* const kOrderColumns[] = {"CNT", "BL_kubun", "BM_kubun", "L_KUBUN", "M_KUBUN"};
+
+void sortForStore(std::vector<LineValues>& lines) {
+    static const auto at = [] {
+        std::array<size_t, 5> out{};
+        for (size_t k = 1; k < out.size(); ++k)
+            out[k] = 1 + size_t(std::find_if(std::begin(kLineColumns), std::end(kLineColumns),
+                                             [&](const char* c) { return qstricmp(c, kOrderColumns[k]) == 0; }) -
+                                std::begin(kLineColumns));
+        out[0] = 1 + kCopied;
+        return out;
+    }();
+    std::stable_sort(lines.begin(), lines.end(), [](const LineValues& a, const LineValues& b) {
+        for (size_t k : at)
+            if (const int c = store::compareValues(a[k], b[k])) return c < 0;
         return false;
     });
-    return order;
 }
+
+LineValues lineValues(const db::Value& mode, const std::vector<const db::Value*>& copied, const db::Value& cnt) {
+    LineValues v;
+    v.reserve(kCopied + 2);
+    v.push_back(int64_t(text::toIntDef(db::valueToString(mode), 0)));
+    for (const db::Value* c : copied) v.push_back(*c);
+    v.push_back(cnt);
+    return v;
+}
+
+// The lines M_2X is rebuilt with, taken from the working lines as they stand in memory, in the order the
+// rebuild puts them in (summary, breakdown, detail lines, each in the table's order), then sorted for the
+// store.
+std::vector<LineValues> storedLines(const store::WorkingLines& working) {
+    const int l = working.column("L_KUBUN"), m = working.column("M_KUBUN"), s = working.column("S_KUBUN");
+    std::vector<int> at;
+    for (const char* name : kLineColumns) at.push_back(working.column(name));
+    const int mode = working.column("G_MODE"), cnt = working.column("CNT");
+    std::set<double> summaries;
+    std::set<std::pair<double, double>> breakdowns;
+    std::vector<int> taken[3];
+    auto levelOf = [&](const std::vector<db::Value>& r) {
+        const std::optional<double> lv = store::numberOf(r[size_t(l)]), mv = store::numberOf(r[size_t(m)]),
+                                    sv = store::numberOf(r[size_t(s)]);
+        if (!lv || !mv || !sv || *lv <= 0) return -1;
+        if (*mv == 0 && *sv == 0) return 0;
+        if (*mv > 0 && *sv == 0) return 1;
+        if (*mv > 0 && *sv > 0) return 2;
+        return -1;
+    };
+    for (size_t i = 0; i < working.rows.size(); ++i) {
+        const int level = levelOf(working.rows[i]);
+        if (level == 0) summaries.insert(*store::numberOf(working.rows[i][size_t(l)]));
+        if (level >= 0) taken[level].push_back(int(i));
+    }
+    std::vector<int> rows = taken[0];
+    for (int i : taken[1]) {
+        const auto& r = working.rows[size_t(i)];
+        if (!summaries.count(*store::numberOf(r[size_t(l)]))) continue;
+        rows.push_back(i);
+        breakdowns.insert({*store::numberOf(r[size_t(l)]), *store::numberOf(r[size_t(m)])});
+    }
+    for (int i : taken[2]) {
+        const auto& r = working.rows[size_t(i)];
+        if (breakdowns.count({*store::numberOf(r[size_t(l)]), *store::numberOf(r[size_t(m)])})) rows.push_back(i);
+    }
+    std::vector<LineValues> out;
+    out.reserve(rows.size());
+    std::vector<const db::Value*> copied(kCopied);
+    for (int i : rows) {
+        const auto& r = working.rows[size_t(i)];
+        for (size_t k = 0; k < kCopied; ++k) copied[k] = &r[size_t(at[k])];
+        out.push_back(lineValues(r[size_t(mode)], copied, r[size_t(cnt)]));
+    }
+    sortForStore(out);
+    return out;
+}
+
+// The same from the rows of M_2X in the dataset, in their order there, sorted for the store.
+std::vector<LineValues> storedLines(db::Dataset& rows) {
+    rows.fetchTo(INT32_MAX);
+    std::vector<const db::Field*> fields;
+    for (const char* name : kLineColumns) fields.push_back(&rows.fieldByName(QString::fromLatin1(name)));
+    const db::Field& mode = rows.fieldByName(QStringLiteral("G_MODE"));
+    const db::Field& cnt = rows.fieldByName(QStringLiteral("CNT"));
+    std::vector<LineValues> out;
+    out.reserve(size_t(rows.recordCount()));
+    std::vector<db::Value> values(kCopied);
+    std::vector<const db::Value*> copied(kCopied);
+    for (int i = 1; i <= rows.recordCount(); ++i) {
+        const db::Dataset::ReadRow row(rows, i);
+        for (size_t k = 0; k < kCopied; ++k) {
+            values[k] = fields[k]->value();
+            copied[k] = &values[k];
+        }
+        out.push_back(lineValues(mode.value(), copied, cnt.value()));
+    }
+    sortForStore(out);
+    return out;
+}
+
+// Whether two sets of lines, each sorted for the store, hold the same lines.
+bool sameLines(const std::vector<LineValues>& a, const std::vector<LineValues>& b) {
+    if (a.size() != b.size()) return false;
+    auto compare = [](const LineValues& x, const LineValues& y) {
+        for (size_t k = 0; k < x.size(); ++k)
+            if (const int c = store::compareValues(x[k], y[k])) return c;
+        return 0;
+    };
+    auto same = [&](const LineValues& x, const LineValues& y) { return compare(x, y) == 0; };
+    if (std::equal(a.begin(), a.end(), b.begin(), same)) return true;
+    // Lines that tie on the store order may come in another order.
+    auto less = [&](const LineValues& x, const LineValues& y) { return compare(x, y) < 0; };
+    std::vector<LineValues> x = a, y = b;
+    std::sort(x.begin(), x.end(), less);
+    std::sort(y.begin(), y.end(), less);
+    return std::equal(x.begin(), x.end(), y.begin(), same);
+}
+
+// Tells the thread storing the lines whether to commit them, once; later answers are ignored.
+class CommitDecision {
+  public:
+    std::future<bool> future() { return promise_.get_future(); }
+    void tell(bool commit) {
+        if (told_) return;
+        told_ = true;
+        promise_.set_value(commit);
+    }
+
+  private:
+    std::promise<bool> promise_;
+    bool told_ = false;
+};
+
+// The header and the older versions' stamp of one registration, on the shared transaction in an atomic
+// scope, and the insert of its lines prepared.
+class SharedVersion {
+  public:
+    SharedVersion(db::Query& q, int number, bool replaceHeader, const std::vector<cover::RecordValue>& header)
+        : q_(q), scope_(*q.transaction()) {
+        if (replaceHeader) run(q, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + QString::number(number));
+        cover::insertRecord(q, QStringLiteral("DAT_MITUMORI_H"), header);
+        q.close();
+        q.sql().setText(QStringLiteral("UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04 where M_NO=") +
+                        QString::number(number));
+        q.paramByName(QStringLiteral("E_DATE04")).setDate(text::DateTime::today());
+        q.execSQL();
+
+        QStringList columns{QStringLiteral("M_NO"), QStringLiteral("PC_NAME"), QStringLiteral("G_MODE")};
+        for (const char* name : kLineColumns) columns << QString::fromLatin1(name);
+        columns << QStringLiteral("CNT");
+        q.close();
+        q.sql().setText(QStringLiteral("INSERT INTO DAT_MITUMORI_M (") + columns.join(u',') +
+                        QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + u')');
+        q.paramByName(QStringLiteral("M_NO")).setInteger(number);
+        q.paramByName(QStringLiteral("PC_NAME")).setString(gPcName);
+        for (qsizetype k = 2; k < columns.size(); ++k) params_.push_back(&q.paramByName(columns[k]));
+    }
+
+    // Inserts the lines in their order, CNT 1..n; `done` counts the lines inserted. Touches only this
+    // registration's query, so it may run on a thread of its own while the caller waits to commit.
+    void insert(const std::vector<LineValues>& lines, std::atomic<int>& done) {
+        int k = 0;
+        for (const LineValues& line : lines) {
+            for (size_t i = 0; i + 1 < line.size(); ++i) params_[i]->setValue(line[i]);
+            params_.back()->setInteger(++k);
+            q_.execSQL();
+            done.store(k, std::memory_order_relaxed);
+        }
+    }
+
+    void commit() {
+        scope_.commit();
+        q_.close();
+    }
+
+  private:
+    db::Query& q_;
+    db::AtomicScope scope_;
+    std::vector<db::Param*> params_;  // G_MODE, the copied columns, CNT
+};
 
 }  // namespace
 
@@ -108,10 +263,9 @@ std::vector<cover::RecordValue> TForm1::headerValues(int number, double coverDat
     std::vector<cover::RecordValue> values = coverRecordValues(TextToNumber(E_ZEI_RITU->text()));
     values.front().value = int64_t(number);
     if (const std::optional<int> rounding = cover::taxRoundingOf(ComboBox3->text())) gTaxRounding = *rounding;
-    values.push_back({QStringLiteral("CD_SITEN"), E_KU_NAME11->text().isEmpty()
-                                                      ? db::Value{}
-                                                      : db::Value{int64_t(text::toIntDef(E_KUBUN11->text(), 0))},
-                      E_KUBUN11});
+    db::Value branch;
+    if (!E_KU_NAME11->text().isEmpty()) branch = int64_t(text::toIntDef(E_KUBUN11->text(), 0));
+    values.push_back({QStringLiteral("CD_SITEN"), branch, E_KUBUN11});
     values.push_back({QStringLiteral("KU_TAX_K"), int64_t(gTaxRounding)});
     values.push_back({QStringLiteral("E_DATE02"), text::DateTime::now()});
     values.push_back({QStringLiteral("E_DATE03"), cover::dayValue(text::DateTime(coverDate))});
@@ -120,27 +274,10 @@ std::vector<cover::RecordValue> TForm1::headerValues(int number, double coverDat
     return values;
 }
 
-int TForm1::writeSharedVersion(int overwriteNumber, double coverDate) {
-    db::Query& local = *DM2->IBQ_touroku2;
-    rebuildStoredLines(local);
-    db::Query& file = *DM2->IBQ_FB2;
-    file.close();
-    file.sql().setText(QStringLiteral("SELECT * FROM M_2X"));
-    file.open();
-    os::setCurrentDir(gCurrentDir);
-    exportRegistrationFile(file, *DBGrid_FB2, *DS_FB2, QStringLiteral("..\\LOCAL\\MITU.CSV"));
-    os::setCurrentDir(gCurrentDir);
-
-    // The rows just written to the file are the lines to store, taken in their stored order.
-    db::Query& lines = file;
-    const store::Frozen frozen(lines);
-    const std::vector<int> order = storeOrder(lines);
-    const int count = static_cast<int>(order.size());
-
+int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const store::WorkingLines& working,
+                               store::LocalCopy& copy) {
+    const std::vector<LineValues> lines = storedLines(working);
     db::Query& q = *DM2->IBQ_touroku;
-    // Header, the stamp on the older versions and the new lines are committed together: a failure
-    // anywhere leaves the version stored before live.
-    db::AtomicScope scope(*q.transaction());
     int number = overwriteNumber;
     if (number == 0) {
         q.close();
@@ -148,59 +285,64 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate) {
         q.open();
         number = q.fieldByName(QStringLiteral("M_NO")).wholeNumber();
         q.close();
-    } else {
-        run(q, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + QString::number(number));
     }
-    cover::insertRecord(q, QStringLiteral("DAT_MITUMORI_H"), headerValues(number, coverDate));
-
-    q.close();
-    q.sql().setText(QStringLiteral("UPDATE DAT_MITUMORI_M set E_DATE04=:E_DATE04 where M_NO=") +
-                    QString::number(number));
-    q.paramByName(QStringLiteral("E_DATE04")).setDate(text::DateTime::today());
-    q.execSQL();
-
-    QStringList columns{QStringLiteral("M_NO"), QStringLiteral("G_MODE"), QStringLiteral("CNT"),
-                        QStringLiteral("PC_NAME")};
-    for (const char* name : kLineColumns) columns << QString::fromLatin1(name);
-    q.close();
-    q.sql().setText(QStringLiteral("INSERT INTO DAT_MITUMORI_M (") + columns.join(u',') +
-                    QStringLiteral(") values (:") + columns.join(QStringLiteral(",:")) + u')');
-    std::vector<std::pair<const db::Field*, db::Param*>> copied;
-    for (const char* name : kLineColumns)
-        copied.emplace_back(&lines.fieldByName(QString::fromLatin1(name)),
-                            &q.paramByName(QString::fromLatin1(name)));
-    const db::Field& group = lines.fieldByName(QStringLiteral("G_MODE"));
-    db::Param& groupParam = q.paramByName(QStringLiteral("G_MODE"));
-    db::Param& position = q.paramByName(QStringLiteral("CNT"));
-    q.paramByName(QStringLiteral("M_NO")).setInteger(number);
-    q.paramByName(QStringLiteral("PC_NAME")).setString(gPcName);
-
+    db::Query& file = *DM2->IBQ_FB2;
+    bool asInTheFile = false;
     {
-        store::Progress progress(*ProgressBar1, count);
-        for (int k = 1; k <= count; ++k) {
-            {
-                const db::Dataset::ReadRow row(lines, order[size_t(k - 1)] + 1);
-                for (const auto& [field, param] : copied) param->setValue(field->value());
-                groupParam.setInteger(text::toIntDef(group.asString(), 0));
-            }
-            position.setInteger(k);
-            q.execSQL();
-            progress.at(k);
-        }
+        // Header, the stamp on the older versions and the new lines are committed together: a failure
+        // anywhere leaves the version stored before live.
+        SharedVersion version(q, number, overwriteNumber != 0, headerValues(number, coverDate));
+        store::Progress progress(*ProgressBar1, int(lines.size()));
+        std::atomic<int> done{0};
+        // The lines go in on a thread of their own while this one writes M_2X, "..\LOCAL\MITU.CSV" and the
+        // local copy's lines; each side has its own connection. The future waits for the thread however
+        // this block is left.
+        CommitDecision decision;
+        std::future<bool> decided = decision.future();
+        std::future<void> inserting = std::async(std::launch::async, [&] {
+            version.insert(lines, done);
+            if (decided.get()) version.commit();
+        });
+        // Leaving early tells the thread not to commit, before the future waits for it.
+        const auto undecided = qScopeGuard([&] { decision.tell(false); });
+        rebuildStoredLines(*DM2->IBQ_touroku2);
+        file.close();
+        file.sql().setText(QStringLiteral("SELECT * FROM M_2X"));
+        file.open();
+        os::setCurrentDir(gCurrentDir);
+        exportRegistrationFile(file, *DBGrid_FB2, *DS_FB2, QStringLiteral("..\\LOCAL\\MITU.CSV"));
+        os::setCurrentDir(gCurrentDir);
+        asInTheFile = sameLines(lines, storedLines(file));
+        decision.tell(asInTheFile);
+        copy.begin(number);
+        while (inserting.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            progress.at(done.load(std::memory_order_relaxed));
+        inserting.get();
+        progress.at(int(lines.size()));
     }
-    lines.close();
-    scope.commit();
-    q.close();
+    if (!asInTheFile) {
+        // The working lines read in memory came out otherwise than M_2X: the lines of M_2X are stored, as
+        // they stand in the file.
+        const std::vector<LineValues> fromFile = storedLines(file);
+        SharedVersion version(q, number, true, headerValues(number, coverDate));
+        store::Progress progress(*ProgressBar1, int(fromFile.size()));
+        std::atomic<int> done{0};
+        version.insert(fromFile, done);
+        version.commit();
+    }
+    file.close();
     return number;
 }
 
-void TForm1::storeRegistration(int overwriteNumber, double coverDate) {
+void TForm1::storeRegistration(int overwriteNumber, double coverDate, const store::WorkingLines& lines) {
+    store::LocalCopy copy(*DM2->IBQ_touroku2);
     int number = 0;
     try {
-        number = writeSharedVersion(overwriteNumber, coverDate);
+        number = writeSharedVersion(overwriteNumber, coverDate, lines, copy);
     } catch (const std::exception& e) {
         DM2->IBQ_FB2->close();
         DM2->IBQ_touroku->close();
+        copy.abandon();
         showMessageBox(0, QStringLiteral(u"見積を登録できませんでした。登録済みの見積はそのままです。\r\n") +
                               ui::errorMessage(e));
         return;
@@ -220,11 +362,11 @@ void TForm1::storeRegistration(int overwriteNumber, double coverDate) {
     TUKI01->setFocus();
     NEN01->setFocus();
 
-    try {
-        writeLocalCopy(number, coverDate);
-    } catch (const std::exception& e) {
+    // The local header is the cover as it stands now.
+    copy.finish(number, headerValues(number, coverDate));
+    if (!copy.failure().isEmpty()) {
         showMessageBox(0, QStringLiteral(u"見積は登録しましたが、この端末の控えを保存できませんでした。\r\n") +
-                              ui::errorMessage(e));
+                              copy.failure());
         return;
     }
     try {
@@ -251,19 +393,52 @@ void TForm1::writeCoverTextFile() {
     os::setCurrentDir(gCurrentDir);
 }
 
-void TForm1::writeLocalCopy(int number, double coverDate) {
-    db::Query& q = *DM2->IBQ_touroku2;
+namespace store {
+
+void LocalCopy::begin(int number) {
     const QString n = QString::number(number);
-    db::AtomicScope scope(*q.transaction());
-    run(q, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + n);
-    cover::insertRecord(q, QStringLiteral("DAT_MITUMORI_H"), headerValues(number, coverDate));
-    run(q, QStringLiteral("delete from DAT_MITUMORI_M where M_NO=") + n);
-    // Lines that carry the number already (an overwrite) are not written again.
-    run(q, QStringLiteral("UPDATE M_2W set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n);
-    run(q, QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W"));
-    scope.commit();
-    q.close();
+    try {
+        scope_.emplace(*q_.transaction());
+        run(q_, QStringLiteral("delete from DAT_MITUMORI_M where M_NO=") + n);
+        // Lines that carry the number already (an overwrite) are not written again.
+        run(q_, QStringLiteral("UPDATE M_2W set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n);
+        run(q_, QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W"));
+        q_.close();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
 }
+
+void LocalCopy::finish(int number, const std::vector<cover::RecordValue>& header) {
+    if (!scope_) return;
+    try {
+        run(q_, QStringLiteral("DELETE FROM DAT_MITUMORI_H where M_NO=") + QString::number(number));
+        cover::insertRecord(q_, QStringLiteral("DAT_MITUMORI_H"), header);
+        scope_->commit();
+        scope_.reset();
+        q_.close();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+}
+
+void LocalCopy::abandon() {
+    if (!scope_) return;
+    try {
+        scope_.reset();
+        q_.close();
+    } catch (const std::exception& e) {
+        // The scope could not be undone, so the working database's transaction was rolled back whole.
+        if (failure_.isEmpty()) failure_ = ui::errorMessage(e);
+    }
+}
+
+void LocalCopy::fail(const std::exception& e) {
+    if (failure_.isEmpty()) failure_ = ui::errorMessage(e);
+    abandon();
+}
+
+}  // namespace store
 
 void TForm1::purgeOldVersions() {
     db::Query& q = *DM2->IBQ_touroku;

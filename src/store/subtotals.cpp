@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
 
+#include "db/field.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/numbers.h"
+#include "store/working_lines.h"
 
 namespace store {
 
@@ -28,12 +31,6 @@ const Level kLevels[] = {
 
 const char* const kParentColumns[] = {"L_KUBUN", "M_KUBUN"};
 
-QString parentList(const Level& level) {
-    QString out;
-    for (int i = 0; i < level.parents; ++i) out += QString::fromLatin1(kParentColumns[i]) + u',';
-    return out;
-}
-
 QString parentCondition(const Level& level) {
     QString out;
     for (int i = 0; i < level.parents; ++i)
@@ -42,34 +39,50 @@ QString parentCondition(const Level& level) {
 }
 
 using Parent = std::vector<std::optional<int64_t>>;
+using Row = std::vector<db::Value>;
 
-Parent parentOf(const db::Query& q, const Level& level) {
-    Parent p;
-    for (int i = 0; i < level.parents; ++i) {
-        const db::Field& f = q.fieldByName(QString::fromLatin1(kParentColumns[i]));
-        p.push_back(f.isNull() ? std::nullopt : std::optional<int64_t>(f.asInteger()));
+// The columns the recomputation reads and writes.
+struct Columns {
+    int cnt, l, m, s, mode, kind, kin03, kin04;
+    explicit Columns(const WorkingLines& w)
+        : cnt(w.column("CNT")), l(w.column("L_KUBUN")), m(w.column("M_KUBUN")), s(w.column("S_KUBUN")),
+          mode(w.column("G_MODE")), kind(w.column("KU_S_KETA")), kin03(w.column("KIN_03")),
+          kin04(w.column("KIN_04")) {}
+    int parent(int i) const { return i == 0 ? l : m; }
+};
+
+// The level's condition as the engine reads it: a null compares as false.
+bool inLevel(const Row& r, int level, const Columns& c) {
+    const std::optional<double> m = numberOf(r[size_t(c.m)]), s = numberOf(r[size_t(c.s)]);
+    if (!m || !s) return false;
+    switch (level) {
+        case 0:
+            return *m == 0 && *s == 0;
+        case 1:
+            return *m > 0 && *s == 0;
+        default:
+            return *m > 0 && *s > 0;
     }
+}
+
+bool isSubtotalRow(const Row& r, const Columns& c) {
+    const std::optional<double> kind = numberOf(r[size_t(c.kind)]);
+    return kind && *kind == -999;
+}
+
+Parent parentOf(const Row& r, const Level& level, const Columns& c) {
+    Parent p;
+    for (int i = 0; i < level.parents; ++i) p.push_back(wholeOf(r[size_t(c.parent(i))]));
     return p;
 }
 
-void bindParent(db::Query& q, const Level& level, const Parent& p) {
-    for (int i = 0; i < level.parents; ++i) {
-        db::Param& param = q.paramByName(QString::fromLatin1(kParentColumns[i]));
-        if (p[i])
-            param.setInteger(*p[i]);
-        else
-            param.clear();
-    }
+// A statement's "X=:X" on a null parameter holds for no line.
+bool bindable(const Parent& p) {
+    return std::all_of(p.begin(), p.end(), [](const std::optional<int64_t>& v) { return v.has_value(); });
 }
 
-bool hasSubtotalRow(db::Query& q, const Level& level) {
-    q.close();
-    q.sql().setText(QStringLiteral("select first 1 CNT from M_2W where KU_S_KETA=-999 and ") +
-                    QString::fromLatin1(level.condition));
-    q.open();
-    const bool found = !q.isEmpty();
-    q.close();
-    return found;
+void bindParent(db::Query& q, const Level& level, const Parent& p) {
+    for (int i = 0; i < level.parents; ++i) q.paramByName(QString::fromLatin1(kParentColumns[i])).setInteger(*p[i]);
 }
 
 // A stretch of consecutive lines of one parent that take one group number: written by one statement over
@@ -80,58 +93,60 @@ struct Run {
     int group;
     int64_t low, high;
     bool changed;
+    size_t first;  // where the stretch starts in the walk
 };
 
 // Group numbers: each line gets the number of the subtotal row below it within its parent.
-void numberGroups(db::Query& q, const Level& level) {
-    const QString condition = QString::fromLatin1(level.condition);
-    q.close();
-    q.sql().setText(QStringLiteral("select CNT,L_KUBUN,M_KUBUN,G_MODE,KU_S_KETA from M_2W where ") + condition +
-                    QStringLiteral(" order by ") + parentList(level) + QStringLiteral("CNT desc"));
-    q.open();
+void numberGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
+                  const Columns& c) {
+    const Level& level = kLevels[levelIndex];
+    // The walk: parent by parent, from the last position up; a line without a position last.
+    std::vector<int> walk = levelRows;
+    std::vector<Parent> parents(lines.rows.size());
+    for (int i : walk) parents[size_t(i)] = parentOf(lines.rows[size_t(i)], level, c);
+    std::stable_sort(walk.begin(), walk.end(), [&](int a, int b) {
+        if (parents[size_t(a)] != parents[size_t(b)]) return parents[size_t(a)] < parents[size_t(b)];
+        return compareValues(lines.rows[size_t(b)][size_t(c.cnt)], lines.rows[size_t(a)][size_t(c.cnt)]) < 0;
+    });
     std::vector<Run> runs;
     // A line whose key (CNT and parent) another line shares is written whatever it holds: the statement
     // that numbered the other one numbered it too.
-    std::set<std::tuple<std::optional<int64_t>, Parent>> seen;
+    std::set<std::tuple<int64_t, Parent>> seen;
     // The summary level has no parent to narrow a statement: there each range is also bounded by the
     // L_KUBUN values of the lines inside it, which lets the level index find them (the same lines).
     std::vector<std::pair<int64_t, int64_t>> summaryLines;  // CNT, L_KUBUN
     bool bounded = level.parents == 0;
-    Parent current;
-    bool first = true;
     int group = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        const Parent parent = parentOf(q, level);
-        if (first || parent != current) group = 0;
-        first = false;
-        current = parent;
-        const db::Field& mode = q.fieldByName(QStringLiteral("G_MODE"));
-        const db::Field& kind = q.fieldByName(QStringLiteral("KU_S_KETA"));
-        if (!kind.isNull() && kind.asInteger() == -999) group = text::toIntDef(mode.asString(), 0);
-        const db::Field& cntField = q.fieldByName(QStringLiteral("CNT"));
-        if (cntField.isNull()) continue;  // a line without a position cannot be singled out
-        const int64_t cnt = cntField.asInteger();
+    for (size_t k = 0; k < walk.size(); ++k) {
+        const Row& r = lines.rows[size_t(walk[k])];
+        const Parent& parent = parents[size_t(walk[k])];
+        if (k == 0 || parent != parents[size_t(walk[k - 1])]) group = 0;
+        const db::Value& mode = r[size_t(c.mode)];
+        if (isSubtotalRow(r, c)) group = text::toIntDef(db::valueToString(mode), 0);
+        const std::optional<int64_t> cnt = wholeOf(r[size_t(c.cnt)]);
+        if (!cnt) continue;  // a line without a position cannot be singled out
         if (bounded) {
-            const db::Field& l = q.fieldByName(QStringLiteral("L_KUBUN"));
-            bounded = !l.isNull();
-            if (bounded) summaryLines.emplace_back(cnt, l.asInteger());
+            const std::optional<int64_t> l = wholeOf(r[size_t(c.l)]);
+            bounded = l.has_value();
+            if (bounded) summaryLines.emplace_back(*cnt, *l);
         }
-        const bool shared = !seen.insert({cnt, parent}).second;
-        const bool changed = shared || mode.isNull() || mode.asFloat() != group;
+        const bool shared = !seen.insert({*cnt, parent}).second;
+        const std::optional<double> held = numberOf(mode);
+        const bool changed = shared || !held || *held != group;
         if (runs.empty() || runs.back().parent != parent || runs.back().group != group)
-            runs.push_back({parent, group, cnt, cnt, false});
+            runs.push_back({parent, group, *cnt, *cnt, false, k});
         Run& run = runs.back();
-        run.low = std::min(run.low, cnt);
-        run.high = std::max(run.high, cnt);
+        run.low = std::min(run.low, *cnt);
+        run.high = std::max(run.high, *cnt);
         run.changed = run.changed || changed;
     }
     q.close();
     q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT>=:LOW and CNT<=:HIGH and ") +
-                    condition + parentCondition(level) +
+                    QString::fromLatin1(level.condition) + parentCondition(level) +
                     (bounded ? QStringLiteral(" and L_KUBUN>=:L_LOW and L_KUBUN<=:L_HIGH") : QString()));
     std::sort(summaryLines.begin(), summaryLines.end());
     for (const Run& r : runs) {
-        if (!r.changed) continue;
+        if (!r.changed || !bindable(r.parent)) continue;
         q.paramByName(QStringLiteral("G_MODE")).setInteger(r.group);
         q.paramByName(QStringLiteral("LOW")).setInteger(r.low);
         q.paramByName(QStringLiteral("HIGH")).setInteger(r.high);
@@ -147,52 +162,85 @@ void numberGroups(db::Query& q, const Level& level) {
             q.paramByName(QStringLiteral("L_HIGH")).setInteger(highest);
         }
         q.execSQL();
+        // The same lines in memory: around the stretch in the walk, the parent's lines with a position in
+        // the range (the walk runs down the positions).
+        auto sameLines = [&](size_t k) {
+            if (parents[size_t(walk[k])] != r.parent) return false;
+            const std::optional<int64_t> cnt = wholeOf(lines.rows[size_t(walk[k])][size_t(c.cnt)]);
+            return cnt && *cnt >= r.low && *cnt <= r.high;
+        };
+        size_t from = r.first;
+        while (from > 0 && sameLines(from - 1)) --from;
+        for (size_t k = from; k < walk.size() && sameLines(k); ++k)
+            lines.rows[size_t(walk[k])][size_t(c.mode)] = double(r.group);
     }
 }
 
 struct GroupSum {
-    Parent parent;
-    double group;
-    double kin03, kin04;
+    double kin03 = 0, kin04 = 0;
 };
 
 // Group sums into the subtotal rows of the same parent and number.
-void sumGroups(db::Query& q, const Level& level) {
-    const QString condition = QString::fromLatin1(level.condition);
-    const QString parents = parentList(level);
-    q.close();
-    q.sql().setText(QStringLiteral("select ") + parents +
-                    QStringLiteral("G_MODE,coalesce(sum(KIN_03),0) as S03,coalesce(sum(KIN_04),0) as S04 "
-                                   "from M_2W where ") +
-                    condition + QStringLiteral(" and G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)") +
-                    QStringLiteral(" group by ") + parents + QStringLiteral("G_MODE"));
-    q.open();
-    std::vector<GroupSum> sums;
-    for (q.first(); !q.eof(); q.next())
-        sums.push_back({parentOf(q, level), q.fieldByName(QStringLiteral("G_MODE")).asFloat(),
-                        q.fieldByName(QStringLiteral("S03")).asFloat(),
-                        q.fieldByName(QStringLiteral("S04")).asFloat()});
-    q.close();
+void sumGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
+               const Columns& c) {
+    const Level& level = kLevels[levelIndex];
+    std::map<std::pair<Parent, double>, GroupSum> sums;
+    for (int i : levelRows) {
+        const Row& r = lines.rows[size_t(i)];
+        const std::optional<double> mode = numberOf(r[size_t(c.mode)]);
+        if (!mode || *mode <= 0) continue;
+        const std::optional<double> kind = numberOf(r[size_t(c.kind)]);
+        if (kind && *kind <= -999) continue;
+        GroupSum& s = sums[{parentOf(r, level, c), *mode}];
+        if (const std::optional<double> v = numberOf(r[size_t(c.kin03)])) s.kin03 += *v;
+        if (const std::optional<double> v = numberOf(r[size_t(c.kin04)])) s.kin04 += *v;
+    }
     if (sums.empty()) return;
+    q.close();
     q.sql().setText(QStringLiteral("update M_2W set KIN_03=:KIN_03,KIN_04=:KIN_04 where KU_S_KETA=-999 and ") +
-                    condition + QStringLiteral(" and G_MODE=:G_MODE") + parentCondition(level));
-    for (const GroupSum& s : sums) {
+                    QString::fromLatin1(level.condition) + QStringLiteral(" and G_MODE=:G_MODE") +
+                    parentCondition(level));
+    std::multimap<std::pair<Parent, double>, int> subtotalRows;
+    for (int i : levelRows) {
+        const Row& r = lines.rows[size_t(i)];
+        const std::optional<double> mode = numberOf(r[size_t(c.mode)]);
+        if (isSubtotalRow(r, c) && mode) subtotalRows.emplace(std::pair(parentOf(r, level, c), *mode), i);
+    }
+    for (const auto& [key, s] : sums) {
+        if (!bindable(key.first)) continue;
         q.paramByName(QStringLiteral("KIN_03")).setFloat(s.kin03);
         q.paramByName(QStringLiteral("KIN_04")).setFloat(s.kin04);
-        q.paramByName(QStringLiteral("G_MODE")).setFloat(s.group);
-        bindParent(q, level, s.parent);
+        q.paramByName(QStringLiteral("G_MODE")).setFloat(key.second);
+        bindParent(q, level, key.first);
         q.execSQL();
+        const auto [from, to] = subtotalRows.equal_range(key);
+        for (auto it = from; it != to; ++it) {
+            Row& line = lines.rows[size_t(it->second)];
+            line[size_t(c.kin03)] = s.kin03;
+            line[size_t(c.kin04)] = s.kin04;
+        }
     }
 }
 
 }  // namespace
 
 void recomputeSubtotals(db::Query& q) {
+    WorkingLines lines = readWorkingLines(q);
+    recomputeSubtotals(q, lines);
+}
+
+void recomputeSubtotals(db::Query& q, WorkingLines& lines) {
+    const Columns c(lines);
     db::AtomicScope scope(*q.transaction());
-    for (const Level& level : kLevels) {
-        if (!hasSubtotalRow(q, level)) continue;
-        numberGroups(q, level);
-        sumGroups(q, level);
+    for (int level = 0; level < 3; ++level) {
+        std::vector<int> levelRows;
+        for (size_t i = 0; i < lines.rows.size(); ++i)
+            if (inLevel(lines.rows[i], level, c)) levelRows.push_back(int(i));
+        if (std::none_of(levelRows.begin(), levelRows.end(),
+                         [&](int i) { return isSubtotalRow(lines.rows[size_t(i)], c); }))
+            continue;
+        numberGroups(q, lines, level, levelRows, c);
+        sumGroups(q, lines, level, levelRows, c);
     }
     q.close();
     scope.commit();

@@ -16,6 +16,9 @@
 #include "store/register_choice.h"
 #include "store/store_globals.h"
 #include "store/subtotals.h"
+#include "store/working_lines.h"
+
+#include <random>
 
 namespace {
 
@@ -200,6 +203,90 @@ TEST_F(Register, SummaryGroupsFollowThePositionsWhateverTheSummaryNumbers) {
     }
 }
 
+TEST_F(Register, TheLinesRecomputedInMemoryEndUpAsTheTable) {
+    // Lines of every level with subtotal rows of whole, repeated, fractional and missing numbers, shared
+    // positions, lines without a position or a parent, and missing or fractional amounts.
+    std::mt19937 random(7);
+    auto pick = [&](std::initializer_list<const char*> values) {
+        return *(values.begin() + std::uniform_int_distribution<size_t>(0, values.size() - 1)(random));
+    };
+    QStringList inserts;
+    for (int i = 0; i < 400; ++i) {
+        const bool subtotal = std::uniform_int_distribution<int>(0, 5)(random) == 0;
+        inserts << QStringLiteral("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,KU_S_KETA,G_MODE,KIN_03,KIN_04) "
+                                  "VALUES (%1,%2,%3,%4,%5,%6,%7,%8)")
+                       .arg(pick({"null", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+                            pick({"null", "1", "2", "3"}), pick({"null", "0", "0", "1", "2"}),
+                            pick({"0", "0", "1", "2", "3"}), subtotal ? "-999" : pick({"null", "0", "1"}),
+                            subtotal ? pick({"null", "0", "1", "2", "2", "3", "1.5"}) : pick({"null", "0", "1", "4"}),
+                            pick({"null", "0.1", "1.25", "100", "0.3"}), pick({"null", "0.2", "7", "0.7"}));
+    }
+    runLocal(inserts);
+    store::WorkingLines lines = store::readWorkingLines(local());
+    store::recomputeSubtotals(local(), lines);
+    store::WorkingLines table = store::readWorkingLines(local());
+    ASSERT_EQ(table.columns, lines.columns);
+    auto sorted = [](std::vector<std::vector<db::Value>> rows) {
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            for (size_t k = 0; k < a.size(); ++k)
+                if (const int c = store::compareValues(a[k], b[k])) return c < 0;
+            return false;
+        });
+        return rows;
+    };
+    const auto inMemory = sorted(lines.rows), stored = sorted(table.rows);
+    ASSERT_EQ(inMemory.size(), stored.size());
+    const int mode = lines.column("G_MODE");
+    int numbered = 0;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        for (size_t k = 0; k < stored[i].size(); ++k)
+            EXPECT_EQ(store::compareValues(inMemory[i][k], stored[i][k]), 0)
+                << lines.columns[qsizetype(k)].toStdString() << " of line " << i;
+        if (store::compareValues(stored[i][size_t(mode)], db::Value{0.0}) > 0) ++numbered;
+    }
+    // The lines did get numbers: the case is not an empty one.
+    EXPECT_GT(numbered, 100);
+}
+
+TEST_F(Register, TheLinesStoredAreThoseOfTheScratchCopy) {
+    // The scratch copy differs from the working lines (here by a trigger): its lines are the ones stored.
+    runLocal({"CREATE TRIGGER SCRATCH_NAMES FOR M_2X ACTIVE BEFORE INSERT AS BEGIN "
+              "NEW.NAME01 = NEW.NAME01 || ' copied'; END"});
+    line(1, 1, 0, 0, "summary", 100, 150);
+    line(1, 1, 1, 0, "breakdown", 10, 11);
+    registerNew();
+    EXPECT_EQ(liveSharedNames(), QStringList({"summary copied", "breakdown copied"}));
+    // Stored once: no other version of the lines.
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M"), "2");
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H"), "1");
+    EXPECT_EQ(gRegisterFailed, 0);
+}
+
+TEST_F(Register, ALocalCopyThatCannotBeWrittenIsToldAfterTheRegistrationStands) {
+    runLocal({"CREATE EXCEPTION COPY_REFUSED 'copy refused'"});
+    for (const char* table : {"DAT_MITUMORI_M", "DAT_MITUMORI_H"}) {
+        SCOPED_TRACE(table);
+        runLocal({"delete from M_2W", QStringLiteral("CREATE TRIGGER REFUSE_COPY FOR %1 ACTIVE BEFORE INSERT AS "
+                                                     "BEGIN EXCEPTION COPY_REFUSED; END")
+                                          .arg(table)});
+        line(1, 1, 0, 0, "summary", 100, 150);
+        form().E_MITU_NO->setText(QString());
+        common::testing::expectMessage(harness().script(), kDateQuestion, 2);
+        common::testing::expectMessage(harness().script(), kStored, 1);
+        common::testing::expectMessage(harness().script(),
+                                       QStringLiteral(u"見積は登録しましたが、この端末の控えを保存できませんでした。"), 1);
+        harness().pressKey(ui::Key::f(3));
+        harness().script().verifyDone();
+        EXPECT_EQ(gRegisterFailed, 0);
+        EXPECT_EQ(liveSharedNames(), QStringList{"summary"});
+        // Nothing of the copy stays: no local line or header of the number, the working lines unnumbered.
+        EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "0");
+        EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_H where M_NO=" + number()), "0");
+        EXPECT_EQ(localValue("select count(*) from M_2W where M_NO is not null"), "0");
+        runLocal({"DROP TRIGGER REFUSE_COPY"});
+    }
+}
+
 TEST_F(Register, AnOverwriteNeedsTheLockReleasedAndStampsEveryOlderVersion) {
     line(1, 1, 0, 0, "first version", 100, 150);
     registerNew();
@@ -314,6 +401,7 @@ TEST_F(Register, AFailedStoreLeavesTheVersionStoredBeforeAndTheCover) {
                   QStringList({"old", "old", "old", "old"}));
         EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M"), "4");
         EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where NAME01='new'"), "0");
+        EXPECT_EQ(localColumn("select distinct M_NO from M_2W"), QStringList{n});
     }
 }
 
