@@ -3,6 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <latch>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -80,7 +81,16 @@ TEST(ConnectionThreads, TwoConnectionsOnTwoThreadsAtOnceCountEveryCall) {
     for (int n = 0; n < kThreads; ++n)
         threads.emplace_back([&, n] {
             start.arrive_and_wait();
-            wrong[n] = work(kLines, [&] { reading.arrive_and_wait(); });
+            bool arrived = false;
+            try {
+                wrong[n] = work(kLines, [&] {
+                    arrived = true;
+                    reading.arrive_and_wait();
+                });
+            } catch (const std::exception& e) {
+                wrong[n] = QString::fromUtf8(e.what());
+                if (!arrived) reading.count_down();  // the other thread reads on
+            }
         });
     for (std::thread& t : threads) t.join();
     const Counts both = countsNow() - before;
