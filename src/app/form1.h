@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 #include <exception>
 
@@ -30,7 +31,7 @@
 #include "ui/status_bar.h"
 
 namespace store {
-struct WorkingLines;
+struct RegisterLines;
 class LocalCopy;
 }  // namespace store
 

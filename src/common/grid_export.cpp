@@ -40,7 +40,10 @@ constexpr qsizetype kBlock = 1 << 16;
 }  // namespace
 
 TextLinesFile::TextLinesFile(const QString& fileName)
-    : out_(os::Path::resolve(fileName)), comma_(gExportComma == 1), quote_(gExportQuote == 1) {
+    : TextLinesFile(fileName, gExportComma == 1, gExportQuote == 1) {}
+
+TextLinesFile::TextLinesFile(const QString& fileName, bool comma, bool quote)
+    : out_(os::Path::resolve(fileName)), comma_(comma), quote_(quote) {
     pending_.reserve(kBlock + 1024);
 }
 

@@ -22,6 +22,8 @@ void ExportGridToText(const QString& fileName, ui::DbGrid& grid);
 class TextLinesFile {
   public:
     explicit TextLinesFile(const QString& fileName);
+    // With the separator and quoting given instead of read from the settings: usable on any thread.
+    TextLinesFile(const QString& fileName, bool comma, bool quote);
     void add(const QStringList& texts);
     void commit();
 

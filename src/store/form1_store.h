@@ -14,17 +14,27 @@ db::DataSource* DS_FB2 = nullptr;
 void buildRegister();
 // Writes the query's rows as a registration file: TAB, no quotes, no title line.
 void exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file);
-// "..\local\" + the number's digits + ".CSV": every working line with the cover's number first.
-void writeLinesFile(const store::WorkingLines& lines);
+// The export settings both registration files set: TAB, no quotes, no title line.
+void useRegistrationFileSettings();
+// The subtotal groups into M_2W and the lines file, when the registration goes no further.
+void keepWorkingLines(const store::RegisterLines& work);
+// What the checks before the store settle: the number to overwrite (0 for a new one) and the cover's date.
+struct RegisterRequest {
+    int overwriteNumber;
+    double coverDate;
+};
+// The name, the overwrite-or-new choice, the date question and the overwrite's lock and status; none when
+// the registration stops there.
+std::optional<RegisterRequest> registerChecks();
 // The lock, the question and the status of an overwrite; false (after the notice) when it must not run.
 bool overwriteAllowed(int number);
 // Stores header and lines as one new version (a new number when overwriteNumber is 0), then on success
 // the cover's number and lock, the cover text file, "登録しました。", the result globals, the local copy
 // and the purge. A failure is shown once and leaves the stored version, the cover and gRegisterFailed 1.
-void storeRegistration(int overwriteNumber, double coverDate, const store::WorkingLines& lines);
-// The shared part of the store, in one atomic write, with the local copy's lines written meanwhile;
-// returns the number stored under.
-int writeSharedVersion(int overwriteNumber, double coverDate, const store::WorkingLines& lines,
+void storeRegistration(int overwriteNumber, double coverDate, const store::RegisterLines& work);
+// The shared part of the store, in one atomic write, with the subtotal groups, the lines file, M_2X,
+// "..\LOCAL\MITU.CSV" and the local copy's lines written meanwhile; returns the number stored under.
+int writeSharedVersion(int overwriteNumber, double coverDate, const store::RegisterLines& work,
                        store::LocalCopy& copy);
 // The header row of the number as the cover shows it now, locked.
 std::vector<cover::RecordValue> headerValues(int number, double coverDate);

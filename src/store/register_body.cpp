@@ -1,5 +1,7 @@
 // The register key's body: the subtotal groups, the lines file, the checks and the overwrite-or-new choice,
 // then the store of header and lines as one version, the local copy and the purge.
+#include <optional>
+
 #include "app/form1.h"
 #include "app/globals.h"
 #include "common/dates.h"
@@ -17,6 +19,7 @@
 #include "store/register_choice.h"
 #include "store/store_globals.h"
 #include "store/subtotals.h"
+#include "store/register_lines.h"
 #include "store/working_lines.h"
 #include "ui/screen.h"
 
@@ -34,10 +37,7 @@ void TForm1::buildRegister() {
 void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file) {
     source.setDataset(&q);
     grid.setDataSource(&source);
-    // Both registration files are the shape the lines-file import reads: TAB, no quotes, no title line.
-    gExportHeader = 0;
-    gExportComma = 0;
-    gExportQuote = 2;
+    useRegistrationFileSettings();
     try {
         ExportGridToText(file, grid);
     } catch (...) {
@@ -49,32 +49,30 @@ void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSour
     source.setDataset(nullptr);
 }
 
-void TForm1::writeLinesFile(const store::WorkingLines& lines) {
+namespace store {
+
+void writeLinesFile(const RegisterLines& work) {
+    const WorkingLines& lines = work.lines;
     static const char* const columns[] = {"L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN", "BM_KUBUN", "BS_KUBUN",
                                           "NAME01",  "NAME02",  "NAME03",  "B_CD",     "TAN",      "J_KAZU",
                                           "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",   "KIN_04",   "G_MODE",
                                           "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
     std::vector<int> at;
     for (const char* name : columns) at.push_back(lines.column(name));
-    // By L_KUBUN, M_KUBUN and CNT; lines that tie on all three keep their order in the table.
+    // Lines that tie on all three keys keep their order in the table.
     std::vector<int> order(lines.rows.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     const int keys[] = {lines.column("L_KUBUN"), lines.column("M_KUBUN"), lines.column("CNT")};
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int k : keys)
-            if (const int c = store::compareValues(lines.rows[size_t(a)][size_t(k)], lines.rows[size_t(b)][size_t(k)]))
+            if (const int c = compareValues(lines.rows[size_t(a)][size_t(k)], lines.rows[size_t(b)][size_t(k)]))
                 return c < 0;
         return false;
     });
-    // Both registration files are the shape the lines-file import reads: TAB, no quotes, no title line.
-    gExportHeader = 0;
-    gExportComma = 0;
-    gExportQuote = 2;
     try {
-        TextLinesFile out(QStringLiteral("..\\local\\") + exchange::numberDigits(E_MITU_NO->text()) +
-                          QStringLiteral(".CSV"));
+        TextLinesFile out(work.linesFile, false, false);
         QStringList texts;
-        const QString number = E_MITU_NO->text().left(40);
+        const QString number = work.numberText.left(40);
         for (int i : order) {
             texts.clear();
             texts << number;
@@ -87,11 +85,45 @@ void TForm1::writeLinesFile(const store::WorkingLines& lines) {
     }
 }
 
-void TForm1::registerBody() {
-    store::WorkingLines lines = store::readWorkingLines(*DM2->IBQ_CHK);
-    store::recomputeSubtotals(*DM2->IBQ_touroku2, lines);
-    writeLinesFile(lines);
+}  // namespace store
 
+void TForm1::useRegistrationFileSettings() {
+    // Both registration files are the shape the lines-file import reads: TAB, no quotes, no title line.
+    gExportHeader = 0;
+    gExportComma = 0;
+    gExportQuote = 2;
+}
+
+void TForm1::registerBody() {
+    store::RegisterLines work;
+    work.lines = store::readWorkingLines(*DM2->IBQ_CHK);
+    // The groups are worked out at once; M_2W and the lines file take them while the store runs, or
+    // here when the registration goes no further.
+    work.subtotals = store::planSubtotals(work.lines);
+    work.numberText = E_MITU_NO->text();
+    work.linesFile = os::Path::resolve(QStringLiteral("..\\local\\") + exchange::numberDigits(work.numberText) +
+                                       QStringLiteral(".CSV"));
+    std::optional<RegisterRequest> request;
+    try {
+        request = registerChecks();
+    } catch (...) {
+        keepWorkingLines(work);
+        throw;
+    }
+    if (!request) {
+        keepWorkingLines(work);
+        return;
+    }
+    storeRegistration(request->overwriteNumber, request->coverDate, work);
+}
+
+void TForm1::keepWorkingLines(const store::RegisterLines& work) {
+    store::storeSubtotals(*DM2->IBQ_touroku2, work.subtotals);
+    useRegistrationFileSettings();
+    store::writeLinesFile(work);
+}
+
+std::optional<TForm1::RegisterRequest> TForm1::registerChecks() {
     // The cover edit left runs its exit handler, so the texts read below are the fitted ones.
     ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
     TUKI01->setFocus();
@@ -100,7 +132,7 @@ void TForm1::registerBody() {
     if (E_KOUJI_NAME->text().isEmpty()) {
         showMessageBox(0, QStringLiteral(u"工事名称を入力してください。"));
         E_KOUJI_NAME->setFocus();
-        return;
+        return std::nullopt;
     }
     gLastFocused = TUKI01;
     Panel6->setFocus();
@@ -112,7 +144,7 @@ void TForm1::registerBody() {
         Form_kakunin->setLeft(left() + SB03->left());
         Form_kakunin->setTop(top() + SB03->top() + 100);
         Form_kakunin->showModal();
-        if (gRegisterChoice < 0) return;
+        if (gRegisterChoice < 0) return std::nullopt;
     }
 
     // Read once: an impossible date is reported here, and its value counts as a date before now.
@@ -128,9 +160,9 @@ void TForm1::registerBody() {
     DM2->IBQ_touroku->close();
     const int shown = text::toIntDef(E_MITU_NO->text(), 0);
     const bool fresh = shown == 0 || gRegisterChoice == 2;
-    if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return;
+    if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return std::nullopt;
     if (!fresh) focusYearField(false);
-    storeRegistration(fresh ? 0 : shown, coverDate, lines);
+    return RegisterRequest{fresh ? 0 : shown, coverDate};
 }
 
 bool TForm1::overwriteAllowed(int number) {

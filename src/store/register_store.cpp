@@ -35,6 +35,7 @@
 #include "store/line_progress.h"
 #include "store/local_copy.h"
 #include "store/store_globals.h"
+#include "store/register_lines.h"
 #include "store/working_lines.h"
 #include "ui/error_text.h"
 
@@ -274,9 +275,9 @@ std::vector<cover::RecordValue> TForm1::headerValues(int number, double coverDat
     return values;
 }
 
-int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const store::WorkingLines& working,
+int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const store::RegisterLines& work,
                                store::LocalCopy& copy) {
-    const std::vector<LineValues> lines = storedLines(working);
+    const std::vector<LineValues> lines = storedLines(work.lines);
     db::Query& q = *DM2->IBQ_touroku;
     int number = overwriteNumber;
     if (number == 0) {
@@ -294,9 +295,10 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
         SharedVersion version(q, number, overwriteNumber != 0, headerValues(number, coverDate));
         store::Progress progress(*ProgressBar1, int(lines.size()));
         std::atomic<int> done{0};
-        // The lines go in on a thread of their own while this one writes M_2X, "..\LOCAL\MITU.CSV" and the
-        // local copy's lines; each side has its own connection. The future waits for the thread however
-        // this block is left.
+        // The lines go in on a thread of their own while this one stores the subtotal groups and writes M_2X
+        // and "..\LOCAL\MITU.CSV", a third one writes the lines file and a fourth the local copy's lines;
+        // each that touches a database has a connection of its own. The futures wait for their threads
+        // however this block is left.
         CommitDecision decision;
         std::future<bool> decided = decision.future();
         std::future<void> inserting = std::async(std::launch::async, [&] {
@@ -305,7 +307,11 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
         });
         // Leaving early tells the thread not to commit, before the future waits for it.
         const auto undecided = qScopeGuard([&] { decision.tell(false); });
+        store::storeSubtotals(*DM2->IBQ_touroku2, work.subtotals);
+        useRegistrationFileSettings();
+        std::future<void> linesFile = std::async(std::launch::async, [&] { store::writeLinesFile(work); });
         rebuildStoredLines(*DM2->IBQ_touroku2);
+        std::future<void> copying = std::async(std::launch::async, [&] { copy.begin(number); });
         file.close();
         file.sql().setText(QStringLiteral("SELECT * FROM M_2X"));
         file.open();
@@ -314,7 +320,8 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
         os::setCurrentDir(gCurrentDir);
         asInTheFile = sameLines(lines, storedLines(file));
         decision.tell(asInTheFile);
-        copy.begin(number);
+        linesFile.get();
+        copying.get();
         while (inserting.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
             progress.at(done.load(std::memory_order_relaxed));
         inserting.get();
@@ -334,11 +341,11 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
     return number;
 }
 
-void TForm1::storeRegistration(int overwriteNumber, double coverDate, const store::WorkingLines& lines) {
-    store::LocalCopy copy(*DM2->IBQ_touroku2);
+void TForm1::storeRegistration(int overwriteNumber, double coverDate, const store::RegisterLines& work) {
+    store::LocalCopy copy(*IBDatabase2, IBTransaction2->params());
     int number = 0;
     try {
-        number = writeSharedVersion(overwriteNumber, coverDate, lines, copy);
+        number = writeSharedVersion(overwriteNumber, coverDate, work, copy);
     } catch (const std::exception& e) {
         DM2->IBQ_FB2->close();
         DM2->IBQ_touroku->close();
@@ -395,17 +402,25 @@ void TForm1::writeCoverTextFile() {
 
 namespace store {
 
+LocalCopy::LocalCopy(const db::Database& working, const QStringList& transactionParams)
+    : tx_(&db_), q_(&db_, &tx_) {
+    db_.setParams(working.params());
+    db_.setDatabaseName(working.attachName());
+    tx_.setParams(transactionParams);
+}
+
 void LocalCopy::begin(int number) {
     const QString n = QString::number(number);
     try {
-        scope_.emplace(*q_.transaction());
+        db_.connect();
+        scope_.emplace(tx_);
         run(q_, QStringLiteral("delete from DAT_MITUMORI_M where M_NO=") + n);
         // Lines that carry the number already (an overwrite) are not written again.
         run(q_, QStringLiteral("UPDATE M_2W set M_NO=") + n + QStringLiteral(" where M_NO is distinct from ") + n);
         run(q_, QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W"));
         q_.close();
-    } catch (const std::exception& e) {
-        fail(e);
+    } catch (const std::exception&) {
+        fail();
     }
 }
 
@@ -417,25 +432,35 @@ void LocalCopy::finish(int number, const std::vector<cover::RecordValue>& header
         scope_->commit();
         scope_.reset();
         q_.close();
-    } catch (const std::exception& e) {
-        fail(e);
+        db_.disconnect();
+    } catch (const std::exception&) {
+        fail();
     }
 }
 
 void LocalCopy::abandon() {
-    if (!scope_) return;
     try {
         scope_.reset();
         q_.close();
-    } catch (const std::exception& e) {
-        // The scope could not be undone, so the working database's transaction was rolled back whole.
-        if (failure_.isEmpty()) failure_ = ui::errorMessage(e);
+        db_.disconnect();
+    } catch (const std::exception&) {
+        // The scope could not be undone, so the connection's transaction was rolled back whole.
+        if (!failure_) failure_ = std::current_exception();
     }
 }
 
-void LocalCopy::fail(const std::exception& e) {
-    if (failure_.isEmpty()) failure_ = ui::errorMessage(e);
+void LocalCopy::fail() {
+    if (!failure_) failure_ = std::current_exception();
     abandon();
+}
+
+QString LocalCopy::failure() const {
+    if (!failure_) return {};
+    try {
+        std::rethrow_exception(failure_);
+    } catch (const std::exception& e) {
+        return ui::errorMessage(e);
+    }
 }
 
 }  // namespace store

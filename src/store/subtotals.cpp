@@ -81,8 +81,8 @@ bool bindable(const Parent& p) {
     return std::all_of(p.begin(), p.end(), [](const std::optional<int64_t>& v) { return v.has_value(); });
 }
 
-void bindParent(db::Query& q, const Level& level, const Parent& p) {
-    for (int i = 0; i < level.parents; ++i) q.paramByName(QString::fromLatin1(kParentColumns[i])).setInteger(*p[i]);
+void bindParent(SubtotalPlan::Statement& st, const Level& level, const Parent& p) {
+    for (int i = 0; i < level.parents; ++i) st.params.emplace_back(QString::fromLatin1(kParentColumns[i]), *p[i]);
 }
 
 // A stretch of consecutive lines of one parent that take one group number: written by one statement over
@@ -97,7 +97,7 @@ struct Run {
 };
 
 // Group numbers: each line gets the number of the subtotal row below it within its parent.
-void numberGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
+void numberGroups(SubtotalPlan& plan, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
                   const Columns& c) {
     const Level& level = kLevels[levelIndex];
     // The walk: parent by parent, from the last position up; a line without a position last.
@@ -140,17 +140,18 @@ void numberGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::
         run.high = std::max(run.high, *cnt);
         run.changed = run.changed || changed;
     }
-    q.close();
-    q.sql().setText(QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT>=:LOW and CNT<=:HIGH and ") +
-                    QString::fromLatin1(level.condition) + parentCondition(level) +
-                    (bounded ? QStringLiteral(" and L_KUBUN>=:L_LOW and L_KUBUN<=:L_HIGH") : QString()));
+    const QString text = QStringLiteral("update M_2W set G_MODE=:G_MODE where CNT>=:LOW and CNT<=:HIGH and ") +
+                         QString::fromLatin1(level.condition) + parentCondition(level) +
+                         (bounded ? QStringLiteral(" and L_KUBUN>=:L_LOW and L_KUBUN<=:L_HIGH") : QString());
     std::sort(summaryLines.begin(), summaryLines.end());
     for (const Run& r : runs) {
         if (!r.changed || !bindable(r.parent)) continue;
-        q.paramByName(QStringLiteral("G_MODE")).setInteger(r.group);
-        q.paramByName(QStringLiteral("LOW")).setInteger(r.low);
-        q.paramByName(QStringLiteral("HIGH")).setInteger(r.high);
-        bindParent(q, level, r.parent);
+        SubtotalPlan::Statement& st = plan.statements.emplace_back();
+        st.text = text;
+        st.params = {{QStringLiteral("G_MODE"), int64_t(r.group)},
+                     {QStringLiteral("LOW"), r.low},
+                     {QStringLiteral("HIGH"), r.high}};
+        bindParent(st, level, r.parent);
         if (bounded) {
             auto at = std::lower_bound(summaryLines.begin(), summaryLines.end(), std::pair(r.low, INT64_MIN));
             int64_t lowest = at->second, highest = at->second;
@@ -158,10 +159,9 @@ void numberGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::
                 lowest = std::min(lowest, at->second);
                 highest = std::max(highest, at->second);
             }
-            q.paramByName(QStringLiteral("L_LOW")).setInteger(lowest);
-            q.paramByName(QStringLiteral("L_HIGH")).setInteger(highest);
+            st.params.emplace_back(QStringLiteral("L_LOW"), lowest);
+            st.params.emplace_back(QStringLiteral("L_HIGH"), highest);
         }
-        q.execSQL();
         // The same lines in memory: around the stretch in the walk, the parent's lines with a position in
         // the range (the walk runs down the positions).
         auto sameLines = [&](size_t k) {
@@ -181,7 +181,7 @@ struct GroupSum {
 };
 
 // Group sums into the subtotal rows of the same parent and number.
-void sumGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
+void sumGroups(SubtotalPlan& plan, WorkingLines& lines, int levelIndex, const std::vector<int>& levelRows,
                const Columns& c) {
     const Level& level = kLevels[levelIndex];
     std::map<std::pair<Parent, double>, GroupSum> sums;
@@ -196,10 +196,9 @@ void sumGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vec
         if (const std::optional<double> v = numberOf(r[size_t(c.kin04)])) s.kin04 += *v;
     }
     if (sums.empty()) return;
-    q.close();
-    q.sql().setText(QStringLiteral("update M_2W set KIN_03=:KIN_03,KIN_04=:KIN_04 where KU_S_KETA=-999 and ") +
-                    QString::fromLatin1(level.condition) + QStringLiteral(" and G_MODE=:G_MODE") +
-                    parentCondition(level));
+    const QString text = QStringLiteral("update M_2W set KIN_03=:KIN_03,KIN_04=:KIN_04 where KU_S_KETA=-999 and ") +
+                         QString::fromLatin1(level.condition) + QStringLiteral(" and G_MODE=:G_MODE") +
+                         parentCondition(level);
     std::multimap<std::pair<Parent, double>, int> subtotalRows;
     for (int i : levelRows) {
         const Row& r = lines.rows[size_t(i)];
@@ -208,11 +207,12 @@ void sumGroups(db::Query& q, WorkingLines& lines, int levelIndex, const std::vec
     }
     for (const auto& [key, s] : sums) {
         if (!bindable(key.first)) continue;
-        q.paramByName(QStringLiteral("KIN_03")).setFloat(s.kin03);
-        q.paramByName(QStringLiteral("KIN_04")).setFloat(s.kin04);
-        q.paramByName(QStringLiteral("G_MODE")).setFloat(key.second);
-        bindParent(q, level, key.first);
-        q.execSQL();
+        SubtotalPlan::Statement& st = plan.statements.emplace_back();
+        st.text = text;
+        st.params = {{QStringLiteral("KIN_03"), s.kin03},
+                     {QStringLiteral("KIN_04"), s.kin04},
+                     {QStringLiteral("G_MODE"), key.second}};
+        bindParent(st, level, key.first);
         const auto [from, to] = subtotalRows.equal_range(key);
         for (auto it = from; it != to; ++it) {
             Row& line = lines.rows[size_t(it->second)];
@@ -229,9 +229,11 @@ void recomputeSubtotals(db::Query& q) {
     recomputeSubtotals(q, lines);
 }
 
-void recomputeSubtotals(db::Query& q, WorkingLines& lines) {
+void recomputeSubtotals(db::Query& q, WorkingLines& lines) { storeSubtotals(q, planSubtotals(lines)); }
+
+SubtotalPlan planSubtotals(WorkingLines& lines) {
     const Columns c(lines);
-    db::AtomicScope scope(*q.transaction());
+    SubtotalPlan plan;
     for (int level = 0; level < 3; ++level) {
         std::vector<int> levelRows;
         for (size_t i = 0; i < lines.rows.size(); ++i)
@@ -239,8 +241,23 @@ void recomputeSubtotals(db::Query& q, WorkingLines& lines) {
         if (std::none_of(levelRows.begin(), levelRows.end(),
                          [&](int i) { return isSubtotalRow(lines.rows[size_t(i)], c); }))
             continue;
-        numberGroups(q, lines, level, levelRows, c);
-        sumGroups(q, lines, level, levelRows, c);
+        numberGroups(plan, lines, level, levelRows, c);
+        sumGroups(plan, lines, level, levelRows, c);
+    }
+    return plan;
+}
+
+void storeSubtotals(db::Query& q, const SubtotalPlan& plan) {
+    db::AtomicScope scope(*q.transaction());
+    QString current;
+    for (const SubtotalPlan::Statement& st : plan.statements) {
+        if (current.isNull() || st.text != current) {
+            q.close();
+            q.sql().setText(st.text);
+            current = st.text;
+        }
+        for (const auto& [name, value] : st.params) q.paramByName(name).setValue(value);
+        q.execSQL();
     }
     q.close();
     scope.commit();

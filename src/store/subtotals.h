@@ -1,5 +1,12 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "db/value.h"
+
 namespace db {
 class Query;
 }
@@ -17,5 +24,18 @@ void recomputeSubtotals(db::Query& q);
 // The same on lines read from M_2W just before: the table and the lines in memory end up alike. A group's
 // sum adds its lines in their order in the table.
 void recomputeSubtotals(db::Query& q, WorkingLines& lines);
+
+// The recomputation in two steps: planned on the lines in memory, which take its results at once, and
+// stored later by the statements the plan holds.
+struct SubtotalPlan {
+    struct Statement {
+        QString text;
+        std::vector<std::pair<QString, db::Value>> params;
+    };
+    std::vector<Statement> statements;
+};
+SubtotalPlan planSubtotals(WorkingLines& lines);
+// Runs the plan's statements on the query's (local) transaction, all of them or none.
+void storeSubtotals(db::Query& q, const SubtotalPlan& plan);
 
 }  // namespace store

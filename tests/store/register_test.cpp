@@ -203,6 +203,43 @@ TEST_F(Register, SummaryGroupsFollowThePositionsWhateverTheSummaryNumbers) {
     }
 }
 
+TEST_F(Register, ARegistrationStoppedByItsChecksStillRecomputesTheGroupsAndWritesTheLinesFile) {
+    auto lines = [this](int amount) {
+        runLocal({"delete from M_2W"});
+        line(1, 1, 0, 0, "s1", amount, amount);
+        line(2, 2, 0, 0, "subtotal", 0, 0, ",KU_S_KETA,G_MODE", ",-999,1");
+        line(3, 3, 0, 0, "s3", 5, 5);
+    };
+    auto recomputed = [this] {
+        return localColumn("select NAME01 || '=' || cast(G_MODE as integer) || '/' || cast(KIN_03 as integer) "
+                           "from M_2W order by CNT");
+    };
+    // No construction name: the notice, nothing stored.
+    lines(100);
+    form().E_KOUJI_NAME->setText(QString());
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"工事名称を入力してください。"), 1);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    EXPECT_EQ(recomputed(), QStringList({"s1=1/100", "subtotal=1/100", "s3=0/5"}));
+    EXPECT_EQ(fileLines("..\\local\\.CSV").size(), 3);
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M"), "0");
+
+    // A registered estimate whose overwrite is declined.
+    form().E_KOUJI_NAME->setText(QStringLiteral(u"倉庫新築工事"));
+    registerNew();
+    unlock();
+    lines(300);
+    harness().script().expectForm<TForm_kakunin>("Form_kakunin",
+                                                 [](TForm_kakunin& k) { k.SpeedButton1->userClick(); });
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"上書きしてよろしいですか？"), 2);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    EXPECT_EQ(recomputed(), QStringList({"s1=1/300", "subtotal=1/300", "s3=0/5"}));
+    EXPECT_EQ(fileLines("..\\local\\" + number() + ".CSV").value(0).split('\t').value(16), "300");
+    EXPECT_EQ(liveSharedNames(), QStringList({"s1", "subtotal", "s3"}));
+    EXPECT_EQ(sharedValue("select cast(KIN_03 as integer) from DAT_MITUMORI_M where NAME01='subtotal'"), "100");
+}
+
 TEST_F(Register, TheLinesRecomputedInMemoryEndUpAsTheTable) {
     // Lines of every level with subtotal rows of whole, repeated, fractional and missing numbers, shared
     // positions, lines without a position or a parent, and missing or fractional amounts.
