@@ -2,6 +2,8 @@
 // then the store of header and lines as one version, the local copy and the purge.
 #include <optional>
 
+#include <QFileInfo>
+
 #include "app/form1.h"
 #include "app/globals.h"
 #include "common/dates.h"
@@ -101,8 +103,10 @@ void TForm1::registerBody() {
     // here when the registration goes no further.
     work.subtotals = store::planSubtotals(work.lines);
     work.numberText = E_MITU_NO->text();
-    work.linesFile = os::Path::resolve(QStringLiteral("..\\local\\") + exchange::numberDigits(work.numberText) +
-                                       QStringLiteral(".CSV"));
+    // Made absolute here: the file is written on a thread of its own while this one changes folders.
+    work.linesFile = QFileInfo(os::Path::resolve(QStringLiteral("..\\local\\") +
+                                                 exchange::numberDigits(work.numberText) + QStringLiteral(".CSV")))
+                         .absoluteFilePath();
     std::optional<RegisterRequest> request;
     try {
         request = registerChecks();

@@ -47,8 +47,7 @@ void run(db::Query& q, const QString& text) {
     q.execSQL();
 }
 
-// The columns of a stored line taken from M_2X as they stand; M_NO, G_MODE, CNT and PC_NAME are the
-// register's own.
+// The columns of a stored line copied as they stand; M_NO, G_MODE, CNT and PC_NAME are the register's own.
 const char* const kLineColumns[] = {"L_kubun", "M_kubun", "S_kubun",  "BL_kubun", "BM_kubun", "BS_kubun",
                                     "NAME01",  "NAME02",  "NAME03",   "B_CD",     "TAN",      "J_KAZU",
                                     "M_KAZU",  "KIN_01",  "KIN_02",   "KIN_03",   "KIN_04",   "KAMOKU",

@@ -240,6 +240,23 @@ TEST_F(Register, ARegistrationStoppedByItsChecksStillRecomputesTheGroupsAndWrite
     EXPECT_EQ(sharedValue("select cast(KIN_03 as integer) from DAT_MITUMORI_M where NAME01='subtotal'"), "100");
 }
 
+TEST_F(Register, TheLinesFileGoesWhereItsNamePointedWhenTheKeyWasPressed) {
+    // The current folder at F3 is not the program's: the lines file follows the folder current then, while
+    // the register changes folders for its other files.
+    line(1, 1, 0, 0, "summary", 100, 150);
+    const QString exe = QDir::currentPath();
+    QDir(exe).mkpath("../elsewhere/exe");
+    QDir(exe).mkpath("../elsewhere/local");
+    ASSERT_TRUE(QDir::setCurrent(exe + "/../elsewhere/exe"));
+    common::testing::expectMessage(harness().script(), kDateQuestion, 2);
+    common::testing::expectMessage(harness().script(), kStored, 1);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    QDir::setCurrent(exe);
+    EXPECT_EQ(QDir(exe + "/../elsewhere/local").entryList(QDir::Files | QDir::Hidden), QStringList{".CSV"});
+    EXPECT_EQ(fileLines("..\\LOCAL\\MITU.CSV").size(), 1);
+}
+
 TEST_F(Register, TheLinesRecomputedInMemoryEndUpAsTheTable) {
     // Lines of every level with subtotal rows of whole, repeated, fractional and missing numbers, shared
     // positions, lines without a position or a parent, and missing or fractional amounts.
