@@ -287,6 +287,7 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
         q.close();
     }
     db::Query& file = *DM2->IBQ_FB2;
+    std::vector<LineValues> inTheFile;
     bool asInTheFile = false;
     {
         // Header, the stamp on the older versions and the new lines are committed together: a failure
@@ -317,7 +318,8 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
         os::setCurrentDir(gCurrentDir);
         exportRegistrationFile(file, *DBGrid_FB2, *DS_FB2, QStringLiteral("..\\LOCAL\\MITU.CSV"));
         os::setCurrentDir(gCurrentDir);
-        asInTheFile = sameLines(lines, storedLines(file));
+        inTheFile = storedLines(file);
+        asInTheFile = sameLines(lines, inTheFile);
         decision.tell(asInTheFile);
         linesFile.get();
         copying.get();
@@ -329,11 +331,10 @@ int TForm1::writeSharedVersion(int overwriteNumber, double coverDate, const stor
     if (!asInTheFile) {
         // The working lines read in memory came out otherwise than M_2X: the lines of M_2X are stored, as
         // they stand in the file.
-        const std::vector<LineValues> fromFile = storedLines(file);
         SharedVersion version(q, number, true, headerValues(number, coverDate));
-        store::Progress progress(*ProgressBar1, int(fromFile.size()));
+        store::Progress progress(*ProgressBar1, int(inTheFile.size()));
         std::atomic<int> done{0};
-        version.insert(fromFile, done);
+        version.insert(inTheFile, done);
         version.commit();
     }
     file.close();
