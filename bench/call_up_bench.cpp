@@ -14,9 +14,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
@@ -24,10 +21,13 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "lookups/reference_list.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "store/call_up_list.h"

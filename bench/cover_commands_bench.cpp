@@ -14,19 +14,18 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
-#include "app/shell_globals.h"
 #include "bare_engine.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "lookups/reference_list.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "store/call_up_list.h"
 #include "store/register_choice.h"

@@ -6,14 +6,14 @@
 
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"

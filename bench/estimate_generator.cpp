@@ -4,10 +4,10 @@
 
 #include <QDir>
 
-#include "app/schema.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "schema/schema.h"
 
 namespace benchdata {
 

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/schema.h"
 #include "db/value.h"
+#include "schema/schema.h"
 
 namespace db {
 class Database;

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "schema/schema.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "exchange/estimate_line_picker.h"
+#include "schema/schema.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"

@@ -10,17 +10,17 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/globals.h"
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "materials/file_import.h"
 #include "materials/material_globals.h"
 #include "os/line_list.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 

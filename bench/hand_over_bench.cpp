@@ -6,17 +6,17 @@
 
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"
@@ -33,7 +33,7 @@ struct Editor : benchdata::DetailSheetEditor {
         : DetailSheetEditor(kEstimateLines, sheetLines, [](db::Query& q) {
               schema::createLineTable(q, schema::LineTable::HandOver);
               for (int i = 1; i <= kHandedOver; ++i)
-                  editing::addHandOverRow(q, {{"CNT", int64_t(i)},
+                  sheets::addHandOverRow(q, {{"CNT", int64_t(i)},
                                               {"NAME01", QStringLiteral("BENCH 部材 %1").arg(i)},
                                               {"NAME02", QStringLiteral(u"規格")},
                                               {"TAN", QStringLiteral("m")},

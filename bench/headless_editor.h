@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"

@@ -16,24 +16,24 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
-#include "app/shell_globals.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
-#include "work_area.h"
 #include "lookups/customer_search.h"
-#include "lookups/stock_phrases.h"
 #include "lookups/staff_search.h"
+#include "lookups/stock_phrases.h"
 #include "lookups/supplier_search.h"
 #include "lookups/work_type_pickers.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "ui/testing/harness.h"
+#include "work_area.h"
 
 namespace {
 

@@ -14,24 +14,24 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
-#include "common/width.h"
 #include "bare_engine.h"
+#include "common/width.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
-#include "work_area.h"
 #include "lookups/account_unit_pickers.h"
 #include "materials/material_globals.h"
 #include "materials/material_picker.h"
 #include "os/line_list.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"
+#include "work_area.h"
 
 namespace {
 

@@ -8,19 +8,19 @@
 
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
 #include "db/query.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "materials/material_transfer.h"
+#include "schema/schema.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"
 
@@ -102,9 +102,9 @@ void BM_Transfer(benchmark::State& state) {
     benchdata::Figures figures;
     for (auto _ : state) {
         db::Query& q = *DM2->IBQ_touroku2;
-        editing::resetHandOverTable(q);
+        sheets::resetHandOverTable(q);
         for (int i = 1; i <= lines; ++i)
-            editing::addHandOverRow(q, {{"CNT", int64_t(i)}, {"NAME01", lineName(i)}, {"NAME02", lineSpec(i)},
+            sheets::addHandOverRow(q, {{"CNT", int64_t(i)}, {"NAME01", lineName(i)}, {"NAME02", lineSpec(i)},
                                         {"TAN", QStringLiteral(u"個")}, {"KIN_01", 900.5}, {"KIN_02", 1350.25},
                                         {"KAMOKU", int64_t(101)}});
         sheets::commitOn(q);
@@ -150,7 +150,7 @@ void BM_CopySheet(benchmark::State& state) {
                          "order by CNT";
     benchdata::Figures figures;
     for (auto _ : state) {
-        const double ms = benchdata::elapsedMs([&] { editing::copySheetToHandOver(*DM2, 1); });
+        const double ms = benchdata::elapsedMs([&] { sheets::copySheetToHandOver(*DM2, 1); });
         state.SetIterationTime(ms / 1000);
         benchdata::BareSession raw(b.local);
         figures.add(ms, benchdata::elapsedMs([&] {

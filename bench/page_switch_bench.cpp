@@ -21,9 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
-#include "app/views.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "db/database.h"
@@ -31,7 +28,10 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/views.h"
 #include "estimate_generator.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"

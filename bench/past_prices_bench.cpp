@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
@@ -20,10 +18,12 @@
 #include "common/width.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "materials/material_register.h"
 #include "materials/past_unit_prices.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "ui/testing/harness.h"
 

@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 
-#include "app/form1.h"
-#include "app/globals.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "exchange/print_copy.h"
 #include "headless_editor.h"

@@ -11,18 +11,18 @@
 
 #include <QTemporaryDir>
 
-#include "app/form1.h"
 #include "app/program_forms.h"
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "rates/rate_dialog.h"
 #include "rates/repricing.h"
 #include "rates/totals_roll_up.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"

@@ -15,15 +15,15 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"

@@ -5,12 +5,12 @@
 
 #include <QTemporaryDir>
 
-#include "app/schema.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"

@@ -15,17 +15,17 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "bare_engine.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "editing/line_columns.h"
-#include "lookups/work_type_pickers.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
+#include "lookups/work_type_pickers.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
+#include "sheets/line_columns.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"
@@ -142,7 +142,7 @@ void BM_CopyPreviousLine(benchmark::State& state) {
             // lines.
             const int cnt = e.sheet().fieldByName("CNT").wholeNumber() - 1;
             const QString source = QString::number(cnt);
-            using editing::lineSelectList;
+            using sheets::lineSelectList;
             return bare.runMs(
                 {"delete from M_2X",
                  "INSERT INTO M_2X select " + lineSelectList({{"CNT", "CNT*2"}}) + " from M_2W2",

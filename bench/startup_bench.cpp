@@ -8,15 +8,15 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "ui/testing/harness.h"
 

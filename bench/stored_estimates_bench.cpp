@@ -10,10 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
 #include "app/program_forms.h"
-#include "app/schema.h"
-#include "app/schema_setup.h"
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/testing/message_script.h"
@@ -21,10 +18,13 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "editing/past_prices.h"
+#include "editor/form1.h"
 #include "estimate_generator.h"
 #include "exchange/estimate_search.h"
 #include "rates/rate_dialog.h"
 #include "rates/totals_roll_up.h"
+#include "schema/schema.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/testing/harness.h"

@@ -7,12 +7,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/schema_setup.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "estimate_generator.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 
 namespace benchdata {
 

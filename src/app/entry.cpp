@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "app/handoff.h"
-#include "app/settings.h"
+#include "editor/settings.h"
 #include "os/path.h"
 #include "os/settings_file.h"
 #include "os/single_instance.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <sys/types.h>
 
-#include "app/settings.h"
+#include "editor/settings.h"
 #include "os/atomic_file.h"
 #include "os/cp932.h"
 #include "os/path.h"

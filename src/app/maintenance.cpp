@@ -8,10 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "app/shell_access.h"
-#include "app/siblings.h"
 #include "common/dates.h"
 #include "common/file_helpers.h"
 #include "common/globals.h"
@@ -20,6 +16,11 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/settings.h"
+#include "editor/shell_access.h"
+#include "editor/siblings.h"
 #include "os/ascii.h"
 #include "os/atomic_file.h"
 #include "os/files.h"
@@ -332,4 +333,20 @@ void TForm_mente::BitBtn1Enter(ui::Component* sender) {
 
 void TForm_mente::BitBtn1Exit(ui::Component* sender) {
     if (auto* b = dynamic_cast<ui::Control*>(sender)) b->setFontColor(ui::colors::Blue);
+}
+
+// The tool menu's maintenance entry: the shared database is let go while the dialog shows.
+void TForm1::SpeedButton24Click(ui::Component*) {
+    coverFocusReset(true);
+    IBTransaction1->setActive(false);
+    IBDatabase1->disconnect();
+    if (Form_mente) Form_mente->showModal();
+    if (gUpdateLaunched == 1)
+        close();
+    else
+        coverFocusReset(false);
+    // A closed editor keeps the shared database free for the backup program it started.
+    if (shutDown_) return;
+    IBDatabase1->connect();
+    IBTransaction1->setActive(true);
 }

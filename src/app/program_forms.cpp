@@ -1,9 +1,9 @@
 #include "app/program_forms.h"
 
-#include "app/form1.h"
 #include "app/maintenance.h"
 #include "common/calculator_form.h"
 #include "common/message_form.h"
+#include "editor/form1.h"
 #include "exchange/estimate_line_picker.h"
 #include "exchange/estimate_search.h"
 #include "lookups/account_unit_pickers.h"

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/schema_setup.h"
 #include "db/error.h"
+#include "schema/schema_setup.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

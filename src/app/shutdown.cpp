@@ -1,16 +1,15 @@
 // Shut-down: the sheets written back, the cover and a snapshot of the lines saved, both databases
 // disconnected, then the backup program started or the hand-off file removed.
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/shell_access.h"
-#include "app/shell_globals.h"
-#include "app/siblings.h"
 #include "app/snapshot.h"
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/shell_access.h"
+#include "editor/siblings.h"
 #include "os/date_time.h"
 #include "os/files.h"
 #include "os/numbers.h"
@@ -18,8 +17,8 @@
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error.h"
-#include "ui/screen.h"
 #include "ui/error_text.h"
+#include "ui/screen.h"
 
 namespace shell {
 

@@ -4,23 +4,22 @@
 
 #include <QCoreApplication>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app/shell_access.h"
-#include "app/shell_globals.h"
-#include "app/views.h"
 #include "common/dates.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/shell_access.h"
+#include "editor/views.h"
 #include "os/numbers.h"
 #include "os/path.h"
+#include "schema/schema.h"
 #include "sheets/sheet_globals.h"
 #include "ui/application.h"
-#include "ui/screen.h"
 #include "ui/error_text.h"
+#include "ui/screen.h"
 
 namespace {
 

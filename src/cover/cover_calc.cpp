@@ -1,13 +1,12 @@
 // The cover's money block: the forward calculation from the estimate amount and the discount, the backward
 // one from a typed total, and the handlers of the amount fields, the tax rate and the tax rounding box.
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
 #include "cover/cover_globals.h"
 #include "db/engine_calls.h"
 #include "db/query.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "ui/key.h"

@@ -2,9 +2,9 @@
 // day is corrected as it is typed, and the year edit resets the highlight of the cover's fields.
 #include <stdexcept>
 
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/dates.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "os/date_time.h"
 #include "os/numbers.h"

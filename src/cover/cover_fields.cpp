@@ -1,9 +1,9 @@
 // Entering and leaving the cover's edits: Enter handed to the edit, the shared database's view renewed, and
 // the 32 text fields kept on one line within their printed widths; the names mirrored on the sheet pages.
-#include "app/form1.h"
-#include "app/globals.h"
-#include "cover/text_fit.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "sheets/sheet_sql.h"
+#include "ui/measure.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void TForm1::E_TOKUISAKI_NAMEExit(ui::Component*) {
     gEnterMoves = 1;
     const std::vector<ui::Edit*> fields = coverTextFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->setText(cover::fitToWidth(fields[i]->text(), L_MOJI->font(), i < 3 ? kWideLimit : kLimit));
+        fields[i]->setText(ui::measure::fitToWidth(fields[i]->text(), L_MOJI->font(), i < 3 ? kWideLimit : kLimit));
 }
 
 void TForm1::E_TOKUISAKI_NAMEChange(ui::Component*) {

@@ -1,9 +1,9 @@
 // A header row written into the cover: the cover of the last run from M_1, or a stored header called up.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "db/dataset.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/numbers.h"
 
 void TForm1::coverFromHeader(const db::Dataset& header, CoverSource source) {

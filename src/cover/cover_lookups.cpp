@@ -6,15 +6,15 @@
 #include <optional>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "lookups/reference_list.h"
 #include "lookups/staff_search.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 #include "ui/date_picker.h"

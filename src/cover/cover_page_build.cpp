@@ -3,7 +3,7 @@
 // to the right, the master and maintenance keys under them.
 #include <tuple>
 
-#include "app/form1.h"
+#include "editor/form1.h"
 
 namespace {
 

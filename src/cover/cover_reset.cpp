@@ -1,11 +1,11 @@
 // The cover reset: the working lines gone and an empty cover dated today with today's tax rate.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/form_edits.h"
 #include "common/number_text.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"

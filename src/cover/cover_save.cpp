@@ -1,6 +1,4 @@
 // The cover save: the one row of M_1 replaced by the cover on screen.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
@@ -9,6 +7,8 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"

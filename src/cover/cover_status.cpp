@@ -1,7 +1,7 @@
 // The status and lock boxes beside the estimate number, and the hint switch.
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 

@@ -2,14 +2,14 @@
 // name, of the current line; else the line goes into edit mode.
 #include <vector>
 
-#include "app/form1.h"
-#include "app/globals.h"
 #include "cover/cover_lookups.h"
 #include "db/table.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "ui/form.h"
 
@@ -48,7 +48,7 @@ void writeWorkTypes(TDM2& dm, int level, const std::vector<WorkTypePick>& picks)
     line.next();
     const bool between = !line.eof();
     if (between)
-        editing::insertEmptyLines(dm, level, line.fieldByName(QStringLiteral("CNT")).wholeNumber(), start + 1,
+        sheets::insertEmptyLines(dm, level, line.fieldByName(QStringLiteral("CNT")).wholeNumber(), start + 1,
                                   static_cast<int>(picks.size()));
     for (std::size_t i = 1; i < picks.size(); ++i) {
         if (!between) line.append();

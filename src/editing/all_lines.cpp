@@ -1,11 +1,11 @@
 // Commands on all lines at once: select all, clearing every check or change date, deleting the lines with a
 // unit but no quantities and amounts.
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editing/sheet_grid.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"

@@ -1,13 +1,13 @@
 // The calculator for a number cell of the sheet grid shown: the cell's value, or the expression that last
 // gave an answer in the column, is offered; the answer is cut toward zero into the cell and the cursor moves
 // one column to the right.
-#include "app/form1.h"
 #include "common/calculator_form.h"
 #include "common/globals.h"
 #include "common/number_text.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
 #include "editing/sheet_grid.h"
+#include "editor/form1.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

@@ -1,13 +1,13 @@
 #include "editing/clipboard.h"
 
-#include "app/schema.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "editing/line_columns.h"
-#include "editing/sheet_lines.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
+#include "sheets/line_columns.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_sql.h"
 
 namespace editing {
@@ -58,10 +58,10 @@ void subtreeOf(TDM2& dm, const db::Query& own, int level, int clipboardLevel, co
     const int cnt = own.fieldByName("CNT").wholeNumber();
     int srcL = 0, srcM = 0;
     if (level == 1 && ownL == 0 && clipboardLevel == 1 && sourceOf(dm, cnt, srcL, srcM) && srcL > 0) {
-        copyLinesBelow(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
+        sheets::copyLinesBelow(dm, "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN>0", {{"L_KUBUN", sqlInt(r)}});
     } else if (level == 2 && ownM == 0 && ownS == 0 && clipboardLevel == 2 && sourceOf(dm, cnt, srcL, srcM) &&
                srcM > 0) {
-        copyLinesBelow(dm,
+        sheets::copyLinesBelow(dm,
                        "where L_KUBUN=" + sqlInt(srcL) + " and M_KUBUN=" + sqlInt(srcM) + " and S_KUBUN>0",
                        {{"L_KUBUN", sqlInt(p.summaryL)}, {"M_KUBUN", sqlInt(r)}});
     } else if (level == 2 && ownM > 0 && ownS == 0 && ownL != p.summaryL) {
@@ -91,7 +91,7 @@ QString parentOrOwn(int parent, const char* column) {
 // another sheet gets a new number, so it never shares the number of an existing line), copied lines take
 // the running number first + k - 1.
 void rebuildSheet(TDM2& dm, int level, const Parents& p, int first) {
-    std::map<QString, QString> values{{"CNT", nextPlaceNumber()}};
+    std::map<QString, QString> values{{"CNT", sheets::nextPlaceNumber()}};
     const QString own = "COALESCE(%1,0)";
     if (level == 1) {
         values["BL_KUBUN"] = "CASE WHEN BL_KUBUN>0 THEN BL_KUBUN END";
@@ -108,8 +108,8 @@ void rebuildSheet(TDM2& dm, int level, const Parents& p, int first) {
     values["S_KETA"] = "NULL";
     const QString sheet = sheets::sheetTableName(level);
     db::Query& q = *dm.IBQ_touroku2;
-    restartPlaceNumbers(dm);
-    sheets::runSql(q, {"Insert into " + sheet, "select " + lineSelectList(values), "from M_2X",
+    sheets::restartPlaceNumbers(dm);
+    sheets::runSql(q, {"Insert into " + sheet, "select " + sheets::lineSelectList(values), "from M_2X",
                        QStringLiteral("where not (%1)").arg(kBlankLine), "order by CNT"});
 
     const QString r = QStringLiteral("(%1+CNT)").arg(first - 1);
@@ -164,7 +164,7 @@ void clipLine(TDM2& dm, int level, int sourceCnt, int clipCnt, bool keepLevels) 
         values[c] = QStringLiteral("NULLIF(%1,'')").arg(c);
     db::Query& q = *dm.IBQ_touroku2;
     const QString source = "from " + sheet + " where CNT=" + sqlInt(sourceCnt);
-    sheets::runSql(q, {"INSERT INTO M_2X2", "select " + lineSelectList(values), source});
+    sheets::runSql(q, {"INSERT INTO M_2X2", "select " + sheets::lineSelectList(values), source});
     if (!keepLevels)
         sheets::runSql(q, {"insert into KAISOU_COPY (CNT,L_KUBUN,M_KUBUN,S_KUBUN)",
                            "select " + sqlInt(clipCnt) + ",L_KUBUN,M_KUBUN,S_KUBUN", source});
@@ -194,7 +194,7 @@ void pasteClipboard(TDM2& dm, int level, int clipboardLevel, int position, int r
         sheets::runSql(
             q,
             "INSERT INTO M_2X select " +
-                lineSelectList(
+                sheets::lineSelectList(
                     {{"CNT",
                       QStringLiteral("CASE WHEN CNT>=%1 THEN CNT+%2 ELSE CNT END").arg(position).arg(top)}}) +
                 " from " + sheet);
@@ -229,7 +229,7 @@ void pasteClipboard(TDM2& dm, int level, int clipboardLevel, int position, int r
         scope.commit();
     } catch (...) {
         walk.close();
-        reopenAfterFailure(t, recNo);
+        sheets::reopenAfterFailure(t, recNo);
         throw;
     }
     t.open();

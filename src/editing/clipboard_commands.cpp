@@ -1,6 +1,4 @@
 // Cut, copy and paste of sheet lines through the clipboard table M_2X2, and the selection of every line.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -8,10 +6,12 @@
 #include "editing/clipboard.h"
 #include "editing/editing_globals.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 
@@ -48,7 +48,7 @@ void TForm1::Cut1Click(ui::Component*) {
         if (selection.count() < 2) {
             const int cnt = t.fieldByName("CNT").wholeNumber();
             editing::clipLine(*DM2, level, cnt, 1, true);
-            editing::removeSheetLine(*DM2, level, cnt);
+            sheets::removeSheetLine(*DM2, level, cnt);
         } else {
             const int n = selection.count();
             for (int i = 0; selection.count() > 0; ++i) {
@@ -57,15 +57,15 @@ void TForm1::Cut1Click(ui::Component*) {
                 if (editing::refusedAsDated(t, kDatedLineRefused)) continue;
                 const int cnt = t.fieldByName("CNT").wholeNumber();
                 editing::clipLine(*DM2, level, cnt, n - i, true);
-                editing::removeSheetLine(*DM2, level, cnt);
+                sheets::removeSheetLine(*DM2, level, cnt);
             }
         }
         t.close();
-        editing::renumberSheet(*DM2, level);
+        sheets::renumberSheet(*DM2, level);
         scope.commit();
         gClipboardLevel = level;
     } catch (...) {
-        editing::reopenAfterFailure(t, recNo);
+        sheets::reopenAfterFailure(t, recNo);
         throw;
     }
     gNoRecalc = 1;

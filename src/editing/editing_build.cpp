@@ -1,7 +1,7 @@
 // The edit menu, the hidden calculator command and the sheet grids' events of row and grid editing.
 #include <tuple>
 
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "ui/key.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // F12 "ﾌｧｲﾙ読込" on a sheet page (Button19, "ファイル読込", hidden): a comma- or TAB-delimited material list
 // copied to the working copy "mitu_con.txt", its fields mapped and imported in the file import dialog, and
 // the imported lines inserted in front of the current line.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/file_helpers.h"
 #include "common/message_form.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
@@ -38,7 +38,7 @@ void TForm1::Button19Click(ui::Component*) {
         return;
     db::Query& q = *DM2->IBQ_touroku2;
     q.close();
-    editing::resetHandOverTable(q);
+    sheets::resetHandOverTable(q);
     q.close();
     sheets::runSql(q, QStringLiteral("Delete from M_2X"));
     sheets::commitOn(q);

@@ -2,7 +2,6 @@
 // cursor (check and change dates, the tax-exempt mark, the calculator, the account item, the supplier, and
 // the picks of work types, materials and units). A dated line is locked: the grid turns read-only and
 // nothing else runs.
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -10,11 +9,12 @@
 #include "db/transaction.h"
 #include "editing/line_picks.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "lookups/lookup_globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
@@ -186,7 +186,7 @@ void TForm1::pickSupplier(db::Table& t, int level) {
         scope.commit();
     } catch (...) {
         gNoRecalc = 1;
-        editing::reopenAfterFailure(t, recNo);
+        sheets::reopenAfterFailure(t, recNo);
         gNoRecalc = 0;
         throw;
     }

@@ -1,14 +1,14 @@
 // Keys and clicks of the sheet grids beyond typing: dated, compound and parent-priced lines are locked, the
 // space bar stamps the check and change dates, Delete clears the account item and the supplier, Tab stores
 // and recomputes a number cell, and clicks in the line-number column select lines.
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/table.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "os/date_time.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 #include "ui/key.h"

@@ -1,10 +1,10 @@
 // How the sheet grids look and what their focus, column and mouse events do beyond keys and clicks: dated
 // lines coloured, the column's help in the status bar, the lower grids locked under a subtotal line, the
 // usage notes hidden, the pages' hide and enter handlers.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "db/table.h"
 #include "editing/sheet_grid.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

@@ -1,16 +1,16 @@
 // Typing into the sheet grids: every character marks the line for recalculation, the space bar opens the
 // calculator on a number cell, and Enter stores and recomputes the line and moves on through the editable
 // columns, to the next line and onto a new one at the end, opening a picker for an empty name or unit.
-#include "app/form1.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "lookups/lookup_globals.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"

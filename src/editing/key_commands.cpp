@@ -1,15 +1,15 @@
 // Key-row commands of row and grid editing; F7, F8 and Shift+F12 are in line_material_keys.cpp.
-#include "app/form1.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
 #include "exchange/estimate_line_picker.h"
 #include "materials/material_transfer.h"
-#include "ui/application.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "ui/application.h"
 
 namespace {
 
@@ -80,12 +80,12 @@ void TForm1::SBS_08Click(ui::Component*) {
     if (!t.active() || t.isEmpty()) {
         db::Query& q = *DM2->IBQ_touroku2;
         q.close();
-        editing::resetHandOverTable(q);
+        sheets::resetHandOverTable(q);
         return;
     }
     const int summaryRec = DM2->IBT_01->recNo();
     const int breakdownRec = DM2->IBT_02->recNo();
-    editing::copySheetToHandOver(*DM2, level);
+    sheets::copySheetToHandOver(*DM2, level);
     // The work type of the line the sheet belongs to; on the summary sheet the current line's.
     const db::Table& parent = level == 3 ? *DM2->IBT_02 : *DM2->IBT_01;
     const auto code = [&](const char* field) {

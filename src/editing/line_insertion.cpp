@@ -1,10 +1,10 @@
 // The insertion of the lines handed over in BUSAI_SEL into the sheet shown, in front of the current line or
 // after the last one (Button2, "部材取込", hidden). The sheet page decides the level of the new lines.
-#include "app/form1.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 
@@ -19,14 +19,14 @@ void TForm1::Button2Click(ui::Component*) {
     sheets::SheetScreen& screen = DM2->screen();
     screen.setGridVisible(level, false);
 
-    editing::InsertionPlace place;
+    sheets::InsertionPlace place;
     place.tableAtEnd = t.isEmpty() || t.eof();
     const int cnt = t.isEmpty() ? 0 : t.fieldByName("CNT").wholeNumber();
     place.point = place.tableAtEnd || gAppendAtEnd == 1 ? 999999 : cnt;
     place.current = cnt;
     gSavedRecNo = t.recNo();
     try {
-        editing::insertHandedOverLines(*DM2, level, place, gSavedRecNo);
+        sheets::insertHandedOverLines(*DM2, level, place, gSavedRecNo);
     } catch (...) {
         screen.setGridVisible(level, true);
         gNoRecalc = 0;

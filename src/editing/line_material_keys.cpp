@@ -3,13 +3,13 @@
 // price into the line), and Shift+F12 "切　替", the face-to-face mode that hides the costs.
 #include <stdexcept>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/views.h"
 #include "common/file_helpers.h"
 #include "common/message_form.h"
 #include "db/table.h"
 #include "editing/sheet_grid.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/views.h"
 #include "materials/material_globals.h"
 #include "materials/material_register.h"
 #include "materials/past_unit_prices.h"

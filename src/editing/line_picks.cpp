@@ -3,19 +3,19 @@
 // BUSAI_SEL and Button2.
 #include "editing/line_picks.h"
 
-#include "app/form1.h"
 #include "common/number_text.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "editing/hand_over.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "lookups/lookup_globals.h"
 #include "materials/material_globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
 #include "ui/screen.h"
@@ -46,7 +46,7 @@ class ClosedSheets {
     ~ClosedSheets() {
         if (reopened_) return;
         for (int level = 1; level <= 3; ++level)
-            if (open_[level]) editing::reopenAfterFailure(*dm_.sheetTable(level), recNo_[level]);
+            if (open_[level]) sheets::reopenAfterFailure(*dm_.sheetTable(level), recNo_[level]);
     }
     ClosedSheets(const ClosedSheets&) = delete;
     ClosedSheets& operator=(const ClosedSheets&) = delete;
@@ -189,7 +189,7 @@ void TForm1::pickIntoLine(ui::DbGrid& grid, db::Dataset& t, int level, const QSt
     Button1->click();
     try {
         DM2->IBQ_touroku2->close();
-        sheets::runSql(*DM2->IBQ_touroku2, "delete from " + editing::kHandOverTable);
+        sheets::runSql(*DM2->IBQ_touroku2, "delete from " + sheets::kHandOverTable);
         sheets::commitOn(*DM2->IBQ_touroku2);
     } catch (const std::exception&) {
         // The picker empties the table again before it hands its rows over.

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/form1.h"
-#include "app/schema.h"
 #include "common/message_form.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "exchange/estimate_search.h"
 #include "rates/rate_dialog.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"

@@ -1,12 +1,12 @@
 // 前行コピー: the line above the cursor copied right below itself, with its lines below.
-#include "app/form1.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 
@@ -42,7 +42,7 @@ void TForm1::SBS_05Click(ui::Component*) {
         t.next();
         int source = 0;
         if (!lineAbove(dm, level, current, source)) return;
-        editing::copyLineBelow(dm, level, source, gSavedRecNo);
+        sheets::copyLineBelow(dm, level, source, gSavedRecNo);
     } catch (...) {
         // Lines are recomputed again after a failed copy; the failure itself goes on to the error display.
         gNoRecalc = 0;

@@ -1,5 +1,4 @@
 // Row insert and row delete on the sheet shown.
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/error.h"
 #include "db/query.h"
@@ -7,9 +6,10 @@
 #include "db/transaction.h"
 #include "editing/editing_globals.h"
 #include "editing/sheet_grid.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 
@@ -34,7 +34,7 @@ void deleteLinesBelow(db::Query& q, int level, int large, int middle) {
 
 // The sheet rows that share the deleted line's level number, or the line alone by its CNT.
 void deleteSheetRows(db::Query& q, int level, int number, int cnt) {
-    const QString where = number > 0 ? "where " + editing::levelColumn(level) + "=" + sqlInt(number)
+    const QString where = number > 0 ? "where " + sheets::levelColumn(level) + "=" + sqlInt(number)
                                      : "where CNT=" + sqlInt(cnt);
     sheets::runSql(q, {"delete from " + sheets::sheetTableName(level), where});
     sheets::commitOn(q);
@@ -69,7 +69,7 @@ void TForm1::SB04Click(ui::Component*) {
     gNoRecalc = 1;
     const int place = t.fieldByName("CNT").wholeNumber();
     gSavedRecNo = t.recNo();
-    editing::insertEmptyLine(*DM2, level, place, gSavedRecNo);
+    sheets::insertEmptyLine(*DM2, level, place, gSavedRecNo);
     gNoRecalc = 0;
     grid->setSelectedIndex(1);
     t.enableControls();

@@ -3,8 +3,6 @@
 
 #include <QFileInfo>
 
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
@@ -12,6 +10,8 @@
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editing/sheet_grid.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

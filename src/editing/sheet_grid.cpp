@@ -1,14 +1,14 @@
 #include "editing/sheet_grid.h"
 
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/table.h"
 #include "db/transaction.h"
-#include "editing/sheet_lines.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_lines.h"
 #include "sheets/sheet_sql.h"
 #include "ui/db_grid.h"
 

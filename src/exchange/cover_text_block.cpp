@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/form1.h"
+#include "editor/form1.h"
 
 namespace exchange {
 

@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "db/database.h"
-#include "exchange/search_form_parts.h"
 #include "db/field.h"
-#include "editing/hand_over.h"
+#include "exchange/search_form_parts.h"
 #include "lookups/pick_list.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
 #include "ui/error_text.h"
@@ -279,7 +279,7 @@ void TForm_mitu_sel::FormShow(ui::Component*) {
         lookups::restartTransaction(*shared, *IBTransaction1, true);
     db::Query& out = *DM2->IBQ_touroku2;
     out.close();
-    editing::resetHandOverTable(out);
+    sheets::resetHandOverTable(out);
     ToolBar1->setVisible(true);
     ToolBar2->setVisible(false);
     Button1->click();
@@ -506,7 +506,7 @@ void TForm_mitu_sel::take(ui::DbGrid& grid) {
     try {
         db::AtomicScope scope(*out.transaction());
         sheets::runSql(out, QStringLiteral("delete from BUSAI_SEL"));
-        editing::LineRowWriter writer(out, editing::kHandOverTable, kTakenColumns);
+        sheets::LineRowWriter writer(out, sheets::kHandOverTable, kTakenColumns);
         ui::BookmarkList& marks = grid.selectedRows();
         if (marks.count() < 2) {
             writer.write(handOverRow(list, 1));

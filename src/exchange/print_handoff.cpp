@@ -1,23 +1,21 @@
 // The print hand-off: the estimate brought up to date and handed to the print program through the number
 // file, the print date of the stored header and the local copy of the stored estimate.
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app/shell_globals.h"
-#include "app/siblings.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/siblings.h"
 #include "exchange/print_copy.h"
 #include "os/date_time.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "os/numbers.h"
 #include "os/path.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
-#include "store/store_globals.h"
 #include "ui/error_text.h"
 #include "ui/screen.h"
 
@@ -122,11 +120,9 @@ bool TForm1::handOverForPrinting() {
                                      u"登録しない場合は見積印刷に反映されません。"));
     bool copyNeeded = true;
     if (showMessageBox(1, QStringLiteral(u"登録しますか？")) == 1) {
-        gRegisterFailed = 1;
-        SB03->click();
         // A stored estimate has its local copy from the register (which sets gEstimateSaved); a refused one
         // is printed as stored.
-        copyNeeded = gRegisterFailed == 1;
+        copyNeeded = !registerNow();
     }
     const QString number = E_MITU_NO->text();
     const int n = text::toIntDef(number, 0);

@@ -2,16 +2,15 @@
 #include <functional>
 #include <utility>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/shell_access.h"
-#include "app/shell_globals.h"
 #include "common/file_helpers.h"
 #include "common/form_edits.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/shell_access.h"
 #include "exchange/cover_text_block.h"
 #include "exchange/lines_file.h"
 #include "exchange/transfer_file.h"

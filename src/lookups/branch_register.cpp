@@ -1,6 +1,5 @@
 #include "lookups/branch_register.h"
 
-#include "cover/text_fit.h"
 #include "db/transaction.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
@@ -8,6 +7,7 @@
 #include "sheets/sheet_sql.h"
 #include "ui/dialogs.h"
 #include "ui/key.h"
+#include "ui/measure.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ void TForm_SITEN_TOUROKU::DBGrid1Exit(ui::Component*) { gEnterJump = 1; }
 
 void TForm_SITEN_TOUROKU::Edit2Exit(ui::Component*) {
     gEnterJump = 1;
-    Edit2->setText(cover::fitToWidth(Edit2->text(), L_MOJI->font(), kNameLimitPx));
+    Edit2->setText(ui::measure::fitToWidth(Edit2->text(), L_MOJI->font(), kNameLimitPx));
 }
 
 void TForm_SITEN_TOUROKU::FormKeyDown(ui::Component*, int& key, ui::Shift) {

@@ -1,7 +1,7 @@
 #include "lookups/customer_search.h"
 
-#include "app/shell_globals.h"
 #include "common/width.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "lookups/staff_search.h"

@@ -9,7 +9,6 @@
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"
 #include "ui/key.h"
-#include "ui/application.h"
 #include "ui/measure.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "lookups/work_type_pickers.h"
 
-#include "app/globals.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "ui/key.h"

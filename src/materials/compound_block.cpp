@@ -3,12 +3,12 @@
 // block's header totals, as one write.
 #include <cmath>
 
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 

@@ -2,15 +2,15 @@
 // the header reading with the title rules and the record preview.
 #include "materials/file_import.h"
 
-#include "app/connection_rule.h"
-#include "app/globals.h"
-#include "app/schema.h"
 #include "common/file_helpers.h"
+#include "editor/connection_rule.h"
+#include "editor/globals.h"
 #include "materials/import_fields.h"
 #include "materials/material_globals.h"
 #include "materials/working_copy.h"
 #include "os/files.h"
 #include "os/path.h"
+#include "schema/schema.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
 #include "ui/font.h"

@@ -4,7 +4,6 @@
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/transaction.h"
-#include "editing/hand_over.h"
 #include "lookups/pick_list.h"
 #include "materials/file_import.h"
 #include "materials/import_fields.h"
@@ -12,6 +11,7 @@
 #include "os/files.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
 #include "ui/measure.h"
@@ -134,7 +134,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     // Where each target's value goes in a staged row: CNT first, then the run's columns.
     QStringList columns{QStringLiteral("CNT")};
     for (const char* c : kRunColumns) columns << QString::fromLatin1(c);
-    editing::LineRowWriter staging(stage, kStaging, columns);
+    sheets::LineRowWriter staging(stage, kStaging, columns);
     gImportRecord = CheckBox1->checked() ? 0 : 1;
     int stored = 0;
     QStringList skipped;

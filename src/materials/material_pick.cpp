@@ -7,7 +7,7 @@
 #include "materials/material_picker.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
-#include "editing/hand_over.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 
 namespace {
@@ -104,7 +104,7 @@ void TForm_bu_sel::writeRow(int level, int cnt, bool withDigits) {
         const db::Query& list = level == 1 ? *Q_dai : *Q_cyuu;
         const QString name = fieldText(list, "NAME01");
         if (name.isEmpty()) return;  // a nameless category keeps its number but gives no row
-        editing::addHandOverRow(out, {{"CNT", whole(cnt)},
+        sheets::addHandOverRow(out, {{"CNT", whole(cnt)},
                                         {"BL_kubun", whole(number(list, "BL_KUBUN"))},
                                         {"BM_kubun", whole(level == 1 ? 0 : number(list, "BM_KUBUN"))},
                                         {"BS_kubun", whole(0)},
@@ -128,7 +128,7 @@ void TForm_bu_sel::writeRow(int level, int cnt, bool withDigits) {
                          {"S_CD", fieldText(m, "S_CD").isEmpty() ? db::Value() : whole(supplier)},
                          {"S_NAME", supplier > 0 ? db::Value(supplierName(supplier)) : db::Value()}};
     if (withDigits) row.emplace_back("KETA", whole(number(m, "KETA")));
-    editing::addHandOverRow(out, row);
+    sheets::addHandOverRow(out, row);
 }
 
 void TForm_bu_sel::writeMarkedRows(ui::DbGrid& grid, int level, bool withDigits) {
@@ -156,7 +156,7 @@ void TForm_bu_sel::BitBtn2Click(ui::Component*) {
     }
     db::Query& out = *DM2->IBQ_touroku2;
     out.close();
-    editing::resetHandOverTable(out);
+    sheets::resetHandOverTable(out);
     supplierNames_.clear();
     const bool several = grid->selectedRows().count() >= 2;
 

@@ -1,15 +1,15 @@
 // The material picker: its controls, the set-up at every showing and the movement between the levels.
 #include "materials/material_picker.h"
 
-#include "app/globals.h"
 #include "common/file_helpers.h"
 #include "common/globals.h"
 #include "db/database.h"
+#include "editor/globals.h"
 #include "lookups/pick_list.h"
 #include "materials/material_globals.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
-#include "editing/hand_over.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "ui/key.h"
 
@@ -339,7 +339,7 @@ void TForm_bu_sel::FormShow(ui::Component*) {
         cost->setVisible(!faceToFace);
 
     // The start-up makes the hand-over table; each showing empties it, or makes it again when it is gone.
-    if (DM2) editing::resetHandOverTable(*DM2->IBQ_touroku2);
+    if (DM2) sheets::resetHandOverTable(*DM2->IBQ_touroku2);
 
     Edit8->setText(QString());
     Edit1->setText(QString());

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/globals.h"
 #include "common/message_form.h"
-#include "cover/cover_record.h"
 #include "common/number_text.h"
+#include "cover/cover_record.h"
 #include "db/database.h"
 #include "db/error.h"
+#include "editor/globals.h"
 #include "lookups/pick_list.h"
 #include "materials/material_globals.h"
 #include "materials/material_register.h"

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/globals.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/field.h"
 #include "db/transaction.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "lookups/work_type_pickers.h"

@@ -1,12 +1,12 @@
 // The editor's rate-change command: the key "掛率変更" (Shift+F9) and the menu item "掛け率変更" (Ctrl+K).
 #include <stdexcept>
 
-#include "app/form1.h"
-#include "app/shell_globals.h"
 #include "common/number_text.h"
 #include "db/field.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

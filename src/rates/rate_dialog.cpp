@@ -6,20 +6,20 @@
 
 #include <stdexcept>
 
-#include "app/form1.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
+#include "db/database.h"
 #include "db/field.h"
 #include "db/table.h"
-#include "rates/repricing.h"
-#include "ui/error_text.h"
-#include "db/database.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
 #include "os/numbers.h"
+#include "rates/repricing.h"
 #include "rates/totals_roll_up.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "ui/application.h"
+#include "ui/error_text.h"
 
 namespace {
 

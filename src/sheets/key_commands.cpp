@@ -1,6 +1,6 @@
 // Key-row commands of the estimate sheets: F6 down one level, the subtotal row.
-#include "app/form1.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"

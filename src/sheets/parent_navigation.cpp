@@ -1,8 +1,8 @@
 // The parent lines of the breakdown and detail pages: their navigators and the pick lists of their fields.
 // Before a parent moves the sheet shown is written back; after it the child sheets are taken in anew.
-#include "app/form1.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"

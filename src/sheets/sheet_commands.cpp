@@ -1,5 +1,5 @@
 // The hidden sheet commands of the editor and the totals' change handlers.
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/row_recalc.h"
 #include "sheets/sheet_totals.h"

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "app/globals.h"
+#include "editor/globals.h"
 
 // Program-wide values of the estimate sheets. One GUI thread uses them all.
 
 // Sheet level last shown: 1 summary, 2 breakdown, 3 detail, 0 on the cover. The next page's show handler
 // writes that sheet back.
 inline int gActiveSheet = 0;
-// 1: the row recalculation returns at once. Callers that want a line recomputed clear it just before.
-inline int gNoRecalc = 0;
-// 1: the sheet write-backs return at once (a sheet emptied by a refusal is not written back).
-inline int gFocusHold = 0;
 // 1: the sheet tables compute their amounts whatever page is shown.
 inline int gForceSheetCalc = 0;
 // Sheet take-ins since the start-up.

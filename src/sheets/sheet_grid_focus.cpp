@@ -1,8 +1,8 @@
 // The focus entering and leaving the sheet grids and the sheet pages.
 #include <exception>
 
-#include "app/form1.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"

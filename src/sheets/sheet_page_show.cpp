@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/form1.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"

@@ -1,6 +1,6 @@
 // The sheet pages: a header with the cover's names, the parent lines with their navigators, a grid over each
 // sheet table with its totals below, the usage notes, and the hidden sheet commands.
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_pages_screen.h"
 

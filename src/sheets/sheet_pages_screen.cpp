@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/form1.h"
 #include "common/message_form.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 

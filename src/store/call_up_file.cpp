@@ -1,8 +1,8 @@
 // The call-up list file: the listed headers as comma- or TAB-separated lines of the hidden grid's columns.
-#include "app/shell_access.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
+#include "editor/shell_access.h"
 #include "os/atomic_file.h"
 #include "os/path.h"
 #include "sheets/sheet_globals.h"

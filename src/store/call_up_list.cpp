@@ -2,9 +2,9 @@
 // columns and the take key's two modes.
 #include "store/call_up_list.h"
 
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "editor/globals.h"
 #include "lookups/pick_list.h"
 #include "os/numbers.h"
 #include "store/store_globals.h"

@@ -4,12 +4,11 @@
 // the working lines all at once or not at all.
 #include <vector>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/settings.h"
-#include "app/shell_globals.h"
 #include "common/number_text.h"
 #include "db/database.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/settings.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "os/numbers.h"

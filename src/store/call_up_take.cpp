@@ -2,20 +2,20 @@
 // (all or nothing), or the header marked deleted after a question.
 #include <vector>
 
-#include "app/form1.h"
-#include "app/shell_access.h"
-#include "app/shell_globals.h"
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "cover/cover_globals.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/shell_access.h"
 #include "lookups/reference_list.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
-#include "ui/error_text.h"
 #include "store/call_up_list.h"
 #include "store/store_globals.h"
+#include "ui/error_text.h"
 
 namespace {
 

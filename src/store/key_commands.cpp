@@ -1,11 +1,11 @@
 // Key-row commands of the estimate register and call-up: the register's entry, the new estimate, and the
 // file menu's items.
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/shell_access.h"
 #include "common/message_form.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/shell_access.h"
 #include "os/date_time.h"
 #include "os/files.h"
 #include "os/numbers.h"
@@ -91,6 +91,10 @@ bool TForm1::hasWorkingLines() {
 bool TForm1::offerRegistration() {
     if (!hasWorkingLines()) return true;
     if (showMessageBox(1, QStringLiteral(u"見積を登録しますか？")) != 1) return true;
+    return registerNow();
+}
+
+bool TForm1::registerNow() {
     gRegisterFailed = 1;
     SB03->click();
     return gRegisterFailed != 1;

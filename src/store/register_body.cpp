@@ -4,14 +4,14 @@
 
 #include <QFileInfo>
 
-#include "app/form1.h"
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
 #include "db/field.h"
 #include "db/query.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "exchange/transfer_file.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
@@ -19,9 +19,9 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "store/register_choice.h"
+#include "store/register_lines.h"
 #include "store/store_globals.h"
 #include "store/subtotals.h"
-#include "store/register_lines.h"
 #include "store/working_lines.h"
 #include "ui/screen.h"
 

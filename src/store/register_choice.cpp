@@ -1,6 +1,6 @@
 #include "store/register_choice.h"
 
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "store/store_globals.h"
 
 TForm_kakunin::TForm_kakunin() {

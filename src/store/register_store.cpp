@@ -13,9 +13,6 @@
 
 #include <QScopeGuard>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
@@ -24,6 +21,8 @@
 #include "db/field.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "exchange/cover_text_block.h"
 #include "os/date_time.h"
 #include "os/files.h"
@@ -34,8 +33,8 @@
 #include "sheets/sheet_globals.h"
 #include "store/line_progress.h"
 #include "store/local_copy.h"
-#include "store/store_globals.h"
 #include "store/register_lines.h"
+#include "store/store_globals.h"
 #include "store/working_lines.h"
 #include "ui/error_text.h"
 

@@ -30,6 +30,14 @@ void wrapLine(const QString& line, const Font& font, int area, QStringList& out)
     }
 }
 
+// A length that does not end inside a surrogate pair.
+qsizetype wholeCharacters(const QString& text, qsizetype length) {
+    if (length > 0 && length < text.size() && text[length - 1].isHighSurrogate() &&
+        text[length].isLowSurrogate())
+        return length - 1;
+    return length;
+}
+
 }  // namespace
 
 int width(const QString& text, const Font& font) {
@@ -74,6 +82,23 @@ QStringList wrap(const QString& text, const Font& font, int widthPx) {
 
 QString firstLine(const QString& text, const Font& font, int widthPx) {
     return wrap(text, font, widthPx).value(0);
+}
+
+QString fitToWidth(QString text, const Font& font, int limitPx) {
+    text.remove(u'\n');
+    text.remove(u'\r');
+    if (width(text, font) <= limitPx) return text;
+    // Widths grow with the length: the longest fitting beginning by halving, not one character at a time.
+    qsizetype fits = 0, tooWide = text.size();
+    while (tooWide - fits > 1) {
+        const qsizetype middle = fits + (tooWide - fits) / 2;
+        if (width(text.left(middle), font) <= limitPx)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    text.truncate(wholeCharacters(text, fits));
+    return text;
 }
 
 }  // namespace ui::measure

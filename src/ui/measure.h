@@ -16,5 +16,9 @@ QStringList splitLines(const QString& text);
 // The lines a word-wrapping multi-line edit of the given outer width shows.
 QStringList wrap(const QString& text, const Font& font, int widthPx);
 QString firstLine(const QString& text, const Font& font, int widthPx);
+// The text on one line (line feeds, then carriage returns removed), cut from its end to the longest
+// beginning that is at most limitPx wide in the font. A character is never split: a surrogate pair goes
+// whole.
+QString fitToWidth(QString text, const Font& font, int limitPx);
 
 }  // namespace ui::measure

@@ -12,8 +12,8 @@
 #include <QUuid>
 
 #include "app/handoff.h"
-#include "app/settings.h"
-#include "editor_fixture.h"
+#include "editor/editor_fixture.h"
+#include "editor/settings.h"
 #include "os/settings_file.h"
 #include "os/single_instance.h"
 #include "ui/application.h"

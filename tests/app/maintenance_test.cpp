@@ -7,17 +7,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/globals.h"
 #include "common/dates.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/globals.h"
+#include "editor/shell_fixture.h"
 #include "os/line_list.h"
 #include "os/process.h"
 #include "os/zip.h"
-#include "shell_fixture.h"
 #include "support/temp_database.h"
 #include "ui/qt_print.h"
 

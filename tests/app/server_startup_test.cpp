@@ -7,16 +7,16 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
-#include "app/schema.h"
 #include "db/database.h"
 #include "db/transaction.h"
+#include "schema/schema.h"
 #include "startup_fixture.h"
 #include "support/private_server.h"
 
 namespace {
 
 QString readScript(const QString& name) {
-    QFile f(apptest::sqlFolder() + "/" + name);
+    QFile f(testsupport::sqlFolder() + "/" + name);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
@@ -79,7 +79,7 @@ TEST_F(ServerStartup, TheStartUpRunsAgainstTheServerAndASecondWorkstationAttache
     // A second start of the editor finds everything in place.
     start();
     EXPECT_TRUE(gStartupComplete);
-    EXPECT_EQ(apptest::scalar(shared(), "select count(*) from LOOK_TAX_RATE"), "2");
+    EXPECT_EQ(testsupport::scalar(shared(), "select count(*) from LOOK_TAX_RATE"), "2");
 }
 
 }  // namespace

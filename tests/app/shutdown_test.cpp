@@ -2,19 +2,18 @@
 
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "app/snapshot.h"
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/globals.h"
+#include "editor/shell_fixture.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
-#include "shell_fixture.h"
 #include "ui/key.h"
 #include "ui/qt_print.h"
 

@@ -2,15 +2,14 @@
 
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app/shell_globals.h"
-#include "app/views.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
+#include "editor/globals.h"
+#include "editor/shell_fixture.h"
+#include "editor/views.h"
 #include "os/cp932.h"
+#include "schema/schema.h"
 #include "sheets/sheet_globals.h"
-#include "shell_fixture.h"
 #include "ui/qt_print.h"
 #include "ui/screen.h"
 

@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
-#include "app/settings.h"
-#include "app_test_support.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "editor/settings.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
+#include "support/startup_databases.h"
 #include "ui/component.h"
 #include "ui/testing/harness.h"
 
@@ -25,7 +25,7 @@ class StartupFixture : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         previous_ = QDir::currentPath();
         area_ = dir_.filePath("area");
-        schema::setupWorkArea(area_, apptest::sqlFolder());
+        schema::setupWorkArea(area_, testsupport::sqlFolder());
         ASSERT_TRUE(QDir::setCurrent(QDir(area_).filePath("exe")));
         setSharedName("..\\TKMO.FDB");
         saved_ = gSettings;

@@ -6,8 +6,8 @@
 #include <QDate>
 #include <QFile>
 
-#include "app/form1.h"
-#include "app/globals.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "startup_fixture.h"
 #include "ui/db_grid.h"
 #include "ui/edit.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-using apptest::run;
-using apptest::scalar;
+using testsupport::run;
+using testsupport::scalar;
 
 const char* const kLocalTables[] = {"M_1",  "DAT_MITUMORI_H", "DAT_MITUMORI_M", "M_2X",  "M_2X2",
                                     "M_2W", "M_2W1",          "M_2W2",          "M_2W3", "LOOK_KIHON"};
@@ -63,7 +63,7 @@ TEST_F(StartupFixture, ASecondStartKeepsTheEstimateAndEmptiesTheScratchAndSheetT
         EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(kept)), "1") << kept;
     for (const char* emptied : {"M_2X", "M_2X2", "M_2W1", "M_2W2", "M_2W3"})
         EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(emptied)), "0") << emptied;
-    EXPECT_EQ(apptest::describe(local(), "DAT_MITUMORI_H").last(), "M_NO2 INTEGER");
+    EXPECT_EQ(testsupport::describe(local(), "DAT_MITUMORI_H").last(), "M_NO2 INTEGER");
     EXPECT_TRUE(f.CheckBox1->checked());
 }
 
@@ -80,7 +80,7 @@ class StartupRates : public StartupFixture, public ::testing::WithParamInterface
   protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        apptest::StartupDatabases::runOn(areaPath("TKMO.FDB"), GetParam().statements);
+        testsupport::StartupDatabases::runOn(areaPath("TKMO.FDB"), GetParam().statements);
     }
 };
 
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupFixture, ASharedDatabaseWithoutTheSettingsTableGetsItAndStarts) {
-    apptest::StartupDatabases::runOn(areaPath("TKMO.FDB"), {"DROP TABLE LOOK_KIHON"});
+    testsupport::StartupDatabases::runOn(areaPath("TKMO.FDB"), {"DROP TABLE LOOK_KIHON"});
     start();
     EXPECT_TRUE(gStartupComplete);
     EXPECT_TRUE(schema::tableExists(shared(), "LOOK_KIHON"));
@@ -149,7 +149,7 @@ TEST_F(StartupFixture, ALocalDatabaseThatCannotBeMadeIsReportedAndEndsTheStart) 
 TEST_F(StartupFixture, ASheetTableThatCanNeitherBeMadeNorEmptiedEndsTheStartWithAMessage) {
     start();
     stop();
-    apptest::StartupDatabases::runOn(
+    testsupport::StartupDatabases::runOn(
         areaPath("LOCAL/TAKUMO_M.fdb"),
         {"DROP TABLE M_2W1", "CREATE VIEW M_2W1 (N) AS SELECT COUNT(*) FROM RDB$DATABASE"});
     expectErrorOnStart("M_2W1");

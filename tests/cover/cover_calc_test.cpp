@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "cover/cover_globals.h"
 #include "cover_fixture.h"
+#include "editor/globals.h"
 #include "ui/qt_print.h"
 
 namespace {

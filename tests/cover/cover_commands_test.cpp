@@ -3,17 +3,16 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
-#include "app_test_support.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "cover_fixture.h"
+#include "editor/globals.h"
 #include "lookups/reference_list.h"
 #include "os/date_time.h"
 #include "store/call_up_list.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"
+#include "support/startup_databases.h"
 #include "ui/qt_print.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <QDate>
 
-#include "app/globals.h"
 #include "common/dates.h"
 #include "cover_fixture.h"
+#include "editor/globals.h"
 #include "sheets/sheet_globals.h"
 #include "ui/qt_print.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "app/globals.h"
 #include "cover_fixture.h"
+#include "editor/globals.h"
 #include "support/temp_database.h"
 #include "ui/qt_print.h"
 

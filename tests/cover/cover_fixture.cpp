@@ -1,9 +1,8 @@
 #include "cover_fixture.h"
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "cover/cover_globals.h"
 #include "db/query.h"
+#include "editor/globals.h"
 #include "ui/screen.h"
 
 void CoverFixture::SetUp() {

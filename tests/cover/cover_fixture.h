@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell_fixture.h"
+#include "editor/shell_fixture.h"
 #include "ui/key.h"
 
 // The editor on its cover with both databases open, focus_move installed as the start-up leaves it and the

@@ -7,13 +7,13 @@
 
 #include <QDate>
 
-#include "app/schema.h"
 #include "cover/cover_lookups.h"
 #include "cover_fixture.h"
 #include "db/query.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/reference_list.h"
 #include "lookups/staff_search.h"
+#include "schema/schema.h"
 #include "ui/date_picker.h"
 #include "ui/edit.h"
 #include "ui/qt_print.h"

@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "app/editor_fixture.h"
+#include "editor/editor_fixture.h"
 #include "ui/qt_print.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QDate>
 
-#include "app/globals.h"
 #include "cover_fixture.h"
 #include "db/error.h"
+#include "editor/globals.h"
 #include "ui/qt_print.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "app/globals.h"
 #include "cover/cover_globals.h"
 #include "cover_fixture.h"
 #include "db/error.h"
+#include "editor/globals.h"
 #include "os/date_time.h"
 #include "support/temp_database.h"
 #include "ui/qt_print.h"

@@ -2,10 +2,10 @@
 // replace its block in the labour-rate master, with the header totals, as one write.
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
 #include "common/testing/message_script.h"
 #include "db/query.h"
 #include "editing_fixture.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "support/rows.h"
 

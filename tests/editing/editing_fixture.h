@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/editor_fixture.h"
 #include "db/value.h"
+#include "editor/editor_fixture.h"
 #include "support/rows.h"
 #include "ui/qt_print.h"
 

@@ -1,7 +1,7 @@
-#include "app/form1.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "editing_fixture.h"
+#include "editor/form1.h"
 #include "exchange/estimate_line_picker.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

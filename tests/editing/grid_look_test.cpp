@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/globals.h"
 #include "db/table.h"
 #include "editing_fixture.h"
+#include "editor/globals.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "ui/canvas.h"

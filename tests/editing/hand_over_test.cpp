@@ -1,4 +1,4 @@
-#include "editing/hand_over.h"
+#include "sheets/hand_over.h"
 
 #include "db/query.h"
 #include "db/table.h"
@@ -28,11 +28,11 @@ class HandOver : public EditingFixture {
     }
     void handOver(const std::vector<sheets::Bindings>& rows) {
         db::Query& q = *DM2->IBQ_touroku2;
-        editing::resetHandOverTable(q);
+        sheets::resetHandOverTable(q);
         int cnt = 0;
         for (sheets::Bindings row : rows) {
             row.emplace_back("CNT", int64_t(++cnt));
-            editing::addHandOverRow(q, row);
+            sheets::addHandOverRow(q, row);
         }
         sheets::commitOn(q);
     }

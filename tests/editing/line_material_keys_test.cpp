@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QProcess>
 
-#include "app/form1.h"
-#include "app/views.h"
 #include "common/testing/message_script.h"
 #include "db/table.h"
 #include "editing_fixture.h"
+#include "editor/form1.h"
+#include "editor/views.h"
 #include "materials/material_globals.h"
 #include "materials/material_register.h"
 #include "materials/past_unit_prices.h"

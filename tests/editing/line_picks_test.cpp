@@ -1,11 +1,11 @@
 #include "db/query.h"
 #include "db/table.h"
-#include "editing/hand_over.h"
 #include "editing_fixture.h"
 #include "lookups/lookup_globals.h"
 #include "materials/material_globals.h"
 #include "materials/material_picker.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/key.h"
@@ -172,10 +172,10 @@ TEST_F(LinePicks, MaterialsPickedAtANamelessLineStandAtTheCursor) {
     gNoRecalc = 0;
     harness().script().expectForm("Form_bu_sel", [](ui::Form& f) {
         db::Query& q = *DM2->IBQ_touroku2;
-        editing::resetHandOverTable(q);
+        sheets::resetHandOverTable(q);
         int cnt = 0;
         for (const char* name : {"B1", "B2", "B3"})
-            editing::addHandOverRow(q, {{"CNT", int64_t(++cnt)},
+            sheets::addHandOverRow(q, {{"CNT", int64_t(++cnt)},
                                         {"NAME01", QString::fromLatin1(name)},
                                         {"TAN", QStringLiteral(u"本")},
                                         {"KIN_02", 100.0 * cnt}});
@@ -193,7 +193,7 @@ TEST_F(LinePicks, MaterialsPickedAtANamelessLineStandAtTheCursor) {
 
 TEST_F(LinePicks, ACancelledMultiPickEmptiesTheHandOverAndKeepsTheSheet) {
     db::Query& q = *DM2->IBQ_touroku2;
-    editing::addHandOverRow(q, {{"CNT", int64_t(1)}, {"NAME01", QStringLiteral("old")}});
+    sheets::addHandOverRow(q, {{"CNT", int64_t(1)}, {"NAME01", QStringLiteral("old")}});
     sheets::commitOn(q);
     exec("UPDATE M_2W set NAME01=null where S_KUBUN=1");
     showSheet(3);

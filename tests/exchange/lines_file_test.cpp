@@ -3,8 +3,8 @@
 
 #include <QDir>
 
-#include "app/globals.h"
 #include "common/testing/message_script.h"
+#include "editor/globals.h"
 #include "transfer_fixture.h"
 
 namespace {

@@ -8,11 +8,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app/shell_globals.h"
 #include "common/testing/message_script.h"
 #include "db/table.h"
+#include "editor/globals.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "store/register_choice.h"

@@ -11,13 +11,13 @@
 #include <QWidget>
 
 #include "app/entry.h"
-#include "app/form1.h"
-#include "app/globals.h"
 #include "app/program_forms.h"
-#include "app/schema_setup.h"
 #include "db/query.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "exchange/estimate_search.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"

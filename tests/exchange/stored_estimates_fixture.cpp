@@ -1,7 +1,7 @@
 #include "stored_estimates_fixture.h"
 
-#include "app/globals.h"
 #include "db/query.h"
+#include "editor/globals.h"
 #include "exchange/estimate_search.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell_fixture.h"
+#include "editor/shell_fixture.h"
 #include "ui/key.h"
 #include "ui/qt_print.h"
 

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
 #include "common/globals.h"
 #include "common/testing/message_script.h"
 #include "db/field.h"
+#include "editor/globals.h"
 #include "os/line_list.h"
 
 void TransferFixture::SetUp() {

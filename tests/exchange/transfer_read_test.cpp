@@ -4,8 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
+#include "editor/globals.h"
 #include "exchange/cover_text_block.h"
 #include "os/line_list.h"
 #include "transfer_fixture.h"

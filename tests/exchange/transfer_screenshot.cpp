@@ -14,12 +14,12 @@
 #include <QWidget>
 
 #include "app/entry.h"
-#include "app/form1.h"
-#include "app/globals.h"
 #include "app/program_forms.h"
-#include "app/schema_setup.h"
 #include "common/message_form.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "ui/application.h"

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
 #include "common/globals.h"
 #include "common/testing/message_script.h"
+#include "editor/globals.h"
 #include "exchange/cover_text_block.h"
 #include "os/line_list.h"
 #include "transfer_fixture.h"

@@ -1,13 +1,13 @@
 #include "lookup_fixture.h"
 
-#include "app_test_support.h"
-#include "lookups/lookup_globals.h"
 #include "lookups/account_unit_pickers.h"
 #include "lookups/customer_search.h"
+#include "lookups/lookup_globals.h"
 #include "lookups/reference_list.h"
 #include "lookups/staff_search.h"
 #include "lookups/supplier_search.h"
 #include "lookups/work_type_pickers.h"
+#include "support/startup_databases.h"
 #include "ui/screen.h"
 
 void LookupFixture::SetUp() {
@@ -50,5 +50,5 @@ QString LookupFixture::sharedValue(const QString& select) {
     // A new snapshot, so what a dialog committed on its own transaction is seen.
     form().IBTransaction1->setActive(false);
     form().IBTransaction1->setActive(true);
-    return apptest::scalar(ShellFixture::shared(), select);
+    return testsupport::scalar(ShellFixture::shared(), select);
 }

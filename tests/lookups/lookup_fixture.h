@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell_fixture.h"
+#include "editor/shell_fixture.h"
 #include "ui/key.h"
 
 // The editor with both databases open and every lookup dialog created after it, as the program creates

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "app/form1.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "lookups/calendar.h"
 #include "lookups/stock_phrases.h"
 #include "sheets/dm2.h"

@@ -1,7 +1,7 @@
 // The staff search and the customer search over fixture masters, shown as their callers show them.
 #include <gtest/gtest.h>
 
-#include "app/shell_globals.h"
+#include "editor/globals.h"
 #include "lookup_fixture.h"
 #include "lookups/customer_search.h"
 #include "lookups/lookup_globals.h"

@@ -4,8 +4,8 @@
 #include <QCursor>
 #include <QFile>
 
-#include "app/globals.h"
 #include "common/globals.h"
+#include "editor/globals.h"
 #include "lookup_fixture.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/supplier_search.h"

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/schema.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/globals.h"
 #include "materials/material_globals.h"
 #include "os/line_list.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "support/temp_database.h"
 

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
 #include "common/testing/message_script.h"
+#include "editor/globals.h"
 #include "file_import_fixture.h"
 #include "materials/material_globals.h"
 #include "os/cp932.h"

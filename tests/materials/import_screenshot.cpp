@@ -5,7 +5,7 @@
 //     import_screenshot <picture.png> [work area folder]
 #include <QWidget>
 
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "materials/file_import.h"
 #include "os/line_list.h"
 #include "support/program_screenshot.h"

@@ -1,12 +1,12 @@
 // The material picker at its showing and while the user moves through the levels and searches.
 #include <gtest/gtest.h>
 
-#include "app_test_support.h"
 #include "material_fixture.h"
 #include "materials/material_globals.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/startup_databases.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(Materials, EveryShowingEmptiesTheHandOverTableOrMakesItWhenItIsGone) {
     DM2->localTransaction()->setActive(false);  // what used the table is committed
     runLocal({"DROP TABLE BUSAI_SEL"});
     pick(0, 0, [&](TForm_bu_sel&) { press(ui::Key::Return); });
-    const QStringList columns = apptest::describe(local(), "BUSAI_SEL");
+    const QStringList columns = testsupport::describe(local(), "BUSAI_SEL");
     ASSERT_EQ(columns.size(), 36);
     EXPECT_EQ(columns[8], "KETA INTEGER");
     EXPECT_EQ(handOver("NAME01"), QStringList({QStringLiteral(u"仮設")}));

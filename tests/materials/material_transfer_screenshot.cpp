@@ -5,11 +5,11 @@
 //     material_transfer_screenshot <picture.png> [work area folder]
 #include <QWidget>
 
-#include "app/form1.h"
 #include "db/query.h"
-#include "editing/hand_over.h"
+#include "editor/form1.h"
 #include "materials/material_transfer.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
 #include "support/program_screenshot.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         workingLines();
         Form1->PageControl1->setActivePage(Form1->TabSheet2);
         // What Shift+F8 does before its modal showing.
-        editing::copySheetToHandOver(*DM2, 1);
+        sheets::copySheetToHandOver(*DM2, 1);
         bu_tensou->E_name1->setText(QStringLiteral("1"));
         bu_tensou->E_name2->setText(QStringLiteral("1"));
         bu_tensou->show();

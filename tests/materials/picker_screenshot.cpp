@@ -13,11 +13,11 @@
 #include <QWidget>
 
 #include "app/entry.h"
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "materials/material_picker.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "sheets/sheet_globals.h"
 #include "ui/application.h"
 #include "ui/key.h"

@@ -13,13 +13,13 @@
 #include <QWidget>
 
 #include "app/entry.h"
-#include "app/form1.h"
-#include "app/globals.h"
-#include "app/schema_setup.h"
 #include "db/query.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "materials/material_register.h"
 #include "materials/past_unit_prices.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "ui/application.h"
 
 namespace {

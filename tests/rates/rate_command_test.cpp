@@ -2,9 +2,9 @@
 // and the sheets brought up to date after it, whatever closed it.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "common/testing/message_script.h"
 #include "db/table.h"
+#include "editor/globals.h"
 #include "rate_change_fixture.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "rates/rate_dialog.h"
 #include "support/program_screenshot.h"
 

@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "app/program_forms.h"
-#include "app/schema.h"
 #include "common/testing/message_script.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/temp_database.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/editor_fixture.h"
+#include "editor/editor_fixture.h"
 #include "sheet_fixture.h"
 #include "ui/key.h"
 

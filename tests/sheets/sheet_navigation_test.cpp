@@ -1,5 +1,5 @@
-#include "app/form1.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

@@ -1,6 +1,6 @@
-#include "app/editor_fixture.h"
-#include "app/schema.h"
 #include "db/query.h"
+#include "editor/editor_fixture.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/temp_database.h"

@@ -1,9 +1,9 @@
 // F2 on the sheet pages: a stock phrase into an empty name or specification, work types into an empty name,
 // else the line in edit mode with the lock state read again.
-#include "app/form1.h"
-#include "app/globals.h"
 #include "cover/cover_lookups.h"
 #include "db/table.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"

@@ -3,8 +3,8 @@
 //     sheet_screenshot <picture.png> [work area folder]
 #include <QWidget>
 
-#include "app/form1.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "support/program_screenshot.h"

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "editor/form1.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "ui/key.h"

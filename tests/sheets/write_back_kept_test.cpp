@@ -3,10 +3,10 @@
 #include <functional>
 #include <ostream>
 
-#include "app/form1.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "editor/form1.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"

@@ -1,16 +1,15 @@
 #include "call_up_fixture.h"
 
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app/shell_globals.h"
-#include "app_test_support.h"
 #include "common/globals.h"
 #include "cover/cover_globals.h"
 #include "db/database.h"
+#include "editor/globals.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/reference_list.h"
+#include "schema/schema.h"
 #include "sheets/sheet_globals.h"
 #include "store/store_globals.h"
+#include "support/startup_databases.h"
 #include "support/temp_database.h"
 #include "ui/screen.h"
 
@@ -119,8 +118,8 @@ void CallUpFixture::makeSecondDatabase(const QStringList& statements, const QStr
     {
         db::Transaction tx(&d);
         db::Query q(&d, &tx);
-        apptest::run(q, {schema::createLines("DAT_MITUMORI_M", columns).join("\n")});
-        if (!statements.isEmpty()) apptest::run(q, statements);
+        testsupport::run(q, {schema::createLines("DAT_MITUMORI_M", columns).join("\n")});
+        if (!statements.isEmpty()) testsupport::run(q, statements);
         q.close();
         tx.commit();
     }

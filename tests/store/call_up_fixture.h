@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell_fixture.h"
+#include "editor/shell_fixture.h"
 #include "store/call_up_list.h"
 #include "ui/key.h"
 

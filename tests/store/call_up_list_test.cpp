@@ -3,10 +3,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app_test_support.h"
 #include "call_up_fixture.h"
+#include "editor/globals.h"
 #include "store/store_globals.h"
+#include "support/startup_databases.h"
 
 namespace {
 
@@ -203,11 +203,11 @@ TEST_F(CallUpList, ShiftDoubleClickDeletesTheHeaderAfterYes) {
     EXPECT_EQ(listed().join(u','), "1");
     EXPECT_EQ(list().SpeedButton8->caption(), QString(" 読　　込 &V"));
     EXPECT_TRUE(list().visible());
-    EXPECT_EQ(apptest::scalar(shared(),
+    EXPECT_EQ(testsupport::scalar(shared(),
                               "select count(*) from DAT_MITUMORI_H where M_NO=2 and E_DATE04=CURRENT_DATE"),
               "1");
     EXPECT_EQ(
-        apptest::scalar(shared(), "select count(*) from DAT_MITUMORI_M where M_NO=2 and E_DATE04 is null"),
+        testsupport::scalar(shared(), "select count(*) from DAT_MITUMORI_M where M_NO=2 and E_DATE04 is null"),
         "1");
 }
 
@@ -223,7 +223,7 @@ TEST_F(CallUpList, OnAnEmptyListTheTakeKeyDoesNothing) {
     EXPECT_EQ(form().E_KOUJI_NAME->text(), QString("元の工事"));
     EXPECT_EQ(workLines("NAME01").join(u','), "kept");
     EXPECT_TRUE(list().visible());
-    EXPECT_EQ(apptest::scalar(shared(), "select count(*) from DAT_MITUMORI_H where E_DATE04=CURRENT_DATE"),
+    EXPECT_EQ(testsupport::scalar(shared(), "select count(*) from DAT_MITUMORI_H where E_DATE04=CURRENT_DATE"),
               "0");
 }
 

@@ -2,16 +2,15 @@
 // estimate database, whole or as a template, and all or nothing.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/settings.h"
-#include "app/shell_globals.h"
-#include "app_test_support.h"
 #include "call_up_fixture.h"
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
+#include "editor/globals.h"
+#include "editor/settings.h"
 #include "os/line_list.h"
 #include "store/store_globals.h"
+#include "support/startup_databases.h"
 
 namespace {
 
@@ -165,7 +164,7 @@ TEST_F(CallUpLoad, AFailureLeavesTheCoverAndTheLinesAsTheyWereWithOneMessage) {
     form().E_KUBUN11->setText("1");
     addHeader(4, "NAME02,KIN_01,ZEI_RITU,CD_SITEN,KU_TAX_K", "'新しい工事',900000,8,2,1");
     for (int cnt = 1; cnt <= 4; ++cnt) addStoredLine(4, cnt, "NAME01", QString("'new %1'").arg(cnt));
-    apptest::run(local(),
+    testsupport::run(local(),
                  {"CREATE EXCEPTION INJECTED 'injected failure'",
                   "CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT AS BEGIN IF (NEW.CNT = 3) THEN "
                   "EXCEPTION INJECTED; END"});
@@ -177,7 +176,7 @@ TEST_F(CallUpLoad, AFailureLeavesTheCoverAndTheLinesAsTheyWereWithOneMessage) {
     take(4);
     EXPECT_EQ(coverState(), before);
     EXPECT_EQ(workLines("NAME01").join(u','), "old one,old two");
-    EXPECT_EQ(apptest::scalar(local(), "select NAME01 from M_2W1"), "old sheet");
+    EXPECT_EQ(testsupport::scalar(local(), "select NAME01 from M_2W1"), "old sheet");
     EXPECT_TRUE(list().visible());
     EXPECT_FALSE(list().ProgressBar1->visible());
     EXPECT_EQ(gEstimateSaved, 0);

@@ -11,17 +11,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/globals.h"
-#include "app/schema.h"
-#include "app_test_support.h"
 #include "common/testing/message_script.h"
 #include "cover_fixture.h"
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/globals.h"
+#include "schema/schema.h"
 #include "store/register_choice.h"
 #include "store/store_globals.h"
 #include "support/private_server.h"
+#include "support/startup_databases.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(Workstation, DISABLED_RegistersWhenReleased) {
 }
 
 QString readScript(const QString& name) {
-    QFile f(apptest::sqlFolder() + "/" + name);
+    QFile f(testsupport::sqlFolder() + "/" + name);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

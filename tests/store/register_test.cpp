@@ -5,11 +5,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/globals.h"
-#include "app/shell_globals.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "cover_fixture.h"
+#include "editor/globals.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "os/path.h"

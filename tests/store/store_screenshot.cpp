@@ -4,8 +4,8 @@
 //     store_screenshot <picture.png> [work area folder]
 #include <QWidget>
 
-#include "app/form1.h"
 #include "db/query.h"
+#include "editor/form1.h"
 #include "os/date_time.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"

@@ -12,11 +12,11 @@
 #include <QWidget>
 
 #include "app/entry.h"
-#include "app/form1.h"
-#include "app/globals.h"
 #include "app/program_forms.h"
-#include "app/schema_setup.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
 #include "os/line_list.h"
+#include "schema/schema_setup.h"
 #include "ui/application.h"
 
 int runProgramScreenshot(int argc, char** argv, const char* instanceKey,

@@ -1,0 +1,31 @@
+#include "editor/connection_rule.h"
+
+#include "common/file_helpers.h"
+#include "db/database.h"
+#include "editor/settings.h"
+#include "os/files.h"
+#include "os/line_list.h"
+
+namespace shell {
+
+QStringList connectionParams() {
+    return {QStringLiteral("user_name=") + gSettings.databaseUser,
+            QStringLiteral("password=") + gSettings.databasePassword, QStringLiteral("lc_ctype=CP943C")};
+}
+
+void createMissingLocalDatabase() {
+    if (os::fileExists(kLocalDatabase)) return;
+    db::Database made;
+    made.setDatabaseName(kLocalDatabase);
+    made.setParams(connectionParams());
+    made.setForcedWrites(false);
+    made.createDatabase();
+    made.disconnect();
+}
+
+QString sharedDatabaseByRule() {
+    if (!os::fileExists(QStringLiteral("NET.TXT"))) return QStringLiteral("..\\TAKUMO.FDB");
+    return sharedDatabaseName(text::LineList::fromFile(QStringLiteral("NET.TXT")));
+}
+
+}  // namespace shell

@@ -1,0 +1,115 @@
+// The editor's active-control handler: the cover field that has the focus is highlighted, and the texts of
+// the field left and the field entered are brought into the form their names ask for.
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "editor/form1.h"
+#include "editor/globals.h"
+#include "os/numbers.h"
+#include "ui/db_grid.h"
+
+namespace {
+
+const ui::Color kHighlight = ui::colors::FocusPink;
+
+// An optional sign and decimal digits; every other text reads as 0.
+int wholeNumber(const QString& t) {
+    qsizetype i = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
+    if (i == t.size()) return 0;
+    for (qsizetype j = i; j < t.size(); ++j)
+        if (t[j] < u'0' || t[j] > u'9') return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool isWindowColour(ui::Color c) { return c == ui::colors::Window || c == ui::Color(0xFF000005u); }
+
+// "S50" is Showa 50, "H31" Heisei 31, two digits 0 to 98 a year from 2000.
+void yearRule(ui::Edit& e) {
+    const QString t = e.text();
+    if (t.isEmpty()) return;
+    const bool showa = t.contains(u'S') || t.contains(u's');
+    if (showa || t.contains(u'H') || t.contains(u'h')) {
+        e.setText(t.mid(1).left(2));
+        e.setText(QString::number(wholeNumber(e.text()) + (showa ? 1925 : 1988)));
+        return;
+    }
+    const int n = wholeNumber(t);
+    if (n >= 0 && n <= 98) e.setText(QString::number(n + 2000));
+}
+
+void monthRule(ui::Edit& e) {
+    if (wholeNumber(e.text()) > 12) e.setText(QString::number(CurrentMonth()));
+    if (wholeNumber(e.text()) == 0) e.setText(QString());
+}
+
+void dayRule(ui::Edit& e) {
+    if (wholeNumber(e.text()) == 0) e.setText(QString());
+}
+
+ui::Edit* plainEdit(ui::Control* c) {
+    return c && c->className() == QStringLiteral("TEdit") ? static_cast<ui::Edit*>(c) : nullptr;
+}
+
+bool isDataEdit(const ui::Control* c) { return c && c->className() == QStringLiteral("TDBEdit"); }
+
+void leave(ui::Control& c) {
+    if (isDataEdit(&c) && c.color() == kHighlight) c.setColor(ui::colors::Window);
+    ui::Edit* e = plainEdit(&c);
+    if (!e) return;
+    if (e->color() == kHighlight) e->setColor(ui::colors::Window);
+    const QString& name = e->name();
+    if (name.contains("KIN_")) e->setText(text::formatFloat("#,###.##", TextToNumber(e->text())));
+    if (name.contains("NEN")) yearRule(*e);
+    if (name.contains("TUKI")) monthRule(*e);
+    if (name.contains("HI")) dayRule(*e);
+}
+
+void enter(ui::Control& c) {
+    const bool plain = plainEdit(&c) != nullptr;
+    if ((plain || isDataEdit(&c)) && (isWindowColour(c.color()) || c.color() == ui::colors::White))
+        c.setColor(kHighlight);
+    if (!plain) return;
+    auto& e = static_cast<ui::Edit&>(c);
+    const QString& name = e.name();
+    if (name.contains("KIN_")) {
+        e.setText(text::formatFloat("###.##", TextToNumber(e.text())));
+        e.setAlignment(ui::Alignment::Right);
+        e.setSelStart(0);
+        e.setSelLength(static_cast<int>(e.text().size()));
+    }
+    if (name.contains("NEN")) yearRule(e);
+    if (name.contains("TUKI")) {
+        monthRule(e);
+        e.setDigitsOnly(true);
+    }
+    if (name.contains("HI")) {
+        dayRule(e);
+        e.setDigitsOnly(true);
+    }
+    if (name.contains("_KUBUN")) {
+        e.setAlignment(ui::Alignment::Right);
+        e.setDigitsOnly(true);
+    }
+}
+
+}  // namespace
+
+void TForm1::focus_move() {
+    if (gFocusHold == 1) return;
+    ui::Control* active = activeControl();
+    for (const ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3})
+        if (g && (g == active || g->focused())) return;
+    if (!PageControl1 || PageControl1->activePage() != TabSheet1) return;
+    if (active == gLastFocused) return;
+    try {
+        ui::Control* left = gLastFocused;
+        if (left) leave(*left);
+        gLastFocused = active;
+        if (active) enter(*active);
+        ui::Edit* shown = plainEdit(active) ? plainEdit(active) : plainEdit(left);
+        if (shown && StatusBar1) StatusBar1->setSimpleText(shown->hint());
+    } catch (...) {
+        // A failure ends the handler without a message; what was done stays.
+    }
+}

@@ -1,1 +1,0 @@
-// Members of TForm1 for the lookup dialogs; included inside the class body by app/form1.h.

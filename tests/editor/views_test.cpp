@@ -1,0 +1,204 @@
+#include "editor/views.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "os/cp932.h"
+#include "os/line_list.h"
+#include "shell_fixture.h"
+#include "ui/key.h"
+#include "ui/qt_print.h"
+
+namespace {
+
+QByteArray fileBytes(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray crlfBytes(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines) out += text::Cp932::encode(l) + "\r\n";
+    return out;
+}
+
+struct LayoutRow {
+    const char* name;
+    QString file;
+    QString caption;
+    int lines;
+    const char* lastField;
+};
+void PrintTo(const LayoutRow& r, std::ostream* os) { *os << r.name; }
+
+class DefaultLayout : public ::testing::TestWithParam<LayoutRow> {};
+
+TEST_P(DefaultLayout, HasItsLinesEach112BytesWithTheWindowColourFirstLine) {
+    const LayoutRow& r = GetParam();
+    const QStringList lines = views::defaultGridLayoutLines(r.file, r.caption);
+    ASSERT_EQ(lines.size(), r.lines);
+    EXPECT_EQ(lines.first(),
+              QStringLiteral(u"№                      , 23,1,№                                      ,2,1,"
+                             u"-2147483643,1,ＭＳ 明朝       ,10, 7"));
+    for (const QString& l : lines) {
+        const QByteArray b = text::Cp932::encode(l);
+        EXPECT_EQ(b.size(), 112) << l.toStdString();
+        for (int comma : {24, 28, 30, 71, 73, 75, 87, 89, 106, 109})
+            EXPECT_EQ(b[comma], ',') << l.toStdString();
+    }
+    EXPECT_TRUE(lines.last().startsWith(QString::fromUtf8(r.lastField)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, DefaultLayout,
+    ::testing::Values(LayoutRow{"EstimateWithTax", views::kEstimateLayout, "Takumo Light Vad2021", 11,
+                                "KU_TAX"},
+                      LayoutRow{"EstimateWithoutTax", views::kEstimateLayout, "Takumo Light", 10, "E_DATE03"},
+                      LayoutRow{"CombinedWithTax", views::kCombinedLayout, "Takumo X9", 19, "KU_TAX"},
+                      LayoutRow{"CombinedWithoutTax", views::kCombinedLayout, "Takumo", 18, "E_DATE03"},
+                      LayoutRow{"ExecutionWithTax", views::kExecutionLayout, "Takumo 21", 13, "KU_TAX"},
+                      LayoutRow{"ExecutionWithoutTax", views::kExecutionLayout, "Takumo X7", 12, "E_DATE03"},
+                      LayoutRow{"NameInOtherCase", QStringLiteral("DbgridB.frm"), "X8", 19, "KU_TAX"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DefaultLayoutLines, KeepTheirTitlesWidthsAndTheGreyWrittenInHexadecimal) {
+    const QStringList a = views::defaultGridLayoutLines(views::kEstimateLayout, "20");
+    // "見積金額" fills 8 of its 24 bytes.
+    EXPECT_EQ(text::Cp932::encode(a[6]).left(25),
+              QByteArray("\x8c\xa9\x90\xcf\x8b\xe0\x8a\x7a") + QByteArray(16, ' ') + ',');
+    EXPECT_EQ(a[1],
+              QStringLiteral(u"NAME01                  ,325,0,名   称                                 ,2,0,"
+                             u"-2147483643,2,ＭＳ 明朝       ,12, 7"));
+    EXPECT_EQ(a[8],
+              QStringLiteral(u"E_DATE02                , 43,2,確認                                    ,2,1,"
+                             u" 0x00F7F7F7,1,ＭＳ 明朝       ,12, 7"));
+    const QStringList b = views::defaultGridLayoutLines(views::kCombinedLayout, "20");
+    EXPECT_EQ(b[3].left(28), QStringLiteral("M_KAZU                  , 76"));
+    EXPECT_EQ(b[6],
+              QStringLiteral(u"見積金額                ,114,1,見積金額                                ,2,1,"
+                             u" 0x00F7F7F7,1,ＭＳ 明朝       ,12, 7"));
+    EXPECT_EQ(b[13],
+              QStringLiteral(u"科目                    , 40,2,科目                                    ,2,0,"
+                             u" 0x00F7F7F7,1,ＭＳ 明朝       ,12,20"));
+    const QStringList c = views::defaultGridLayoutLines(views::kExecutionLayout, "20");
+    EXPECT_EQ(c[5].left(28), QStringLiteral("KIN_01                  ,112"));
+}
+
+class DefaultLayoutFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+    }
+    void TearDown() override { QDir::setCurrent(previous_); }
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+TEST_F(DefaultLayoutFiles, ReplaceEditedFilesUnderOneSpelling) {
+    QFile edited("dbgrida.frm");
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+    edited.write("NAME01,edited by hand\r\n");
+    edited.close();
+    QFile twin("DbGridA.FRM");
+    ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+    twin.close();
+
+    views::writeDefaultGridLayouts("Takumo Light Vad2021");
+
+    EXPECT_EQ(QDir::current().entryList(QDir::Files),
+              QStringList({"DBGRIDA.FRM", "DBGRIDB.FRM", "DBGRIDC.FRM"}));
+    for (const QString& file : {views::kEstimateLayout, views::kCombinedLayout, views::kExecutionLayout})
+        EXPECT_EQ(fileBytes(file), crlfBytes(views::defaultGridLayoutLines(file, "Takumo Light Vad2021")))
+            << file.toStdString();
+}
+
+// The view key on the editor, with the default files written.
+class ViewSwitch : public ShellFixture {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        start();
+    }
+    // F9 as the user presses it.
+    void pressF9() { harness().pressKey(ui::Key::f(9)); }
+    QString firstFields(const ui::DbGrid* g) const {
+        QStringList f;
+        for (int i = 0; i < g->columns().count(); ++i) f << g->columns()[i].fieldName();
+        return f.join(u',');
+    }
+    // The cost figures the form has, by whether they show.
+    QStringList costFigures(bool visible) {
+        QStringList out;
+        for (const QString& name : views::costFigureNames())
+            if (auto* c = ui::componentAs<ui::Control>(form().findComponent(name));
+                c && c->visible() == visible)
+                out << name;
+        return out;
+    }
+    QString fieldsOf(const QString& file) {
+        QStringList f;
+        for (const QString& l : views::defaultGridLayoutLines(file, form().caption()))
+            f << l.left(l.indexOf(u' '));
+        return f.join(u',');
+    }
+};
+
+TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateView) {
+    // After the start-up: the estimate view, and the key as the cover's show handler sets it at every showing
+    // of the cover, the first one included.
+    ASSERT_EQ(form().SB09->caption(), views::kCombinedShown);
+    ASSERT_EQ(firstFields(form().DBGrid1), fieldsOf(views::kEstimateLayout));
+    ASSERT_EQ(costFigures(true), QStringList());
+    ASSERT_EQ(costFigures(false), views::costFigureNames());  // every one of the 28 exists
+    struct Step {
+        QString caption;
+        QString file;
+        bool costShown;
+    };
+    const Step steps[] = {{views::kEstimateShown, views::kEstimateLayout, false},
+                          {views::kExecutionShown, views::kExecutionLayout, true},
+                          {views::kCombinedShown, views::kCombinedLayout, true},
+                          {views::kEstimateShown, views::kEstimateLayout, false}};
+    for (const Step& s : steps) {
+        pressF9();
+        EXPECT_EQ(form().SB09->caption(), s.caption);
+        for (const ui::DbGrid* g : {form().DBGrid1, form().DBGrid2, form().DBGrid3})
+            EXPECT_EQ(firstFields(g), fieldsOf(s.file)) << s.file.toStdString();
+        EXPECT_EQ(costFigures(!s.costShown), QStringList()) << s.caption.toStdString();
+        EXPECT_EQ(firstFields(form().DBGrid2).contains(QStringLiteral(u"実行金額")), s.costShown);
+        EXPECT_EQ(firstFields(form().DBGrid2).contains(QStringLiteral("KIN_01")), s.costShown);
+        EXPECT_TRUE(form().E_KIN_MITU2->visible());
+    }
+    EXPECT_FALSE(form().E_KIN_05->visible());
+    EXPECT_FALSE(form().E_KIN_JITU3->visible());
+}
+
+TEST_F(ViewSwitch, ADisabledKeyChangesNothingAndAnUnknownCaptionMovesToTheCombinedView) {
+    const QString before = firstFields(form().DBGrid1);
+    const QString caption = form().SB09->caption();
+    form().SB09->setEnabled(false);
+    form().SB09->click();
+    EXPECT_EQ(form().SB09->caption(), caption);
+    EXPECT_EQ(firstFields(form().DBGrid1), before);
+
+    form().SB09->setEnabled(true);
+    form().SB09->setCaption("?");
+    form().SB09->click();
+    EXPECT_EQ(form().SB09->caption(), views::kCombinedShown);
+    EXPECT_EQ(firstFields(form().DBGrid3), fieldsOf(views::kCombinedLayout));
+}
+
+TEST_F(ViewSwitch, AFileEditedByHandShowsAtTheNextPress) {
+    text::LineList lines(views::defaultGridLayoutLines(views::kExecutionLayout, form().caption()));
+    lines.lines().removeLast();
+    lines.save("dbgridc.frm");
+    form().SB09->setCaption(views::kEstimateShown);
+    pressF9();
+    EXPECT_EQ(form().DBGrid2->columns().count(), lines.count());
+}
+
+}  // namespace
