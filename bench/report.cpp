@@ -3,7 +3,8 @@
 //
 //   bench_report FIGURES RESULTS_DIR
 //
-// A row of FIGURES is "figure | goal | program | benchmark | measured counter | baseline counter"; the
+// A row of FIGURES is "figure | goal | program | benchmark | measured counter | baseline counter" (a goal
+// "-" shows the figure without one); the
 // results of a program are RESULTS_DIR/<program>.json. A benchmark's figures are those of its median
 // aggregate when it ran repetitions, otherwise of its one run. The exit code is 1 when a goal that was
 // measured does not hold.
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
         const QMap<QString, QJsonObject>& runs = byProgram[r.program];
         QStringList cells{r.figure, r.goal, "-", "-", "-", "not run"};
         const auto run = runs.constFind(r.benchmark);
-        const std::optional<Goal> goal = parseGoal(r.goal);
+        const bool shownOnly = r.goal == QLatin1String("-");
+        const std::optional<Goal> goal = shownOnly ? Goal{} : parseGoal(r.goal);
         if (!goal) {
             cells[5] = "goal?";
         } else if (run != runs.constEnd()) {
@@ -145,7 +147,9 @@ int main(int argc, char** argv) {
                     if (baseline > 0) ratio = measured / baseline;
                 }
                 if (ratio) cells[4] = number(*ratio) + " x";
-                if (goal->ratio && !ratio) {
+                if (shownOnly) {
+                    cells[5] = "-";
+                } else if (goal->ratio && !ratio) {
                     cells[5] = "no baseline";
                 } else {
                     const double compared = goal->ratio ? *ratio : measured;
