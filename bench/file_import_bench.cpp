@@ -1,11 +1,11 @@
 // The file import dialog "ファイル取込" headless on a work area: the header reading (the titles into CMV_01
 // with their examples) and a preview key "→" on a working copy of 100,000 and 400,000 lines (goal under
-// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000 and
-// 20,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the same rows into
-// BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). A third run has a
-// first record whose name is 10,000,000 characters long: its cut to the wide box's first line costs what it
-// keeps, so the run's figure grows only by the reading of the file's 20 MB, which the bare engine beside it
-// does not do (no goal against it). Every figure is
+// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000,
+// 20,000 and 100,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the
+// same rows into BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). A
+// fourth run has a first record whose name is 10,000,000 characters long: its cut to the wide box's first
+// line costs what it keeps, so the run's figure grows only by the reading of the file's 20 MB, which the
+// bare engine beside it does not do (no goal against it). Every figure is
 // printed beside the bare engine's in the same run, as medians of the same repetitions: for the reading
 // and the preview the bare engine writes the same CMV_01 rows.
 #include <benchmark/benchmark.h>
@@ -215,6 +215,7 @@ BENCHMARK(BM_ImportRun)
     ->Args({5000, 10000000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_ImportRun)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
