@@ -13,13 +13,14 @@
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/prepared_databases.h"
 #include "support/startup_databases.h"
 
 void ShellFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     previous_ = QDir::currentPath();
     area_ = dir_.filePath("area");
-    schema::setupWorkArea(area_, testsupport::sqlFolder());
+    testsupport::makeWorkArea(area_);
     ASSERT_TRUE(QDir::setCurrent(QDir(area_).filePath("exe")));
     text::LineList{"..\\TKMO.FDB"}.save("NET.TXT");
     savedSettings_ = gSettings;
@@ -67,9 +68,10 @@ void ShellFixture::TearDown() {
 void ShellFixture::openDatabases() {
     const QStringList params = {QStringLiteral("user_name=") + gSettings.databaseUser,
                                 QStringLiteral("password=") + gSettings.databasePassword};
+    testsupport::copyPrepared(testsupport::Prepared::Empty, areaPath("LOCAL/TAKUMO_M.fdb"));
     form_->IBDatabase2->setDatabaseName(QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb"));
     form_->IBDatabase2->setParams(params);
-    form_->IBDatabase2->createDatabase();
+    form_->IBDatabase2->connect();
     form_->IBTransaction2->setActive(true);
     form_->IBDatabase1->setDatabaseName(QStringLiteral("..\\TKMO.FDB"));
     form_->IBDatabase1->setParams(params);

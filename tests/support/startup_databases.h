@@ -19,8 +19,8 @@ class StartupDatabases {
     // withSchema: the shared database gets db/schema.sql (not demo.sql). Both transactions are active.
     explicit StartupDatabases(bool withSchema = true);
 
-    testsupport::TempDatabase local{"read_committed, rec_version, nowait", "TAKUMO_M.fdb"};
-    testsupport::TempDatabase shared{"concurrency, nowait", "TKMO.FDB"};
+    testsupport::TempDatabase local;
+    testsupport::TempDatabase shared;
     db::Query IBQ_touroku{&shared.db(), &shared.tx()};
     db::Query IBQuery1{&shared.db(), &shared.tx()};
     db::Query IBQ_touroku2{&local.db(), &local.tx()};
