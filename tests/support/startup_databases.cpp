@@ -36,6 +36,14 @@ void StartupDatabases::runOn(const QString& path, const QStringList& statements)
     d.disconnect();
 }
 
+void runEarlierStartupSteps(const schema::StartupQueries& q) {
+    schema::createSettingsTables(q);
+    schema::readSettingsRows(q);
+    schema::addLocalSettingsDate(q);
+    schema::upgradeHeaderTables(q);
+    schema::createWorkingTables(q);
+}
+
 QStringList describe(db::Query& q, const QString& table) {
     QStringList out;
     for (const schema::CatalogColumn& c : schema::catalogColumns(q, table))

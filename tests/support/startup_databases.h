@@ -33,6 +33,10 @@ class StartupDatabases {
     static void runOn(const QString& path, const QStringList& statements);
 };
 
+// The start-up's schema and settings steps before its tax rate, in its order: the settings tables and rows,
+// the local settings date, the header upgrades and the working tables.
+void runEarlierStartupSteps(const schema::StartupQueries& q);
+
 // "NAME TYPE[ NOT NULL]" of each column of the table in position order, from the catalogue.
 QStringList describe(db::Query& q, const QString& table);
 QString scalar(db::Query& q, const QString& select);
