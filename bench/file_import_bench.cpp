@@ -1,8 +1,8 @@
 // The file import dialog "ファイル取込" headless on a work area: the header reading (the titles into CMV_01
 // with their examples) and a preview key "→" on a working copy of 100,000 and 400,000 lines (goal under
-// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000 and
-// 20,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the same rows into
-// BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). Every figure is
+// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000,
+// 20,000 and 100,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the
+// same rows into BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). Every figure is
 // printed beside the bare engine's in the same run, as medians of the same repetitions: for the reading
 // and the preview the bare engine writes the same CMV_01 rows.
 #include <benchmark/benchmark.h>
@@ -201,6 +201,7 @@ void BM_ImportRun(benchmark::State& state) {
 BENCHMARK(BM_HeaderReading)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewKey)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportRun)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportRun)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
