@@ -68,7 +68,8 @@ void ShellFixture::TearDown() {
 void ShellFixture::openDatabases() {
     const QStringList params = {QStringLiteral("user_name=") + gSettings.databaseUser,
                                 QStringLiteral("password=") + gSettings.databasePassword};
-    testsupport::copyPrepared(testsupport::Prepared::Local, areaPath("LOCAL/TAKUMO_M.fdb"));
+    // A new local database, as at a first start: the steps below make its tables.
+    testsupport::copyPrepared(testsupport::Prepared::Empty, areaPath("LOCAL/TAKUMO_M.fdb"));
     form_->IBDatabase2->setDatabaseName(QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb"));
     form_->IBDatabase2->setParams(params);
     form_->IBDatabase2->connect();
@@ -77,7 +78,6 @@ void ShellFixture::openDatabases() {
     form_->IBDatabase1->setParams(params);
     form_->IBDatabase1->connect();
     form_->IBTransaction1->setActive(true);
-    // The local database comes with what these steps make; they run again here for what they read and set.
     testsupport::runEarlierStartupSteps({DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, form_->IBQuery2});
     // As after the earlier steps of a complete start-up; the test runs the later ones itself.
     gStartupComplete = true;

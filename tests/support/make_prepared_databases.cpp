@@ -6,17 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include "db/database.h"
 #include "db/error.h"
-#include "db/query.h"
-#include "db/transaction.h"
 #include "os/atomic_file.h"
 #include "schema/schema_setup.h"
 #include "support/prepared_databases.h"
-#include "support/startup_databases.h"
-#include "support/temp_database.h"
 
 namespace {
 
@@ -28,40 +23,6 @@ void makeEmpty(const QString& path) {
     d.setForcedWrites(false);
     d.createDatabase();
     d.disconnect();
-}
-
-// The start-up's earlier steps on a new local database beside a copy of the work area's shared one (made
-// before it), as ShellFixture::openDatabases runs them, on the editor's two transactions.
-void makeLocal(const QString& path, const QString& sharedPrepared) {
-    QTemporaryDir dir;
-    const QString sharedPath = dir.filePath(QStringLiteral("TKMO.FDB"));
-    if (!dir.isValid() || !QFile::copy(sharedPrepared, sharedPath))
-        throw std::runtime_error("cannot copy " + sharedPrepared.toStdString());
-    db::Database shared;
-    shared.setDatabaseName(sharedPath);
-    shared.setParams(testsupport::embeddedParams());
-    shared.connect();
-    db::Database local;
-    local.setDatabaseName(path);
-    local.setParams(testsupport::embeddedParams());
-    local.setForcedWrites(false);
-    local.createDatabase();
-    {
-        db::Transaction sharedTx(&shared);
-        sharedTx.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
-        db::Transaction localTx(&local);
-        localTx.setParams({QStringLiteral("read_committed, rec_version, nowait")});
-        db::Query touroku(&shared, &sharedTx), query1(&shared, &sharedTx);
-        db::Query touroku2(&local, &localTx), query2(&local, &localTx);
-        sharedTx.setActive(true);
-        localTx.setActive(true);
-        testsupport::runEarlierStartupSteps({&touroku, &query1, &touroku2, &query2});
-        for (db::Query* q : {&touroku, &query1, &touroku2, &query2}) q->close();
-        localTx.commit();
-        sharedTx.commit();
-    }
-    local.disconnect();
-    shared.disconnect();
 }
 
 }  // namespace
@@ -82,8 +43,6 @@ int main(int argc, char** argv) {
             QFile::remove(building);
             if (kind == Prepared::Empty)
                 makeEmpty(building);
-            else if (kind == Prepared::Local)
-                makeLocal(building, folder.filePath(testsupport::preparedFileName(Prepared::WorkArea)));
             else
                 schema::createSharedDatabase(building, sql, kind == Prepared::WorkArea, false);
             if (!os::replaceFile(building, target)) throw std::runtime_error("cannot rename " + building.toStdString());

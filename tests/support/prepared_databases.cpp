@@ -20,8 +20,6 @@ QString preparedFileName(Prepared kind) {
             return QStringLiteral("SCHEMA.FDB");
         case Prepared::WorkArea:
             return QStringLiteral("TKMO.FDB");
-        case Prepared::Local:
-            return QStringLiteral("TAKUMO_M.fdb");
     }
     return {};
 }

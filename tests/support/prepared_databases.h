@@ -16,12 +16,10 @@ enum class Prepared {
     Schema,    // the same with db/schema.sql (the shared database of StartupDatabases)
     WorkArea,  // the shared TKMO.FDB that the setup command makes from schema.sql and demo.sql, with
                // forced writes off
-    Local,     // the local working database as the start-up's steps before the tax rate leave it beside
-               // WorkArea (runEarlierStartupSteps), forced writes off as the editor makes it
 };
 
 // Every kind, in the order the build makes them.
-inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea, Prepared::Local};
+inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea};
 
 // The file name of each kind in the folder of prepared databases.
 QString preparedFileName(Prepared kind);
