@@ -41,10 +41,18 @@ class ImportError : public std::runtime_error {
 QStringList splitRecord(const QString& line, int fileLine, int minFields);
 // The whole number of a field, 0 when it is empty or no decimal integer within 32 bits.
 int wholeNumberOf(const QString& field);
+// A number field of a record (FileNumber): null when it is empty; a text that does not read as a number, or
+// whose value the sheets cannot hold, throws ImportError naming the file line and the column's label.
+db::Value numberField(const QString& field, int fileLine, const QString& column);
+
+// The user's name of a record column ("名称", "単価", ...); the column name itself for one the sheets do not
+// show.
+QString recordColumnLabel(const QString& column);
 
 // Replaces every row of M_2W by the rows in one atomic scope on the query's transaction: the deletion and
 // one prepared insert per row, committed once at the end. When the database refuses a row the old rows stay
-// and ImportError names the file line, with the engine's text below.
+// and ImportError names the file line and the column's label, with the user's sentence for the engine's
+// error and the engine's text below.
 void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows);
 
 }  // namespace exchange
