@@ -30,6 +30,10 @@ LineRow recordRow(const QStringList& fields, int fileLine) {
     return row;
 }
 
+LineRow transferRow(const QString& line, int fileLine) {
+    return recordRow(splitRecord(line, fileLine, kMinRecordFields), fileLine);
+}
+
 }  // namespace
 
 QString numberDigits(const QString& number) {
@@ -53,12 +57,10 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm) {
     TransferContent out;
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
-    out.rows.reserve(static_cast<size_t>(lines.size() - coverLines));
-    for (int i = coverLines; i < lines.size(); ++i) {
-        if (i == coverLines && lines[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) continue;
-        const QStringList fields = splitRecord(lines[i], i + 1, kMinRecordFields);
-        out.rows.push_back(recordRow(fields, i + 1));
-    }
+    int first = coverLines;
+    if (first < lines.size() && lines[first].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) ++first;
+    for (int i = first; i < lines.size(); ++i) checkFieldCount(lines[i], i + 1, kMinRecordFields);
+    out.records = {lines.mid(first), first + 1, transferRow};
     return out;
 }
 
