@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "os/line_list.h"
+
 // File and folder helpers over the os layer; names are the program's own ("..\LOCAL\mitumori"), resolved
 // case-insensitively against the current folder.
 
@@ -15,8 +17,6 @@ int ForceFolder(const QString& path);
 // Makes the folder current: 0 on success, -1 on failure with the current folder unchanged. A trailing
 // separator makes no difference; there are no drives to change.
 int ChangeDriveAndFolder(const QString& path);
-
-#include "os/line_list.h"
 
 // The shared database named on line 1 of NET.TXT. Throws std::runtime_error with the message for the user
 // when the file names none or the name holds a control character (a NUL from a damaged file would reach the
