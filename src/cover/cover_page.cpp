@@ -113,7 +113,11 @@ void TForm1::TabSheet1Show(ui::Component*) {
     gActiveSheet = 0;
     File1->setEnabled(true);
 
+    // The first showing (no page left) follows the start-up, which applied the view its key names: the key
+    // keeps that caption, so the first F9 shows the next view.
+    const bool firstShowing = left == TabSheet1;
     for (const KeyText& k : kCoverKeys) {
+        if (firstShowing && k.key == &TForm1::SB09) continue;
         ui::SpeedButton* key = this->*k.key;
         key->setCaption(QString::fromUtf16(k.caption));
         key->setHint(QString::fromUtf16(k.hint));

@@ -317,4 +317,21 @@ TEST_F(PrintHandOff, ComingBackToTheCoverAsksTheRunningPrintProgramToCloseOnce) 
     EXPECT_EQ(siblingRuns(u"RQ_07_SHEET.exe"_s, 3).filter(u"close"_s).size(), 2);
 }
 
+TEST_F(PrintHandOff, EnteringTheCoverFromASheetBringsTheMonthIntoForm) {
+    const QString month = QString::number(QDate::currentDate().month());
+    const struct {
+        const char* typed;
+        QString shown;
+    } cases[] = {{"0", ""}, {"x", ""}, {"13", month}, {"7", "7"}, {"", ""}};
+    for (const auto& c : cases) {
+        harness().clickTab(*form().TabSheet2);
+        form().TUKI01->setText(QString::fromLatin1(c.typed));
+        harness().clickTab(*form().TabSheet1);
+        EXPECT_EQ(form().TUKI01->text(), c.shown) << c.typed;
+        EXPECT_EQ(focusedName(), "NEN01") << c.typed;
+        EXPECT_EQ(form().NEN01->color(), ui::colors::FocusPink) << c.typed;
+        EXPECT_EQ(form().StatusBar1->simpleText(), form().NEN01->hint()) << c.typed;
+    }
+}
+
 }  // namespace
