@@ -57,6 +57,16 @@ db::Value valueOf(const QString& field, Rule rule) {
     }
 }
 
+// A field without its control characters (the codes below 32 and 127): the TABs between fields are the
+// only ones a lines file carries, and another one inside a field is dropped, never taken for a divider.
+QString withoutControls(const QString& field) {
+    QString out;
+    out.reserve(field.size());
+    for (QChar c : field)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) out += c;
+    return out;
+}
+
 }  // namespace
 
 QString linesFileName(const QString& estimateNumber) {
@@ -76,7 +86,8 @@ std::vector<LineRow> parseLinesFile(const QStringList& lines) {
         LineRow row;
         row.fileLine = i + 1;
         const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
-        for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(fields[f], kFields[f].rule);
+        for (int f = 0; f < n; ++f)
+            row.values[columns[f]] = valueOf(withoutControls(fields[f]), kFields[f].rule);
         rows.push_back(std::move(row));
     }
     return rows;

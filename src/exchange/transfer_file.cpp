@@ -1,5 +1,7 @@
 #include "exchange/transfer_file.h"
 
+#include <algorithm>
+
 #include "common/number_text.h"
 #include "exchange/cover_text_block.h"
 
@@ -46,19 +48,30 @@ QStringList transferRecordLines(const QStringList& lines, bool longForm) {
     return lines.mid(cover);
 }
 
-TransferContent parseTransferFile(const QStringList& lines, bool longForm) {
+TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool lastLineEnded) {
     const int coverLines = longForm ? kCoverLinesLong : kCoverLinesShort;
     if (lines.size() < coverLines)
         throw ImportError(QStringLiteral(u"表紙の行が足りません（%1行必要なところ%2行です）。")
                               .arg(coverLines)
                               .arg(lines.size()));
+    const QString cutShort = QStringLiteral(u"ファイルが途中で切れている可能性があります。");
+    if (!lastLineEnded)
+        throw ImportError(QStringLiteral(u"%1行目の終わりに改行がありません。").arg(lines.size()) + cutShort);
     TransferContent out;
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
     out.rows.reserve(static_cast<size_t>(lines.size() - coverLines));
+    qsizetype mostFields = 0;
     for (int i = coverLines; i < lines.size(); ++i) {
         if (i == coverLines && lines[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) continue;
         const QStringList fields = splitRecord(lines[i], i + 1, kMinRecordFields);
+        if (i + 1 == lines.size() && fields.size() < mostFields)
+            throw ImportError(QStringLiteral(u"%1行目の項目が%2個で、前の行の%3個より少なくなっています。")
+                                  .arg(i + 1)
+                                  .arg(fields.size())
+                                  .arg(mostFields) +
+                              cutShort);
+        mostFields = std::max(mostFields, fields.size());
         out.rows.push_back(recordRow(fields, i + 1));
     }
     return out;

@@ -48,8 +48,10 @@ void LineList::load(const QString& path) {
         throw std::runtime_error("Cannot read \"" + resolved.toStdString() +
                                  "\": " + f.errorString().toStdString());
     int bad = 0;
-    lines_ = splitLines(decodeFile(bytes, bad));
+    const QString text = decodeFile(bytes, bad);
+    lines_ = splitLines(text);
     badBytes_ = bad;
+    lastLineEnded_ = text.isEmpty() || text.back() == u'\r' || text.back() == u'\n';
 }
 
 LineList LineList::fromFile(const QString& path) {

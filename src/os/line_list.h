@@ -26,6 +26,9 @@ class LineList {
 
     // Undecodable CP932 bytes met by the last load (each became U+FFFD).
     int badBytes() const { return badBytes_; }
+    // False when the file of the last load ended inside its last line, without a line end after it (a file
+    // cut short); an empty file counts as ended.
+    bool lastLineEnded() const { return lastLineEnded_; }
 
     QStringList& lines() { return lines_; }
     const QStringList& lines() const { return lines_; }
@@ -38,6 +41,7 @@ class LineList {
   private:
     QStringList lines_;
     int badBytes_ = 0;
+    bool lastLineEnded_ = true;
 };
 
 }  // namespace text

@@ -105,6 +105,7 @@ struct BadFile {
     std::function<QStringList(const QStringList& cover)> lines;
     const char* fileName;
     const char16_t* reason;  // the start of the reason given below the notice
+    bool lastLineEndCut = false;  // the file ends inside its last line
 };
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
@@ -120,6 +121,7 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
     const QStringList before = workingLines();
     const QString path = userPath(GetParam().fileName);
     if (const QStringList content = GetParam().lines(cover); !content.isEmpty()) writeLines(path, content);
+    if (GetParam().lastLineEndCut) writeBytes(path, bytesOf(path).chopped(2));
 
     QDir::setCurrent(userPath(""));
     readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
@@ -131,36 +133,51 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedTransfer,
-    ::testing::Values(BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
-                      BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); },
-                              "t.MIT", u"表紙の行が足りません（28行必要なところ20行です）。"},
-                      BadFile{"long_form_renamed_short",
-                              [](const QStringList& c) { return c + QStringList{fields(34)}; }, "y.MIT",
-                              u"29行目の項目が足りません（30個必要なところ1個です）。"},
-                      BadFile{"short_record",
-                              [](const QStringList& c) {
-                                  return c.mid(0, 28) + QStringList{fields(34), fields(29)};
-                              },
-                              "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
-                      BadFile{"empty_line_among_records",
-                              [](const QStringList& c) {
-                                  return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
-                              },
-                              "t.MIT", u"30行目の項目が足りません"},
-                      BadFile{"unit_too_long_for_its_column",
-                              [](const QStringList& c) {
-                                  QStringList r = QStringList(34, "1");
-                                  r[12] = "1234567890123";
-                                  return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
-                              },
-                              "t.MIT", u"30行目を取り込めませんでした。"},
-                      BadFile{"level_beyond_its_column",
-                              [](const QStringList& c) {
-                                  QStringList r = QStringList(34, "1");
-                                  r[2] = "70000";
-                                  return c.mid(0, 28) + QStringList{r.join('\t')};
-                              },
-                              "t.MIT", u"29行目を取り込めませんでした。"}),
+    ::testing::Values(
+        BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
+        BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); }, "t.MIT",
+                u"表紙の行が足りません（28行必要なところ20行です）。"},
+        BadFile{"long_form_renamed_short", [](const QStringList& c) { return c + QStringList{fields(34)}; },
+                "y.MIT", u"29行目の項目が足りません（30個必要なところ1個です）。"},
+        BadFile{"short_record",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(29)};
+                },
+                "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
+        BadFile{"empty_line_among_records",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
+                },
+                "t.MIT", u"30行目の項目が足りません"},
+        BadFile{"unit_too_long_for_its_column",
+                [](const QStringList& c) {
+                    QStringList r = QStringList(34, "1");
+                    r[12] = "1234567890123";
+                    return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
+                },
+                "t.MIT", u"30行目を取り込めませんでした。"},
+        BadFile{"level_beyond_its_column",
+                [](const QStringList& c) {
+                    QStringList r = QStringList(34, "1");
+                    r[2] = "70000";
+                    return c.mid(0, 28) + QStringList{r.join('\t')};
+                },
+                "t.MIT", u"29行目を取り込めませんでした。"},
+        BadFile{"cut_inside_the_last_record",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(34), fields(31)};
+                },
+                "t.MIT",
+                u"31行目の項目が31個で、前の行の34個より少なくなっています。ファイルが途中で切れて"
+                u"いる可能性があります。"},
+        BadFile{"last_record_without_its_line_end",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(34, "12")};
+                },
+                "t.MIT", u"30行目の終わりに改行がありません。ファイルが途中で切れている可能性があります。",
+                true},
+        BadFile{"cover_without_its_line_end", [](const QStringList& c) { return c.mid(0, 28); }, "t.MIT",
+                u"28行目の終わりに改行がありません。", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
