@@ -6,6 +6,7 @@
 #include "editor/globals.h"
 #include "editor/shell_access.h"
 #include "editor/siblings.h"
+#include "lookups/work_type_pickers.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -147,7 +148,7 @@ void TForm1::TabSheet1Show(ui::Component*) {
 void TForm1::TabSheet1Hide(ui::Component*) {
     gEstimateSaved = 0;
     enableMenus(*this, false);
-    if (gUserFirm.contains(QStringLiteral(u"鳴海設備"))) SB02->setCaption(QStringLiteral(u"工種参照"));
+    if (lookups::firmKeepsOwnWorkTypes()) SB02->setCaption(QStringLiteral(u"工種参照"));
     SB03->setCaption(QString());
     SBS_01->setCaption(QString());
     SBS_06->setCaption(QStringLiteral(u"見積参照"));
