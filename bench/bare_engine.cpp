@@ -155,7 +155,7 @@ struct Variables {
     }
 };
 
-// A row of fetched variables as values: integers, doubles and texts (dates and the rest stay null).
+// A row of fetched variables as values: integers, doubles, texts and dates (the rest stay null).
 BareSession::Values valuesOf(XSQLDA* out) {
     BareSession::Values row(static_cast<size_t>(out->sqld));
     for (int i = 0; i < out->sqld; ++i) {
@@ -171,6 +171,10 @@ BareSession::Values valuesOf(XSQLDA* out) {
                 value = QString::fromUtf8(v.sqldata + 2, *reinterpret_cast<short*>(v.sqldata));
                 break;
             case SQL_TEXT: value = QString::fromUtf8(v.sqldata, v.sqllen); break;
+            case SQL_TYPE_DATE:
+                value = text::DateTime(
+                    static_cast<double>(*reinterpret_cast<ISC_DATE*>(v.sqldata) - text::DateTime::kEngineDayOffset));
+                break;
             default: break;
         }
     }

@@ -37,8 +37,8 @@ class BareSession {
     void execute(const QString& sql, const std::vector<Params>& runs = {});
     // Prepares the statement once and executes it once per row, the values bound by position.
     void executeRows(const QString& sql, const Rows& rows);
-    // Runs a select and fetches its rows (at most maxRows when that is not negative): integers, doubles and
-    // texts by column.
+    // Runs a select and fetches its rows (at most maxRows when that is not negative): integers, doubles, texts
+    // and dates by column.
     Rows select(const QString& sql, const Params& params = {}, int maxRows = -1);
     // Runs a select with the values bound by position and fetches its rows into buffers, keeping none.
     // Returns the number fetched.

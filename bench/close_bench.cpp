@@ -1,10 +1,12 @@
-// The editor's close on the cover (hint switch, totals, cover save, the real commit, the snapshot of the lines
-// into the local DAT_MITUMORI_M, both disconnects) for an estimate of 1,000, 5,000 and 20,000 lines whose
-// number already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under
-// 200 ms at 5,000 lines, and linear (20,000 lines at most 4.5 x 5,000). The snapshot alone is measured too.
-// Beside each: the bare engine running the snapshot's three statements on a copy of the same database, in
-// the same iteration; for the snapshot also each statement on its own, and the statements the close ran
-// before (every line's number rewritten, the whole lines sorted) on another copy of the same state.
+// The editor's close by F12 on the cover (hint switch, totals, cover save, the real commit, the snapshot of
+// the lines into the local DAT_MITUMORI_M, the window hidden, both disconnects) for an estimate of 1,000,
+// 5,000 and 20,000 lines whose number already has 40 earlier closes' snapshots (deleted) and the live one
+// of the last. Goals: under 200 ms at 5,000 lines as the user sees it (until the window is hidden), and
+// linear (20,000 lines at most 4.5 x 5,000). The whole close is measured beside it, and the snapshot alone.
+// Beside each, in the same iteration: the bare engine's detach of the same two databases after its
+// snapshot's three statements on a copy of the local one; for the snapshot each statement on its own, and
+// the statements the close ran before (every line's number rewritten, the whole lines sorted) on another
+// copy of the same state.
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -14,6 +16,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,6 +35,7 @@
 #include "os/line_list.h"
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
+#include "ui/key.h"
 #include "ui/testing/harness.h"
 
 namespace {
@@ -137,35 +142,72 @@ BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const
     return ms;
 }
 
+// The bare engine's detach of the shared database after reading one row, as the program's after its start.
+double bareSharedDetach(const QString& shared, const QString& scratchDir) {
+    const QString copy = scratchDir + "/BARE_SHARED.fdb";
+    QFile::remove(copy);
+    QFile::copy(shared, copy);
+    auto bare = std::make_unique<benchdata::BareSession>(copy);
+    bare->begin(benchdata::BareSession::Access::Read);
+    bare->fetch(QStringLiteral("select CD from LOOK_KIHON"), {}, 1);
+    bare->commit();
+    const double ms = benchdata::elapsedMs([&] { bare.reset(); });
+    QFile::remove(copy);
+    return ms;
+}
+
+// The moment the editor's window is hidden.
+class HiddenAt : public QObject {
+  public:
+    explicit HiddenAt(QWidget* window) { window->installEventFilter(this); }
+    qint64 nsecs = -1;
+    QElapsedTimer timer;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && nsecs < 0) nsecs = timer.nsecsElapsed();
+        return false;
+    }
+};
+
+// F12 on the cover, timed as the user sees it (until the window is hidden) and whole (until the close
+// handler is done: the detaches after the window). The baseline: the bare engine's detach of both
+// databases, after its snapshot of the lines on a copy of the local one (bare_engine_median_ms: the
+// snapshot, its commit and the detaches, beside the whole close).
 void BM_CloseOnTheCover(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int closes = static_cast<int>(state.range(1));
     QTemporaryDir dir, scratch;
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
-    benchdata::Figures figures;
-    std::vector<double> detaches;
+    const QString shared = QDir(dir.path()).filePath("TKMO.FDB");
+    std::vector<double> seen, whole, detaches, bareWhole;
     for (auto _ : state) {
         const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
-        const double bare = bareRun.total();
-        detaches.push_back(bareRun.detach);
+        const double bareDetach = bareRun.detach + bareSharedDetach(shared, scratch.path());
+        detaches.push_back(bareDetach);
+        bareWhole.push_back(bareRun.total() + bareDetach);
         auto editor = std::make_unique<Editor>();
         editor->form->show();
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
-        QElapsedTimer timer;
-        timer.start();
-        editor->form->close();
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ms / 1000);
-        figures.add(ms, bare);
+        editor->form->NEN01->setFocus();
+        HiddenAt hidden(editor->form->widget());
+        hidden.timer.start();
+        editor->harness.pressKey(ui::Key::f(12));
+        const double ms = static_cast<double>(hidden.timer.nsecsElapsed()) / 1e6;
+        if (hidden.nsecs < 0) state.SkipWithError("the window was not hidden");
+        seen.push_back(static_cast<double>(hidden.nsecs) / 1e6);
+        whole.push_back(ms);
+        state.SetIterationTime(seen.back() / 1000);
         editor.reset();
     }
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
-    // The close detaches two databases; the bare engine's detach of one, not in the baseline.
-    state.counters["bare_detach_ms"] = benchdata::median(detaches);
-    figures.report(state);
+    state.counters["seen_median_ms"] = benchdata::median(seen);
+    state.counters["whole_median_ms"] = benchdata::median(whole);
+    state.counters["bare_detach_median_ms"] = benchdata::median(detaches);
+    state.counters["bare_engine_median_ms"] = benchdata::median(bareWhole);
 }
 
 void BM_Snapshot(benchmark::State& state) {

@@ -1,11 +1,16 @@
-// The row commands on the 500-line detail sheet of an estimate of 5,000 lines, through the editor's own
-// handlers: insert above the cursor, delete a line, cut a line and paste it elsewhere. The goal is under
-// 100 ms each.
+// The row commands on the detail sheet of an estimate of 5,000 lines, through the editor's own handlers:
+// insert above the cursor (F4, on sheets of 100 and 500 lines), delete a line, cut a line and paste it
+// elsewhere (on 500 lines). The goal is under 100 ms each; the insert's goal is at most 1.5 x the bare engine
+// doing what the insert must do to the same sheet in the same iteration: the lines from the place on moved
+// down by one, the empty line written at the place, the sheet read back in its order.
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 
 #include <QTemporaryDir>
 
+#include "bare_engine.h"
+#include "bench_figures.h"
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -23,9 +28,9 @@ namespace {
 
 constexpr int kSheetLines = 500;
 
-// The editor on a work area whose first breakdown line holds the 500 detail lines, the detail page shown.
+// The editor on a work area whose first breakdown line holds the detail lines, the detail page shown.
 struct Editor : benchdata::DetailSheetEditor {
-    explicit Editor(int lines) : DetailSheetEditor(lines, kSheetLines) {
+    explicit Editor(int lines, int sheetLines = kSheetLines) : DetailSheetEditor(lines, sheetLines) {
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
     }
     void answerYes() {
@@ -71,9 +76,64 @@ void pasteAtTheTop(Editor& e) {
     e.form->N6->click();
 }
 
+// The detail sheet's lines in a database of the bare engine's own, for it to do what an insert does.
+class BareSheet {
+  public:
+    explicit BareSheet(const Editor& e) {
+        path_ = dir_.filePath("BARE.fdb");
+        benchdata::createEmptyLineDatabase(path_);
+        benchdata::BareSession from(e.form->IBDatabase2->databaseName());
+        from.begin(benchdata::BareSession::Access::Read);
+        const benchdata::BareSession::Rows lines = from.select(QStringLiteral("SELECT * FROM M_2W3"));
+        from.commit();
+        bare_ = std::make_unique<benchdata::BareSession>(path_);
+        bare_->begin();
+        bare_->execute(schema::sheetCreateLines(QStringLiteral("M_2W3")).join('\n'));
+        bare_->commit();
+        QStringList marks;
+        for (size_t i = 0; i < (lines.empty() ? 0 : lines.front().size()); ++i) marks << QStringLiteral("?");
+        bare_->begin();
+        bare_->executeRows("INSERT INTO M_2W3 VALUES (" + marks.join(',') + ")", lines);
+        bare_->commit();
+    }
+    ~BareSheet() { bare_.reset(); }
+
+    // The lines from the place on one place down, an empty line at the place, the sheet read back.
+    double insertMs(int place) {
+        return benchdata::elapsedMs([&] {
+            bare_->begin();
+            bare_->executeRows(QStringLiteral("UPDATE M_2W3 set CNT=CNT+1 where CNT>=? order by CNT desc"),
+                               {{int64_t(place)}});
+            bare_->executeRows(QStringLiteral("INSERT INTO M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) VALUES (?,?,?,?)"),
+                               {{int64_t(place), int64_t(1), int64_t(1), int64_t(place + 1000)}});
+            bare_->commit();
+            bare_->begin(benchdata::BareSession::Access::Read);
+            bare_->fetch(QStringLiteral("SELECT * FROM M_2W3 ORDER BY CNT"));
+            bare_->commit();
+        });
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<benchdata::BareSession> bare_;
+};
+
+// F4 on the middle line of a detail sheet of 100 or 500 lines, beside the bare engine's insert into the
+// same sheet.
 void BM_InsertLine(benchmark::State& state) {
-    timeCommand(
-        state, [](Editor&) {}, [](Editor& e) { e.form->SB04->click(); });
+    Editor e(5000, static_cast<int>(state.range(0)));
+    BareSheet bare(e);
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        e.toMiddle();
+        const int place = e.sheet().fieldByName("CNT").wholeNumber();
+        const double ms = benchdata::elapsedMs([&] { e.form->SB04->click(); });
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, bare.insertMs(place));
+    }
+    state.counters["sheet_lines"] = e.sheet().recordCount();
+    figures.report(state);
 }
 
 void BM_DeleteLine(benchmark::State& state) {
@@ -94,7 +154,7 @@ void BM_PasteLine(benchmark::State& state) {
 }
 
 #define CASES ->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20)
-BENCHMARK(BM_InsertLine) CASES;
+BENCHMARK(BM_InsertLine)->Arg(100)->Arg(500)->ArgName("sheet_lines")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DeleteLine) CASES;
 BENCHMARK(BM_CutLine) CASES;
 BENCHMARK(BM_PasteLine) CASES;

@@ -119,7 +119,7 @@ void addAmounts(std::vector<db::Value>& parent, const std::vector<db::Value>& ch
 
 }  // namespace
 
-std::vector<std::vector<db::Value>> estimateLines(int n) {
+std::vector<std::vector<db::Value>> estimateLines(int n, int perSummary) {
     std::vector<std::vector<db::Value>> lines;
     lines.reserve(n);
     int breakdown = -1;
@@ -129,7 +129,7 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
         const int work = 100 + l % 20;
         v[BL_KUBUN] = int64_t{work / 100};
         v[BM_KUBUN] = int64_t{work % 100};
-        if (i % 100 == 0) {
+        if (i % perSummary == 0) {
             ++l;
             m = s = 0;
             parentLine(v, l, 0, 0, 9999);
@@ -139,7 +139,7 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
             breakdown = -1;
             continue;
         }
-        if (i % 100 % 10 == 1) {
+        if (i % perSummary % 10 == 1) {
             ++m;
             s = 0;
             parentLine(v, l, m, i + 1, 9998);  // position on breakdown lines
@@ -151,7 +151,7 @@ std::vector<std::vector<db::Value>> estimateLines(int n) {
         }
         ++s;
         // The last detail line of every fifth breakdown line is a subtotal row over the lines above it.
-        if (m % 5 == 1 && i % 100 % 10 == 0) {
+        if (m % 5 == 1 && i % perSummary % 10 == 0) {
             v[L_KUBUN] = int64_t{l};
             v[M_KUBUN] = int64_t{m};
             v[S_KUBUN] = int64_t{s};
@@ -234,7 +234,7 @@ void insertLines(db::Database& d, const std::vector<std::vector<db::Value>>& lin
     q.execSQL();
 }
 
-QString makeWorkArea(const QString& root, int lines) {
+QString makeWorkArea(const QString& root, int lines, int perSummary) {
     QDir dir(root);
     for (const char* sub : {"exe", "LOCAL", "LOCAL/mitumori", "BACK_UP"}) dir.mkpath(sub);
     db::Database d;
@@ -248,7 +248,7 @@ QString makeWorkArea(const QString& root, int lines) {
         for (const QString& line : m2wCreateLines()) q.sql().add(line);
         q.execSQL();
     }
-    insertLines(d, estimateLines(lines));
+    insertLines(d, estimateLines(lines, perSummary));
     d.disconnect();
     return dir.filePath("LOCAL/TAKUMO_M.fdb");
 }

@@ -22,17 +22,18 @@ QStringList m2wCreateLines();
 // "INSERT INTO M_2W (...) VALUES (?, ...)" for the bare-engine baseline and the generator.
 QString m2wInsertText();
 
-// The values of an estimate of n lines in column order: a summary line every 100 lines, a breakdown line
-// opening every 10 lines under it, detail lines under the breakdown lines; parents carry their children's
-// sums.
-std::vector<std::vector<db::Value>> estimateLines(int n);
+// The values of an estimate of n lines in column order: a summary line every `perSummary` lines (100 unless
+// told), a breakdown line opening every 10 lines under it, detail lines under the breakdown lines; parents
+// carry their children's sums.
+std::vector<std::vector<db::Value>> estimateLines(int n, int perSummary = 100);
 
 // A new local working database at path holding an empty M_2W (forced writes off, as the program makes it).
 void createEmptyLineDatabase(const QString& path);
 
 // A work area under root: exe/, LOCAL/, LOCAL/mitumori/, BACK_UP/ and the local working database
-// LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate. Returns the database path.
-QString makeWorkArea(const QString& root, int lines);
+// LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate (estimateLines(lines, perSummary)). Returns the
+// database path.
+QString makeWorkArea(const QString& root, int lines, int perSummary = 100);
 
 // The working tables the editor's start makes beside M_2W (M_2X, M_2X2, the three sheet tables, the indexes
 // of M_2W), created through the query, and every line of M_2W made live (no deletion date).

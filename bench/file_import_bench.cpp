@@ -1,8 +1,11 @@
 // The file import dialog "ファイル取込" headless on a work area: the header reading (the titles into CMV_01
 // with their examples) and a preview key "→" on a working copy of 100,000 and 400,000 lines (goal under
-// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000 and
-// 20,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the same rows into
-// BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). Every figure is
+// 300 ms each for 100,000, at most 4.5 times that for 400,000), and the import run "取込開始" of 5,000,
+// 20,000 and 100,000 records with eight mapped fields (goal at most 2 times the bare engine inserting the
+// same rows into BUSAI_CNV and BUSAI_SEL through one prepared statement each, growing at most linearly). A
+// fourth run has a first record whose name is 10,000,000 characters long: its cut to the wide box's first
+// line costs what it keeps, so the run's figure grows only by the reading of the file's 20 MB, which the
+// bare engine beside it does not do (no goal against it). Every figure is
 // printed beside the bare engine's in the same run, as medians of the same repetitions: for the reading
 // and the preview the bare engine writes the same CMV_01 rows.
 #include <benchmark/benchmark.h>
@@ -55,7 +58,8 @@ struct ImportArea {
     QString localPath;
     QString previous = QDir::currentPath();
 
-    explicit ImportArea(int records) {
+    // longName > 0: the first record's name is that many "あ".
+    explicit ImportArea(int records, int longName = 0) {
         localPath = benchdata::makeWorkArea(dir.path(), 0);
         QDir::setCurrent(dir.filePath("exe"));
         gCurrentDir = QDir::currentPath();
@@ -72,6 +76,8 @@ struct ImportArea {
         QStringList lines{kTitles};
         lines.reserve(records + 1);
         for (int i = 1; i <= records; ++i) lines << record(i);
+        if (longName > 0 && records > 0)
+            lines[1].replace(QStringLiteral(u"\"ボルト M7,亜鉛\""), QString(longName, u'あ'));
         text::LineList(lines).save("mitu_con.txt");
         dialog = editor.harness.createForm<TBZAI_CMV>(QStringLiteral("BZAI_CMV"));
         dialog->FormShow(dialog);
@@ -142,7 +148,8 @@ void BM_PreviewKey(benchmark::State& state) {
 // less 摘要 (typed over to none).
 void BM_ImportRun(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
-    ImportArea area(records);
+    const int longName = static_cast<int>(state.range(1));
+    ImportArea area(records, longName);
     db::Query& q = *area.dialog->IBQuery4;
     sheets::runSql(q, QStringLiteral("UPDATE CMV_01 set CD2=null where CD=3"));
     sheets::commitOn(q);
@@ -158,6 +165,8 @@ void BM_ImportRun(benchmark::State& state) {
                               {"NAME03", QStringLiteral(u"第%1工区").arg(i % 9 + 1)},
                               {"KAMOKU", int64_t(i % 20 + 1)},
                               {"B_CD", QStringLiteral("B-%1").arg(i)}};
+        // What the wide box keeps of a long name: its first line, 22 full-width characters.
+        if (i == 1 && longName > 0) p[1].second = QString(22, u'あ');
         staged.push_back(p);
         handed.push_back(p);
     }
@@ -200,7 +209,13 @@ void BM_ImportRun(benchmark::State& state) {
 
 BENCHMARK(BM_HeaderReading)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewKey)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportRun)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportRun)
+    ->Args({5000, 0})
+    ->Args({20000, 0})
+    ->Args({5000, 10000000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ImportRun)->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Lines to the material master: the material transfer storing 125 and 500 handed-over lines in add mode into
-// a master of 100,000 materials and 100,000 歩掛 lines, and the copy of "部材ALL" of a summary sheet of 1,250
-// and 5,000 lines into BUSAI_SEL. Each figure is the median of its repetitions beside the median of the bare
+// a master of 100,000 materials and 100,000 歩掛 lines, and "部材ALL" (Shift+F8) on a summary sheet of 1,250
+// and 5,000 lines: the lines into BUSAI_SEL, the dialog shown and cancelled, the sheet read again. Each figure is the median of its repetitions beside the median of the bare
 // engine running the same statements through the C API in the same repetitions. Goals: 500 lines under 2 s,
 // the 5,000-line copy under 100 ms; four times the lines at most 4.5 times the time.
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "sheets/dm2.h"
 #include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
+#include "ui/key.h"
 #include "ui/testing/harness.h"
 
 namespace {
@@ -138,20 +139,38 @@ void BM_Transfer(benchmark::State& state) {
     state.counters["master"] = kMaster;
 }
 
-// "部材ALL"'s copy of a summary sheet of the lines into BUSAI_SEL.
+// Shift+F8 ("部材ALL") on a summary sheet of the lines: the sheet's lines copied into BUSAI_SEL, the
+// material transfer dialog shown (cancelled at once) and the sheet read again.
 void BM_CopySheet(benchmark::State& state) {
     const int lines = int(state.range(0));
     Bench& b = bench();
+    TForm1& f = *b.form;
+    if (!f.visible()) f.show();
+    // On the cover first: the sheet shown before is written back before M_2W is filled anew.
+    f.PageControl1->setActivePage(f.TabSheet1);
     db::Query& q = *DM2->IBQ_touroku2;
-    sheets::runSql(q, "delete from M_2W1");
-    sheets::runSql(q, {"insert into M_2W1 select first " + QString::number(lines) + " * from M_2W"});
+    sheets::runSql(q, "delete from M_2W");
+    for (int i = 1; i <= lines; ++i)
+        sheets::runSql(q,
+                       {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,NAME02,TAN,M_KAZU,KIN_02,KIN_04)",
+                        "VALUES (:C,:C,0,0,:N1,:N2,'個',1,1200,1200)"},
+                       {{"C", int64_t(i)}, {"N1", lineName(i)}, {"N2", lineSpec(i)}});
     sheets::commitOn(q);
+    f.PageControl1->setActivePage(f.TabSheet2);
     const QString copy = "INSERT INTO BUSAI_SEL select * from M_2W1 where KU_S_KETA>=0 or KU_S_KETA is null "
                          "order by CNT";
     benchdata::Figures figures;
     for (auto _ : state) {
-        const double ms = benchdata::elapsedMs([&] { sheets::copySheetToHandOver(*DM2, 1); });
+        b.harness.script().expectForm<Tbu_tensou>("bu_tensou", [](Tbu_tensou& d) { d.BitBtn2->click(); });
+        f.DBGrid1->setFocus();
+        const double ms = benchdata::elapsedMs([&] {
+            b.harness.keyDown(ui::Key::ShiftKey, ui::Shift::ShiftKey);
+            b.harness.pressKey(ui::Key::f(8), ui::Shift::ShiftKey);
+            b.harness.keyUp(ui::Key::ShiftKey);
+        });
         state.SetIterationTime(ms / 1000);
+        const int handedOver = int(sheets::readNumber(*DM2->IBQ_CHK, {"select count(*) as N from BUSAI_SEL"}, "N"));
+        if (handedOver != lines) state.SkipWithError("the sheet's lines were not handed over");
         benchdata::BareSession raw(b.local);
         figures.add(ms, benchdata::elapsedMs([&] {
             raw.begin();

@@ -1,13 +1,16 @@
 // Switching between the sheet pages of an estimate of 5,000 or 20,000 lines whose summary sheet, breakdown
-// sheet and detail sheet shown hold 100 lines each, offscreen: one switch is the page change (the sheet left
-// written back and rolled up, the sheet shown taken in, the focus in its grid, the real commit) and the
-// repaint of the window. Each case runs in a fresh editor (one switch per editor) and in one long editor
-// (after 200 round trips). Goals: every switch under 50 ms at 5,000 lines and at most twice that at 20,000;
-// over 500 detail <-> breakdown round trips in one editor, the last 50 at most 1.2 x the first 50.
-// Beside every figure: the bare engine writing the 100 lines of a sheet and reading them back, in the same
-// iteration. cpu_median_ms is the processor time of the process during the switch (the embedded engine works
-// in it), which a shared machine's load disturbs much less than the time on the clock; prepares, executes,
-// fetches and commits count the engine calls of one switch.
+// sheet and detail sheet shown hold 100 lines each (the larger estimate has more lines under each summary
+// line, not more summary lines), offscreen: one switch is the page change (the sheet left written back and
+// rolled up, the sheet shown taken in, the focus in its grid, the real commit) and the repaint of the window.
+// Each case runs in a fresh editor (one switch per editor) and in one long editor (after 200 round trips).
+// Goals: every switch under 50 ms at 5,000 lines and at most twice that at 20,000; over 500 detail <->
+// breakdown round trips in one editor, the last 50 at most 1.2 x the first 50.
+// Beside every figure, in the same iteration: the bare engine doing what the switch must do on a copy of the
+// same estimate, the lines of the sheet left written back in place of its lines in M_2W and the lines of the
+// sheet shown read in their order. cpu_median_ms and bare_engine_cpu_median_ms are the processor time of the
+// process during the switch and during the bare engine's work (the embedded engine works in it), which a
+// shared machine's load disturbs much less than the time on the clock; prepares, executes, fetches and
+// commits count the engine calls of one switch.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <map>
@@ -40,12 +43,27 @@ namespace {
 
 constexpr int kSheetLines = 100;
 
-// A work area holding the estimate, made once per size and copied for every editor.
+// The processor time of the whole process (the embedded engine works in it): on a machine shared with
+// other work it varies much less than the time on the clock.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The lines of a sheet level in M_2W: all summary lines, the breakdown lines of summary line 1, the detail
+// lines of its breakdown line 1 (the sheets the editor shows with its cursors on their first lines).
+const char* const kSheetWhere[] = {nullptr, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0",
+                                   "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0", "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"};
+
+// A work area holding the estimate, made once per size and copied for every editor: 100 summary lines at
+// every size (the larger estimate has more lines under each), 100 breakdown lines under the first and 100
+// detail lines under its first breakdown line.
 class Estimate {
   public:
     explicit Estimate(int lines) {
         // The generated estimate topped up below to 100 lines on each sheet shown.
-        path_ = benchdata::makeWorkArea(dir_.path(), lines - 233);
+        path_ = benchdata::makeWorkArea(dir_.path(), lines - 180, lines / kSheetLines);
         db::Database d;
         d.setDatabaseName(path_);
         d.connect();
@@ -56,27 +74,47 @@ class Estimate {
             schema::createLineTable(q, schema::LineTable::M2X);
             for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
             schema::ensureLineIndexes(q);
-            topUp(q, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0", "L_KUBUN", "NEXT,0,0");
-            topUp(q, "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0", "M_KUBUN", "1,NEXT,0");
-            topUp(q, "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0", "S_KUBUN", "1,1,NEXT");
+            topUp(q, kSheetWhere[1], "L_KUBUN", "NEXT,0,0");
+            topUp(q, kSheetWhere[2], "M_KUBUN", "1,NEXT,0");
+            topUp(q, kSheetWhere[3], "S_KUBUN", "1,1,NEXT");
             lines_ = static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W"}, "N"));
             tx.commit();
         }
         d.disconnect();
-        // The bare engine's scratch table and the sheet's lines it writes.
-        scratch_ = dir_.filePath("SCRATCH.fdb");
-        benchdata::createEmptyLineDatabase(scratch_);
-        sheet_ = benchdata::estimateLines(kSheetLines);
+        // The bare engine works on a copy of its own, holding the same lines and indexes.
+        const QString barePath = dir_.filePath("BARE.fdb");
+        QFile::copy(path_, barePath);
+        bare_ = std::make_unique<benchdata::BareSession>(barePath);
+        bare_->begin(benchdata::BareSession::Access::Read);
+        for (int level = 1; level <= 3; ++level)
+            sheet_[level] =
+                bare_->select(QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[level]));
+        bare_->commit();
     }
     const QString& path() const { return path_; }
     int lines() const { return lines_; }
 
-    // The bare engine's part of a switch: a sheet's old lines deleted, its lines written and read back.
-    double bareEngineMs() const {
-        benchdata::BareSession bare(scratch_);
-        return bare.runMs({"DELETE FROM M_2W"}) + bare.insertMs(sheet_) +
-               bare.fetchMs("SELECT * FROM M_2W ORDER BY CNT");
+    // The bare engine doing what a switch from page `from` to page `to` must do (pages 2..4 are the sheet
+    // levels 1..3) on its attachment of its own: the lines of the sheet left replace that sheet's lines in
+    // M_2W (a delete, one prepared insert executed per line, a commit), then the lines of the sheet shown are
+    // read in their order. Returns the time on the clock; cpuMs gets the processor time.
+    double bareSwitchMs(int from, int to, double* cpuMs = nullptr) const {
+        const int left = from - 1, shown = to - 1;
+        const double cpuBefore = processCpuMs();
+        const double ms = benchdata::elapsedMs([&] {
+            bare_->begin();
+            bare_->execute(QStringLiteral("DELETE FROM M_2W WHERE %1").arg(kSheetWhere[left]));
+            bare_->executeRows(benchdata::m2wInsertText(), sheet_[left]);
+            bare_->commit();
+            bare_->begin(benchdata::BareSession::Access::Read);
+            bare_->fetch(QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[shown]));
+            bare_->commit();
+        });
+        if (cpuMs) *cpuMs = processCpuMs() - cpuBefore;
+        return ms;
     }
+    // Ends the bare engine's attachment while the engine is still up.
+    void close() { bare_.reset(); }
 
   private:
     // Priced lines added where the select finds fewer than 100, numbered after the largest of the level.
@@ -98,22 +136,16 @@ class Estimate {
     }
 
     QTemporaryDir dir_;
-    QString path_, scratch_;
+    QString path_;
     int lines_ = 0;
-    std::vector<std::vector<db::Value>> sheet_;
+    std::unique_ptr<benchdata::BareSession> bare_;
+    benchdata::BareSession::Rows sheet_[4];
 };
 
-// The processor time of the whole process (the embedded engine works in it): on a machine shared with
-// other work it varies much less than the time on the clock.
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+std::map<int, std::unique_ptr<Estimate>> gEstimates;
 
 Estimate& estimate(int lines) {
-    static std::map<int, std::unique_ptr<Estimate>> made;
-    auto& e = made[lines];
+    auto& e = gEstimates[lines];
     if (!e) e = std::make_unique<Estimate>(lines);
     return *e;
 }
@@ -182,6 +214,27 @@ void counters(benchmark::State& state, const Estimate& e, int to) {
     state.counters["sheet_rows"] = DM2 ? DM2->sheetTable(to - 1)->recordCount() : 0;
 }
 
+// One switch's figures and the bare engine's, on the clock and in processor time, each the median of the
+// same iterations.
+struct SwitchFigures {
+    benchdata::Figures clock;
+    std::vector<double> cpu, bareCpu;
+
+    void add(const Editor& editor, double ms, const Estimate& e, int from, int to) {
+        double bare = 0;
+        clock.add(ms, e.bareSwitchMs(from, to, &bare));
+        cpu.push_back(editor.lastCpuMs);
+        bareCpu.push_back(bare);
+    }
+    void report(benchmark::State& state) const {
+        clock.report(state);
+        const double own = benchdata::median(cpu), bare = benchdata::median(bareCpu);
+        state.counters["cpu_median_ms"] = own;
+        state.counters["bare_engine_cpu_median_ms"] = bare;
+        state.counters["cpu_ratio"] = bare > 0 ? own / bare : 0;
+    }
+};
+
 // The engine calls of one timed switch, on average.
 void callCounters(benchmark::State& state, const Editor& editor) {
     const double n = std::max(1, editor.switches);
@@ -195,20 +248,17 @@ void callCounters(benchmark::State& state, const Editor& editor) {
 void freshEditor(benchmark::State& state, int from, int to) {
     const int lines = static_cast<int>(state.range(0));
     const Estimate& e = estimate(lines);
-    benchdata::Figures figures;
-    std::vector<double> cpu;
+    SwitchFigures figures;
     for (auto _ : state) {
         Editor editor(e);
         if (editor.form->PageControl1->activePage() != editor.page(from)) editor.switchTo(editor.page(from));
         const double ms = editor.timedSwitch(to);
         state.SetIterationTime(ms / 1000);
-        figures.add(ms, e.bareEngineMs());
-        cpu.push_back(editor.lastCpuMs);
+        figures.add(editor, ms, e, from, to);
         counters(state, e, to);
         callCounters(state, editor);
     }
     figures.report(state);
-    state.counters["cpu_median_ms"] = benchdata::median(cpu);
 }
 
 // The same switch again and again in one editor that has already made 200 round trips; the way back is not
@@ -222,19 +272,16 @@ void longEditor(benchmark::State& state, int from, int to) {
         editor.switchTo(editor.page(to));
     }
     editor.switchTo(editor.page(from));
-    benchdata::Figures figures;
-    std::vector<double> cpu;
+    SwitchFigures figures;
     for (auto _ : state) {
         const double ms = editor.timedSwitch(to);
         state.SetIterationTime(ms / 1000);
-        figures.add(ms, e.bareEngineMs());
-        cpu.push_back(editor.lastCpuMs);
+        figures.add(editor, ms, e, from, to);
         counters(state, e, to);
         editor.switchTo(editor.page(from));
     }
     callCounters(state, editor);
     figures.report(state);
-    state.counters["cpu_median_ms"] = benchdata::median(cpu);
 }
 
 void BM_FreshSummaryToBreakdown(benchmark::State& s) { freshEditor(s, 2, 3); }
@@ -258,7 +305,7 @@ void BM_RoundTrips500(benchmark::State& state) {
         for (int i = 0; i < 500; ++i) {
             const double ms = editor.timedSwitch(3) + editor.timedSwitch(4);
             trips.push_back(ms);
-            figures.add(ms, e.bareEngineMs());
+            figures.add(ms, e.bareSwitchMs(4, 3) + e.bareSwitchMs(3, 4));
         }
         auto mean = [&](size_t from) {
             double sum = 0;
@@ -293,7 +340,7 @@ void BM_FaceToFaceSwitch(benchmark::State& state) {
         editor.harness.app().processMessages();
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ms / 1000);
-        figures.add(ms, e.bareEngineMs());
+        figures.add(ms, e.bareSwitchMs(4, 4));
     }
     state.counters["lines"] = e.lines();
     figures.report(state);
@@ -314,4 +361,6 @@ BENCHMARK(BM_RoundTrips500)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchdata::runBenchmarks(argc, argv, [] { gEstimates.clear(); });
+}

@@ -1,8 +1,9 @@
-// The print command's local copy of a stored estimate of 5,000 and 20,000 lines: the live header and lines
-// read from the shared database and written into the local one, as the print command runs it (goals: 5,000
-// lines under 1 s and at most 2 × the bare engine's insert loop of the same lines into the local table, one
-// prepared insert and one commit; 20,000 lines at most 4.5 × that). Each figure is the median of five, beside
-// the bare engine's insert loop of the same repetitions.
+// The print command (F11 on the cover, the register declined) with its local copy of a stored estimate of
+// 5,000 and 20,000 lines: the live header and lines read from the shared database and written into the
+// local one, the print date stored and the print program started. Goals: 5,000 lines under 1 s and at most
+// 2 × the bare engine's insert loop of the same lines into the local table (one prepared insert and one
+// commit); 20,000 lines at most 4.5 × that. Each figure is the median of five, beside the bare engine's
+// insert loop of the same repetitions.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -10,12 +11,13 @@
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
+#include "common/testing/message_script.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "estimate_generator.h"
-#include "exchange/print_copy.h"
 #include "headless_editor.h"
 #include "sheets/dm2.h"
+#include "ui/key.h"
 #include "work_area.h"
 
 namespace {
@@ -102,6 +104,17 @@ struct Area : benchdata::WorkArea {
     }
 };
 
+// The live local copy's lines of the number.
+int copiedLines(const QString& local) {
+    benchdata::BareSession s(local);
+    s.begin(benchdata::BareSession::Access::Read);
+    const auto rows = s.select(QStringLiteral("select count(*) from DAT_MITUMORI_M where E_DATE04 is null and "
+                                              "M_NO=%1")
+                                   .arg(kNumber));
+    s.commit();
+    return rows.empty() ? -1 : int(std::get<int64_t>(rows[0][0]));
+}
+
 void BM_PrintCopy(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Area area(n);
@@ -109,6 +122,7 @@ void BM_PrintCopy(benchmark::State& state) {
     MASSAGE_FORM = editor.harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
     editor.form->show();
     if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+    editor.form->E_MITU_NO->setText(QString::number(kNumber));
     benchdata::Figures figures;
     for (auto _ : state) {
         double bare = 0;
@@ -123,12 +137,12 @@ void BM_PrintCopy(benchmark::State& state) {
             s.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
             s.commit();
         }
-        bool copied = false;
-        const double own = benchdata::elapsedMs([&] {
-            copied = exchange::copyStoredEstimate(*DM2->IBQ_touroku, *DM2->IBQ_touroku2, kNumber,
-                                                  editor.form->ProgressBar1);
-        });
-        if (!copied) state.SkipWithError("no stored header");
+        // F11 on the cover, the register declined: the stored version copied for the print program.
+        common::testing::expectMessage(editor.harness.script(), QStringLiteral(u"登録してから印刷"), 1);
+        common::testing::expectMessage(editor.harness.script(), QStringLiteral(u"登録しますか？"), 2);
+        editor.form->NEN01->setFocus();
+        const double own = benchdata::elapsedMs([&] { editor.harness.pressKey(ui::Key::f(11)); });
+        if (copiedLines(area.local) != n) state.SkipWithError("the stored lines were not copied");
         state.SetIterationTime(own / 1000);
         figures.add(own, bare);
     }

@@ -2,8 +2,8 @@
 // every 10): one repricing command ("見積　→　見積" on the whole estimate) with its group rows and the totals
 // roll-up, and the command's refresh on the summary page (the sheet written back, the dialog cancelled, the
 // totals summed, the breakdown page and the summary page shown again). Each figure is the median of its
-// repetitions, printed beside the median of the bare engine in the same repetitions: for the repricing the
-// same statements through the C API, for the refresh the rows it reads (the totals, the summary lines and
+// repetitions, printed beside the median of the bare engine in the same repetitions: for the repricing two
+// plain UPDATEs of the same rows (the prices, then the amounts), for the refresh the rows it reads (the totals, the summary lines and
 // the breakdown lines of the current one). Goals: repricing under 200 ms of database work and the refresh
 // under 100 ms per page switch at 5,000 lines; 20,000 lines at most 4.5 times that.
 #include <benchmark/benchmark.h>
@@ -21,7 +21,6 @@
 #include "estimate_generator.h"
 #include "rates/rate_dialog.h"
 #include "rates/repricing.h"
-#include "rates/totals_roll_up.h"
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
@@ -76,19 +75,6 @@ void report(benchmark::State& state, const std::vector<double>& program, const s
     state.counters["bare_engine_median_ms"] = benchdata::median(bare);
 }
 
-// The grouped updates of one pass through the bare session: the select's rows, each bound as the keys and
-// then the sums under their names.
-void bareGroupedPass(benchdata::BareSession& raw, const rates::RollUpPass& p, const QStringList& sums) {
-    std::vector<benchdata::BareSession::Params> runs;
-    for (const auto& row : raw.select(p.select)) {
-        benchdata::BareSession::Params params;
-        for (int i = 0; i < p.keys.size(); ++i) params.emplace_back(p.keys[i], row[size_t(i)]);
-        for (int i = 0; i < sums.size(); ++i) params.emplace_back(sums[i], row[size_t(p.keys.size() + i)]);
-        runs.push_back(params);
-    }
-    if (!runs.empty()) raw.execute(p.update, runs);
-}
-
 // "見積　→　見積" at 100 % (the prices stay, so every repetition does the same work), 切り捨て, 壱円単位, on
 // the cover: the whole estimate.
 void BM_Repricing(benchmark::State& state) {
@@ -98,6 +84,13 @@ void BM_Repricing(benchmark::State& state) {
     d.E_RITU_1->setText(QStringLiteral("100"));
     d.RadioGroup2->setItemIndex(0);
     d.RadioGroup1->setItemIndex(0);
+    // Two plain UPDATEs of the rows the command reprices: the price times the rate, the amount the
+    // quantity times the price (the lines the command's own two statements pick).
+    const rates::RepricingScope all;
+    auto rowsOf = [](const QString& statement) { return statement.mid(statement.indexOf(QLatin1String("\nwhere "))); };
+    const QString plainPrices = "UPDATE M_2W set KIN_02=KIN_02*CAST(:R AS DOUBLE PRECISION)/100" +
+                                rowsOf(rates::repricingPriceSql(1, -1, 1, all));
+    const QString plainAmounts = "UPDATE M_2W set KIN_04=M_KAZU*KIN_02" + rowsOf(rates::repricingAmountSql(1, 1, all));
     std::vector<double> program, bare;
     for (auto _ : state) {
         common::testing::expectMessage(w.harness.script(), rates::repricingQuestion(1), 1);
@@ -106,12 +99,9 @@ void BM_Repricing(benchmark::State& state) {
         program.push_back(ms);
         benchdata::BareSession raw(w.local);
         bare.push_back(benchdata::elapsedMs([&] {
-            const rates::RepricingScope all;
             raw.begin();
-            raw.execute(rates::repricingPriceSql(1, -1, 1, all), {{{"R", 100.0}}});
-            raw.execute(rates::repricingAmountSql(1, 1, all));
-            for (const rates::RollUpPass& p : rates::repricingGroupSteps(1)) bareGroupedPass(raw, p, {"S4"});
-            for (const rates::RollUpPass& p : rates::rollUpPasses()) bareGroupedPass(raw, p, {"S3", "S4"});
+            raw.execute(plainPrices, {{{"R", 100.0}}});
+            raw.execute(plainAmounts);
             raw.commit();
         }));
     }

@@ -1,11 +1,20 @@
-// The editor's start-up (FormShow: both databases opened, every schema block, the settings rows and the
-// tax rate) on a work area whose M_2W holds an estimate of 20,000 lines and whose local DAT_MITUMORI_M
-// holds 200,000 snapshot rows. The goal is under one second.
+// The start-up. The whole process, from the exec to the cover ready, on a work area of 5,000 lines, beside
+// the bare engine's start in alternating pairs (goal at most 1.3 x). The editor's show handler alone
+// (FormShow: both databases opened, every schema block, the settings rows and the tax rate) in this
+// process on a work area whose M_2W holds an estimate of 20,000 lines and whose local DAT_MITUMORI_M holds
+// 200,000 snapshot rows (goal under one second), and on a new work area.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "db/database.h"
@@ -13,6 +22,7 @@
 #include "db/transaction.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
+#include "bench_figures.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "os/line_list.h"
@@ -52,6 +62,16 @@ void prepareArea(const QString& area) {
     text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
 }
 
+// A work area of the lines (its exe folder current) after its first start, which made the other working
+// tables; returns the local database.
+QString startedArea(const QString& area, int lines) {
+    const QString local = benchdata::makeWorkArea(area, lines);
+    prepareArea(area);
+    Editor first;
+    first.form->show();
+    return local;
+}
+
 // One start, timed from showing the editor to the end of its start-up; paused otherwise.
 void timedStart(benchmark::State& state) {
     state.PauseTiming();
@@ -69,12 +89,7 @@ void BM_StartUp(benchmark::State& state) {
     const int snapshots = static_cast<int>(state.range(1));
     QTemporaryDir dir;
     const QString saved = QDir::currentPath();
-    const QString local = benchdata::makeWorkArea(dir.path(), lines);
-    prepareArea(dir.path());
-    {
-        Editor first;  // makes the other working tables
-        first.form->show();
-    }
+    const QString local = startedArea(dir.path(), lines);
     fillSnapshots(local, snapshots / lines);
 
     for (auto _ : state) timedStart(state);
@@ -98,6 +113,74 @@ void BM_FirstStart(benchmark::State& state) {
     }
 }
 
+// Runs the program until it prints "ready" on its standard output: the milliseconds from before the spawn,
+// then waits for it to end (not timed). Negative when it did not get ready.
+double msUntilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    QDir::setCurrent(previous);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char c = 0;
+    double ms = -1;
+    while (spawned == 0 && ::read(out[0], &c, 1) == 1) {
+        if (c != '\n') {
+            said += c;
+            continue;
+        }
+        if (said == "ready") ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        break;
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(pid, &status, 0);
+    return ms;
+}
+
+// The whole start as the user waits for it, from the exec to the cover ready, on a work area whose M_2W
+// holds an estimate of the lines, in alternating pairs with the bare engine's start (a C API program that
+// attaches the same two databases and reads one row). Goal: at most 1.3 x the bare start.
+void BM_WholeStartUp(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString saved = QDir::currentPath();
+    const QString local = startedArea(dir.path(), lines);
+    QDir::setCurrent(saved);
+    const QString exe = QDir(dir.path()).filePath("exe");
+    const std::string settings = QFile::encodeName(exe + "/settings.ini").toStdString();
+    QFile ini(exe + "/settings.ini");
+    if (ini.open(QIODevice::WriteOnly)) ini.write("[database]\n");
+    ini.close();
+    const std::string key = "takumo-startup-bench-" + std::to_string(::getpid());
+    const std::string localFile = QFile::encodeName(local).toStdString();
+    const std::string sharedFile = QFile::encodeName(QDir(dir.path()).filePath("TKMO.FDB")).toStdString();
+    benchdata::Figures figures;
+    for (auto _ : state) {
+        const double own = msUntilReady(TAKUMO_STARTUP_PROBE, {settings, key}, exe);
+        const double bare = msUntilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe);
+        if (own < 0 || bare < 0) state.SkipWithError("a start did not get ready");
+        state.SetIterationTime(own / 1000);
+        figures.add(own, bare);
+    }
+    state.counters["m2w_lines"] = lines;
+    figures.report(state);
+}
+
+BENCHMARK(BM_WholeStartUp)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartUp)->Args({20000, 200000})->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -105,8 +188,5 @@ BENCHMARK(BM_StartUp)->Args({20000, 200000})->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::runBenchmarks(argc, argv, [] {});
 }

@@ -1,18 +1,21 @@
-// The transfer files and the lines-file import for estimates of 5,000 and 20,000 lines: writing a transfer
-// file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the
-// lines-file import. Each repetition also times the bare engine inserting the same lines into an empty M_2W
-// (one prepared insert, one commit); the medians of both are reported side by side with their ratio. Goals:
-// writing and reading 5,000 lines each under 1 s; reading and the import at most 2 × the bare engine; 20,000
-// lines at most 4.5 × the time of 5,000.
+// The transfer files and the lines-file import for estimates of 5,000, 20,000 and 100,000 lines: writing a
+// transfer file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the
+// lines-file import. Each figure is the median of its repetitions beside the median of its baseline in the
+// same repetitions: for the write the bare engine's select of the same rows in the file's order plus one
+// CP932 write of the file's text, for the read and the import the bare engine inserting the same lines into
+// an empty M_2W (one prepared insert, one commit). Goals: the write at most 2 × its baseline at 5,000
+// lines, the read and the import at most 2 × theirs at 100,000; 20,000 lines at most 4.5 × the time of
+// 5,000.
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <functional>
 #include <memory>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/field.h"
@@ -20,6 +23,7 @@
 #include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "os/cp932.h"
 #include "os/line_list.h"
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
@@ -27,13 +31,21 @@
 
 namespace {
 
+// The rows of a transfer file in its order, as the program's first version selected them.
+const QString kTransferSelect = QStringLiteral(
+    "select CNT, M_NO, L_KUBUN, M_KUBUN, S_KUBUN, BL_KUBUN, BM_KUBUN, BS_KUBUN, NAME01, NAME02, NAME03, B_CD, "
+    "TAN, J_KAZU, M_KAZU, KIN_01, KIN_02, KIN_03, KIN_04, KIN_05, KIN_06, G_MODE, KAMOKU, S_CD, KEISAN_1, "
+    "KEISAN_2, KU_S_KETA, KU_TAX, KU_TAX_K, S_NAME, E_DATE01, E_DATE02, E_DATE03, S_KETA FROM M_2W "
+    "order by L_KUBUN, M_KUBUN, S_KUBUN,CNT");
+
 // The editor started on a work area whose M_2W holds an estimate of n lines, the exe folder current.
 struct Area {
     QTemporaryDir dir;
     QString saved = QDir::currentPath();
     std::unique_ptr<benchdata::HeadlessEditor> editor;
-    explicit Area(int lines) {
-        benchdata::makeWorkArea(dir.path(), lines);
+    int lines;
+    explicit Area(int n) : lines(n) {
+        local = benchdata::makeWorkArea(dir.path(), lines);
         schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));
         QDir::setCurrent(QDir(dir.path()).filePath("exe"));
         text::LineList{QStringLiteral("..\\TKMO.FDB")}.save(QStringLiteral("NET.TXT"));
@@ -48,6 +60,7 @@ struct Area {
         QDir::setCurrent(saved);
     }
     TForm1& form() { return *editor->form; }
+    QString local;
     ui::testing::Script& script() { return editor->harness.script(); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     void answerNotice(const QString& text) { common::testing::expectMessage(script(), text, 1); }
@@ -61,38 +74,47 @@ double bareEngineMs(int n) {
     return benchdata::bareEngineInsertMs(path, benchdata::estimateLines(n));
 }
 
-// One repetition: the command timed once, the bare engine beside it.
+// Repetitions of the command, each beside its baseline; both reported as medians with their ratio.
 void timeCommand(benchmark::State& state, const std::function<void(Area&)>& prepare,
-                 const std::function<void(Area&)>& answer, const std::function<void(TForm1&)>& command) {
+                 const std::function<void(Area&)>& answer, const std::function<void(TForm1&)>& command,
+                 const std::function<double(Area&)>& baseline) {
     const int n = static_cast<int>(state.range(0));
     Area area(n);
     prepare(area);
-    double ms = 0;
-    double bare = 0;
+    benchdata::Figures figures;
     for (auto _ : state) {
         answer(area);
-        const auto start = std::chrono::steady_clock::now();
-        command(area.form());
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        // Timing can only pause inside the loop.
-        state.PauseTiming();
-        bare = bareEngineMs(n);
-        state.ResumeTiming();
+        const double ms = benchdata::elapsedMs([&] { command(area.form()); });
+        state.SetIterationTime(ms / 1000);
+        figures.add(ms, baseline(area));
     }
     state.counters["lines"] = n;
-    state.counters["program_ms"] = ms;
-    state.counters["bare_engine_ms"] = bare;
-    state.counters["ratio"] = ms / bare;
+    figures.report(state);
 }
+
+double bareInsert(Area& a) { return bareEngineMs(a.lines); }
 
 void answerWrite(Area& a) {
     a.script().expectFileDialog(ui::FileDialogKind::Save, a.path("x.MIZ"));
     a.answerNotice(QStringLiteral(u"転送が終了しました。"));
 }
 
+// The bare engine's select of the same rows in the file's order, and one CP932 write of the file's text.
+double bareOrderedSelectAndWrite(Area& a) {
+    const QString text = text::LineList::fromFile(a.path("x.MIZ")).lines().join("\r\n");
+    const QString out = a.path("bare.MIZ");
+    const double select = benchdata::bareEngineSelectMs(a.local, kTransferSelect);
+    const double write = benchdata::elapsedMs([&] {
+        QFile f(out);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        f.write(text::Cp932::encode(text + "\r\n"));
+    });
+    return select + write;
+}
+
 void BM_TransferWrite(benchmark::State& state) {
     timeCommand(
-        state, [](Area&) {}, answerWrite, [](TForm1& f) { f.N32Click(nullptr); });
+        state, [](Area&) {}, answerWrite, [](TForm1& f) { f.N32Click(nullptr); }, bareOrderedSelectAndWrite);
 }
 
 void BM_TransferRead(benchmark::State& state) {
@@ -106,7 +128,7 @@ void BM_TransferRead(benchmark::State& state) {
             a.script().expectFileDialog(ui::FileDialogKind::Open, a.path("x.MIZ"));
             a.answerNotice(QStringLiteral(u"取込が終了しました。"));
         },
-        [](TForm1& f) { f.N31Click(nullptr); });
+        [](TForm1& f) { f.N31Click(nullptr); }, bareInsert);
 }
 
 // The register's lines file of the estimate: 24 TAB-separated fields per line.
@@ -137,30 +159,15 @@ void BM_LinesFileImport(benchmark::State& state) {
             writeLinesFile(a.path("LOCAL/1.CSV"), static_cast<int>(state.range(0)));
         },
         [](Area& a) { a.answerNotice(QStringLiteral(u"取込が終了しました。")); },
-        [](TForm1& f) { f.XT1Click(nullptr); });
+        [](TForm1& f) { f.XT1Click(nullptr); }, bareInsert);
 }
 
 }  // namespace
 
-BENCHMARK(BM_TransferWrite)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TransferRead)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinesFileImport)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+#define TIMED ->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_TransferWrite)->Arg(5000)->Arg(20000) TIMED->Iterations(5);
+BENCHMARK(BM_TransferRead)->Arg(5000)->Arg(20000) TIMED->Iterations(5);
+BENCHMARK(BM_LinesFileImport)->Arg(5000)->Arg(20000) TIMED->Iterations(5);
+BENCHMARK(BM_TransferRead)->Arg(100000) TIMED->Iterations(3);
+BENCHMARK(BM_LinesFileImport)->Arg(100000) TIMED->Iterations(3);
 BENCHMARK_MAIN();

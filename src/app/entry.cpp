@@ -14,6 +14,20 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
+namespace {
+
+// The guard of the running program, for its close.
+os::SingleInstance* gInstance = nullptr;
+
+// How long a start waits for a first instance that is closing (its databases detaching) to end.
+constexpr int kCloseWaitMs = 30000;
+
+}  // namespace
+
+void stopAnsweringLaterStarts() {
+    if (gInstance) gInstance->stopAnswering();
+}
+
 void reportSettingsProblem(const os::SettingsFile& file) {
     const QString what =
         QFileInfo::exists(file.path()) ? QStringLiteral(u"を読めません") : QStringLiteral(u"がありません");
@@ -65,11 +79,13 @@ int WinMain(int& argc, char** argv, const EntryOptions& options) {
     if (!leaveHandOffFiles(gSettings)) return 0;
 
     os::SingleInstance instance(options.instanceKey);
-    if (!instance.isFirst()) {
-        instance.askFirstToShow();
-        return 1;
-    }
+    // A first instance that is closing answers no more: this start waits for it to end and runs then.
+    if (!instance.isFirst() && (instance.askFirstToShow() || !instance.waitToBeFirst(kCloseWaitMs))) return 1;
     instance.onShow = [&app] { showRunningInstance(app); };
+    gInstance = &instance;
+    struct Forget {
+        ~Forget() { gInstance = nullptr; }
+    } forget;
 
     if (!settings.loaded()) reportSettingsProblem(settings);
     return runProgram(app, options.createForms);

@@ -35,6 +35,10 @@ void reportSettingsProblem(const os::SettingsFile& file);
 // Creates the forms and runs the message loop; an error leaving either is shown once. Returns 0.
 int runProgram(ui::Application& app, const std::function<void(ui::Application&)>& createForms);
 
+// At the close, once the window is gone: a later start no longer asks this one to show itself but waits
+// for it to end.
+void stopAnsweringLaterStarts();
+
 // The running instance's answer to a later start: its main window maximised, then normal, raised and
 // activated.
 void showRunningInstance(ui::Application& app);

@@ -1,5 +1,8 @@
 // Shut-down: the sheets written back, the cover and a snapshot of the lines saved, both databases
 // disconnected, then the backup program started or the hand-off file removed.
+#include <QGuiApplication>
+
+#include "app/entry.h"
 #include "app/snapshot.h"
 #include "common/globals.h"
 #include "common/message_form.h"
@@ -110,6 +113,11 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
         gFocusHold = hold;
         return;
     }
+    // What the close stores is committed: the window goes now and the detaches, the slow part of the close,
+    // follow. A start meanwhile waits for this process to end.
+    hide();
+    QGuiApplication::sync();
+    stopAnsweringLaterStarts();
     // Disconnected in any case, so the backup program finds the shared database free.
     shell::guarded([this] { IBDatabase1->disconnect(); });
     shell::guarded([this] { IBDatabase2->disconnect(); });

@@ -47,9 +47,14 @@ TextLinesFile::TextLinesFile(const QString& fileName, bool comma, bool quote)
     pending_.reserve(kBlock + 1024);
 }
 
+QByteArray ExportLineBytes(const QStringList& texts, bool comma, bool quote) {
+    QByteArray line = text::Cp932::encode(exportLine(texts, comma, quote));
+    line += "\r\n";
+    return line;
+}
+
 void TextLinesFile::add(const QStringList& texts) {
-    pending_ += text::Cp932::encode(exportLine(texts, comma_, quote_));
-    pending_ += "\r\n";
+    pending_ += ExportLineBytes(texts, comma_, quote_);
     if (pending_.size() >= kBlock) {
         out_.write(pending_);
         pending_.resize(0);
@@ -62,33 +67,37 @@ void TextLinesFile::commit() {
     out_.commit();
 }
 
-void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
+void ForEachGridRecord(ui::DbGrid& grid, const std::function<void(const QStringList&)>& record) {
     db::Dataset* dataset = grid.dataset();
     if (!dataset) return;
-    TextLinesFile out(fileName);
     const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
-    {
-        ControlsDisabled frozen(*dataset);
-        // Looked up at the first record; the fields stay those of the open dataset while it is walked.
-        std::vector<const db::Field*> fields;
-        QStringList texts;
-        texts.reserve(qsizetype(columns.size()));
-        dataset->first();
-        while (!dataset->eof()) {
-            texts.clear();
-            if (gExportHeader == 1) {
-                gExportHeader = 0;
-                for (ui::GridColumn* c : columns) texts << c->titleCaption();
-                out.add(texts);
-                continue;
-            }
-            if (fields.empty())
-                for (ui::GridColumn* c : columns) fields.push_back(&dataset->fieldByName(c->fieldName()));
-            for (const db::Field* f : fields) texts << f->displayText();
-            out.add(texts);
-            dataset->next();
-        }
+    ControlsDisabled frozen(*dataset);
+    // Looked up at the first record; the fields stay those of the open dataset while it is walked.
+    std::vector<const db::Field*> fields;
+    QStringList texts;
+    texts.reserve(qsizetype(columns.size()));
+    for (dataset->first(); !dataset->eof(); dataset->next()) {
+        if (fields.empty())
+            for (ui::GridColumn* c : columns) fields.push_back(&dataset->fieldByName(c->fieldName()));
+        texts.clear();
+        for (const db::Field* f : fields) texts << f->displayText();
+        record(texts);
     }
+}
+
+void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
+    if (!grid.dataset()) return;
+    TextLinesFile out(fileName);
+    ForEachGridRecord(grid, [&](const QStringList& texts) {
+        // The title line stands before the first record, so an empty dataset leaves the request pending.
+        if (gExportHeader == 1) {
+            gExportHeader = 0;
+            QStringList titles;
+            for (ui::GridColumn* c : exportedColumns(grid)) titles << c->titleCaption();
+            out.add(titles);
+        }
+        out.add(texts);
+    });
     out.commit();
 }
 

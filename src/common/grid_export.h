@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,15 @@ class DbGrid;
 // file is replaced whole; one that cannot be written throws before the dataset is touched, or leaves the old
 // file when the failure comes later. The dataset is left at its end.
 void ExportGridToText(const QString& fileName, ui::DbGrid& grid);
+
+// Walks the grid's dataset as the export does (its controls disabled, from the first record to the end) and
+// hands each record's texts, the display texts of its visible field columns, to `record`; the dataset's
+// current record is that record meanwhile. No title line. The dataset is left at its end.
+void ForEachGridRecord(ui::DbGrid& grid, const std::function<void(const QStringList&)>& record);
+
+// One line as the export writes it: the texts joined as `comma` and `quote` say, CP932, CR LF. A character
+// CP932 cannot hold throws.
+QByteArray ExportLineBytes(const QStringList& texts, bool comma, bool quote);
 
 // Lines of texts written as the grid export writes them: the fields of a line joined as gExportComma and
 // gExportQuote say (read when the writer is made), CP932 with CR LF, gathered and written in blocks. The

@@ -1,12 +1,17 @@
 // The transfer files in the file menu ("→　見積転送", "→　見積取込") and the lines-file import.
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "common/file_helpers.h"
 #include "common/form_edits.h"
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
+#include "db/field.h"
 #include "db/transaction.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
@@ -14,8 +19,11 @@
 #include "exchange/cover_text_block.h"
 #include "exchange/lines_file.h"
 #include "exchange/transfer_file.h"
+#include "os/atomic_file.h"
+#include "os/cp932.h"
 #include "os/files.h"
 #include "os/line_list.h"
+#include "os/path.h"
 #include "sheets/dm2.h"
 #include "ui/error_text.h"
 
@@ -107,6 +115,41 @@ class ExportGridAttached {
     db::DataSource* source_;
 };
 
+// The grid's records as the export writes them (TAB, no quotes, no title line), in the order of the
+// transfer file: L_KUBUN, M_KUBUN, S_KUBUN and CNT ascending, a null before any number as the engine sorts
+// it, equal keys in the order read. The rows are read unsorted and put in order here: the engine's sort of
+// whole lines cost more than everything else the transfer does.
+QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
+    using Key = std::array<std::optional<int64_t>, 4>;
+    std::array<const db::Field*, 4> keyFields{};
+    std::vector<std::pair<Key, QByteArray>> lines;
+    ForEachGridRecord(grid, [&](const QStringList& texts) {
+        if (!keyFields[0]) {
+            int i = 0;
+            for (const char* name : {"L_KUBUN", "M_KUBUN", "S_KUBUN", "CNT"})
+                keyFields[size_t(i++)] = &rows.fieldByName(QLatin1String(name));
+        }
+        Key key;
+        for (size_t i = 0; i < key.size(); ++i)
+            if (!keyFields[i]->isNull()) key[i] = keyFields[i]->asInteger();
+        lines.emplace_back(key, ExportLineBytes(texts, gExportComma == 1, gExportQuote == 1));
+    });
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QByteArray out;
+    qsizetype size = 0;
+    for (const auto& line : lines) size += line.second.size();
+    out.reserve(size);
+    for (const auto& line : lines) out += line.second;
+    return out;
+}
+
+// The bytes as the whole file, replacing it or leaving it as it was.
+void writeWhole(const QString& name, const QByteArray& bytes, std::optional<mode_t> mode = {}) {
+    os::AtomicFile out(os::Path::resolve(name), mode);
+    out.write(bytes);
+    out.commit();
+}
+
 }  // namespace
 
 void TForm1::buildTransferFiles() {
@@ -133,8 +176,12 @@ void TForm1::N32Click(ui::Component*) {
         // A work file that cannot be removed is replaced whole by the writes below, or they fail and say so.
         os::deleteFile(kWorkRecords);
         os::deleteFile(kWorkTransfer);
+        QByteArray file;
         try {
-            QStringList lines = exchange::CoverTextBlock(*this, exchange::isLongFormPath(target));
+            for (const QString& line : exchange::CoverTextBlock(*this, exchange::isLongFormPath(target))) {
+                file += text::Cp932::encode(line);
+                file += "\r\n";
+            }
             db::Query& w = *DM2->IBQ_W;
             w.close();
             w.sql().clear();
@@ -147,31 +194,30 @@ void TForm1::N32Click(ui::Component*) {
             w.sql().add(
                 QStringLiteral("KEISAN_1, KEISAN_2, KU_S_KETA, KU_TAX, KU_TAX_K, S_NAME, E_DATE01, "
                                "E_DATE02, E_DATE03, S_KETA FROM M_2W"));
-            w.sql().add(QStringLiteral("order by L_KUBUN, M_KUBUN, S_KUBUN,CNT"));
             w.open();
+            QByteArray records;
             {
                 ExportGridAttached attached(*this, w);
                 gExportQuote = 2;
                 gExportComma = 0;
-                // A transfer file never carries a title line; a pending request stays for the next export.
-                const int titleRequest = std::exchange(gExportHeader, 0);
-                try {
-                    ExportGridToText(kWorkRecords, *DBGrid_FB);
-                } catch (...) {
-                    gExportHeader = titleRequest;
-                    throw;
-                }
-                gExportHeader = titleRequest;
+                // A transfer file never carries a title line: the records alone, in the transfer's order.
+                records = recordsInTransferOrder(*DBGrid_FB, w);
             }
-            lines += text::LineList::fromFile(kWorkRecords).lines();
             w.close();
-            text::LineList(lines).save(kWorkTransfer);
+            file += records;
+            // The work files stay as the command leaves them: the records, and the whole file.
+            writeWhole(kWorkRecords, records);
+            writeWhole(kWorkTransfer, file);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"転送ファイルを作成できませんでした。"), e);
             return;
         }
         ChangeDriveAndFolder(gCurrentDir);
-        if (!os::copyFile(kWorkTransfer, target, true)) {
+        // The chosen file is replaced whole by the same bytes or not at all, with the work file's permissions
+        // as a copy of it would have.
+        try {
+            writeWhole(target, file, os::replacementMode(os::Path::resolve(kWorkTransfer)));
+        } catch (const std::exception&) {
             showMessageBox(0, QStringLiteral(u"転送ファイルのコピーができませんでした。"));
             return;
         }

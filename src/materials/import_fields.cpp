@@ -12,16 +12,17 @@ QString quotedField(const QString& s, int& i) {
     QString value;
     ++i;
     while (i < s.size()) {
-        if (s[i] == u'"') {
-            if (i + 1 < s.size() && s[i + 1] == u'"') {
-                value += u'"';
-                i += 2;
-                continue;
-            }
-            ++i;
-            return value;
+        const int start = i;
+        while (i < s.size() && s[i] != u'"') ++i;
+        value += QStringView(s).mid(start, i - start);
+        if (i == s.size()) break;
+        if (i + 1 < s.size() && s[i + 1] == u'"') {
+            value += u'"';
+            i += 2;
+            continue;
         }
-        value += s[i++];
+        ++i;
+        return value;
     }
     return value;
 }
@@ -68,7 +69,9 @@ QStringList splitRecordLine(const QString& line) {
         QString value;
         if (i < n && s[i] == u'"') value = quotedField(s, i);
         // Whatever follows a closing quote up to the comma belongs to the value.
-        while (i < n && s[i] != u',') value += s[i++];
+        const int start = i;
+        while (i < n && s[i] != u',') ++i;
+        value += QStringView(s).mid(start, i - start);
         fields << value;
         if (i >= n) break;
         ++i;  // the comma; one at the end gives an empty last field

@@ -105,33 +105,71 @@ QByteArray Cp932::encode(const QString& t) {
     return out;
 }
 
+namespace {
+
+// The characters of the CP932 codes met so far, shared by every thread as gKnownCodes is: indexed by the
+// byte of a one-byte code or by lead << 8 | trail, 0 not yet looked up, kNoCode none, else 1 << 16 | the
+// UTF-16 unit.
+std::atomic<uint32_t> gKnownChars[0x10000];
+
+// Decodes one code of one or two bytes into *out (advanced past what it wrote, at most two units); false
+// when CP932 has none for it.
+bool decodeCode(const char* bytes, size_t length, char16_t*& out) {
+    const uint32_t key = length == 2 ? uint32_t(uchar(bytes[0])) << 8 | uchar(bytes[1]) : uchar(bytes[0]);
+    std::atomic<uint32_t>& known = gKnownChars[key];
+    uint32_t code = known.load(std::memory_order_relaxed);
+    if (code == 0) {
+        char16_t buf[4];
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = length;
+        char* o = reinterpret_cast<char*>(buf);
+        size_t oLeft = sizeof buf;
+        if (iconv(decoder().get(), &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1) || inLeft != 0) {
+            code = kNoCode;
+        } else {
+            const auto units = reinterpret_cast<char16_t*>(o) - buf;
+            if (units < 1 || units > 2) return false;
+            if (units == 2) {
+                // Not kept: only one-unit characters are.
+                *out++ = buf[0];
+                *out++ = buf[1];
+                return true;
+            }
+            code = 1u << 16 | buf[0];
+        }
+        known.store(code, std::memory_order_relaxed);
+    }
+    if (code == kNoCode) return false;
+    *out++ = char16_t(code & 0xffff);
+    return true;
+}
+
+}  // namespace
+
 QString Cp932::decode(const QByteArray& b, int* badBytes) {
-    QString out;
-    out.reserve(b.size());
+    // Every byte gives at most one unit, a code of two bytes at most two.
+    QString out(b.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* d = begin;
     int bad = 0;
     for (qsizetype i = 0; i < b.size();) {
         auto c = static_cast<unsigned char>(b[i]);
         if (c < 0x80) {
-            out.append(QChar(c));
+            *d++ = c;
             ++i;
             continue;
         }
         bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
         size_t len = (lead && i + 1 < b.size()) ? 2 : 1;
-        char16_t buf[4];
-        char* in = const_cast<char*>(b.constData() + i);
-        size_t inLeft = len;
-        char* o = reinterpret_cast<char*>(buf);
-        size_t oLeft = sizeof buf;
-        if (iconv(decoder().get(), &in, &inLeft, &o, &oLeft) == static_cast<size_t>(-1) || inLeft != 0) {
-            out.append(QChar(0xFFFD));
+        if (!decodeCode(b.constData() + i, len, d)) {
+            *d++ = 0xFFFD;
             ++bad;
             ++i;  // resynchronise on the next byte
             continue;
         }
-        out.append(QString::fromUtf16(buf, (reinterpret_cast<char16_t*>(o) - buf)));
         i += len;
     }
+    out.truncate(d - begin);
     if (badBytes) *badBytes = bad;
     return out;
 }

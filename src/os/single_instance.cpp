@@ -44,9 +44,7 @@ SingleInstance::SingleInstance(const QString& key)
     // Only a lock whose process is gone is stale, however old it is.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
-        first_ = true;
-        ::chmod(QFile::encodeName(lockPath(key)).constData(), 0600);
-        listen();
+        becomeFirst();
     } else if (lock_->error() != QLockFile::LockFailedError) {
         // No lock can be had at all: run unguarded rather than not at all.
         qWarning().noquote() << "Cannot create the instance lock" << lockPath(key);
@@ -55,6 +53,28 @@ SingleInstance::SingleInstance(const QString& key)
 }
 
 SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::becomeFirst() {
+    first_ = true;
+    ::chmod(QFile::encodeName(lockPath(key_)).constData(), 0600);
+    listen();
+}
+
+bool SingleInstance::waitToBeFirst(int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (lock_->tryLock(100)) {
+            becomeFirst();
+            return true;
+        }
+        if (lock_->error() != QLockFile::LockFailedError) return false;
+        // A first instance that was only busy answers once it is free again.
+        if (askFirstToShow()) return false;
+    }
+    return false;
+}
+
+void SingleInstance::stopAnswering() { server_.reset(); }
 
 void SingleInstance::listen() {
     server_ = std::make_unique<QLocalServer>();

@@ -23,6 +23,14 @@ class SingleInstance {
     bool isFirst() const { return first_; }
     // From a later instance: sends "SHOW" and waits at most one second for the answer; true when answered.
     bool askFirstToShow();
+    // From a later instance whose show request found no answer: waits up to `ms` for the first to end (its
+    // lock freed), asking it again to show itself meanwhile. True when this instance holds the lock now and
+    // serves show requests; false when the first answered or still runs.
+    bool waitToBeFirst(int ms);
+
+    // First instance, at its close: show requests are no longer served, so a later start waits for this
+    // one to end instead of asking a window that is going away.
+    void stopAnswering();
 
     // First instance: runs on each show request (show maximised, then normal, raise, activate).
     std::function<void()> onShow;
@@ -33,6 +41,7 @@ class SingleInstance {
 
   private:
     void listen();
+    void becomeFirst();
 
     QString key_;
     std::unique_ptr<QLockFile> lock_;

@@ -1,5 +1,7 @@
 #include "ui/combo_box.h"
 
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,17 +19,22 @@ class ComboWidget : public QComboBox {
     explicit ComboWidget(ComboBox* owner) : owner_(owner) {}
     void showPopup() override {
         ComboBox* o = owner_;
+        open_ = true;
         dispatch([o] { o->popupOpened(); });
         QComboBox::showPopup();
     }
+    // Qt also hides the list when the combo is hidden with it closed (the window's hide): only a list that
+    // was open closes up.
     void hidePopup() override {
         QComboBox::hidePopup();
+        if (!std::exchange(open_, false)) return;
         ComboBox* o = owner_;
         dispatch([o] { o->popupClosed(); });
     }
 
   private:
     ComboBox* owner_;
+    bool open_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +17,15 @@ int lineHeight(const Font& font);
 QStringList splitLines(const QString& text);
 // The lines a word-wrapping multi-line edit of the given outer width shows.
 QStringList wrap(const QString& text, const Font& font, int widthPx);
+// The first of those lines; it costs in proportion to what it keeps, not to the length of the text.
 QString firstLine(const QString& text, const Font& font, int widthPx);
 // The text on one line (line feeds, then carriage returns removed), cut from its end to the longest
 // beginning that is at most limitPx wide in the font. A character is never split: a surrogate pair goes
 // whole.
 QString fitToWidth(QString text, const Font& font, int limitPx);
+
+// The characters measured by width() so far in the process, every thread together: what a cut of a text
+// costs.
+int64_t measuredCharacters();
 
 }  // namespace ui::measure

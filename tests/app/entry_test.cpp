@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 #include <QUuid>
 
 #include "app/handoff.h"
@@ -216,6 +218,17 @@ TEST_F(SecondStartTest, IsRefusedWithOneAfterRewritingNetTxtAndBringsTheFirstWin
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(main->visible());
     EXPECT_EQ(main->windowState(), ui::WindowState::Normal);
+}
+
+TEST_F(SecondStartTest, WhileTheFirstIsClosingWaitsForItToEndAndRuns) {
+    auto first = std::make_unique<os::SingleInstance>(key);
+    ASSERT_TRUE(first->isFirst());
+    first->stopAnswering();
+    // The first ends while the second waits.
+    QTimer::singleShot(500, [&first] { first.reset(); });
+    QByteArray output;
+    EXPECT_EQ(start(&output), 0) << output.toStdString();
+    EXPECT_EQ(first, nullptr);
 }
 
 TEST_F(SecondStartTest, AFirstStartRunsUntilItsWindowClosesAndEndsWithZero) {

@@ -90,6 +90,21 @@ TEST_F(Shutdown, OnTheCoverSavesTheTotalsOfTheCurrentLines) {
     EXPECT_EQ(commands, QStringList{"SpeedButton2"});
 }
 
+TEST_F(Shutdown, TheWindowGoesWhenTheSnapshotIsCommittedAndTheDatabasesDetachAfterIt) {
+    form().E_MITU_NO->setText("7");
+    bool connectedAtHide = false;
+    QStringList snapshotAtHide;
+    form().onHide = [&](ui::Component*) {
+        connectedAtHide = form().IBDatabase1->connected() && form().IBDatabase2->connected();
+        snapshotAtHide = localColumn("select count(*) from DAT_MITUMORI_M where M_NO=7 and E_DATE04 is null");
+    };
+    form().close();
+    EXPECT_TRUE(connectedAtHide);
+    EXPECT_EQ(snapshotAtHide, QStringList{"4"});
+    EXPECT_FALSE(form().visible());
+    EXPECT_FALSE(form().IBDatabase2->connected());
+}
+
 TEST_F(Shutdown, SavesTheHintSwitch) {
     form().CheckBox1->setChecked(true);
     form().close();

@@ -69,6 +69,21 @@ TEST_F(TransferWrite, WritesTheLongFormWhenTheNameHoldsTheCapitalExtension) {
     EXPECT_EQ(afterCover(bytesOf(userPath("x.MIZ")), 52), exampleRecord());
 }
 
+TEST_F(TransferWrite, ListsTheLinesByTheirLevelsThenTheirPlaceAnEmptyLevelFirst) {
+    // CNT, L_KUBUN, M_KUBUN, S_KUBUN, stored in another order than the file's.
+    const char* const stored[][4] = {{"5", "2", "0", "0"}, {"3", "1", "1", "0"},    {"9", "1", "0", "0"},
+                                     {"1", "1", "1", "0"}, {"2", "1", "1", "2"},    {"7", "1", "1", "null"},
+                                     {"4", "1", "1", "10"}};
+    for (const auto& l : stored)
+        addWorkingLine({QStringLiteral("CNT=") + l[0], QStringLiteral("L_KUBUN=") + l[1],
+                        QStringLiteral("M_KUBUN=") + l[2], QStringLiteral("S_KUBUN=") + l[3]});
+    writeTransfer(userPath("order.MIT"));
+    QStringList places;
+    for (const QString& record : text::LineList::fromFile(userPath("order.MIT")).lines().mid(28))
+        places << record.section('\t', 0, 0);
+    EXPECT_EQ(places, QStringList({"9", "7", "1", "3", "2", "4", "5"}));
+}
+
 TEST_F(TransferWrite, AnEstimateWithoutLinesIsItsCoverAlone) {
     writeTransfer(userPath("empty.MIZ"));
     EXPECT_EQ(text::LineList::fromFile(userPath("empty.MIZ")).count(), 52);

@@ -125,6 +125,7 @@ const ChangeRow kChangeRows[] = {
     {"ComboDropDownClosedWithoutChange",
      [](Harness& h, ChangeForm& f) { h.pickItem(*f.Combo, -1); },
      {"C.Combo.onDropDown", "C.Combo.onCloseUp"}},
+    {"ComboOfAFormHiddenWithItsListClosed", [](Harness&, ChangeForm& f) { f.hide(); }, {}},
     {"ComboTypingFiresPerKey",
      [](Harness& h, ChangeForm& f) {
          f.Combo->setFocus();

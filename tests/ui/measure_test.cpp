@@ -122,6 +122,49 @@ const WrapRow kWraps[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, Wrap, ::testing::ValuesIn(kWraps),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FirstLineRow {
+    const char* name;
+    QString text;
+    int width;  // outer width of the edit
+    QString line;
+};
+
+void PrintTo(const FirstLineRow& r, std::ostream* os) { *os << r.name; }
+
+class FirstLine : public ::testing::TestWithParam<FirstLineRow> {};
+
+// The first line is the one the edit shows first, and a long text costs only what that line keeps: the
+// ruler is asked about a few times as many characters as the line holds, never about the rest of the text.
+TEST_P(FirstLine, IsTheFirstWrappedLineAndCostsWhatItKeeps) {
+    const ui::Font font(QStringLiteral(u"ＭＳ 明朝"), 16);
+    const FirstLineRow& row = GetParam();
+    const int64_t before = ui::measure::measuredCharacters();
+    const QString line = ui::measure::firstLine(row.text, font, row.width);
+    const int64_t measured = ui::measure::measuredCharacters() - before;
+    EXPECT_EQ(line, row.line);
+    EXPECT_LE(measured, 16 * (row.line.size() + 64)) << "of " << row.text.size() << " characters";
+    if (row.text.size() < 10000) EXPECT_EQ(line, ui::measure::wrap(row.text, font, row.width).value(0));
+}
+
+const QString kLong = QString(100000, u'あ');
+const QString kLongWords = QString("ab cd ").repeated(20000);
+
+const FirstLineRow kFirstLines[] = {
+    {"WholeWhenItFits", "ABCDEFGHI", 78, "ABCDEFGHI"},
+    {"CutAtTheLastBlankThatFits", "AB CD EFGH", 78, "AB CD "},
+    {"FullWidthCutBetweenCharacters", QStringLiteral(u"見積見積見積"), 60, QStringLiteral(u"見積見")},
+    {"UpToTheFirstBreak", "AB\r\nCD", 200, "AB"},
+    {"ABreakAfterALongFirstLine", QString(100, 'x') + "\nyz", 200, QString(24, 'x')},
+    {"ASurrogatePairStaysWhole", QStringLiteral(u"ab😀cd"), 38, QStringLiteral(u"ab😀")},
+    {"EmptyText", "", 200, ""},
+    {"AHundredThousandCharacterNameInTheWideBox", kLong, 364, QString(22, u'あ')},
+    {"AHundredThousandCharactersOfWords", kLongWords, 364, QString("ab cd ").repeated(7) + "ab "},
+    {"ABreakFarBehindTheFirstLine", kLong + "\r\n" + kLong, 116, QString(6, u'あ')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FirstLine, ::testing::ValuesIn(kFirstLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LabelAndMemo, AutoSizeAndWrapUseTheRuler) {
     ui::testing::Harness h;
     auto* f = h.createForm<ui::Form>("F");

@@ -98,6 +98,8 @@ void Harness::keyUp(int vk, Shift shift) {
 
 void Harness::pressKey(int vk, Shift shift) {
     keyDown(vk, shift);
+    // A key that hid the last window (the close) has its release go to no one, as on a screen.
+    if (!EventRouter::keyTarget()) return;
     keyUp(vk, shift);
 }
 
