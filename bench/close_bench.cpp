@@ -8,6 +8,7 @@
 // the statements the close ran before (every line's number rewritten, the whole lines sorted) on another
 // copy of the same state.
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -156,22 +157,38 @@ double bareSharedDetach(const QString& shared, const QString& scratchDir) {
     return ms;
 }
 
-// The moment the editor's window is hidden.
+// The processor time of the process (the embedded engine works in it), in milliseconds.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The moment the editor's window is hidden, on the clock and in processor time.
 class HiddenAt : public QObject {
   public:
     explicit HiddenAt(QWidget* window) { window->installEventFilter(this); }
+    void start() {
+        timer.start();
+        cpuAtStart = processCpuMs();
+    }
     qint64 nsecs = -1;
+    double cpuMs = 0, cpuAtStart = 0;
     QElapsedTimer timer;
 
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Hide && nsecs < 0) nsecs = timer.nsecsElapsed();
+        if (e->type() == QEvent::Hide && nsecs < 0) {
+            nsecs = timer.nsecsElapsed();
+            cpuMs = processCpuMs() - cpuAtStart;
+        }
         return false;
     }
 };
 
-// F12 on the cover, timed as the user sees it (until the window is hidden) and whole (until the close
-// handler is done: the detaches after the window). The baseline: the bare engine's detach of both
+// F12 on the cover, timed as the user sees it (until the window is hidden; on the clock, and in processor
+// time, which a loaded machine disturbs less) and whole (until the close handler is done: the detaches
+// after the window). The baseline: the bare engine's detach of both
 // databases, after its snapshot of the lines on a copy of the local one (bare_engine_median_ms: the
 // snapshot, its commit and the detaches, beside the whole close).
 void BM_CloseOnTheCover(benchmark::State& state) {
@@ -181,7 +198,7 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
     const QString shared = QDir(dir.path()).filePath("TKMO.FDB");
-    std::vector<double> seen, whole, detaches, bareWhole;
+    std::vector<double> seen, seenCpu, whole, detaches, bareWhole;
     for (auto _ : state) {
         const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
         const double bareDetach = bareRun.detach + bareSharedDetach(shared, scratch.path());
@@ -192,11 +209,12 @@ void BM_CloseOnTheCover(benchmark::State& state) {
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
         editor->form->NEN01->setFocus();
         HiddenAt hidden(editor->form->widget());
-        hidden.timer.start();
+        hidden.start();
         editor->harness.pressKey(ui::Key::f(12));
         const double ms = static_cast<double>(hidden.timer.nsecsElapsed()) / 1e6;
         if (hidden.nsecs < 0) state.SkipWithError("the window was not hidden");
         seen.push_back(static_cast<double>(hidden.nsecs) / 1e6);
+        seenCpu.push_back(hidden.cpuMs);
         whole.push_back(ms);
         state.SetIterationTime(seen.back() / 1000);
         editor.reset();
@@ -205,6 +223,7 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
     state.counters["seen_median_ms"] = benchdata::median(seen);
+    state.counters["seen_cpu_median_ms"] = benchdata::median(seenCpu);
     state.counters["whole_median_ms"] = benchdata::median(whole);
     state.counters["bare_detach_median_ms"] = benchdata::median(detaches);
     state.counters["bare_engine_median_ms"] = benchdata::median(bareWhole);

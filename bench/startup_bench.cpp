@@ -2,12 +2,14 @@
 // the bare engine's start in alternating pairs (goal at most 1.3 x). The editor's show handler alone
 // (FormShow: both databases opened, every schema block, the settings rows and the tax rate) in this
 // process on a work area whose M_2W holds an estimate of 20,000 lines and whose local DAT_MITUMORI_M holds
-// 200,000 snapshot rows (goal under one second), and on a new work area.
+// 200,000 snapshot rows (goal under one second), and on a new work area. The program's peak memory with a
+// 20,000-line estimate, every sheet page shown once (held at 104-114 MB), beside the bare start's.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -113,11 +115,17 @@ void BM_FirstStart(benchmark::State& state) {
     }
 }
 
-// Runs the program until it prints "ready" on its standard output: the milliseconds from before the spawn,
-// then waits for it to end (not timed). Negative when it did not get ready.
-double msUntilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
+// A process run until it printed "ready": the milliseconds from before the spawn (negative when it did not
+// get ready), and its peak resident memory over its whole run.
+struct Run {
+    double ms = -1;
+    double peakMb = 0;
+};
+
+// Runs the program until it prints "ready" on its standard output, then waits for it to end (not timed).
+Run untilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
     int out[2];
-    if (::pipe(out) != 0) return -1;
+    if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -147,40 +155,73 @@ double msUntilReady(const char* program, const std::vector<std::string>& args, c
     }
     ::close(out[0]);
     int status = 0;
-    if (spawned == 0) ::waitpid(pid, &status, 0);
-    return ms;
+    struct rusage usage {};
+    if (spawned == 0) ::wait4(pid, &status, 0, &usage);
+    return {ms, static_cast<double>(usage.ru_maxrss) / 1024};
 }
+
+// A started work area of the lines with a settings file, and the arguments of the program's and the bare
+// start in it.
+struct ProcessArea {
+    QTemporaryDir dir;
+    QString exe;
+    std::string settings, key, localFile, sharedFile;
+    explicit ProcessArea(int lines) {
+        const QString saved = QDir::currentPath();
+        const QString local = startedArea(dir.path(), lines);
+        QDir::setCurrent(saved);
+        exe = QDir(dir.path()).filePath("exe");
+        QFile ini(exe + "/settings.ini");
+        if (ini.open(QIODevice::WriteOnly)) ini.write("[database]\n");
+        settings = QFile::encodeName(ini.fileName()).toStdString();
+        key = "takumo-startup-bench-" + std::to_string(::getpid());
+        localFile = QFile::encodeName(local).toStdString();
+        sharedFile = QFile::encodeName(QDir(dir.path()).filePath("TKMO.FDB")).toStdString();
+    }
+    Run program(const std::vector<std::string>& more = {}) const {
+        std::vector<std::string> args{settings, key};
+        args.insert(args.end(), more.begin(), more.end());
+        return untilReady(TAKUMO_STARTUP_PROBE, args, exe);
+    }
+    Run bare() const { return untilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe); }
+};
 
 // The whole start as the user waits for it, from the exec to the cover ready, on a work area whose M_2W
 // holds an estimate of the lines, in alternating pairs with the bare engine's start (a C API program that
 // attaches the same two databases and reads one row). Goal: at most 1.3 x the bare start.
 void BM_WholeStartUp(benchmark::State& state) {
-    const int lines = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    const QString saved = QDir::currentPath();
-    const QString local = startedArea(dir.path(), lines);
-    QDir::setCurrent(saved);
-    const QString exe = QDir(dir.path()).filePath("exe");
-    const std::string settings = QFile::encodeName(exe + "/settings.ini").toStdString();
-    QFile ini(exe + "/settings.ini");
-    if (ini.open(QIODevice::WriteOnly)) ini.write("[database]\n");
-    ini.close();
-    const std::string key = "takumo-startup-bench-" + std::to_string(::getpid());
-    const std::string localFile = QFile::encodeName(local).toStdString();
-    const std::string sharedFile = QFile::encodeName(QDir(dir.path()).filePath("TKMO.FDB")).toStdString();
+    const ProcessArea area(static_cast<int>(state.range(0)));
     benchdata::Figures figures;
     for (auto _ : state) {
-        const double own = msUntilReady(TAKUMO_STARTUP_PROBE, {settings, key}, exe);
-        const double bare = msUntilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe);
+        const double own = area.program().ms;
+        const double bare = area.bare().ms;
         if (own < 0 || bare < 0) state.SkipWithError("a start did not get ready");
         state.SetIterationTime(own / 1000);
         figures.add(own, bare);
     }
-    state.counters["m2w_lines"] = lines;
+    state.counters["m2w_lines"] = state.range(0);
     figures.report(state);
 }
 
+// The program's peak memory with an estimate of the lines: started, the summary, breakdown and detail pages
+// shown and the cover again, then ended; beside it the bare start's.
+void BM_PeakMemory(benchmark::State& state) {
+    const ProcessArea area(static_cast<int>(state.range(0)));
+    std::vector<double> own, bare;
+    for (auto _ : state) {
+        const Run run = area.program({"pages"});
+        if (run.ms < 0) state.SkipWithError("the program did not get ready");
+        state.SetIterationTime(run.ms / 1000);
+        own.push_back(run.peakMb);
+        bare.push_back(area.bare().peakMb);
+    }
+    state.counters["m2w_lines"] = state.range(0);
+    state.counters["peak_mb"] = benchdata::median(own);
+    state.counters["bare_peak_mb"] = benchdata::median(bare);
+}
+
 BENCHMARK(BM_WholeStartUp)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_PeakMemory)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartUp)->Args({20000, 200000})->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -67,30 +67,29 @@ QString withoutControls(const QString& field) {
     return out;
 }
 
+LineRow linesFileRow(const QString& line, int fileLine) {
+    static const std::vector<int> columns = [] {
+        std::vector<int> c;
+        for (const FieldRule& f : kFields) c.push_back(recordColumn(f.column));
+        return c;
+    }();
+    const QStringList fields = splitRecord(line, fileLine, kMinFields);
+    LineRow row;
+    row.fileLine = fileLine;
+    const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
+    for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(withoutControls(fields[f]), kFields[f].rule);
+    return row;
+}
+
 }  // namespace
 
 QString linesFileName(const QString& estimateNumber) {
     return QStringLiteral("..\\local\\") + numberDigits(estimateNumber) + QStringLiteral(".CSV");
 }
 
-std::vector<LineRow> parseLinesFile(const QStringList& lines) {
-    static const std::vector<int> columns = [] {
-        std::vector<int> c;
-        for (const FieldRule& f : kFields) c.push_back(recordColumn(f.column));
-        return c;
-    }();
-    std::vector<LineRow> rows;
-    rows.reserve(static_cast<size_t>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = splitRecord(lines[i], i + 1, kMinFields);
-        LineRow row;
-        row.fileLine = i + 1;
-        const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
-        for (int f = 0; f < n; ++f)
-            row.values[columns[f]] = valueOf(withoutControls(fields[f]), kFields[f].rule);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+RecordLines parseLinesFile(const QStringList& lines) {
+    for (int i = 0; i < lines.size(); ++i) checkFieldCount(lines[i], i + 1, kMinFields);
+    return {lines, 1, linesFileRow};
 }
 
 }  // namespace exchange

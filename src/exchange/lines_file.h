@@ -17,6 +17,6 @@ QString linesFileName(const QString& estimateNumber);
 // KU_S_KETA and KU_TAX). Every line is checked first: fewer than 23 fields throw ImportError naming the
 // line. Control characters inside a field are dropped. The codes, M_NO and CNT give 0 when empty; the
 // other fields null.
-std::vector<LineRow> parseLinesFile(const QStringList& lines);
+RecordLines parseLinesFile(const QStringList& lines);
 
 }  // namespace exchange

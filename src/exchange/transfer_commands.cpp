@@ -256,7 +256,7 @@ void TForm1::N31Click(ui::Component*) {
             CoverCalculationHeld held(*this);
             try {
                 db::AtomicScope scope(*IBTransaction2);
-                exchange::replaceWorkingLines(*DM2->IBQ_touroku2, content.rows);
+                exchange::replaceWorkingLines(*DM2->IBQ_touroku2, content.records);
                 PrepareFormEdits(*this);
                 exchange::setCoverFromTextBlock(*this, content.cover);
                 scope.commit();

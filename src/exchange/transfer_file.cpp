@@ -34,6 +34,10 @@ LineRow recordRow(const QStringList& fields, int fileLine) {
     return row;
 }
 
+LineRow transferRow(const QString& line, int fileLine) {
+    return recordRow(splitRecord(line, fileLine, kMinRecordFields), fileLine);
+}
+
 }  // namespace
 
 QString numberDigits(const QString& number) {
@@ -60,20 +64,21 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
     TransferContent out;
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
-    out.rows.reserve(static_cast<size_t>(lines.size() - coverLines));
+    int first = coverLines;
+    if (first < lines.size() && lines[first].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) ++first;
     qsizetype mostFields = 0;
-    for (int i = coverLines; i < lines.size(); ++i) {
-        if (i == coverLines && lines[i].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) continue;
-        const QStringList fields = splitRecord(lines[i], i + 1, kMinRecordFields);
-        if (i + 1 == lines.size() && fields.size() < mostFields)
+    for (int i = first; i < lines.size(); ++i) {
+        checkFieldCount(lines[i], i + 1, kMinRecordFields);
+        const qsizetype fields = lines[i].count(QLatin1Char('\t')) + 1;
+        if (i + 1 == lines.size() && fields < mostFields)
             throw ImportError(QStringLiteral(u"%1行目の項目が%2個で、前の行の%3個より少なくなっています。")
                                   .arg(i + 1)
-                                  .arg(fields.size())
+                                  .arg(fields)
                                   .arg(mostFields) +
                               cutShort);
-        mostFields = std::max(mostFields, fields.size());
-        out.rows.push_back(recordRow(fields, i + 1));
+        mostFields = std::max(mostFields, fields);
     }
+    out.records = {lines.mid(first), first + 1, transferRow};
     return out;
 }
 

@@ -9,10 +9,10 @@
 
 namespace exchange {
 
-// A transfer file taken apart: the cover block and one M_2W row per record.
+// A transfer file taken apart: the cover block and its records, one M_2W row each.
 struct TransferContent {
     QStringList cover;  // 28 or 52 lines
-    std::vector<LineRow> rows;
+    RecordLines records;
 };
 
 // Splits and checks the whole file before anything is changed: 28 cover lines (52 in the long form), then

@@ -1,6 +1,5 @@
 #include "exchange/working_lines.h"
 
-#include <QRegularExpression>
 
 #include "db/error.h"
 #include "db/query.h"
@@ -26,23 +25,37 @@ int recordColumn(const char* name) {
     throw std::logic_error(std::string("no record column ") + name);
 }
 
+namespace {
+
+void throwFewFields(int fileLine, int minFields, qsizetype fields) {
+    throw ImportError(QStringLiteral(u"%1行目の項目が足りません（%2個必要なところ%3個です）。")
+                          .arg(fileLine)
+                          .arg(minFields)
+                          .arg(fields));
+}
+
+}  // namespace
+
 QStringList splitRecord(const QString& line, int fileLine, int minFields) {
     QStringList fields = line.split(QLatin1Char('\t'), Qt::KeepEmptyParts);
-    if (fields.size() < minFields)
-        throw ImportError(QStringLiteral(u"%1行目の項目が足りません（%2個必要なところ%3個です）。")
-                              .arg(fileLine)
-                              .arg(minFields)
-                              .arg(fields.size()));
+    if (fields.size() < minFields) throwFewFields(fileLine, minFields, fields.size());
     return fields;
 }
 
+void checkFieldCount(const QString& line, int fileLine, int minFields) {
+    const qsizetype fields = line.count(QLatin1Char('\t')) + 1;
+    if (fields < minFields) throwFewFields(fileLine, minFields, fields);
+}
+
 int wholeNumberOf(const QString& field) {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!decimal.match(field).hasMatch()) return 0;
+    qsizetype i = !field.isEmpty() && (field[0] == u'+' || field[0] == u'-') ? 1 : 0;
+    if (i == field.size()) return 0;
+    for (; i < field.size(); ++i)
+        if (field[i] < u'0' || field[i] > u'9') return 0;
     return text::toIntDef(field, 0);
 }
 
-void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows) {
+void replaceWorkingLines(db::Query& q, const RecordLines& records) {
     db::Transaction* tx = q.transaction();
     if (!tx) throw std::logic_error("replaceWorkingLines: the query has no transaction");
     db::AtomicScope scope(*tx);
@@ -63,7 +76,8 @@ void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows) {
     q.sql().add(QLatin1Char('(') + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'));
     std::array<db::Param*, kRecordColumns> params{};
     for (int i = 0; i < kRecordColumns; ++i) params[i] = &q.paramByName(recordColumns()[i]);
-    for (const LineRow& row : rows) {
+    for (int r = 0; r < records.size(); ++r) {
+        const LineRow row = records.row(r);
         for (int i = 0; i < kRecordColumns; ++i) params[i]->setValue(row.values[i]);
         try {
             q.execSQL();

@@ -42,9 +42,23 @@ QStringList splitRecord(const QString& line, int fileLine, int minFields);
 // The whole number of a field, 0 when it is empty or no decimal integer within 32 bits.
 int wholeNumberOf(const QString& field);
 
-// Replaces every row of M_2W by the rows in one atomic scope on the query's transaction: the deletion and
-// one prepared insert per row, committed once at the end. When the database refuses a row the old rows stay
-// and ImportError names the file line, with the engine's text below.
-void replaceWorkingLines(db::Query& q, const std::vector<LineRow>& rows);
+// Throws ImportError naming the line (1-based) when it has fewer than minFields fields, as splitRecord does.
+void checkFieldCount(const QString& line, int fileLine, int minFields);
+
+// The record lines of a file, checked whole before anything changes; each is split and turned into its
+// M_2W row only as it is written (the rows of a whole file at once would hold about 1 KB a line).
+struct RecordLines {
+    QStringList lines;         // in file order
+    int firstFileLine = 1;     // the file line (1-based) of lines[0]
+    LineRow (*rowOf)(const QString& line, int fileLine) = nullptr;
+
+    int size() const { return static_cast<int>(lines.size()); }
+    LineRow row(int i) const { return rowOf(lines[i], firstFileLine + i); }
+};
+
+// Replaces every row of M_2W by the records' rows in one atomic scope on the query's transaction: the
+// deletion and one prepared insert per row, committed once at the end. When the database refuses a row the
+// old rows stay and ImportError names the file line, with the engine's text below.
+void replaceWorkingLines(db::Query& q, const RecordLines& records);
 
 }  // namespace exchange
