@@ -32,12 +32,13 @@ void makeFolder(const QString& area, const QString& name, SetupReport& report) {
 
 }  // namespace
 
-void createSharedDatabase(const QString& path, const QString& sqlFolder, bool withDemo) {
+void createSharedDatabase(const QString& path, const QString& sqlFolder, bool withDemo, bool forcedWrites) {
     const QString schemaSql = readScript(QDir(sqlFolder).filePath("schema.sql"));
     const QString demoSql = withDemo ? readScript(QDir(sqlFolder).filePath("demo.sql")) : QString();
     db::Database d;
     d.setDatabaseName(path);
     d.setParams({QStringLiteral("user_name=SYSDBA")});
+    d.setForcedWrites(forcedWrites);
     d.createDatabase();
     try {
         db::Transaction tx(&d);

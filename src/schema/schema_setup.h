@@ -28,7 +28,8 @@ inline constexpr const char* kSharedDatabaseFile = "TKMO.FDB";
 SetupReport setupWorkArea(const QString& area, const QString& sqlFolder);
 
 // Creates a shared database at path from the scripts of sqlFolder (schema.sql, then demo.sql when
-// withDemo). Fails when the file exists.
-void createSharedDatabase(const QString& path, const QString& sqlFolder, bool withDemo = true);
+// withDemo). Fails when the file exists. The tests' prepared copies are made without forced writes.
+void createSharedDatabase(const QString& path, const QString& sqlFolder, bool withDemo = true,
+                          bool forcedWrites = true);
 
 }  // namespace schema

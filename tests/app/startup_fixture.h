@@ -12,6 +12,7 @@
 #include "os/line_list.h"
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
+#include "support/prepared_databases.h"
 #include "support/startup_databases.h"
 #include "ui/component.h"
 #include "ui/testing/harness.h"
@@ -25,7 +26,7 @@ class StartupFixture : public ::testing::Test {
         ASSERT_TRUE(dir_.isValid());
         previous_ = QDir::currentPath();
         area_ = dir_.filePath("area");
-        schema::setupWorkArea(area_, testsupport::sqlFolder());
+        testsupport::makeWorkArea(area_);
         ASSERT_TRUE(QDir::setCurrent(QDir(area_).filePath("exe")));
         setSharedName("..\\TKMO.FDB");
         saved_ = gSettings;

@@ -9,9 +9,9 @@
 #include "editor/globals.h"
 #include "materials/material_picker.h"
 #include "schema/schema.h"
-#include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/prepared_databases.h"
 #include "support/temp_database.h"
 #include "ui/key.h"
 
@@ -31,17 +31,10 @@ void EditingFixture::SetUp() {
         harness().createForm<ui::Form>(QString::fromLatin1(name));
     MASSAGE_FORM = harness().createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 
-    for (auto [database, file] :
-         {std::pair{form->IBDatabase1, "TKMO.FDB"}, std::pair{form->IBDatabase2, "TAKUMO_M.fdb"}}) {
-        database->setDatabaseName(areaPath(file));
-        database->setParams(testsupport::embeddedParams());
-        if (withMaterialPicker && database == form->IBDatabase1) {
-            schema::createSharedDatabase(areaPath(file), QStringLiteral(TAKUMO_SQL_FOLDER), false);
-            database->connect();
-        } else {
-            database->createDatabase();
-        }
-    }
+    // The material picker reads the shared catalogue tables (db/schema.sql, no rows).
+    testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"),
+                              withMaterialPicker ? testsupport::Prepared::Schema : testsupport::Prepared::Empty);
+    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
     db::Query& q = *DM2->IBQ_touroku2;
     for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2,
                                 schema::LineTable::HandOver})

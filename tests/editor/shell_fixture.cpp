@@ -13,13 +13,14 @@
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/prepared_databases.h"
 #include "support/startup_databases.h"
 
 void ShellFixture::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     previous_ = QDir::currentPath();
     area_ = dir_.filePath("area");
-    schema::setupWorkArea(area_, testsupport::sqlFolder());
+    testsupport::makeWorkArea(area_);
     ASSERT_TRUE(QDir::setCurrent(QDir(area_).filePath("exe")));
     text::LineList{"..\\TKMO.FDB"}.save("NET.TXT");
     savedSettings_ = gSettings;
@@ -67,20 +68,17 @@ void ShellFixture::TearDown() {
 void ShellFixture::openDatabases() {
     const QStringList params = {QStringLiteral("user_name=") + gSettings.databaseUser,
                                 QStringLiteral("password=") + gSettings.databasePassword};
+    // A new local database, as at a first start: the steps below make its tables.
+    testsupport::copyPrepared(testsupport::Prepared::Empty, areaPath("LOCAL/TAKUMO_M.fdb"));
     form_->IBDatabase2->setDatabaseName(QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb"));
     form_->IBDatabase2->setParams(params);
-    form_->IBDatabase2->createDatabase();
+    form_->IBDatabase2->connect();
     form_->IBTransaction2->setActive(true);
     form_->IBDatabase1->setDatabaseName(QStringLiteral("..\\TKMO.FDB"));
     form_->IBDatabase1->setParams(params);
     form_->IBDatabase1->connect();
     form_->IBTransaction1->setActive(true);
-    const schema::StartupQueries q{DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, form_->IBQuery2};
-    schema::createSettingsTables(q);
-    schema::readSettingsRows(q);
-    schema::addLocalSettingsDate(q);
-    schema::upgradeHeaderTables(q);
-    schema::createWorkingTables(q);
+    testsupport::runEarlierStartupSteps({DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, form_->IBQuery2});
     // As after the earlier steps of a complete start-up; the test runs the later ones itself.
     gStartupComplete = true;
     form_->onShow = nullptr;

@@ -10,6 +10,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/prepared_databases.h"
 #include "support/temp_database.h"
 
 namespace sheettest {
@@ -57,13 +58,8 @@ void SheetEditor::SetUp() {
     // The editor's own start-up is not under test here: the fixture opens the databases itself.
     form->onShow = nullptr;
 
-    form->IBDatabase1->setDatabaseName(areaPath("TKMO.FDB"));
-    form->IBDatabase1->setParams(testsupport::embeddedParams());
-    form->IBDatabase1->createDatabase();
-    form->IBDatabase2->setDatabaseName(areaPath("TAKUMO_M.fdb"));
-    form->IBDatabase2->setParams(testsupport::embeddedParams());
-    form->IBDatabase2->setForcedWrites(false);
-    form->IBDatabase2->createDatabase();
+    testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"));
+    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
     createSheetTables(*dm->IBQ_touroku2);
     resetSheetGlobals();
     gUserFirm.clear();

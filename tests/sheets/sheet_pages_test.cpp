@@ -3,6 +3,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "support/prepared_databases.h"
 #include "support/temp_database.h"
 #include "ui/dispatch.h"
 #include "ui/qt_print.h"
@@ -18,12 +19,8 @@ class SheetPages : public EditorFixture {
         form = &editor(false);
         DM2 = harness().createForm<TDM2>(QStringLiteral("DM2"));
         // The shared database the grids' entry starts a transaction on, empty.
-        form->IBDatabase1->setDatabaseName(areaPath("TKMO.FDB"));
-        form->IBDatabase1->setParams(testsupport::embeddedParams());
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(areaPath("TAKUMO_M.fdb"));
-        form->IBDatabase2->setParams(testsupport::embeddedParams());
-        form->IBDatabase2->createDatabase();
+        testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"));
+        testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
         db::Query& q = *DM2->IBQ_touroku2;
         for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X})
             schema::createLineTable(q, t);

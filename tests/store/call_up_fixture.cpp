@@ -10,6 +10,7 @@
 #include "sheets/sheet_globals.h"
 #include "store/store_globals.h"
 #include "support/startup_databases.h"
+#include "support/prepared_databases.h"
 #include "support/temp_database.h"
 #include "ui/screen.h"
 
@@ -112,9 +113,7 @@ void CallUpFixture::makeSecondDatabase(const QStringList& statements, const QStr
     for (const schema::Column& c : schema::lineColumns(schema::LineTable::LocalLines))
         if (c.name != "S_KETA" && c.name != "S_NAME") columns.push_back(c);
     db::Database d;
-    d.setDatabaseName(areaPath(fileName));
-    d.setParams(testsupport::embeddedParams());
-    d.createDatabase();
+    testsupport::openPrepared(d, areaPath(fileName));
     {
         db::Transaction tx(&d);
         db::Query q(&d, &tx);

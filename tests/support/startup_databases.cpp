@@ -8,12 +8,9 @@
 
 namespace testsupport {
 
-StartupDatabases::StartupDatabases(bool withSchema) {
-    if (withSchema) {
-        QFile f(sqlFolder() + "/schema.sql");
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema.sql not found");
-        schema::runScript(IBQ_touroku, QString::fromUtf8(f.readAll()));
-    }
+StartupDatabases::StartupDatabases(bool withSchema)
+    : local("read_committed, rec_version, nowait", "TAKUMO_M.fdb"),
+      shared("concurrency, nowait", "TKMO.FDB", withSchema ? Prepared::Schema : Prepared::Empty) {
     // As after the editor's connection step: both transactions active.
     refreshShared();
     local.tx().setActive(true);
@@ -37,6 +34,14 @@ void StartupDatabases::runOn(const QString& path, const QStringList& statements)
         tx.commit();
     }
     d.disconnect();
+}
+
+void runEarlierStartupSteps(const schema::StartupQueries& q) {
+    schema::createSettingsTables(q);
+    schema::readSettingsRows(q);
+    schema::addLocalSettingsDate(q);
+    schema::upgradeHeaderTables(q);
+    schema::createWorkingTables(q);
 }
 
 QStringList describe(db::Query& q, const QString& table) {

@@ -19,8 +19,8 @@ class StartupDatabases {
     // withSchema: the shared database gets db/schema.sql (not demo.sql). Both transactions are active.
     explicit StartupDatabases(bool withSchema = true);
 
-    testsupport::TempDatabase local{"read_committed, rec_version, nowait", "TAKUMO_M.fdb"};
-    testsupport::TempDatabase shared{"concurrency, nowait", "TKMO.FDB"};
+    testsupport::TempDatabase local;
+    testsupport::TempDatabase shared;
     db::Query IBQ_touroku{&shared.db(), &shared.tx()};
     db::Query IBQuery1{&shared.db(), &shared.tx()};
     db::Query IBQ_touroku2{&local.db(), &local.tx()};
@@ -32,6 +32,10 @@ class StartupDatabases {
     // Runs each statement on the database file (attached for this call), then "COMMIT".
     static void runOn(const QString& path, const QStringList& statements);
 };
+
+// The start-up's schema and settings steps before its tax rate, in its order: the settings tables and rows,
+// the local settings date, the header upgrades and the working tables.
+void runEarlierStartupSteps(const schema::StartupQueries& q);
 
 // "NAME TYPE[ NOT NULL]" of each column of the table in position order, from the catalogue.
 QStringList describe(db::Query& q, const QString& table);

@@ -26,13 +26,13 @@ QStringList committedColumn(const QString& databasePath, const QString& select) 
     return r;
 }
 
-TempDatabase::TempDatabase(const QString& txParams, const QString& fileName) : tx_(&db_) {
+TempDatabase::TempDatabase(const QString& txParams, const QString& fileName, Prepared kind) : tx_(&db_) {
     if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
     path_ = dir_.filePath(fileName);
+    copyPrepared(kind, path_);
     db_.setDatabaseName(path_);
     db_.setParams(embeddedParams());
-    db_.setForcedWrites(false);
-    db_.createDatabase();
+    db_.connect();
     if (!txParams.isEmpty()) tx_.setParams({txParams});
     q_ = std::make_unique<db::Query>(&db_, &tx_);
 }

@@ -8,15 +8,17 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "support/prepared_databases.h"
 
 namespace testsupport {
 
-// A new CP943C database in its own temporary folder, created through the embedded engine and connected,
-// with one transaction ("read_committed, rec_version, nowait" unless given) and a statement query on it.
+// A new CP943C database in its own temporary folder (a copy of the prepared database of that kind) and
+// connected, with one transaction ("read_committed, rec_version, nowait" unless given) and a statement query
+// on it.
 class TempDatabase {
   public:
     explicit TempDatabase(const QString& txParams = "read_committed, rec_version, nowait",
-                          const QString& fileName = "TEST.FDB");
+                          const QString& fileName = "TEST.FDB", Prepared kind = Prepared::Empty);
     ~TempDatabase();
 
     db::Database& db() { return db_; }
