@@ -8,36 +8,8 @@
 
 namespace {
 
-constexpr char16_t kMinusTriangle = u'\u25B2';  // "▲"
 constexpr double kTowardZeroGuard = 0.0001;
 constexpr double kHalfGuard = 0.00001;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The shape the conversion accepts: [+-] digits [. digits] [(e|E) [+-] digits], at least one mantissa digit.
-bool isNumberShape(const char* s, const char* end) {
-    if (s < end && (*s == '+' || *s == '-')) ++s;
-    int digits = 0;
-    while (s < end && isDigit(*s)) ++s, ++digits;
-    if (s < end && *s == '.') {
-        ++s;
-        while (s < end && isDigit(*s)) ++s, ++digits;
-    }
-    if (digits == 0) return false;
-    if (s < end && (*s == 'e' || *s == 'E')) {
-        ++s;
-        if (s < end && (*s == '+' || *s == '-')) ++s;
-        if (s == end || !isDigit(*s)) return false;
-        while (s < end && isDigit(*s)) ++s;
-    }
-    return s == end;
-}
-
-double parseNumber(const char* s, const char* end) {
-    if (!isNumberShape(s, end)) return 0.0;
-    const std::string text(s, end);
-    return text::decimalValue(text.c_str()).value_or(0.0);
-}
 
 // The value reduced to 15 significant digits, as a general 15-digit text read back.
 double to15Digits(double v) {
@@ -50,26 +22,7 @@ double to15Digits(double v) {
 
 }  // namespace
 
-double TextToNumber(QStringView text) {
-    if (text.isEmpty()) return 0.0;
-    char small[128];
-    std::string large;  // only for texts longer than any sensible number
-    const bool useSmall = text.size() < qsizetype(sizeof small);
-    if (!useSmall) large.reserve(text.size());
-    int n = 0;
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
-        if (c == u',' || c == u'"' || c == u' ') continue;
-        if (c == kMinusTriangle) c = u'-';
-        // Any other non-ASCII character (full-width digits and blanks among them) spoils the number.
-        if (c >= 0x80) return 0.0;
-        if (useSmall)
-            small[n++] = static_cast<char>(c);
-        else
-            large.push_back(static_cast<char>(c));
-    }
-    return useSmall ? parseNumber(small, small + n) : parseNumber(large.data(), large.data() + large.size());
-}
+double TextToNumber(QStringView text) { return text::readNumber(text).value_or(0.0); }
 
 double RoundFraction(double value, int mode, int unit) {
     const bool nonNegative = value >= 0;  // -0.0 counts as non-negative

@@ -13,7 +13,8 @@
 
 namespace {
 
-double valueOf(const ui::Edit* e) { return TextToNumber(e->text()); }
+// A typed text that does not read as a number is refused here, naming the field, before any figure changes.
+double valueOf(const ui::Edit* e) { return e->number(); }
 
 }  // namespace
 
@@ -136,6 +137,8 @@ void TForm1::E_KIN_04KeyPress(ui::Component*, QChar& key) {
 }
 
 void TForm1::E_KIN_04KeyUp(ui::Component*, int&, ui::Shift) {
+    // A text that does not read stays as typed, to be refused when the total is used or left.
+    if (!E_KIN_04->holdsNumber()) return;
     E_KIN_04->setText(cover::amountText(valueOf(E_KIN_04)));
     E_KIN_04->setSelStart(static_cast<int>(E_KIN_04->text().size()));
     E_KIN_04->setSelLength(0);
