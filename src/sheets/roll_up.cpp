@@ -28,16 +28,14 @@ Sums readSums(db::Query& q, const QStringList& lines) {
     return s;
 }
 
-// A parent line's amounts: its quantity times the unit price that the sums give; the sum itself while the
-// line has no quantity.
-std::pair<double, double> parentAmounts(const db::Table& parent, int level, const Sums& s) {
-    const double mq = numberOf(parent.fieldByName("M_KAZU"));
-    const double jq = numberOf(parent.fieldByName("J_KAZU"));
-    const QString unit = parent.fieldByName("TAN").asString();
-    const int keta = parent.fieldByName("KU_S_KETA").wholeNumber();
-    const double e = mq == 0 ? s.estimate : estimateAmount(level, s.estimate, mq, unit, keta);
-    const double c = jq == 0 ? s.cost : costAmount(level, s.cost, jq, unit, keta);
-    return {e, c};
+// A parent line takes the sums as unit prices, and its own quantities times them as amounts (none while it
+// has no quantity: the amount the sheets show it with).
+QStringList priceParentSql(int level, const QString& where) {
+    return {"UPDATE M_2W set " + parentPricesSql(level), where};
+}
+
+void priceParent(db::Query& q, int level, const Sums& s, const QString& where) {
+    runSql(q, priceParentSql(level, where), {{"S4", s.estimate}, {"S3", s.cost}});
 }
 
 // A CNT for a line added at the end of a sheet table: 99999, or above the sheet's largest.
@@ -174,6 +172,7 @@ namespace {
 // The statements of the roll-up of a breakdown line's detail lines that depend only on that line.
 struct DetailRollUpSql {
     QString breakdownLine;
+    QString summaryLine;
     QStringList detailSums, hasBreakdownLine, quantityOne, costQuantityOne, unitSet, breakdownSums;
 };
 
@@ -181,6 +180,7 @@ DetailRollUpSql detailRollUpSql(int largeCode, int middleCode) {
     const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
     DetailRollUpSql s;
     s.breakdownLine = "WHERE L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun=0";
+    s.summaryLine = "WHERE L_kubun=" + L + " and M_KUBUN=0 and S_KUBUN=0";
     s.detailSums = {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
                     "where " + kNotSubtotal + " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=" + L +
                         " AND M_KUBUN=" + M + " AND S_kubun>0"};
@@ -201,6 +201,8 @@ void prepareDetailRollUpAhead(TDM2& dm, int largeCode, int middleCode) {
     dm.IBQ_touroku2_2->prepareAhead(s.hasBreakdownLine);
     for (const QStringList* update : {&s.quantityOne, &s.costQuantityOne, &s.unitSet})
         dm.IBQ_touroku2->prepareAhead(*update);
+    dm.IBQ_touroku2->prepareAhead(priceParentSql(kBreakdown, s.breakdownLine));
+    dm.IBQ_touroku2->prepareAhead(priceParentSql(kSummary, s.summaryLine));
     dm.IBQ_CHK->prepareAhead(s.breakdownSums);
 }
 
@@ -226,20 +228,16 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
         }
     }
 
-    const auto [e, c] = parentAmounts(*dm.IBT_02, kBreakdown, details);
-    runSql(q,
-           {"UPDATE M_2W set KIN_02=" + sqlNumber(details.estimate) + " ,KIN_01=" + sqlNumber(details.cost),
-            ",KIN_04=" + sqlNumber(e), ",KIN_03=" + sqlNumber(c), breakdownLine});
+    // The breakdown line reads as one set (1 "式") where it has no quantity or unit, and is priced at
+    // those quantities.
     runSql(q, sql.quantityOne);
     runSql(q, sql.costQuantityOne);
     runSql(q, sql.unitSet);
+    priceParent(q, kBreakdown, details, breakdownLine);
     commitOn(q);
 
-    const Sums lines = readSums(*dm.IBQ_CHK, sql.breakdownSums);
-    const auto [se, sc] = parentAmounts(*dm.IBT_01, kSummary, lines);
-    runSql(q, {"UPDATE M_2W set KIN_02=" + sqlNumber(lines.estimate) + " ,KIN_01=" + sqlNumber(lines.cost),
-               ",KIN_04=" + sqlNumber(se), ",KIN_03=" + sqlNumber(sc), "WHERE L_kubun=" + L,
-               "and M_KUBUN=0 and S_KUBUN=0"});
+    // The summary line keeps its quantities, empty ones included.
+    priceParent(q, kSummary, readSums(*dm.IBQ_CHK, sql.breakdownSums), sql.summaryLine);
     commitOn(q);
 
     sumSubtotalRows(dm, kBreakdownLevel, {"L_KUBUN"});
@@ -267,14 +265,11 @@ void rollUpBreakdown(TDM2& dm, int largeCode) {
         commitOn(q);
     }
 
-    const auto [a, b] = parentAmounts(*dm.IBT_01, kSummary, lines);
-    runSql(q, {"UPDATE M_2W set KIN_02=" + sqlNumber(lines.estimate), ",KIN_01=" + sqlNumber(lines.cost),
-               ",KIN_04=" + sqlNumber(a), ",KIN_03=" + sqlNumber(b), summaryLine});
-    runSql(q, {"UPDATE M_2W set M_KAZU=1", ",KIN_01=" + sqlNumber(lines.cost),
-               summaryLine + " and (M_KAZU is null or M_KAZU=0)"});
-    runSql(q, {"UPDATE M_2W set J_KAZU=1", ",KIN_01=" + sqlNumber(lines.cost),
-               summaryLine + " and (J_KAZU is null or J_KAZU=0)"});
+    // One set where the summary line has no quantity or unit, priced at those quantities.
+    runSql(q, {"UPDATE M_2W set M_KAZU=1", summaryLine + " and (M_KAZU is null or M_KAZU=0)"});
+    runSql(q, {"UPDATE M_2W set J_KAZU=1", summaryLine + " and (J_KAZU is null or J_KAZU=0)"});
     runSql(q, "UPDATE M_2W set TAN='式'  " + summaryLine + " and (TAN='' or TAN is null)");
+    priceParent(q, kSummary, lines, summaryLine);
     runSql(q, "UPDATE M_2W set KAMOKU=9999,BS_kubun=0 " + summaryLine + " and KAMOKU<>777");
     purgeEmptyLines(dm, false);
     commitOn(q);
