@@ -13,8 +13,9 @@
 
 namespace {
 
-// A typed text that does not read as a number is refused here, naming the field, before any figure changes.
-double valueOf(const ui::Edit* e) { return e->number(); }
+// A typed text that does not read counts as 0 here: the calculation also runs from code (a call-up, the sheets'
+// totals) and must not stop there; the edit itself refuses the text on Enter and when it is left.
+double valueOf(const ui::Edit* e) { return TextToNumber(e->text()); }
 
 }  // namespace
 

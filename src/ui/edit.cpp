@@ -152,7 +152,9 @@ void Edit::focusEntering(FocusCause cause) {
     if (autoSelect_ && cause != FocusCause::Mouse) selectAll();
 }
 
-void Edit::focusLeaving() {
+void Edit::focusLeaving() { refuseUnreadNumber(); }
+
+void Edit::refuseUnreadNumber() const {
     if (numberEntry_ && !readOnly_) number();
 }
 

@@ -29,8 +29,8 @@ class Edit : public Control {
     // Typed non-digits are refused after the key-press chain; code writes and paste are accepted.
     bool digitsOnly() const { return digitsOnly_; }
     void setDigitsOnly(bool d) { digitsOnly_ = d; }
-    // A number edit: leaving it with a text that does not read as a number (`number()`) is refused, and the
-    // text stays to be corrected.
+    // A number edit: Enter in it and leaving it with a text that does not read as a number (`number()`) are
+    // refused, and the text stays to be corrected.
     bool numberEntry() const { return numberEntry_; }
     void setNumberEntry(bool n) { numberEntry_ = n; }
     // The text read as a number as the user writes one (`text::readNumber`: commas, "▲"), a blank text as 0.
@@ -39,6 +39,8 @@ class Edit : public Control {
     double number() const;
     // Whether number() reads the text.
     bool holdsNumber() const;
+    // Of a number edit that is not read-only: number(), refusing a text that does not read.
+    void refuseUnreadNumber() const;
     // Entering by Tab or by code selects all; a mouse click places the caret.
     bool autoSelect() const { return autoSelect_; }
     void setAutoSelect(bool a) { autoSelect_ = a; }

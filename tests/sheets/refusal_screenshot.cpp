@@ -13,12 +13,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
 #include "support/program_screenshot.h"
 #include "ui/db_grid.h"
+#include "ui/event_router.h"
 
 int main(int argc, char** argv) {
     const QString picture = argc > 1 ? QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])) : QString();
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
         ui::DbGrid* grid = Form1->sheetGrid(3);
         for (int i = 0; i < grid->columns().count(); ++i)
             if (grid->columns()[i].fieldName() == QStringLiteral("NAME01")) grid->setSelectedIndex(i);
+        grid->setFocus();
         // The box is modal: the picture is taken from inside its loop.
         QTimer::singleShot(1500, [picture] {
             const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(picture);
@@ -49,9 +52,10 @@ int main(int argc, char** argv) {
         });
         QInputMethodEvent commit;
         commit.setCommitString(QString(130, u'あ'));
-        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        // Where a key of the window system goes: the focused control's widget.
+        QApplication::sendEvent(ui::EventRouter::keyTarget(), &commit);
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        QApplication::sendEvent(ui::EventRouter::keyTarget(), &tab);
         return nullptr;
     });
 }

@@ -235,9 +235,9 @@ const TabRow kTabRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, TabOrder, ::testing::ValuesIn(kTabRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A number edit is left only with a text that reads as a number: any other text is refused with a sentence
-// naming the edit, and the text and the focus stay for the user to correct it.
-TEST_F(FocusTest, ANumberEditIsLeftOnlyWithANumber) {
+// A number edit takes Enter and is left only with a text that reads as a number: any other text is refused
+// with a sentence naming the edit, and the text and the focus stay for the user to correct it.
+TEST_F(FocusTest, ANumberEditTakesEnterAndIsLeftOnlyWithANumber) {
     form->A->setNumberEntry(true);
     form->A->setFieldLabel(QStringLiteral(u"値引金額"));
     struct Row {
@@ -250,10 +250,12 @@ TEST_F(FocusTest, ANumberEditIsLeftOnlyWithANumber) {
         SCOPED_TRACE(r.text.toStdString());
         form->A->setFocus();
         form->A->setText(r.text);
-        if (r.refused)
-            h.script().expectError(QStringLiteral(u"「値引金額」に入力された文字は数値として読めません。数値を入力してください。"));
-        h.pressKey(ui::Key::Tab);
-        h.script().verifyDone();
+        for (int key : {ui::Key::Return, ui::Key::Tab}) {
+            if (r.refused)
+                h.script().expectError(QStringLiteral(u"「値引金額」に入力された文字は数値として読めません。数値を入力してください。"));
+            h.pressKey(key);
+            h.script().verifyDone();
+        }
         EXPECT_EQ(form->activeControl() == form->A, r.refused);
         EXPECT_EQ(form->A->text(), r.text);
     }
