@@ -2,14 +2,24 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "os/numbers.h"
+#include "os/width.h"
 
 namespace {
 
 constexpr double kTowardZeroGuard = 0.0001;
 constexpr double kHalfGuard = 0.00001;
+
+// A text of the characters a number text drops only (blanks, commas, double quotes), the empty one among them.
+bool onlyDropped(QStringView text) {
+    for (QChar c : text)
+        if (c != u',' && c != u'"' && c != u' ') return false;
+    return true;
+}
 
 // The value reduced to 15 significant digits, as a general 15-digit text read back.
 double to15Digits(double v) {
@@ -23,6 +33,22 @@ double to15Digits(double v) {
 }  // namespace
 
 double TextToNumber(QStringView text) { return text::readNumber(text).value_or(0.0); }
+
+std::optional<double> FileNumber(const QString& field) {
+    const QString half = text::toHalfWidth(field);
+    if (onlyDropped(half)) return 0.0;
+    const std::optional<double> v = text::readNumber(half);
+    if (!v || !(std::fabs(*v) <= kLargestFileNumber)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> FileWholeNumber(const QString& field) {
+    const std::optional<double> v = FileNumber(field);
+    if (!v || *v != std::trunc(*v) || *v < std::numeric_limits<int32_t>::min() ||
+        *v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
 
 double RoundFraction(double value, int mode, int unit) {
     const bool nonNegative = value >= 0;  // -0.0 counts as non-negative

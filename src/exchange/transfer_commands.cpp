@@ -244,8 +244,8 @@ void TForm1::N31Click(ui::Component*) {
         try {
             os::deleteFile(kWorkRecords);
             os::deleteFile(kWorkTransfer);
-            const text::LineList file = text::LineList::fromFile(source);
-            content = exchange::parseTransferFile(file.lines(), longForm);
+            const text::LineList file = ReadUserTextFile(source);
+            content = exchange::parseTransferFile(file.lines(), longForm, file.lastLineEnded());
             text::LineList(exchange::transferRecordLines(file.lines(), longForm)).save(kWorkRecords);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"転送ファイルを取り込めませんでした。"), e);
@@ -281,7 +281,7 @@ void TForm1::XT1Click(ui::Component*) {
     try {
         text::LineList file;
         try {
-            file.load(name);
+            file = ReadUserTextFile(name);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"明細ファイル %1 を読み込めませんでした。").arg(name), e);
             return;
