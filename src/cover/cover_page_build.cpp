@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "editor/form1.h"
+#include "ui/error_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void TForm1::buildCoverPage() {
     // blanks that space the caption out.
     QString lastCaption;
     auto label = [this, &lastCaption](const QString& name, const QString& text, int left, int top) {
-        lastCaption = QString(text).remove(u' ').remove(u'\u3000');
+        lastCaption = ui::labelFromCaption(text);
         auto* l = new ui::Label(Pane_01, name);
         l->setCaption(text);
         // As wide as its text, as high as the field beside it.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <QStringList>
+
 #include "db/engine_calls.h"
 #include "db/fb.h"
 #include "os/cp932.h"
@@ -124,6 +126,38 @@ bool outOfRange(const XSQLVAR& v, double x) {
             return false;
     }
     return std::fabs(x) > limit / std::pow(10.0, -v.sqlscale);
+}
+
+// The value as the described parameter carries it to the engine. The engine takes no more bytes than the
+// statement described (a text column: four a character on this connection) and cuts a longer value there,
+// inside a character when the cut falls in one, which it then reports as a malformed string. A value past
+// that length is handled here as the engine handles one within it: blanks past the characters the parameter
+// holds are dropped, any other excess is refused as too long for the column. Octets count as characters.
+QByteArray carried(QByteArray bytes, const QString* text, const XSQLVAR& described, const QString& label,
+                   const QString& statement) {
+    const int type = described.sqltype & ~1;
+    const bool isText = type == SQL_TEXT || type == SQL_VARYING;
+    const qsizetype limit = isText ? std::min<qsizetype>(described.sqllen, kMaxVarying) : kMaxVarying;
+    if (bytes.size() <= limit) return bytes;
+    const int chars = textChars(described);
+    qsizetype count = text ? text->toUcs4().size() : bytes.size();
+    if (text && chars > 0) {
+        qsizetype kept = text->size();
+        while (count > chars && kept > 0 && text->at(kept - 1) == u' ') --kept, --count;
+        if (count <= chars) {
+            QByteArray cut = QStringView(*text).left(kept).toUtf8();
+            if (cut.size() <= limit) return cut;
+        }
+    }
+    QStringList lines{QStringLiteral("Dynamic SQL Error"), QStringLiteral("SQL error code = -303"),
+                      QStringLiteral("arithmetic exception, numeric overflow, or string truncation"),
+                      QStringLiteral("string right truncation"),
+                      chars > 0 ? QStringLiteral("expected length %1, actual %2").arg(chars).arg(count)
+                                : QStringLiteral("expected length %1 bytes, actual %2").arg(limit).arg(bytes.size())};
+    if (!label.isEmpty()) lines << label;
+    throw Error(lines.join(u'\n'), -303, {isc_dsql_error, isc_sqlerr, isc_arith_except, isc_string_truncation, isc_trunc_limits},
+                QStringLiteral("22001"), statement)
+        .withField(nameIn(label), {}, chars);
 }
 
 }  // namespace
@@ -356,15 +390,10 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
                             std::memcpy(b.data(), &id, sizeof id);
                             v.sqltype = SQL_BLOB | 1;
                         } else {
-                            if (bytes.size() > kMaxVarying) {
-                                const QString label =
-                                    i < static_cast<int>(labels.size()) ? labels[i] : QString();
-                                throw Error(QStringLiteral("Text too long (%1 bytes)\n%2")
-                                                .arg(bytes.size())
-                                                .arg(label),
-                                            0, {isc_string_truncation}, {}, text_)
-                                    .withField(nameIn(label), {}, textChars(v));
-                            }
+                            const QString* text = nullptr;
+                            if constexpr (std::is_same_v<T, QString>) text = &x;
+                            bytes = carried(std::move(bytes), text, v,
+                                            i < static_cast<int>(labels.size()) ? labels[i] : QString(), text_);
                             // The engine is told of at least one byte (a zero length is refused), and
                             // may read all that it is told of.
                             const qsizetype declared = std::max<qsizetype>(bytes.size(), 1);

@@ -96,6 +96,7 @@ void TForm1::Delete1Click(ui::Component*) {
     if (!grid) return;
     db::Table& t = *DM2->sheetTable(level);
     if (editing::refusedAsDated(t, kDatedLineRefused)) return;
+    if (grid->selectedRows().count() < 2 && !editing::storeOrDropBeforeDelete(*grid, t)) return;
     grid->setSelectedIndex(0);
     gSavedRecNo = t.recNo();
     const editing::RowCommandScope command;

@@ -3,6 +3,7 @@
 #include "common/message_form.h"
 #include "db/database.h"
 #include "db/dataset.h"
+#include "db/error.h"
 #include "db/table.h"
 #include "db/transaction.h"
 #include "editor/form1.h"
@@ -50,6 +51,19 @@ void storeLine(db::Dataset& t) {
 
 void postPendingEdit(db::Dataset& t) {
     if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.post();
+}
+
+bool storeOrDropBeforeDelete(ui::DbGrid& grid, db::Dataset& t) {
+    const bool inserted = t.state() == db::DatasetState::Insert;
+    try {
+        postPendingEdit(t);
+    } catch (const db::Error&) {
+        // The refused value was typed on the line being deleted: nothing the user keeps is lost.
+        grid.setEditorMode(false);
+        t.cancel();
+        return !inserted;
+    }
+    return true;
 }
 
 RowCommandScope::RowCommandScope() { gSkipRowRecalc = 1; }

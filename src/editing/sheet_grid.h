@@ -41,6 +41,11 @@ void storeLine(db::Dataset& t);
 // A line being edited or inserted posted, so what the grid holds is in its table before statements read it.
 void postPendingEdit(db::Dataset& t);
 
+// Before the current line is deleted: what was typed on it stored, as every command stores it first; a value
+// the database refuses is dropped with the line instead of stopping the delete. False when the line was a
+// new one that never reached its table, which the drop has removed already.
+bool storeOrDropBeforeDelete(ui::DbGrid& grid, db::Dataset& t);
+
 // gSkipRowRecalc at 1 while a row command moves the cursor over lines it changes, and back at 0 when the
 // command ends or fails, so a line changed afterwards is saved and recomputed when it is left.
 class RowCommandScope {

@@ -96,8 +96,9 @@ void GridEditor::keyPressEvent(QKeyEvent* e) {
         bool handled = false;
         DbGrid* g = grid_;
         const QString text = e->text();
-        dispatch([&] { handled = g->processKey(vk, shift, text, true); });
-        if (handled) return;
+        // A key whose command failed is spent: the error display has shown why, and neither the editor nor
+        // the grid acts on it again.
+        if (!dispatch([&] { handled = g->processKey(vk, shift, text, true); }) || handled) return;
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -129,7 +130,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     const int vk = Key::fromQt(*e);
     const Shift shift = Key::shiftOf(*e);
     const QString text = e->text();
-    dispatch([&] { handled = g->processKey(vk, shift, text, false); });
+    if (!dispatch([&] { handled = g->processKey(vk, shift, text, false); })) return;
     if (!handled) e->ignore();
 }
 

@@ -17,7 +17,8 @@ namespace {
 QString titleIn(const DbGrid& grid, const QString& fieldName) {
     const GridColumns& columns = grid.columns();
     for (int i = 0; i < columns.count(); ++i)
-        if (os::equalsIgnoringAsciiCase(columns[i].fieldName(), fieldName)) return columns[i].titleCaption();
+        if (os::equalsIgnoringAsciiCase(columns[i].fieldName(), fieldName))
+            return labelFromCaption(columns[i].titleCaption());
     return {};
 }
 
@@ -43,10 +44,13 @@ bool refuseUnstorable(const QString& text, const QString& label) {
     return true;
 }
 
+QString labelFromCaption(const QString& caption) { return QString(caption).remove(u' ').remove(u'\u3000'); }
+
 QString labelOf(const Control* control) {
     if (const auto* grid = dynamic_cast<const DbGrid*>(control)) {
         const int i = grid->selectedIndex();
-        return i >= 0 && i < grid->columns().count() ? grid->columns()[i].titleCaption() : QString();
+        return i >= 0 && i < grid->columns().count() ? labelFromCaption(grid->columns()[i].titleCaption())
+                                                      : QString();
     }
     if (const auto* edit = dynamic_cast<const Edit*>(control)) return edit->fieldLabel();
     return {};

@@ -22,6 +22,9 @@ QString fieldLabel(const QString& fieldName);
 // `label`, and the result is true. Text that CP932 holds is let through (false).
 bool refuseUnstorable(const QString& text, const QString& label);
 
+// A caption on screen as the user's name of a value in messages: without the blanks that space it out.
+QString labelFromCaption(const QString& caption);
+
 // The user's name of what the focused control holds: a grid's selected column title, an edit's label.
 QString labelOf(const Control* control);
 

@@ -1,6 +1,8 @@
 // Japanese text through a CP943C database on a UTF8 connection.
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 #include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -84,6 +86,71 @@ TEST_F(Charset, TextBlobsRoundTrip) {
     q.paramByName("m").setString(memo);
     q.execSQL();
     EXPECT_EQ(t.scalar("SELECT M FROM TB"), memo);
+}
+
+// A text of every length is either stored whole or refused as too long for its column, whatever its characters
+// take in bytes: a text past the bytes the engine takes for a parameter (four a character on this connection)
+// reads like one just past the column.
+TEST_F(Charset, EveryLengthPastTheColumnIsRefusedAsTooLongForIt) {
+    t.exec("CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(80), UNIT VARCHAR(12))");
+    t.exec("INSERT INTO W (ID, NAME, UNIT) VALUES (1, 'old', 'old')");
+    struct Column {
+        const char* name;
+        int width;
+    };
+    const QChar characters[] = {u'a', u'ｱ', u'あ', u'見'};
+    for (const Column& c : {Column{"NAME", 80}, Column{"UNIT", 12}}) {
+        for (QChar ch : characters) {
+            const int pastTheBytes = 4 * c.width / int(QString(ch).toUtf8().size()) + 1;
+            for (int n : {c.width, c.width + 1, pastTheBytes, 300}) {
+                const QString text = QString(n, ch);
+                for (bool posted : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2 x %3%4")
+                                     .arg(c.name, QString(ch))
+                                     .arg(n)
+                                     .arg(posted ? " posted" : "")
+                                     .toStdString());
+                    db::Table w(&t.db(), &t.tx());
+                    db::Query q(&t.db(), &t.tx());
+                    try {
+                        if (posted) {
+                            w.setTableName("W");
+                            w.open();
+                            w.edit();
+                            w.fieldByName(c.name).setString(text);
+                            w.post();
+                        } else {
+                            q.sql().setText(QStringLiteral("UPDATE W SET %1 = :v WHERE ID = 1").arg(c.name));
+                            q.paramByName("v").setString(text);
+                            q.execSQL();
+                        }
+                        EXPECT_LE(n, c.width);
+                        EXPECT_EQ(t.scalar(QStringLiteral("SELECT %1 FROM W").arg(c.name)), text);
+                    } catch (const db::Error& e) {
+                        EXPECT_GT(n, c.width);
+                        EXPECT_TRUE(e.hasEngineCode(isc_string_truncation)) << e.message().toStdString();
+                        EXPECT_EQ(e.field(), posted ? QString(c.name) : QStringLiteral("v"));
+                        EXPECT_EQ(e.maxLength(), c.width);
+                    }
+                }
+            }
+        }
+        t.exec(QStringLiteral("UPDATE W SET %1 = 'old'").arg(c.name));
+    }
+}
+
+// Blanks past the column's characters are dropped, as the engine drops them from a shorter text.
+TEST_F(Charset, BlanksPastTheColumnAreDroppedAtEveryLength) {
+    t.exec("CREATE TABLE W (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(80))");
+    t.exec("INSERT INTO W (ID) VALUES (1)");
+    const QString name = QString(80, u'あ');
+    for (int blanks : {5, 100}) {
+        db::Query q(&t.db(), &t.tx());
+        q.sql().setText("UPDATE W SET NAME = :v WHERE ID = 1");
+        q.paramByName("v").setString(name + QString(blanks, u' '));
+        q.execSQL();
+        EXPECT_EQ(t.scalar("SELECT NAME FROM W"), name) << blanks;
+    }
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(Dispatcher, ADatabaseErrorAboutAFieldNamesTheColumnTitleOfTheGridShowingIt)
     grid->setTop(60);
     ui::GridColumn& column = grid->columns().add();
     column.setFieldName("NAME03");
-    column.setTitleCaption(QStringLiteral(u"備考"));
+    // Spaced out as the layout files write titles; the message names it without the blanks.
+    column.setTitleCaption(QStringLiteral(u"備　 考"));
     f->show();
     const QString engine = "arithmetic exception, numeric overflow, or string truncation\n"
                            "Cannot transliterate character between character sets\nField 'NAME03'";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <QAbstractItemView>
 #include <QWidget>
@@ -230,6 +231,22 @@ TEST_F(GridTest, AnInvalidNumberInTheEditorIsShownAndTheColumnStays) {
     h.pressKey(Key::Right);
     EXPECT_EQ(grid->selectedIndex(), 1);
     EXPECT_TRUE(grid->editorMode());
+}
+
+TEST_F(GridTest, AKeyWhoseCommandFailsIsShownOnceAndSpent) {
+    grid->setOption(ui::GridOption::Tabs, true);
+    int exits = 0;
+    grid->onColExit = [&exits](ui::Component*) {
+        ++exits;
+        throw std::runtime_error("refused");
+    };
+    h.typeText("z");
+    h.script().expectError("refused");
+    h.pressKey(Key::Tab);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(h.driver().errorsShown().size(), 1);
+    EXPECT_EQ(grid->selectedIndex(), 0);
+    EXPECT_EQ(grid->editorText(), "z");
 }
 
 TEST_F(GridTest, MultiSelectKeepsBookmarksInRowOrderAndAPlainClickStartsAgain) {

@@ -1,0 +1,136 @@
+// Values a sheet cell cannot store, typed as a user types them: refused with the column's own sentence, what
+// was typed kept in the cell, and the line still deletable.
+#include <ostream>
+
+#include "common/testing/message_script.h"
+#include "db/table.h"
+#include "editor/form1.h"
+#include "sheet_editor.h"
+#include "sheets/dm2.h"
+#include "ui/db_grid.h"
+#include "ui/key.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using sheettest::Line;
+using sheettest::Row;
+using sheettest::SheetEditor;
+
+const QString kDeleteQuestion = u"行を削除しますか？"_s;
+
+// A text of n characters whose first part occurs nowhere else in it, so a name the row recalculation splits
+// over 名称 and 摘要 is kept whole.
+QString typed(int n, QChar body, QChar first, QChar last) {
+    if (n < 2) return QString(n, body);
+    return first + QString(n - 2, body) + last;
+}
+
+struct TextCell {
+    int level;          // 1 summary, 2 breakdown, 3 detail
+    const char* field;  // the column typed into
+    const char16_t* title;  // as the grid's title shows it
+    int width;  // the characters the sheet table's column holds
+};
+void PrintTo(const TextCell& c, std::ostream* os) { *os << "level " << c.level << " " << c.field; }
+
+class RefusedCells : public SheetEditor {
+  protected:
+    // Lines "行1".."行n" on the sheet of the level, under one summary and one breakdown line; the editor shown
+    // on that sheet with the cursor on its first line.
+    void openSheetWithLines(int level, int n) {
+        if (level > 1) addLine("M_2W", sheettest::lineAt(1, 1, 0, 0, u"親"_s));
+        if (level > 2) addLine("M_2W", sheettest::lineAt(2, 1, 1, 0, u"子"_s));
+        for (int i = 1; i <= n; ++i) {
+            const int l = level == 1 ? i : 1, m = level == 1 ? 0 : level == 2 ? i : 1, s = level == 3 ? i : 0;
+            addLine("M_2W", sheettest::lineAt(10 + i, l, m, s, u"行%1"_s.arg(i)));
+        }
+        for (int i = 0; i < level; ++i) press(ui::Key::f(6));
+        ASSERT_EQ(dm->sheetTable(level)->recordCount(), n);
+    }
+    ui::DbGrid& gridOf(int level) { return *form->sheetGrid(level); }
+    // The arrows to the column, the text as a user enters it (keys, or an input method's commit), then Tab.
+    void typeInto(int level, const QString& field, const QString& text) {
+        ui::DbGrid& g = gridOf(level);
+        ASSERT_TRUE(g.focused());
+        auto selected = [&] { return g.columns()[g.selectedIndex()].fieldName(); };
+        for (int i = 0; i < 30 && selected() != field; ++i) press(ui::Key::Right);
+        ASSERT_EQ(selected(), field);
+        if (text.front().unicode() > 126)
+            harness().commitText(text);
+        else
+            harness().typeText(text);
+        press(ui::Key::Tab);
+    }
+    void deleteLine() {
+        common::testing::expectMessage(harness().script(), kDeleteQuestion, 1);
+        harness().keyDown(ui::Key::ShiftKey);
+        press(ui::Key::f(4), ui::Shift::ShiftKey);
+        harness().keyUp(ui::Key::ShiftKey);
+    }
+    QString firstLineName(int level) {
+        return scalar(u"select NAME01 from M_2W%1 order by CNT rows 1"_s.arg(level));
+    }
+};
+
+class LongTexts : public RefusedCells, public ::testing::WithParamInterface<TextCell> {};
+
+TEST_P(LongTexts, TheWholeWidthIsTakenOneMoreCharacterIsRefusedByNameAndTheLineStaysDeletable) {
+    const TextCell& c = GetParam();
+    const QString field = QString::fromLatin1(c.field);
+    struct Kind {
+        QChar body, first, last;
+        int bytes;  // UTF-8 bytes of a character: past 4 × width bytes the engine alone would cut the text
+    };
+    const Kind kinds[] = {{u'a', u'b', u'c', 1}, {u'あ', u'い', u'う', 3}};
+    std::vector<std::pair<Kind, int>> cases;
+    for (const Kind& k : kinds) {
+        cases.push_back({k, c.width});
+        cases.push_back({k, c.width + 1});
+        if (k.bytes > 1) cases.push_back({k, 4 * c.width / k.bytes + 1});
+    }
+    openSheetWithLines(c.level, int(cases.size()) + 1);
+    db::Table& t = *dm->sheetTable(c.level);
+    int line = 1;
+    for (const auto& [k, n] : cases) {
+        SCOPED_TRACE(QString(k.body).toStdString() + " x " + std::to_string(n));
+        ASSERT_EQ(firstLineName(c.level), u"行%1"_s.arg(line));
+        const QString text = typed(n, k.body, k.first, k.last);
+        if (n > c.width)
+            harness().script().expectError(
+                u"「%1」の文字が長すぎて保存できません。%2文字まで入力できます。"_s.arg(QString::fromUtf16(c.title)).arg(c.width));
+        typeInto(c.level, field, text);
+        harness().script().verifyDone();
+        if (n <= c.width) {
+            // Stored, as the row recalculation fits it to its printed width; a name cut there goes on in 摘要.
+            const Row stored = rows(u"select NAME01, NAME02, TAN, NAME03 from M_2W%1 order by CNT rows 1"_s.arg(c.level)).at(0);
+            if (field == "NAME01")
+                EXPECT_EQ(stored.at("NAME01") + stored.at("NAME02"), text);
+            else
+                EXPECT_TRUE(!stored.at(field).isEmpty() && text.startsWith(stored.at(field))) << stored.at(field).toStdString();
+        } else {
+            // What was typed stays in the cell to be corrected, and the line is not stored with it.
+            EXPECT_EQ(t.fieldByName(field).asString(), text);
+            EXPECT_EQ(gridOf(c.level).columns()[gridOf(c.level).selectedIndex()].fieldName(), field);
+            EXPECT_NE(scalar(u"select %1 from M_2W%2 order by CNT rows 1"_s.arg(field).arg(c.level)), text);
+        }
+        deleteLine();
+        ++line;
+        EXPECT_EQ(t.recordCount(), int(cases.size()) + 2 - line);
+        EXPECT_EQ(scalar(u"select count(*) from M_2W%1"_s.arg(c.level)), QString::number(int(cases.size()) + 2 - line));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, LongTexts,
+    ::testing::Values(TextCell{1, "NAME01", u"名称", 80}, TextCell{1, "NAME02", u"規格", 80},
+                      TextCell{1, "TAN", u"単位", 12}, TextCell{1, "NAME03", u"備考", 80},
+                      TextCell{2, "NAME01", u"名称", 80}, TextCell{2, "NAME02", u"規格", 80},
+                      TextCell{2, "TAN", u"単位", 12}, TextCell{2, "NAME03", u"備考", 80},
+                      TextCell{3, "NAME01", u"名称", 80}, TextCell{3, "NAME02", u"規格", 80},
+                      TextCell{3, "TAN", u"単位", 12}, TextCell{3, "NAME03", u"備考", 80}),
+    [](const auto& info) {
+        return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
+    });
+
+}  // namespace
