@@ -43,13 +43,18 @@ bool hasRows(db::Query& q, const QString& select) {
 
 }  // namespace
 
-void TForm1::restoreCoverFromM1() {
+std::optional<int> TForm1::restoreCoverFromM1() {
     db::Query& q = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
     q.close();
     q.sql().setText(QStringLiteral("select * from M_1"));
     q.open();
     coverFromHeader(q, CoverSource::WorkingCover);
+    std::optional<int> branch;
+    if (const db::Field* f = q.isEmpty() ? nullptr : q.findField(QStringLiteral("CD_SITEN"));
+        f && !f->isNull())
+        branch = f->wholeNumber();
     q.close();
+    return branch;
 }
 
 void TForm1::restoreView() {
@@ -100,14 +105,16 @@ void TForm1::FormShowLaterSteps() {
     db::Query& shared = shell::dm2Query(QStringLiteral("IBQ_touroku"));
 
     reported(QStringLiteral(u"グリッドの設定ファイル"), [this] { startupDefaults(); });
+    std::optional<int> branch;
     try {
-        restoreCoverFromM1();
+        branch = restoreCoverFromM1();
     } catch (const std::exception& e) {
         // Without the cover of the last run, the close must not save an empty one over it.
         gStartupComplete = false;
         abandonStartup(e);
         return;
     }
+    if (branch) sharedStep([&] { showBranch(*branch); });
     restoreView();
     gProgramKey = os::programKey();
     if (ui::Application* app = ui::Application::instance()) setCaption(app->title());

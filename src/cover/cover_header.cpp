@@ -2,9 +2,26 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "db/dataset.h"
+#include "db/query.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
+#include "lookups/reference_list.h"
 #include "os/numbers.h"
+#include "sheets/dm2.h"
+
+void TForm1::showBranch(int code) {
+    db::Query& q = Form_kouzou_sel ? *Form_kouzou_sel->IBQuery1 : *DM2->IBQ_touroku;
+    q.close();
+    q.sql().clear();
+    q.sql().add(QStringLiteral("select * from LOOK_SITEN"));
+    q.sql().add(QStringLiteral("Where CD=:CD"));
+    q.paramByName(QStringLiteral("CD")).setInteger(code);
+    q.open();
+    const QString name = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NAME")).asString();
+    q.close();
+    E_KUBUN11->setText(QString::number(code));
+    E_KU_NAME11->setText(name);
+}
 
 void TForm1::coverFromHeader(const db::Dataset& header, CoverSource source) {
     auto text = [&](const QString& column) {

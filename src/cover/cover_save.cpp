@@ -74,6 +74,11 @@ std::vector<cover::RecordValue> TForm1::coverRecordValues(double rate) const {
     return out;
 }
 
+db::Value TForm1::branchCode() const {
+    if (E_KU_NAME11->text().isEmpty()) return {};
+    return int64_t(text::toIntDef(E_KUBUN11->text(), 0));
+}
+
 void TForm1::SpeedButton2Click(ui::Component*) { saveCoverRow(true); }
 
 void TForm1::saveCoverRow(bool zeroRateWithTaxInPrices) {
@@ -88,6 +93,8 @@ void TForm1::saveCoverRow(bool zeroRateWithTaxInPrices) {
     std::vector<cover::RecordValue> values = coverRecordValues(rate);
     const text::DateTime today = text::DateTime::today();
     values.push_back({QStringLiteral("KU_TAX_K"), int64_t(gTaxRounding)});
+    // Kept for the next start, which shows the branch again.
+    values.push_back({QStringLiteral("CD_SITEN"), branchCode(), E_KUBUN11});
     values.push_back({QStringLiteral("E_DATE01"), today});
     values.push_back({QStringLiteral("E_DATE02"), today});
     values.push_back({QStringLiteral("E_DATE03"), cover::dayValue(text::DateTime(coverDate))});

@@ -7,6 +7,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_columns.h"
+#include "sheets/roll_up.h"
 #include "sheets/sheet_lines.h"
 #include "sheets/sheet_sql.h"
 
@@ -226,6 +227,8 @@ void pasteClipboard(TDM2& dm, int level, int clipboardLevel, int position, int r
         sheets::commitOn(q);
         sheets::runSql(q, "delete from M_2X2");
         sheets::commitOn(q);
+        // Pasted at another level, a line's amount is the one its new sheet shows.
+        sheets::settleSheetAmounts(dm, level, false);
         scope.commit();
     } catch (...) {
         walk.close();
@@ -234,6 +237,7 @@ void pasteClipboard(TDM2& dm, int level, int clipboardLevel, int position, int r
     }
     t.open();
     t.setRecNo(recNo);
+    sheets::showSheetTotals(dm, level);
 }
 
 }  // namespace editing

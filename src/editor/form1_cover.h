@@ -72,6 +72,9 @@ void saveCoverRow(bool zeroRateWithTaxInPrices);
 // now: number, names, memos, codes, job number, amounts, the given rate and the status. The caller adds the
 // tax rounding, the dates, the computer name and what only its table holds.
 std::vector<cover::RecordValue> coverRecordValues(double rate) const;
+// The branch as a stored cover record keeps it: the code of E_KUBUN11 while a branch name is shown beside
+// it, else none.
+db::Value branchCode() const;
 void SpeedButton7Click(ui::Component* sender);
 
 // The money block: forward calculation from the estimate amount, backward from a typed total.
@@ -160,3 +163,6 @@ int coverNumber() const;
 // rate without a row) or a stored header called up (the number as stored).
 enum class CoverSource { WorkingCover, StoredHeader };
 void coverFromHeader(const db::Dataset& header, CoverSource source);
+// A branch put into the cover: its code into E_KUBUN11 and its name from the shared LOOK_SITEN into
+// E_KU_NAME11 (empty when no branch has the code).
+void showBranch(int code);

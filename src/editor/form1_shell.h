@@ -61,7 +61,9 @@ void startMasterEditor(const QString& file);
 void startupDefaults();
 // Empties every plain edit of the editor in component order; each change runs its edit's change handler.
 void emptyPlainEdits();
-void restoreCoverFromM1();
+// The cover of the last run from M_1; the branch code it kept, when it has one (its name is looked up on the
+// shared database apart).
+std::optional<int> restoreCoverFromM1();
 void restoreView();
 void showLockState();
 // The close's saves: hint switch, sheets written back, totals, cover, snapshot of the lines.

@@ -24,7 +24,8 @@ struct RegisterRequest {
     double coverDate;
 };
 // The name, the overwrite-or-new choice, the date question and the overwrite's lock and status; none when
-// the registration stops there.
+// the registration stops there, also when the shared database fails meanwhile (told as the register's own
+// failure).
 std::optional<RegisterRequest> registerChecks();
 // The lock, the question and the status of an overwrite; false (after the notice) when it must not run.
 bool overwriteAllowed(int number);
@@ -36,6 +37,9 @@ void storeRegistration(int overwriteNumber, double coverDate, const store::Regis
 // "..\LOCAL\MITU.CSV" and the local copy's lines written meanwhile; returns the number stored under.
 int writeSharedVersion(int overwriteNumber, double coverDate, const store::RegisterLines& work,
                        store::LocalCopy& copy);
+// "見積を登録できませんでした。登録済みの見積はそのままです。" with the engine's text: a registration that
+// failed on the shared database before its version was stored.
+void showRegisterFailure(const std::exception& e);
 // The header row of the number as the cover shows it now, locked.
 std::vector<cover::RecordValue> headerValues(int number, double coverDate);
 // "..\local\TENSOU_H.DFM", the cover's short text block, for other programs.

@@ -58,9 +58,31 @@ void bindText(sheets::Bindings& b, const QString& param, const QString& value) {
     if (!value.isEmpty()) b.emplace_back(param, value);
 }
 
+// The first number from `from` on that no material of the work type holds, deleted ones included.
+int freeNumber(db::Query& w, int large, int middle, int from) {
+    w.close();
+    w.sql().clear();
+    w.sql().add(
+        QStringLiteral("select case when not exists (select 1 from MAS_BUZAI where BL_KUBUN=:BL and "
+                       "BM_KUBUN=:BM and BS_KUBUN=:N) then CAST(:N AS INTEGER) else"));
+    w.sql().add(
+        QStringLiteral("(select min(a.BS_KUBUN)+1 from MAS_BUZAI a where a.BL_KUBUN=:BL and "
+                       "a.BM_KUBUN=:BM and a.BS_KUBUN>=:N and not exists (select 1 from MAS_BUZAI b "
+                       "where b.BL_KUBUN=:BL and b.BM_KUBUN=:BM and b.BS_KUBUN=a.BS_KUBUN+1)) end as N"));
+    w.sql().add(QStringLiteral("from rdb$database"));
+    w.paramByName(QStringLiteral("BL")).setInteger(large);
+    w.paramByName(QStringLiteral("BM")).setInteger(middle);
+    w.paramByName(QStringLiteral("N")).setInteger(from);
+    w.open();
+    const int number = w.fieldByName(QStringLiteral("N")).wholeNumber();
+    w.close();
+    return number;
+}
+
 // One line stored as a material of the work type: the material of the work type with its name,
-// specification and unit replaced, the matching 歩掛 lines repriced. No commit.
-void storeLine(db::Query& w, int large, int middle, int number, const Line& l) {
+// specification and unit replaced, the matching 歩掛 lines repriced. A number that is only the line's
+// position gives way to the first free one from it on, once the replaced material is gone. No commit.
+void storeLine(db::Query& w, int large, int middle, int number, bool positionOnly, const Line& l) {
     sheets::Bindings keys{{"BL", whole(large)}, {"BM", whole(middle)}};
     bindText(keys, "N1", l.name);
     bindText(keys, "N2", l.spec);
@@ -71,6 +93,7 @@ void storeLine(db::Query& w, int large, int middle, int number, const Line& l) {
                                                  matches("NAME02", "N2", l.spec) + " and " +
                                                  matches("TANI", "TA", l.unit)},
                    keys);
+    if (positionOnly) number = freeNumber(w, large, middle, number);
     sheets::runSql(w,
                    {"INSERT INTO MAS_BUZAI",
                     "(BL_kubun,BM_kubun,BS_KUBUN,NAME01,NAME02,TANI,KU_KAMOKU,KIN_01,KIN_02,KIN_05,NAME03,e_date02,"
@@ -261,10 +284,13 @@ void Tbu_tensou::BitBtn1Click(ui::Component*) {
                            {{"BL", whole(large)}, {"BM", whole(middle)}});
         int n = 1;
         for (const Line& l : lines) {
-            const int number = !replace && isMaterialNumber(l.number) ? int(std::get<int64_t>(l.number)) : n;
+            // In add mode a line keeps its material number; one without takes its position when that is
+            // free in the work type, else the next free number.
+            const bool own = !replace && isMaterialNumber(l.number);
+            const int number = own ? int(std::get<int64_t>(l.number)) : n;
             try {
                 db::AtomicScope one(*w.transaction());
-                storeLine(w, large, middle, number, l);
+                storeLine(w, large, middle, number, !replace && !own, l);
                 one.commit();
             } catch (const std::exception& e) {
                 // The line's savepoint took its delete back: its former material stays.

@@ -27,13 +27,10 @@ RollUpPass subtotalPass(const QStringList& keys, const QString& levelWhere, cons
                 {"UPDATE M_2W set KIN_04=:S4,KIN_03=:S3", "where KU_S_KETA=-999", "and " + rowWhere});
 }
 
-RollUpPass groupRowPass(int level, const QStringList& keys, const QString& childWhere, const QString& rowWhere) {
-    const QString s4 = QStringLiteral("CAST(:S4 AS DOUBLE PRECISION)");
-    const QString s3 = QStringLiteral("CAST(:S3 AS DOUBLE PRECISION)");
+RollUpPass groupRowPass(int level, const QStringList& keys, const QString& childWhere,
+                        const QString& rowWhere) {
     return pass(keys, childWhere + " and " + kCounted,
-                {"UPDATE M_2W set KIN_02=" + s4 + ",KIN_01=" + s3,
-                 ",KIN_04=" + groupAmountSql(level, s4, "M_KAZU", false),
-                 ",KIN_03=" + groupAmountSql(level, s3, "J_KAZU", true), "where KAMOKU>997", "and " + rowWhere});
+                {"UPDATE M_2W set " + sheets::parentPricesSql(level), "where KAMOKU>997", "and " + rowWhere});
 }
 
 }  // namespace
@@ -64,9 +61,7 @@ void runGroupedPass(db::Query& reader, db::Query& writer, const RollUpPass& p) {
 }
 
 QString groupAmountSql(int level, const QString& price, const QString& quantity, bool cost) {
-    const int priceUnit = cost ? gSupplierRounding : gCalcOptA;
-    return "(CASE WHEN COALESCE(" + quantity + ",0)=0 THEN " + price + " ELSE " +
-           sheets::lineAmountSql(level, price, quantity, priceUnit) + " END)";
+    return sheets::lineAmountSql(level, price, quantity, cost ? gSupplierRounding : gCalcOptA);
 }
 
 std::vector<RollUpPass> rollUpPasses() {

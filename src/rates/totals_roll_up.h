@@ -41,7 +41,7 @@ std::vector<RollUpPass> rollUpPasses();
 void runGroupedPass(db::Query& reader, db::Query& writer, const RollUpPass& p);
 
 // The amount of a row priced at `price` (an SQL expression) by its quantity column, by the amount rule of
-// the sheets at that level; the price itself while the quantity is empty or 0, as the sheets price a parent.
+// the sheets at that level: no amount while the quantity is empty or 0, as the sheets show such a row.
 QString groupAmountSql(int level, const QString& price, const QString& quantity, bool cost);
 
 }  // namespace rates

@@ -79,6 +79,8 @@ void upgradeHeaderTables(const StartupQueries& q) {
     guarded([&] { ensureSharedIndexes(*q.IBQ_touroku); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 1, 22); });
     guarded([&] { addHeaderMemos(*q.IBQ_touroku2, "M_1", 23, 26); });
+    // The cover of an older program keeps its branch from now on.
+    guarded([&] { addMissingColumns(*q.IBQ_touroku2, "M_1", {{"CD_SITEN", "SMALLINT"}}); });
 }
 
 void dateSharedSettings(const StartupQueries& q, const text::DateTime& today) {

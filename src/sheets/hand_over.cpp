@@ -8,6 +8,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_columns.h"
+#include "sheets/roll_up.h"
 #include "sheets/sheet_lines.h"
 
 namespace sheets {
@@ -190,6 +191,8 @@ void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int
             q, {"Insert into " + sheet, "select " + lineSelectList(values), "from M_2X", "order by CNT"});
         sheets::runSql(q, "UPDATE " + sheet + " set " + levelNumbers(dm, level, first));
         sheets::commitOn(q);
+        // The handed-over lines bring prices and quantities: their amounts are the ones the sheet shows.
+        settleSheetAmounts(dm, level, false);
         scope.commit();
     } catch (...) {
         dm.IBQ_CHK->close();
@@ -198,6 +201,7 @@ void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int
     }
     t.open();
     t.setRecNo(recNo);
+    showSheetTotals(dm, level);
 }
 
 }  // namespace sheets

@@ -72,6 +72,14 @@ QString costAmountSql(int level, const QString& quantity) {
     return lineAmountSql(level, QStringLiteral("KIN_01"), quantity, gSupplierRounding);
 }
 
+QString parentPricesSql(int level) {
+    const QString s4 = QStringLiteral("CAST(:S4 AS DOUBLE PRECISION)");
+    const QString s3 = QStringLiteral("CAST(:S3 AS DOUBLE PRECISION)");
+    return "KIN_02=" + s4 + ",KIN_01=" + s3 +
+           ",KIN_04=" + lineAmountSql(level, s4, QStringLiteral("M_KAZU"), gCalcOptA) +
+           ",KIN_03=" + lineAmountSql(level, s3, QStringLiteral("J_KAZU"), gSupplierRounding);
+}
+
 QString storedCostQuantitySql() {
     return QStringLiteral("(CASE WHEN E_DATE02 IS NULL AND E_DATE03 IS NULL THEN M_KAZU ELSE J_KAZU END)");
 }

@@ -34,6 +34,11 @@ QString lineAmountSql(int level, const QString& price, const QString& quantity, 
 QString estimateAmountSql(int level, const QString& quantity = QStringLiteral("M_KAZU"));
 QString costAmountSql(int level, const QString& quantity = QStringLiteral("J_KAZU"));
 
+// A parent line priced from its children: the SET list giving it the sums bound as S4 (the children's
+// estimate amounts) and S3 (their cost amounts) as unit prices, and as amounts its own quantities times them
+// by the rule above, so an empty quantity gives no amount, as the sheets show it.
+QString parentPricesSql(int level);
+
 // The cost quantity a written-back breakdown or detail line keeps: its estimate quantity unless it carries a
 // check date or a change date.
 QString storedCostQuantitySql();

@@ -28,16 +28,10 @@ Sums readSums(db::Query& q, const QStringList& lines, const Bindings& values) {
     return s;
 }
 
-// A parent line's amounts: its quantity times the unit price that the sums give; the sum itself while the
-// line has no quantity.
-std::pair<double, double> parentAmounts(const db::Table& parent, int level, const Sums& s) {
-    const double mq = numberOf(parent.fieldByName("M_KAZU"));
-    const double jq = numberOf(parent.fieldByName("J_KAZU"));
-    const QString unit = parent.fieldByName("TAN").asString();
-    const int keta = parent.fieldByName("KU_S_KETA").wholeNumber();
-    const double e = mq == 0 ? s.estimate : estimateAmount(level, s.estimate, mq, unit, keta);
-    const double c = jq == 0 ? s.cost : costAmount(level, s.cost, jq, unit, keta);
-    return {e, c};
+// A parent line takes the sums as unit prices, and its own quantities times them as amounts (none while it
+// has no quantity: the amount the sheets show it with).
+QStringList priceParentSql(int level, const QString& where) {
+    return {"UPDATE M_2W set " + parentPricesSql(level), where};
 }
 
 // A CNT for a line added at the end of a sheet table: 99999, or above the sheet's largest.
@@ -191,7 +185,7 @@ void numberSubtotalGroups(TDM2& dm, int level) {
 
 namespace {
 
-// The roll-ups' statements; the parent lines' numbers and amounts are bound.
+// The roll-ups' statements; the parent lines' numbers and the sums are bound.
 const QString kBreakdownLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=:M AND S_kubun=0");
 const QString kSummaryLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=0 AND S_kubun=0");
 const QStringList kDetailSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
@@ -199,25 +193,19 @@ const QStringList kDetailSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_0
                                   " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
 const QStringList kHasBreakdownLine{"select first 1 * from m_2w", kBreakdownLineOf};
 const QStringList kSheetHasBreakdownLine{"select first 1 * from M_2W2 where L_kubun=:L and M_kubun=:M"};
-// The amounts of the parent line, which reads as one set (1 "式") where it has no quantity or unit.
-const QStringList kBreakdownLinePriced{
-    "UPDATE M_2W set KIN_02=:S2,KIN_01=:S1,KIN_04=:E,KIN_03=:C",
-    ",M_KAZU=CASE WHEN M_KAZU is null or M_KAZU=0 THEN 1 ELSE M_KAZU END",
-    ",J_KAZU=CASE WHEN J_KAZU is null or J_KAZU=0 THEN 1 ELSE J_KAZU END",
-    ",TAN=CASE WHEN TAN is null or TAN='' THEN '式' ELSE TAN END", kBreakdownLineOf};
+// A parent line reads as one set (1 "式") where it has no quantity or unit.
+const QString kOneSet = QStringLiteral(
+    "UPDATE M_2W set M_KAZU=CASE WHEN M_KAZU is null or M_KAZU=0 THEN 1 ELSE M_KAZU END,"
+    "J_KAZU=CASE WHEN J_KAZU is null or J_KAZU=0 THEN 1 ELSE J_KAZU END,"
+    "TAN=CASE WHEN TAN is null or TAN='' THEN '式' ELSE TAN END");
+const QStringList kBreakdownLineOneSet{kOneSet, kBreakdownLineOf};
 const QStringList kBreakdownSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
                                  "where " + kNotSubtotal + " and L_kubun=:L AND M_KUBUN>0 AND S_kubun=0"};
-const QStringList kSummaryLinePriced{"UPDATE M_2W set KIN_02=:S2,KIN_01=:S1,KIN_04=:E,KIN_03=:C",
-                                     kSummaryLineOf};
 
-// The amounts as bound values of the roll-up's statements: the sums and the parent's own amounts.
-Bindings pricedLine(int largeCode, int middleCode, const Sums& sums, double estimate, double cost) {
-    Bindings b{{"S2", checkedAmount(sums.estimate)},
-               {"S1", checkedAmount(sums.cost)},
-               {"E", checkedAmount(estimate)},
-               {"C", checkedAmount(cost)},
-               {"L", int64_t(largeCode)}};
-    if (middleCode >= 0) b.emplace_back("M", int64_t(middleCode));
+// The parent line's numbers and the sums it is priced from, as the priced statement binds them.
+Bindings pricedFrom(const Sums& sums, const Bindings& line) {
+    Bindings b{{"S4", checkedAmount(sums.estimate)}, {"S3", checkedAmount(sums.cost)}};
+    b.insert(b.end(), line.begin(), line.end());
     return b;
 }
 
@@ -242,13 +230,15 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
         }
     }
 
-    const auto [e, c] = parentAmounts(*dm.IBT_02, kBreakdown, details);
-    runSql(q, kBreakdownLinePriced, pricedLine(largeCode, middleCode, details, e, c));
+    // The breakdown line reads as one set where it has no quantity or unit, and is priced at those quantities.
+    runSql(q, kBreakdownLineOneSet, line);
+    runSql(q, priceParentSql(kBreakdown, kBreakdownLineOf), pricedFrom(details, line));
     commitOn(q);
 
-    const Sums lines = readSums(*dm.IBQ_CHK, kBreakdownSums, {{"L", int64_t(largeCode)}});
-    const auto [se, sc] = parentAmounts(*dm.IBT_01, kSummary, lines);
-    runSql(q, kSummaryLinePriced, pricedLine(largeCode, -1, lines, se, sc));
+    // The summary line keeps its quantities, empty ones included.
+    const Bindings summaryLine{{"L", int64_t(largeCode)}};
+    runSql(q, priceParentSql(kSummary, kSummaryLineOf),
+           pricedFrom(readSums(*dm.IBQ_CHK, kBreakdownSums, summaryLine), summaryLine));
     commitOn(q);
 
     sumSubtotalRows(dm, kBreakdownLevel, {"L_KUBUN"});
@@ -264,15 +254,11 @@ const QStringList kHasSummaryLine{"select first 1 * from m_2w", kSummaryLineOf};
 const QStringList kNamedBreakdownLines{
     "select first 1 * from m_2w",
     "where L_kubun=:L AND M_KUBUN>0 AND S_kubun=0 and (NAME01 is not null or NAME02 is not null)"};
-// The summary line priced from its breakdown lines, one set (1 "式") where it has no quantity or unit, and
-// marked unless it is a compound item: priced from its breakdown when one of them is named, else unmarked.
-const QStringList kSummaryLineRolledUp{
-    "UPDATE M_2W set KIN_02=:S2,KIN_01=:S1,KIN_04=:E,KIN_03=:C",
-    ",M_KAZU=CASE WHEN M_KAZU is null or M_KAZU=0 THEN 1 ELSE M_KAZU END",
-    ",J_KAZU=CASE WHEN J_KAZU is null or J_KAZU=0 THEN 1 ELSE J_KAZU END",
-    ",TAN=CASE WHEN TAN='' or TAN is null THEN '式' ELSE TAN END",
-    ",KAMOKU=CASE WHEN KAMOKU<>777 THEN :MARK ELSE KAMOKU END",
-    ",BS_kubun=CASE WHEN KAMOKU<>777 THEN 0 ELSE BS_kubun END", kSummaryLineOf};
+// The summary line reads as one set where it has no quantity or unit, and is marked unless it is a compound
+// item: priced from its breakdown when one of them is named, else unmarked.
+const QStringList kSummaryLineOneSetMarked{kOneSet, ",KAMOKU=CASE WHEN KAMOKU<>777 THEN :MARK ELSE KAMOKU END",
+                                           ",BS_kubun=CASE WHEN KAMOKU<>777 THEN 0 ELSE BS_kubun END",
+                                           kSummaryLineOf};
 const QStringList kSheetSummaryLineMarked{"UPDATE M_2W1 set KAMOKU=:MARK", kSummaryLineOf + " and KAMOKU<>777"};
 
 }  // namespace
@@ -297,10 +283,9 @@ void rollUpBreakdown(TDM2& dm, int largeCode) {
     // The purge below removes only lines without names, so a named breakdown line is there before and after.
     const bool named = hasRows(*dm.IBQ_CHK, kNamedBreakdownLines, line);
     const int64_t mark = named ? 9999 : 0;
-    const auto [a, b] = parentAmounts(*dm.IBT_01, kSummary, lines);
-    Bindings priced = pricedLine(largeCode, -1, lines, a, b);
-    priced.emplace_back("MARK", mark);
-    runSql(q, kSummaryLineRolledUp, priced);
+    // One set where the summary line has no quantity or unit, priced at those quantities.
+    runSql(q, kSummaryLineOneSetMarked, {{"MARK", mark}, {"L", int64_t(largeCode)}});
+    runSql(q, priceParentSql(kSummary, kSummaryLineOf), pricedFrom(lines, line));
     purgeEmptyLines(dm, false);
     commitOn(q);
 
@@ -332,9 +317,10 @@ void prepareRollUpAhead(TDM2& dm) {
     for (const QStringList* s : {&kDetailSums, &kBreakdownSums, &kBreakdownLineSums, &kNamedBreakdownLines})
         chk.prepareAhead(*s);
     for (const QStringList* s : {&kHasBreakdownLine, &kHasSummaryLine}) dm.IBQ_touroku2_2->prepareAhead(*s);
-    for (const QStringList* s : {&kBreakdownLinePriced, &kSummaryLinePriced, &kSummaryLineRolledUp,
-                                 &kSheetSummaryLineMarked})
+    for (const QStringList* s : {&kBreakdownLineOneSet, &kSummaryLineOneSetMarked, &kSheetSummaryLineMarked})
         q.prepareAhead(*s);
+    q.prepareAhead(priceParentSql(kBreakdown, kBreakdownLineOf));
+    q.prepareAhead(priceParentSql(kSummary, kSummaryLineOf));
 }
 
 void purgeEmptyLines(TDM2& dm, bool unitCounts) {

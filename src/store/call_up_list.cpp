@@ -80,8 +80,11 @@ TForm_MITU_IN::TForm_MITU_IN() {
     IBTransaction1 = hold<db::Transaction>(QStringLiteral("IBTransaction1"), shared);
     IBTransaction1->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
     IBQuery1 = hold<db::Query>(QStringLiteral("IBQuery1"), shared, IBTransaction1);
-    IBQuery2 = hold<db::Query>(QStringLiteral("IBQuery2"), shared, IBTransaction1);
-    IBQ_trd = hold<db::Query>(QStringLiteral("IBQ_trd"), shared, IBTransaction1);
+    IBTransactionTake = hold<db::Transaction>(QStringLiteral("IBTransactionTake"), shared);
+    IBTransactionTake->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+    IBQ_take = hold<db::Query>(QStringLiteral("IBQ_take"), shared, IBTransactionTake);
+    IBQuery2 = hold<db::Query>(QStringLiteral("IBQuery2"), shared, IBTransactionTake);
+    IBQ_trd = hold<db::Query>(QStringLiteral("IBQ_trd"), shared, IBTransactionTake);
     IBDatabase_X = hold<db::Database>(QStringLiteral("IBDatabase_X"));
     IBDatabase_X->setDatabaseName(QStringLiteral("..\\TAKUMO2.FDB"));
     IBTransaction_X = hold<db::Transaction>(QStringLiteral("IBTransaction_X"), IBDatabase_X);

@@ -52,6 +52,10 @@ class TForm_MITU_IN : public ui::Form {
     // the live suppliers for the lines' short names; the second estimate database.
     db::Transaction* IBTransaction1 = nullptr;
     db::Query* IBQuery1 = nullptr;
+    // The take's own view of the shared database, begun at each take, so the header (IBQ_take), the lines
+    // (IBQuery2) and the suppliers (IBQ_trd) are those live at that moment, whatever the list's view shows.
+    db::Transaction* IBTransactionTake = nullptr;
+    db::Query* IBQ_take = nullptr;
     db::Query* IBQuery2 = nullptr;
     db::Query* IBQ_trd = nullptr;
     db::Database* IBDatabase_X = nullptr;
@@ -111,7 +115,9 @@ class TForm_MITU_IN : public ui::Form {
     void openList(const QStringList& lines, const sheets::Bindings& values);
     void loadMode();
     void deleteMode();
-    void copyHeaderToCover();
+    // The live header of the number in a fresh take view; refused when another workstation deleted it.
+    const db::Query& takeLiveHeader(int number);
+    void copyHeaderToCover(const db::Dataset& header);
     // Opens the live lines of the number on the second estimate database into IBQuery3; false when no
     // such database exists.
     bool openSecondDatabase(int number);

@@ -1,6 +1,9 @@
 // The take key of the call-up list: the chosen header into the cover and its lines into the working tables
 // (all or nothing), or the header marked deleted after a question.
+#include <stdexcept>
 #include <vector>
+
+#include <QScopeGuard>
 
 #include "common/globals.h"
 #include "common/message_form.h"
@@ -65,20 +68,6 @@ class CoverSnapshot {
     QString programFolder_ = gProgramFolder;
 };
 
-// The branch of a header: its name from LOOK_SITEN, bound by the stored code.
-QString branchName(int code) {
-    db::Query& q = Form_kouzou_sel ? *Form_kouzou_sel->IBQuery1 : *DM2->IBQ_touroku;
-    q.close();
-    q.sql().clear();
-    q.sql().add(QStringLiteral("select * from LOOK_SITEN"));
-    q.sql().add(QStringLiteral("Where CD=:CD"));
-    q.paramByName(QStringLiteral("CD")).setInteger(code);
-    q.open();
-    const QString name = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("NAME")).asString();
-    q.close();
-    return name;
-}
-
 bool hasCurrentRow(const db::Query& q) { return q.active() && !q.isEmpty(); }
 
 }  // namespace
@@ -96,24 +85,41 @@ void TForm_MITU_IN::SpeedButton12Click(ui::Component*) {
     SpeedButton8->click();
 }
 
-void TForm_MITU_IN::copyHeaderToCover() {
+const db::Query& TForm_MITU_IN::takeLiveHeader(int number) {
+    // Another workstation may have stored a newer version, or deleted the estimate, since the list was read.
+    IBQ_take->close();
+    IBQuery2->close();
+    IBQ_trd->close();
+    IBTransactionTake->setActive(false);
+    IBTransactionTake->setActive(true);
+    IBQ_take->sql().setText(
+        QStringLiteral("select * from DAT_MITUMORI_H where E_DATE04 is null and M_NO=:M_NO"));
+    IBQ_take->paramByName(QStringLiteral("M_NO")).setInteger(number);
+    IBQ_take->open();
+    if (IBQ_take->isEmpty())
+        throw std::runtime_error(QStringLiteral(u"この見積は他の端末で削除されています。").toStdString());
+    return *IBQ_take;
+}
+
+void TForm_MITU_IN::copyHeaderToCover(const db::Dataset& header) {
     TForm1& f = *Form1;
-    const db::Field& branch = IBQuery1->fieldByName(QStringLiteral("CD_SITEN"));
-    if (!branch.isNull()) {
-        const QString name = branchName(branch.wholeNumber());
-        f.E_KUBUN11->setText(branch.asString());
-        f.E_KU_NAME11->setText(name);
-    }
-    f.coverFromHeader(*IBQuery1, TForm1::CoverSource::StoredHeader);
+    const db::Field& branch = header.fieldByName(QStringLiteral("CD_SITEN"));
+    if (!branch.isNull()) f.showBranch(branch.wholeNumber());
+    f.coverFromHeader(header, TForm1::CoverSource::StoredHeader);
 }
 
 void TForm_MITU_IN::loadMode() {
     // An empty list has no estimate to take.
     if (!Form1 || !hasCurrentRow(*IBQuery1)) return;
     const CoverSnapshot before(*Form1);
+    // The take's view ends with the take, however it ends.
+    const auto ended = qScopeGuard([this] {
+        IBQ_take->close();
+        IBTransactionTake->setActive(false);
+    });
     try {
         gProgramFolder = os::currentDir();
-        copyHeaderToCover();
+        copyHeaderToCover(takeLiveHeader(IBQuery1->fieldByName(QStringLiteral("M_NO")).wholeNumber()));
         Button1->click();
     } catch (const std::exception& e) {
         // The line load has put M_2W back as it was; the cover follows, and the list stays open.

@@ -160,25 +160,40 @@ std::optional<TForm1::RegisterRequest> TForm1::registerChecks() {
         }
     }
 
-    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
-    DM2->IBQ_touroku->close();
     const int shown = text::toIntDef(E_MITU_NO->text(), 0);
     const bool fresh = shown == 0 || gRegisterChoice == 2;
-    if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return std::nullopt;
+    try {
+        // The shared database may have gone since the key was pressed.
+        sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
+        DM2->IBQ_touroku->close();
+        if (!fresh && !qznEdition() && !overwriteAllowed(shown)) return std::nullopt;
+    } catch (const std::exception& e) {
+        DM2->IBQ_touroku->close();
+        showRegisterFailure(e);
+        return std::nullopt;
+    }
     if (!fresh) focusYearField(false);
     return RegisterRequest{fresh ? 0 : shown, coverDate};
 }
 
-bool TForm1::overwriteAllowed(int number) {
-    db::Query& q = *DM2->IBQ_touroku;
+namespace {
+
+// A column of the live header of the number, as a whole number (0 when empty or missing).
+int liveHeaderValue(db::Query& q, int number, const QString& column) {
     q.close();
-    q.sql().setText(QStringLiteral("select KU_ROCK,MITU_KU from DAT_MITUMORI_H where M_NO=") +
+    q.sql().setText(QStringLiteral("select ") + column + QStringLiteral(" from DAT_MITUMORI_H where M_NO=") +
                     QString::number(number) + QStringLiteral(" and E_DATE04 is null"));
     q.open();
-    const int lock = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("KU_ROCK")).wholeNumber();
-    const int status = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("MITU_KU")).wholeNumber();
+    const int value = q.isEmpty() ? 0 : q.fieldByName(column).wholeNumber();
     q.close();
-    if (lock > 0) {
+    return value;
+}
+
+}  // namespace
+
+bool TForm1::overwriteAllowed(int number) {
+    db::Query& q = *DM2->IBQ_touroku;
+    if (liveHeaderValue(q, number, QStringLiteral("KU_ROCK")) > 0) {
         ComboBox2->setItemIndex(1);
         showMessageBox(0, QStringLiteral(u"上書きするには、ロックを解除して下さい!"));
         gRegisterChoice = -1;
@@ -188,6 +203,10 @@ bool TForm1::overwriteAllowed(int number) {
         focusYearField(false);
         return false;
     }
+    // Read again in a fresh view: another workstation may have changed the status while the question was
+    // open, and the store then works in that view.
+    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
+    const int status = liveHeaderValue(q, number, QStringLiteral("MITU_KU"));
     if (status == 1) {
         showMessageBox(0, QStringLiteral(u"この見積は、受注に設定されていますので上書きできません。"));
         return false;

@@ -262,9 +262,7 @@ std::vector<cover::RecordValue> TForm1::headerValues(int number, double coverDat
     std::vector<cover::RecordValue> values = coverRecordValues(TextToNumber(E_ZEI_RITU->text()));
     values.front().value = int64_t(number);
     if (const std::optional<int> rounding = cover::taxRoundingOf(ComboBox3->text())) gTaxRounding = *rounding;
-    db::Value branch;
-    if (!E_KU_NAME11->text().isEmpty()) branch = int64_t(text::toIntDef(E_KUBUN11->text(), 0));
-    values.push_back({QStringLiteral("CD_SITEN"), branch, E_KUBUN11});
+    values.push_back({QStringLiteral("CD_SITEN"), branchCode(), E_KUBUN11});
     values.push_back({QStringLiteral("KU_TAX_K"), int64_t(gTaxRounding)});
     values.push_back({QStringLiteral("E_DATE02"), text::DateTime::now()});
     values.push_back({QStringLiteral("E_DATE03"), cover::dayValue(text::DateTime(coverDate))});
@@ -349,8 +347,7 @@ void TForm1::storeRegistration(int overwriteNumber, double coverDate, const stor
         DM2->IBQ_FB2->close();
         DM2->IBQ_touroku->close();
         copy.abandon();
-        showMessageBox(0, QStringLiteral(u"見積を登録できませんでした。登録済みの見積はそのままです。\r\n") +
-                              ui::errorMessage(e));
+        showRegisterFailure(e);
         return;
     }
     E_MITU_NO->setText(QString::number(number));
@@ -381,6 +378,11 @@ void TForm1::storeRegistration(int overwriteNumber, double coverDate, const stor
         showMessageBox(0, QStringLiteral(u"見積は登録しましたが、古い版の削除ができませんでした。\r\n") +
                               ui::errorMessage(e));
     }
+}
+
+void TForm1::showRegisterFailure(const std::exception& e) {
+    showMessageBox(0, QStringLiteral(u"見積を登録できませんでした。登録済みの見積はそのままです。\r\n") +
+                          ui::errorMessage(e));
 }
 
 void TForm1::writeCoverTextFile() {

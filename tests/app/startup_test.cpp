@@ -67,6 +67,22 @@ TEST_F(StartupFixture, ASecondStartKeepsTheEstimateAndEmptiesTheScratchAndSheetT
     EXPECT_TRUE(f.CheckBox1->checked());
 }
 
+TEST_F(StartupFixture, TheBranchOfTheCoverIsShownAgainAtTheNextStart) {
+    TForm1& first = start();
+    first.E_KUBUN11->setText("2");
+    first.E_KU_NAME11->setText(QStringLiteral(u"旧名"));
+    first.SpeedButton2->click();
+    // The name is the branch register's as it stands at the start.
+    TForm1& f = start();
+    EXPECT_EQ(f.E_KUBUN11->text(), "2");
+    EXPECT_EQ(f.E_KU_NAME11->text(), QStringLiteral(u"埼玉支店"));
+
+    // A cover table of an older program gets the column at the start.
+    run(local(), {"ALTER TABLE M_1 DROP CD_SITEN"});
+    start();
+    EXPECT_TRUE(testsupport::describe(local(), "M_1").contains("CD_SITEN SMALLINT"));
+}
+
 struct RateRow {
     const char* name;
     QStringList statements;  // run on the shared database before the start

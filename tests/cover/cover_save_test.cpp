@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "KU_TAX_K", "2"},
         SaveRow{"computer_name", [](TForm1&) { gPcName = "WS-01"; }, "PC_NAME", "WS-01"},
+        SaveRow{"branch_shown_with_its_name",
+                [](TForm1& f) {
+                    f.E_KUBUN11->setText("3");
+                    f.E_KU_NAME11->setText(QStringLiteral(u"本社"));
+                },
+                "CD_SITEN", "3"},
         SaveRow{"date_from_the_edits",
                 [](TForm1& f) {
                     f.NEN01->setText("2024");

@@ -102,6 +102,19 @@ TEST_F(Clipboard, ACopiedSummaryLineBringsACopyOfItsLinesBelow) {
     EXPECT_EQ(form->E_KIN_01->text(), "6,800");
 }
 
+TEST_F(Clipboard, ThePastedLinesCountInTheTotalsAtOnceWhenTheCurrentLineIsChecked) {
+    fiveSubtrees();
+    exec("UPDATE M_2W set E_DATE02='2024-05-01' where M_KUBUN=0");
+    showSheet(1);
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "6,000");
+    placeCursor(1, 5, "NAME01");
+    copy();
+    placeCursor(1, 1, "NAME01");
+    paste();
+    EXPECT_EQ(sheetColumn(1, "NAME01"), (QStringList{"E", "A", "B", "C", "D", "E"}));
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "8,000");
+}
+
 TEST_F(Clipboard, ACopiedBreakdownLineBringsItsDetailLines) {
     fiveSubtrees();
     showSheet(2);

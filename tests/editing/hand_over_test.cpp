@@ -173,6 +173,39 @@ TEST_F(HandOver, UnfilledLinesAreDroppedAndAUnitAloneSurvivesOnlyBeforeTheCursor
     EXPECT_EQ(sheetColumn(1, "CNT").join(','), "1,2");
 }
 
+// Producers hand over prices and quantities, not amounts: the sheet's totals show the sum of the lines as
+// the sheet shows them at once, also when the current line is not recomputed (it carries a check date).
+TEST_F(HandOver, TheTotalsAreTheSumOfTheLinesRightAfterTheInsertion) {
+    addLine("M_2W", {{"CNT", int64_t(1)},
+                     {"L_KUBUN", int64_t(1)},
+                     {"M_KUBUN", int64_t(0)},
+                     {"S_KUBUN", int64_t(0)},
+                     {"NAME01", QStringLiteral("A")},
+                     {"M_KAZU", 1.0},
+                     {"KIN_02", 339500.0},
+                     {"KIN_04", 339500.0},
+                     {"E_DATE02", QStringLiteral("2024-05-01")}});
+    showSheet(1);
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "339,500");
+    handOver({{{"NAME01", QStringLiteral("X")},
+               {"M_KAZU", 10.0},
+               {"J_KAZU", 10.0},
+               {"KIN_02", 100000.0},
+               {"KIN_01", 80000.0}},
+              {{"NAME01", QStringLiteral("Y")},
+               {"TAN", QStringLiteral("%")},
+               {"M_KAZU", 5.0},
+               {"J_KAZU", 5.0},
+               {"KIN_02", 4024000.0},
+               {"KIN_01", 3000000.0}}});
+    gAppendAtEnd = 1;
+    insert();
+    EXPECT_EQ(sheetColumn(1, "NAME01").join(','), "A,X,Y");
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "1,540,700");
+    EXPECT_EQ(form->E_KIN_JITU1->text(), "950,000");
+    EXPECT_EQ(form->E_KIN_01->text(), "1,540,700");
+}
+
 TEST_F(HandOver, AProducersRowFitsItsColumns) {
     handOver({{{"NAME01", QString(100, QChar(u'材'))},
                {"NAME03", QString()},

@@ -160,6 +160,23 @@ TEST_F(MaterialTransfer, ReplaceLeavesExactlyTheLinesNumberedInSheetOrder) {
     EXPECT_EQ(materials(3, 1), u"1/他の工種"_s);
 }
 
+TEST_F(MaterialTransfer, InAddModeALineWithoutANumberTakesTheFirstNumberFreeFromItsPosition) {
+    for (const auto& [number, name] : {std::pair{1, u"既存"_s}, {2, u"二番"_s}, {4, u"四番"_s}})
+        insert("MAS_BUZAI", {{"BL_KUBUN", int64_t(2)},
+                             {"BM_KUBUN", int64_t(5)},
+                             {"BS_KUBUN", int64_t(number)},
+                             {"NAME01", name}});
+    summaryLine(1, u"O'Ring"_s);
+    summaryLine(2, u"A材"_s, {{"BS_KUBUN", int64_t(9)}});
+    summaryLine(3, u"B材"_s);
+    summaryLine(4, u"C材"_s);
+    showSheet(1);
+    transfer([&](Tbu_tensou& d) { confirm(d, false); });
+    // Positions 1, 3 and 4 are taken (3 by the first line itself): each goes to the next free number; a
+    // line's own material number stays.
+    EXPECT_EQ(materials(2, 5), u"1/既存,2/二番,3/O'Ring,4/四番,5/B材,6/C材,9/A材"_s);
+}
+
 TEST_F(MaterialTransfer, AFailedLineIsReportedWithItsPositionAndKeepsItsFormerMaterial) {
     insert("MAS_BUZAI", {{"BL_KUBUN", int64_t(2)}, {"BM_KUBUN", int64_t(5)}, {"BS_KUBUN", int64_t(7)},
                          {"NAME01", u"配管"_s}, {"NAME02", u"20A"_s}, {"TANI", u"m"_s}, {"KIN_02", 500.0}});

@@ -28,10 +28,8 @@ void ShellFixture::SetUp() {
 
     harness_ = std::make_unique<ui::testing::Harness>();
     harness_->app().setTitle(QStringLiteral("Takumo Light Vad2021"));
-    form_ = harness_->createForm<TForm1>(QStringLiteral("Form1"));
-    DM2 = harness_->createForm<TDM2>(QStringLiteral("DM2"));
-    Form_mente = harness_->createForm<TForm_mente>(QStringLiteral("Form_mente"));
-    MASSAGE_FORM = harness_->createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
+    createForms(*harness_);
+    form_ = Form1;
 
     gLaunchTarget.clear();
     gCustomerPositiveOnly = 0;
@@ -50,6 +48,13 @@ void ShellFixture::SetUp() {
     gEmptyNameCell = 0;
     gLastFocused = nullptr;
     gStartupComplete = false;
+}
+
+void ShellFixture::createForms(ui::testing::Harness& harness) {
+    harness.createForm<TForm1>(QStringLiteral("Form1"));
+    DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+    Form_mente = harness.createForm<TForm_mente>(QStringLiteral("Form_mente"));
+    MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
 }
 
 void ShellFixture::TearDown() {

@@ -19,6 +19,9 @@ class ShellFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // The forms the fixture works with, made in SetUp: the editor, the data module, the maintenance dialog
+    // and the message box, unless a fixture makes others.
+    virtual void createForms(ui::testing::Harness& harness);
 
     // The local working database created with its tables and both databases connected, as the start-up's
     // earlier steps leave them; showing the editor then runs no start-up, the test runs the later steps.

@@ -82,7 +82,8 @@ TEST_F(TotalsRollUp, GroupRowAmountsFollowTheAmountRule) {
                           {"negative_cut_toward_zero", "1", "式", -10.5, "-10"},
                           {"whole_product_is_not_cut_below", "3", "式", 0.29 * 100, "87"},
                           {"percent_unit", "5", "%", 1000000, "50000"},
-                          {"no_quantity_takes_the_sum", "null", "式", 1234, "1234"}};
+                          {"no_quantity_no_amount", "null", "式", 1234, "0"},
+                          {"zero_quantity_no_amount", "0", "式", 1234, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runLocal({"delete from M_2W"});

@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnreachableWorkingDatabase,
                          ::testing::Values(FailureRow{"summary", 1}, FailureRow{"breakdown", 2},
                                            FailureRow{"detail", 3}));
 
-// A parent amount beyond the double range: the roll-up refuses it with a message before any statement
-// holds it, and the estimate stays as it was.
+// A parent amount beyond the double range: the roll-up is refused with a message, and the estimate stays as
+// it was.
 using NonFiniteAmount = SheetFixture;
 
 TEST_F(NonFiniteAmount, IsRefusedBeforeTheWrite) {
@@ -152,9 +152,11 @@ TEST_F(NonFiniteAmount, IsRefusedBeforeTheWrite) {
     addLine("M_2W", named(2, 1, 1, 0, "breakdown"));
     addLine("M_2W", named(3, 1, 1, 1, "detail"));
     for (int page : {1, 2, 3}) showPage(page);
-    // A breakdown line of 1E300 units over its detail lines' 1E10: its amount is no double.
+    // A breakdown line of 1E300 units (on its sheet and in M_2W) over its detail lines' 1E10: its amount is
+    // no double.
     exec("UPDATE M_2W3 set M_KAZU=100000, J_KAZU=100000, KIN_02=100000, KIN_01=100000");
     exec("UPDATE M_2W2 set M_KAZU=1E300, J_KAZU=1E300");
+    exec("UPDATE M_2W set M_KAZU=1E300, J_KAZU=1E300 where M_KUBUN=1 and S_KUBUN=0");
     for (int level : {2, 3}) {
         dm.sheetTable(level)->close();
         dm.sheetTable(level)->open();
@@ -162,7 +164,8 @@ TEST_F(NonFiniteAmount, IsRefusedBeforeTheWrite) {
     const QStringList before = committedEstimate();
     EXPECT_THROW(sheets::writeBackDetail(dm), ui::Abort);
     ASSERT_EQ(screen.failures.size(), 1);
-    EXPECT_TRUE(screen.failures[0].contains(QStringLiteral(u"数値の範囲"))) << screen.failures[0].toStdString();
+    EXPECT_TRUE(screen.failures[0].contains(QStringLiteral(u"範囲を超え")))
+        << screen.failures[0].toStdString();
     EXPECT_EQ(committedEstimate(), before);
     EXPECT_FALSE(wholeEstimate().join('|').contains("INF"));
 }

@@ -173,6 +173,7 @@ TEST_F(BreakdownWriteBack, SumsOfAnySizeArePricedInFull) {
     sheetLines({at(1, 1, 1, 0, "big", prices(1500000000, 1, 1000, 1)),
                 at(2, 1, 2, 0, "big too", prices(1500000000, 1, 1000, 1))});
     exec("UPDATE M_2W1 set M_KAZU=1 where L_KUBUN=1");
+    exec("UPDATE M_2W set M_KAZU=1 where L_KUBUN=1 and M_KUBUN=0");
     reopen(*dm.IBT_01);
     sheets::writeBackBreakdown(dm);
     EXPECT_EQ(summaryLine().at("KIN_02"), "3000000000");
@@ -184,7 +185,9 @@ TEST_F(BreakdownWriteBack, MissingSummaryLinesAreMadeWithoutClashing) {
     sheetLines({at(1, 1, 1, 0, "first", prices(100, 1, 0, 0))});
     sheets::writeBackBreakdown(dm);
     EXPECT_EQ(summaryLine().at("NAME01"), "内訳");
-    EXPECT_EQ(summaryLine().at("KIN_04"), "200");  // the sheet line's quantity 2
+    // Made without a quantity, the line reads as one set, whatever the sheet line on screen holds.
+    EXPECT_EQ(summaryLine().at("M_KAZU"), "1");
+    EXPECT_EQ(summaryLine().at("KIN_04"), "100");
 
     dm.IBT_01->setRecNo(2);
     sheets::takeInBreakdown(dm);

@@ -126,6 +126,14 @@ PrivateServer* PrivateServer::shared(QString* why) {
     return server.get();
 }
 
+std::unique_ptr<PrivateServer> PrivateServer::startOwn(QString* why) {
+    std::unique_ptr<PrivateServer> s(new PrivateServer);
+    QString failure;
+    if (s->start(&failure)) return s;
+    if (why) *why = failure;
+    return nullptr;
+}
+
 PrivateServer::~PrivateServer() { stop(); }
 
 QString PrivateServer::nameFor(const QString& path) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,7 +15,12 @@ class PrivateServer {
   public:
     // The running server, or nullptr with the reason in *why.
     static PrivateServer* shared(QString* why);
+    // A server of the caller's own, which it may stop (a server lost under a running program); nullptr with
+    // the reason in *why.
+    static std::unique_ptr<PrivateServer> startOwn(QString* why);
     ~PrivateServer();
+    // Ends the server process; its databases are unreachable from then on.
+    void stop();
 
     int port() const { return port_; }
     // "localhost/PORT:/abs/path"
@@ -24,7 +31,6 @@ class PrivateServer {
   private:
     PrivateServer() = default;
     bool start(QString* why);
-    void stop();
 
     QTemporaryDir root_;
     int port_ = 0;
