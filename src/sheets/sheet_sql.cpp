@@ -242,10 +242,18 @@ int nextLevelNumber(TDM2& dm, int level) {
     static const char* const kColumn[] = {"", "L_KUBUN", "M_KUBUN", "S_KUBUN"};
     const QString col = kColumn[level];
     double top = readNumber(q, {"select max(" + col + ") as N from " + sheetTableName(level)}, "N");
+    // The parent's numbers are bound, so each level's statements keep one text.
     QString parent;
-    if (level >= 2) parent = " where L_KUBUN=" + sqlInt(dm.IBT_01->fieldByName("L_KUBUN").wholeNumber());
-    if (level == 3) parent += " and M_KUBUN=" + sqlInt(dm.IBT_02->fieldByName("M_KUBUN").wholeNumber());
-    top = std::max(top, readNumber(q, {"select max(" + col + ") as N from M_2W" + parent}, "N"));
+    Bindings parents;
+    if (level >= 2) {
+        parent = " where L_KUBUN=:L";
+        parents.emplace_back("L", int64_t(dm.IBT_01->fieldByName("L_KUBUN").wholeNumber()));
+    }
+    if (level == 3) {
+        parent += " and M_KUBUN=:M";
+        parents.emplace_back("M", int64_t(dm.IBT_02->fieldByName("M_KUBUN").wholeNumber()));
+    }
+    top = std::max(top, readNumber(q, {"select max(" + col + ") as N from M_2W" + parent}, "N", parents));
     return static_cast<int>(top) + 1;
 }
 
