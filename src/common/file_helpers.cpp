@@ -59,3 +59,13 @@ QString sharedDatabaseName(const text::LineList& net) {
                                      .toStdString());
     return name;
 }
+
+text::LineList ReadUserTextFile(const QString& path) {
+    text::LineList file = text::LineList::fromFile(path);
+    if (file.notCp932())
+        throw std::runtime_error(
+            QStringLiteral(u"ファイルの文字コードがShift-JISではないため読み込めません。ファイルをShift-JIS、"
+                           u"またはBOM付きのUTF-8で保存し直してから読み込んでください。")
+                .toStdString());
+    return file;
+}

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "os/line_list.h"
+
 // File and folder helpers over the os layer; names are the program's own ("..\LOCAL\mitumori"), resolved
 // case-insensitively against the current folder.
 
@@ -16,11 +18,13 @@ int ForceFolder(const QString& path);
 // separator makes no difference; there are no drives to change.
 int ChangeDriveAndFolder(const QString& path);
 
-namespace text {
-class LineList;
-}
-
 // The shared database named on line 1 of NET.TXT. Throws std::runtime_error with the message for the user
 // when the file names none or the name holds a control character (a NUL from a damaged file would reach the
 // path and the engine cut or mangled).
 QString sharedDatabaseName(const text::LineList& net);
+
+// The lines of a file the user chose to read in (a material list, a transfer file, a lines file), as
+// text::LineList reads it. A file that holds no Shift-JIS text and has no byte-order mark
+// (text::LineList::notCp932) throws std::runtime_error with the message for the user, which says how to save
+// it so that it reads; nothing else is read from it.
+text::LineList ReadUserTextFile(const QString& path);

@@ -33,6 +33,11 @@ class ControlsDisabled {
     db::Dataset& dataset_;
 };
 
+// What a spreadsheet opening the file would run as a formula.
+bool runsAsFormula(const QString& text) {
+    return !text.isEmpty() && (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@');
+}
+
 }  // namespace
 
 namespace {
@@ -85,18 +90,33 @@ void ForEachGridRecord(ui::DbGrid& grid, const std::function<void(const QStringL
     }
 }
 
-void ExportGridToText(const QString& fileName, ui::DbGrid& grid) {
-    if (!grid.dataset()) return;
+void ExportGridToText(const QString& fileName, ui::DbGrid& grid, FormulaTexts formulas) {
+    db::Dataset* dataset = grid.dataset();
+    if (!dataset) return;
     TextLinesFile out(fileName);
+    const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
+    std::vector<bool> textColumns;  // looked up at the first record, as the walk looks up its fields
+    QStringList guarded;
     ForEachGridRecord(grid, [&](const QStringList& texts) {
         // The title line stands before the first record, so an empty dataset leaves the request pending.
         if (gExportHeader == 1) {
             gExportHeader = 0;
             QStringList titles;
-            for (ui::GridColumn* c : exportedColumns(grid)) titles << c->titleCaption();
+            for (ui::GridColumn* c : columns) titles << c->titleCaption();
             out.add(titles);
         }
-        out.add(texts);
+        if (formulas == FormulaTexts::AsTheyStand) {
+            out.add(texts);
+            return;
+        }
+        if (textColumns.empty())
+            for (ui::GridColumn* c : columns)
+                textColumns.push_back(dataset->fieldByName(c->fieldName()).dataType() ==
+                                      db::FieldType::String);
+        guarded = texts;
+        for (qsizetype i = 0; i < guarded.size(); ++i)
+            if (textColumns[size_t(i)] && runsAsFormula(guarded[i])) guarded[i].prepend(u'\'');
+        out.add(guarded);
     });
     out.commit();
 }

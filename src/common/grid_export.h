@@ -16,7 +16,12 @@ class DbGrid;
 // steered by gExportHeader (a title line first, once), gExportComma and gExportQuote; CP932 with CR LF. The
 // file is replaced whole; one that cannot be written throws before the dataset is touched, or leaves the old
 // file when the failure comes later. The dataset is left at its end.
-void ExportGridToText(const QString& fileName, ui::DbGrid& grid);
+// With FormulaTexts::AsText a text field's value that a spreadsheet opening the file would run as a formula
+// (one beginning with "=", "+", "-" or "@") is written with an apostrophe before it, so the spreadsheet shows
+// it as text; numbers and dates are written as they stand.
+enum class FormulaTexts { AsTheyStand, AsText };
+void ExportGridToText(const QString& fileName, ui::DbGrid& grid,
+                      FormulaTexts formulas = FormulaTexts::AsTheyStand);
 
 // Walks the grid's dataset as the export does (its controls disabled, from the first record to the end) and
 // hands each record's texts, the display texts of its visible field columns, to `record`; the dataset's

@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "os/numbers.h"
+#include "os/width.h"
 
 namespace {
 
@@ -33,10 +36,33 @@ bool isNumberShape(const char* s, const char* end) {
     return s == end;
 }
 
-double parseNumber(const char* s, const char* end) {
-    if (!isNumberShape(s, end)) return 0.0;
+std::optional<double> parseNumber(const char* s, const char* end) {
+    if (!isNumberShape(s, end)) return std::nullopt;
     const std::string text(s, end);
-    return text::decimalValue(text.c_str()).value_or(0.0);
+    return text::decimalValue(text.c_str());
+}
+
+// TextToNumber's reading: the value, or nothing for a text that does not read; *empty tells a text of
+// dropped characters only.
+std::optional<double> readNumber(QStringView text, bool* empty) {
+    char small[128];
+    std::string large;  // only for texts longer than any sensible number
+    const bool useSmall = text.size() < qsizetype(sizeof small);
+    if (!useSmall) large.reserve(text.size());
+    int n = 0;
+    for (QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (c == u',' || c == u'"' || c == u' ') continue;
+        if (c == kMinusTriangle) c = u'-';
+        // Any other non-ASCII character (full-width digits and blanks among them) spoils the number.
+        if (c >= 0x80) return std::nullopt;
+        if (useSmall)
+            small[n++] = static_cast<char>(c);
+        else
+            large.push_back(static_cast<char>(c));
+    }
+    if (empty) *empty = useSmall ? n == 0 : large.empty();
+    return useSmall ? parseNumber(small, small + n) : parseNumber(large.data(), large.data() + large.size());
 }
 
 // The value reduced to 15 significant digits, as a general 15-digit text read back.
@@ -52,23 +78,23 @@ double to15Digits(double v) {
 
 double TextToNumber(QStringView text) {
     if (text.isEmpty()) return 0.0;
-    char small[128];
-    std::string large;  // only for texts longer than any sensible number
-    const bool useSmall = text.size() < qsizetype(sizeof small);
-    if (!useSmall) large.reserve(text.size());
-    int n = 0;
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
-        if (c == u',' || c == u'"' || c == u' ') continue;
-        if (c == kMinusTriangle) c = u'-';
-        // Any other non-ASCII character (full-width digits and blanks among them) spoils the number.
-        if (c >= 0x80) return 0.0;
-        if (useSmall)
-            small[n++] = static_cast<char>(c);
-        else
-            large.push_back(static_cast<char>(c));
-    }
-    return useSmall ? parseNumber(small, small + n) : parseNumber(large.data(), large.data() + large.size());
+    return readNumber(text, nullptr).value_or(0.0);
+}
+
+std::optional<double> FileNumber(const QString& field) {
+    bool empty = false;
+    const std::optional<double> v = readNumber(text::toHalfWidth(field), &empty);
+    if (empty) return 0.0;
+    if (!v || !(std::fabs(*v) <= kLargestFileNumber)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> FileWholeNumber(const QString& field) {
+    const std::optional<double> v = FileNumber(field);
+    if (!v || *v != std::trunc(*v) || *v < std::numeric_limits<int32_t>::min() ||
+        *v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 double RoundFraction(double value, int mode, int unit) {

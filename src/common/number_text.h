@@ -1,11 +1,27 @@
 #pragma once
 
+#include <optional>
+
+#include <QString>
 #include <QStringView>
 
 // Reads a number text: commas, double quotes and half-width blanks are dropped, "▲" is a minus sign, the rest
 // must be an optional sign, digits with at most one "." and an optional exponent. Anything else gives 0.
 // Locale-free and allocation-free: it runs in every per-line loop.
 double TextToNumber(QStringView text);
+
+// The amounts, quantities and prices the sheets take from a file: at most 15 digits before the point, what
+// a double keeps to the last yen and what the displays and transfer files carry.
+inline constexpr double kLargestFileNumber = 999999999999999.0;
+
+// A number field of a file being read in (a material list, a transfer file, a lines file): full-width
+// digits, signs, points, commas and blanks read as their half-width forms, then the text as TextToNumber
+// reads it, an empty one (or one of blanks, commas and quotes only) as 0. Nothing when the text does not
+// read as a number or its value is beyond kLargestFileNumber (a value too large for a double among them).
+std::optional<double> FileNumber(const QString& field);
+// A whole-number field of such a file (a code): read as FileNumber reads it, so "1,234" is 1234; nothing
+// unless the value is whole and within 32 bits.
+std::optional<int> FileWholeNumber(const QString& field);
 
 // Rounds by mode to a unit. Modes: -1 toward zero, 1 away from zero, 2 half away from zero, 0 unchanged (any
 // other mode also returns the value unchanged). Units: n > 0 multiples of n, 0 whole numbers, -n multiples

@@ -53,7 +53,7 @@ void TForm1::Button19Click(ui::Component*) {
         try {
             os::deleteFile(QStringLiteral("MITU_CNV.CSV"));
             os::deleteFile(kWorkingCopy);
-            text::LineList::fromFile(chosen).save(kWorkingCopy);
+            ReadUserTextFile(chosen).save(kWorkingCopy);
         } catch (const std::exception& e) {
             showMessageBox(0, QStringLiteral(u"ファイル「%1」を読み込めませんでした。\r\n").arg(chosen) +
                                   ui::errorMessage(e));

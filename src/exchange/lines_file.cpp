@@ -1,6 +1,5 @@
 #include "exchange/lines_file.h"
 
-#include "common/number_text.h"
 #include "exchange/transfer_file.h"
 
 namespace exchange {
@@ -44,14 +43,14 @@ const FieldRule kFields[] = {
     {"KU_TAX", Rule::Whole},
 };
 
-db::Value valueOf(const QString& field, Rule rule) {
-    if (rule == Rule::WholeOrZero) return int64_t{wholeNumberOf(field)};
+db::Value valueOf(const QString& field, const FieldRule& f, int fileLine) {
+    if (f.rule == Rule::WholeOrZero) return int64_t{wholeNumberOf(field)};
     if (field.isEmpty()) return std::monostate{};
-    switch (rule) {
+    switch (f.rule) {
         case Rule::Whole:
             return int64_t{wholeNumberOf(field)};
         case Rule::Number:
-            return TextToNumber(field);
+            return numberField(field, fileLine, QString::fromLatin1(f.column));
         default:
             return field;
     }
@@ -67,7 +66,7 @@ LineRow linesFileRow(const QString& line, int fileLine) {
     LineRow row;
     row.fileLine = fileLine;
     const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
-    for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(fields[f], kFields[f].rule);
+    for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(fields[f], kFields[f], fileLine);
     return row;
 }
 

@@ -244,7 +244,7 @@ void TForm1::N31Click(ui::Component*) {
         try {
             os::deleteFile(kWorkRecords);
             os::deleteFile(kWorkTransfer);
-            const text::LineList file = text::LineList::fromFile(source);
+            const text::LineList file = ReadUserTextFile(source);
             content = exchange::parseTransferFile(file.lines(), longForm);
             text::LineList(exchange::transferRecordLines(file.lines(), longForm)).save(kWorkRecords);
         } catch (const std::exception& e) {
@@ -281,7 +281,7 @@ void TForm1::XT1Click(ui::Component*) {
     try {
         text::LineList file;
         try {
-            file.load(name);
+            file = ReadUserTextFile(name);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"明細ファイル %1 を読み込めませんでした。").arg(name), e);
             return;

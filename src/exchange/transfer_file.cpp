@@ -1,6 +1,5 @@
 #include "exchange/transfer_file.h"
 
-#include "common/number_text.h"
 #include "exchange/cover_text_block.h"
 
 namespace exchange {
@@ -25,8 +24,7 @@ LineRow recordRow(const QStringList& fields, int fileLine) {
     for (int i = 0; i <= 7; ++i) row.values[i] = int64_t{wholeNumberOf(fields[i])};
     for (int i : kTexts)
         if (!fields[i].isEmpty()) row.values[i] = fields[i];
-    for (int i : kNumbers)
-        if (!fields[i].isEmpty()) row.values[i] = TextToNumber(fields[i]);
+    for (int i : kNumbers) row.values[i] = numberField(fields[i], fileLine, recordColumns()[i]);
     for (int i : kNullableWholeNumbers)
         if (!fields[i].isEmpty()) row.values[i] = int64_t{wholeNumberOf(fields[i])};
     return row;

@@ -18,8 +18,9 @@ struct TransferContent {
 // Splits and checks the whole file before anything is changed: 28 cover lines (52 in the long form), then
 // records of 30 fields or more, a first record whose field 0 is "CNT" (a title line) skipped. Fields 0-7
 // give a whole number (0 when empty or none), the texts 8-12 and 29, the numbers 13-18 and 21 and the whole
-// numbers 22, 23 and 26 are null when empty; the rest is not read. An estimate number that is not all
-// digits is dropped from the cover. Throws ImportError naming the fault.
+// numbers 22, 23 and 26 are null when empty; the rest is not read. A number that does not read (full-width
+// digits do) or is too large for the sheets refuses the file. An estimate number that is not all digits is
+// dropped from the cover. Throws ImportError naming the fault.
 TransferContent parseTransferFile(const QStringList& lines, bool longForm);
 
 // The record lines of a transfer file (those after the cover block).

@@ -1,12 +1,17 @@
 #include "exchange/working_lines.h"
 
+#include <map>
 
+#include "common/number_text.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/numbers.h"
+#include "ui/error_text.h"
 
 namespace exchange {
+
+using namespace Qt::StringLiterals;
 
 const std::array<QString, kRecordColumns>& recordColumns() {
     static const std::array<QString, kRecordColumns> columns{
@@ -55,6 +60,49 @@ int wholeNumberOf(const QString& field) {
     return text::toIntDef(field, 0);
 }
 
+db::Value numberField(const QString& field, int fileLine, const QString& column) {
+    if (field.isEmpty()) return {};
+    if (const std::optional<double> v = FileNumber(field)) return *v;
+    constexpr int kShown = 20;
+    const QString shown = field.size() > kShown ? field.left(kShown) + QStringLiteral(u"…") : field;
+    throw ImportError(
+        QStringLiteral(u"%1行目の「%2」（%3）は数値として読めないか大きすぎるため、取り込めません。")
+            .arg(fileLine)
+            .arg(recordColumnLabel(column), shown));
+}
+
+QString recordColumnLabel(const QString& column) {
+    static const std::map<QString, QString> labels = {
+        {"CNT", u"行番号"_s},
+        {"M_NO", u"見積番号"_s},
+        {"L_KUBUN", u"大項目番号"_s},
+        {"M_KUBUN", u"中項目番号"_s},
+        {"S_KUBUN", u"明細番号"_s},
+        {"BL_KUBUN", u"工種大分類"_s},
+        {"BM_KUBUN", u"工種中分類"_s},
+        {"BS_KUBUN", u"部材番号"_s},
+        {"NAME01", u"名称"_s},
+        {"NAME02", u"規格"_s},
+        {"NAME03", u"備考"_s},
+        {"B_CD", u"部材CD"_s},
+        {"TAN", u"単位"_s},
+        {"J_KAZU", u"実行数量"_s},
+        {"M_KAZU", u"数量"_s},
+        {"KIN_01", u"実行単価"_s},
+        {"KIN_02", u"単価"_s},
+        {"KIN_03", u"実行金額"_s},
+        {"KIN_04", u"見積金額"_s},
+        {"G_MODE", u"小計グループ"_s},
+        {"KAMOKU", u"科目"_s},
+        {"S_CD", u"仕入先CD"_s},
+        {"KU_S_KETA", u"小計区分"_s},
+        {"KU_TAX", u"非課税区分"_s},
+        {"S_NAME", u"仕入先"_s},
+    };
+    const auto found = labels.find(column.toUpper());
+    return found == labels.end() ? column : found->second;
+}
+
 void replaceWorkingLines(db::Query& q, const RecordLines& records) {
     db::Transaction* tx = q.transaction();
     if (!tx) throw std::logic_error("replaceWorkingLines: the query has no transaction");
@@ -83,8 +131,13 @@ void replaceWorkingLines(db::Query& q, const RecordLines& records) {
             q.execSQL();
         } catch (const db::Error& e) {
             // The scope takes the deletion and the rows before this one back as it unwinds.
-            throw ImportError(
-                QStringLiteral(u"%1行目を取り込めませんでした。\r\n%2").arg(row.fileLine).arg(e.message()));
+            const QString label = e.field().isEmpty() ? QString() : recordColumnLabel(e.field());
+            const QString where =
+                label.isEmpty()
+                    ? QStringLiteral(u"%1行目を取り込めませんでした。").arg(row.fileLine)
+                    : QStringLiteral(u"%1行目の「%2」を取り込めませんでした。").arg(row.fileLine).arg(label);
+            throw ImportError(where + QStringLiteral("\r\n") +
+                              ui::errorMessage(label.isEmpty() ? e : e.withFieldLabel(label)));
         }
     }
     q.sql().clear();

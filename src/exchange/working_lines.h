@@ -41,6 +41,13 @@ class ImportError : public std::runtime_error {
 QStringList splitRecord(const QString& line, int fileLine, int minFields);
 // The whole number of a field, 0 when it is empty or no decimal integer within 32 bits.
 int wholeNumberOf(const QString& field);
+// A number field of a record (FileNumber): null when it is empty; a text that does not read as a number, or
+// whose value the sheets cannot hold, throws ImportError naming the file line and the column's label.
+db::Value numberField(const QString& field, int fileLine, const QString& column);
+
+// The user's name of a record column ("名称", "単価", ...); the column name itself for one the sheets do not
+// show.
+QString recordColumnLabel(const QString& column);
 
 // Throws ImportError naming the line (1-based) when it has fewer than minFields fields, as splitRecord does.
 void checkFieldCount(const QString& line, int fileLine, int minFields);
@@ -58,7 +65,8 @@ struct RecordLines {
 
 // Replaces every row of M_2W by the records' rows in one atomic scope on the query's transaction: the
 // deletion and one prepared insert per row, committed once at the end. When the database refuses a row the
-// old rows stay and ImportError names the file line, with the engine's text below.
+// old rows stay and ImportError names the file line and the column's label, with the user's sentence for the
+// engine's error and the engine's text below; so does a number that numberField refuses as its row is made.
 void replaceWorkingLines(db::Query& q, const RecordLines& records);
 
 }  // namespace exchange

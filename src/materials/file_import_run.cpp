@@ -1,4 +1,5 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
+#include <cmath>
 #include <vector>
 
 #include "common/message_form.h"
@@ -29,6 +30,21 @@ struct MappedField {
     int position;  // in the record, from 1
     int code;      // the target
 };
+
+// A value named in the closing notice: a long text cut, so the notice stays readable.
+QString shownValue(const QString& text) {
+    constexpr int kShown = 20;
+    return text.size() > kShown ? text.left(kShown) + QStringLiteral(u"…") : text;
+}
+
+QString targetTitle(int code) { return materials::targetOf(code)->title; }
+
+// The product of a quantity and a price of the row when both are given; 0 otherwise.
+double productOf(const std::vector<db::Value>& row, int quantity, int price) {
+    const auto* q = std::get_if<double>(&row[quantity]);
+    const auto* p = std::get_if<double>(&row[price]);
+    return q && p ? *q * *p : 0.0;
+}
 
 }  // namespace
 
@@ -138,12 +154,19 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     gImportRecord = CheckBox1->checked() ? 0 : 1;
     int stored = 0;
     QStringList skipped;
+    // Records with a number that does not read, or is too large for the sheets, each with what was wrong.
+    QStringList unreadable;
     std::vector<db::Value> row(columns.size());
+    const auto at = [&columns](const char* column) { return int(columns.indexOf(QLatin1String(column))); };
+    const struct {
+        int quantity, price, quantityCode, priceCode;
+    } kAmounts[] = {{at("M_KAZU"), at("KIN_02"), 5, 7}, {at("J_KAZU"), at("KIN_01"), 6, 8}};
     for (; gImportRecord < lineCount; ++gImportRecord) {
         const QStringList fields = materials::splitRecordLine(file[gImportRecord]);
         std::fill(row.begin(), row.end(), db::Value());
         row[0] = int64_t(stored + 1);
         bool complete = true;
+        QStringList wrong;
         for (const MappedField& m : mapping) {
             if (m.position > fields.size()) {
                 complete = false;
@@ -151,7 +174,18 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
             }
             const QString& text = fields[m.position - 1];
             db::Value value;
-            switch (materials::conversionOf(m.code)) {
+            const auto conversion = materials::conversionOf(m.code);
+            if (conversion == materials::Conversion::Amount ||
+                conversion == materials::Conversion::WholeNumber) {
+                const std::optional<double> number = conversion == materials::Conversion::Amount
+                                                         ? FileNumber(text)
+                                                         : std::optional<double>(FileWholeNumber(text));
+                if (!number) {
+                    wrong << QStringLiteral(u"%1「%2」").arg(targetTitle(m.code), shownValue(text));
+                    continue;
+                }
+            }
+            switch (conversion) {
                 case materials::Conversion::WideText:
                     if (!text.isEmpty()) value = cut(text, *Memo1);
                     break;
@@ -162,10 +196,10 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                     if (!text.isEmpty()) value = cut(text, *Memo3);
                     break;
                 case materials::Conversion::Amount:
-                    value = TextToNumber(text);
+                    value = *FileNumber(text);
                     break;
                 case materials::Conversion::WholeNumber:
-                    value = int64_t(lookups::wholeNumber(text));
+                    value = int64_t(*FileWholeNumber(text));
                     break;
                 case materials::Conversion::None:
                     continue;
@@ -176,6 +210,14 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
         }
         if (!complete) {
             skipped << QString::number(gImportRecord);
+            continue;
+        }
+        for (const auto& a : kAmounts)
+            if (std::fabs(productOf(row, a.quantity, a.price)) > kLargestFileNumber)
+                wrong << targetTitle(a.quantityCode) + QStringLiteral(u"×") + targetTitle(a.priceCode);
+        if (!wrong.isEmpty()) {
+            unreadable
+                << QStringLiteral(u"%1（%2）").arg(gImportRecord).arg(wrong.join(QStringLiteral(u"、")));
             continue;
         }
         try {
@@ -203,10 +245,16 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
         return;
     }
     ProgressBar1->setVisible(false);
+    QStringList notice;
     if (!skipped.isEmpty())
-        showMessageBox(
-            0,
-            QStringLiteral(u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
-                skipped.join(QStringLiteral(", ")));
+        notice << QStringLiteral(
+                      u"次のレコード№は項目が足りないか値が大きすぎるため、取り込みませんでした。\r\n") +
+                      skipped.join(QStringLiteral(", "));
+    if (!unreadable.isEmpty())
+        notice << QStringLiteral(
+                      u"次のレコード№は数値として読めないか大きすぎる値があるため、取り込みませんでした。"
+                      u"\r\n") +
+                      unreadable.join(QStringLiteral(", "));
+    if (!notice.isEmpty()) showMessageBox(0, notice.join(QStringLiteral("\r\n")));
     close();
 }

@@ -12,14 +12,56 @@
 namespace text {
 namespace {
 
-QString decodeFile(const QByteArray& bytes, int& bad) {
+bool isContinuation(uchar c) { return (c & 0xC0) == 0x80; }
+
+// Well-formed UTF-8 (no overlong forms, no surrogates) holding at least one character of three or four
+// bytes. CP932 text is practically never that: its lead bytes 81-9F are UTF-8 continuation bytes, and its
+// half-width katakana are single bytes of A1-DF.
+bool wideUtf8(const QByteArray& bytes) {
+    bool wide = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto c = uchar(bytes[i]);
+        int more;
+        uchar low = 0x80, high = 0xBF;  // the range of the first continuation byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;  // cut off at the end
+        const auto first = uchar(bytes[i + 1]);
+        if (first < low || first > high) return false;
+        for (int k = 2; k <= more; ++k)
+            if (!isContinuation(uchar(bytes[i + k]))) return false;
+        wide = wide || more >= 2;
+        i += more + 1;
+    }
+    return wide;
+}
+
+QString decodeFile(const QByteArray& bytes, int& bad, bool& notCp932) {
     bad = 0;
+    notCp932 = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) return toWindowsForms(QString::fromUtf8(bytes.mid(3)));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return toWindowsForms(utf16(bytes.mid(2)));
     }
-    return Cp932::decode(bytes, &bad);
+    QString text = Cp932::decode(bytes, &bad);
+    notCp932 = bad > 0 || wideUtf8(bytes);
+    return text;
 }
 
 QStringList splitLines(const QString& t) {
@@ -48,8 +90,10 @@ void LineList::load(const QString& path) {
         throw std::runtime_error("Cannot read \"" + resolved.toStdString() +
                                  "\": " + f.errorString().toStdString());
     int bad = 0;
-    lines_ = splitLines(decodeFile(bytes, bad));
+    bool notCp932 = false;
+    lines_ = splitLines(decodeFile(bytes, bad, notCp932));
     badBytes_ = bad;
+    notCp932_ = notCp932;
 }
 
 LineList LineList::fromFile(const QString& path) {

@@ -26,6 +26,10 @@ class LineList {
 
     // Undecodable CP932 bytes met by the last load (each became U+FFFD).
     int badBytes() const { return badBytes_; }
+    // The last load read the file as CP932, for want of a byte-order mark, although it holds no CP932 text:
+    // bytes that do not decode, or well-formed UTF-8 with characters of three bytes or more (Japanese saved
+    // as UTF-8 without a mark, whose bytes may also pass for other CP932 characters).
+    bool notCp932() const { return notCp932_; }
 
     QStringList& lines() { return lines_; }
     const QStringList& lines() const { return lines_; }
@@ -38,6 +42,7 @@ class LineList {
   private:
     QStringList lines_;
     int badBytes_ = 0;
+    bool notCp932_ = false;
 };
 
 }  // namespace text

@@ -37,7 +37,7 @@ void TForm_MITU_IN::SpeedButton3Click(ui::Component*) {
     gExportQuote = 1;
     try {
         if (IBQuery1->active()) {
-            ExportGridToText(path, *DBGrid3);
+            ExportGridToText(path, *DBGrid3, FormulaTexts::AsText);
         } else {
             // A list closed by a failed sort lists nothing: an empty file.
             os::AtomicFile empty(os::Path::resolve(path));

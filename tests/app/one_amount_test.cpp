@@ -183,6 +183,23 @@ class OneAmount : public ProgramFixture {
     }
     QString userPath(const QString& name) const { return userDir_.filePath(name); }
 
+    // F3 as a new estimate; its number.
+    QString registerNew() {
+        form().E_KOUJI_NAME->setText(u"本社改修"_s);
+        common::testing::expectMessage(harness().script(), u"本日日付をセットしますか？"_s, 2);
+        common::testing::expectMessage(harness().script(), u"登録しました。"_s, 1);
+        harness().pressKey(ui::Key::f(3));
+        EXPECT_EQ(gRegisterFailed, 0);
+        return form().E_MITU_NO->text();
+    }
+    // F2 and the take of the first listed estimate.
+    void callUpFirst() {
+        common::testing::expectMessage(harness().script(), u"見積を登録しますか？"_s, 2);
+        harness().script().expectForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"),
+                                                     [](TForm_MITU_IN& list) { list.SpeedButton8->click(); });
+        harness().pressKey(ui::Key::f(2));
+    }
+
     QTemporaryDir userDir_;
 };
 
@@ -207,14 +224,10 @@ TEST_F(OneAmount, EveryCommandLeavesTheAmountsTheSheetsShowAndTheCoverTheirSum) 
     EXPECT_EQ(working(), QStringList()) << "after the roll-up and the pages";
 
     // F3: the stored header's totals are the sums of the stored summary lines.
-    form().E_KOUJI_NAME->setText(u"本社改修"_s);
-    common::testing::expectMessage(harness().script(), u"本日日付をセットしますか？"_s, 2);
-    common::testing::expectMessage(harness().script(), u"登録しました。"_s, 1);
-    harness().pressKey(ui::Key::f(3));
+    const QString number = registerNew();
     ASSERT_EQ(gRegisterFailed, 0);
     db::Query& shared = this->shared();
     shared.transaction()->setActive(false);
-    const QString number = form().E_MITU_NO->text();
     shared.sql().setText("select KIN_01,KIN_05 from DAT_MITUMORI_H where E_DATE04 is null and M_NO=" +
                          number);
     shared.open();
@@ -229,10 +242,7 @@ TEST_F(OneAmount, EveryCommandLeavesTheAmountsTheSheetsShowAndTheCoverTheirSum) 
         << "as stored";
 
     // A call-up of the stored estimate.
-    common::testing::expectMessage(harness().script(), u"見積を登録しますか？"_s, 2);
-    harness().script().expectForm<TForm_MITU_IN>(QStringLiteral("Form_MITU_IN"),
-                                                 [](TForm_MITU_IN& list) { list.SpeedButton8->click(); });
-    harness().pressKey(ui::Key::f(2));
+    callUpFirst();
     EXPECT_EQ(form().E_MITU_NO->text(), number);
     EXPECT_EQ(working(), QStringList()) << "after the call-up";
 
@@ -258,6 +268,26 @@ TEST_F(OneAmount, EveryCommandLeavesTheAmountsTheSheetsShowAndTheCoverTheirSum) 
     EXPECT_EQ(workingLines().size(), 14u);
     EXPECT_EQ(working(), QStringList()) << "after the transfer file";
     EXPECT_EQ(form().E_KIN_01->text(), "20,000");
+}
+
+// An estimate stored elsewhere with the sum of its children as the amount of the group line without
+// quantities: called up, it comes as stored, the cover with it; its summary sheet shows that line without an
+// amount, and once the sheet is left the lines and the cover hold the one amount.
+TEST_F(OneAmount, AGroupLineStoredWithAnotherAmountTakesTheSheetsOnceItsSheetIsLeft) {
+    const QString number = registerNew();
+    ASSERT_EQ(gRegisterFailed, 0);
+    runShared({"update DAT_MITUMORI_M set KIN_04=29000,KIN_03=22900 where CNT=1 and L_KUBUN=1 and M_KUBUN=0 "
+               "and M_NO=" + number,
+               "update DAT_MITUMORI_H set KIN_01=54000,KIN_05=44900 where M_NO=" + number});
+    callUpFirst();
+    ASSERT_EQ(form().E_MITU_NO->text(), number);
+    EXPECT_EQ(form().E_KIN_01->text(), "54,000");
+
+    show(form().TabSheet2);
+    EXPECT_EQ(form().E_KIN_MITU1->text(), "25,000");
+    show(form().TabSheet1);
+    EXPECT_EQ(working(), QStringList()) << "after leaving the summary sheet";
+    EXPECT_EQ(form().E_KIN_01->text(), "25,000");
 }
 
 }  // namespace

@@ -46,6 +46,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every number the program writes reads back as the same number, through both readers: the extremes of
 // the double range included, whose 15-digit texts lie just outside it or below the normal numbers.
+struct FileNumberRow {
+    const char* name;
+    QString text;
+    std::optional<double> number;
+    std::optional<int> whole;
+};
+void PrintTo(const FileNumberRow& r, std::ostream* os) { *os << r.name; }
+
+class FileNumberTest : public ::testing::TestWithParam<FileNumberRow> {};
+
+// A number field of a file reads what it shows, full-width or not; what does not read, or would not fit the
+// sheets, is told apart from 0.
+TEST_P(FileNumberTest, ReadsWhatTheFieldShowsAndTellsWhatDoesNot) {
+    const auto& r = GetParam();
+    EXPECT_EQ(FileNumber(r.text), r.number);
+    EXPECT_EQ(FileWholeNumber(r.text), r.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FileNumberTest,
+    ::testing::Values(FileNumberRow{"Empty", "", 0.0, 0},
+                      FileNumberRow{"BlanksOnly", QStringLiteral(u" 　 "), 0.0, 0},
+                      FileNumberRow{"Plain", "1,234", 1234.0, 1234},
+                      FileNumberRow{"Decimal", "12.5", 12.5, std::nullopt},
+                      FileNumberRow{"FullWidthDigits", QStringLiteral(u"１２３"), 123.0, 123},
+                      FileNumberRow{"FullWidthGroupedWithTriangle", QStringLiteral(u"▲１，２３４．５"),
+                                    -1234.5, std::nullopt},
+                      FileNumberRow{"FullWidthMinusAndBlanks", QStringLiteral(u"　－１２　"), -12.0, -12},
+                      FileNumberRow{"Letters", "abc", std::nullopt, std::nullopt},
+                      FileNumberRow{"DigitsAndLetters", "12a", std::nullopt, std::nullopt},
+                      FileNumberRow{"NotANumber", "NaN", std::nullopt, std::nullopt},
+                      FileNumberRow{"BeyondADouble", "1e309", std::nullopt, std::nullopt},
+                      FileNumberRow{"FiniteButBeyondFifteenDigits", "1e300", std::nullopt, std::nullopt},
+                      FileNumberRow{"FifteenNines", "999999999999999", 999999999999999.0, std::nullopt},
+                      FileNumberRow{"SixteenDigits", "1000000000000000", std::nullopt, std::nullopt},
+                      FileNumberRow{"LargestWholeNumber", "2147483647", 2147483647.0, 2147483647},
+                      FileNumberRow{"BeyondThirtyTwoBits", "2147483648", 2147483648.0, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(NumberTextRoundTrip, EveryWrittenNumberReadsBackAsTheSameNumber) {
     const double max = std::numeric_limits<double>::max();
     for (double v : {max, -max, 1.7976931348623155e308, std::numeric_limits<double>::min(),

@@ -84,6 +84,7 @@ struct BadLines {
     const char* name;
     QStringList lines;  // empty: no file
     const char16_t* notice;
+    bool utf8 = false;  // the lines written in UTF-8 without a byte-order mark
 };
 void PrintTo(const BadLines& b, std::ostream* os) { *os << b.name; }
 
@@ -91,7 +92,10 @@ class RefusedLinesFile : public LinesFile, public ::testing::WithParamInterface<
 
 TEST_P(RefusedLinesFile, LeavesTheLinesAsTheyWere) {
     form().E_MITU_NO->setText("123");
-    if (!GetParam().lines.isEmpty()) writeLines(areaPath("LOCAL/123.CSV"), GetParam().lines);
+    if (GetParam().utf8)
+        writeBytes(areaPath("LOCAL/123.CSV"), (GetParam().lines.join("\r\n") + "\r\n").toUtf8());
+    else if (!GetParam().lines.isEmpty())
+        writeLines(areaPath("LOCAL/123.CSV"), GetParam().lines);
     addWorkingLine({"CNT=9", "NAME01='kept'"});
     QDir::setCurrent(userPath(""));
     import(QString::fromUtf16(GetParam().notice));
@@ -108,9 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
                  u"2行目の項目が足りません（23個必要なところ22個です）。"},
         BadLines{"comma_separated", {QStringList(24, "1").join(',')}, u"1行目の項目が足りません"},
         BadLines{"empty_line", {QStringList(24, "1").join('\t'), ""}, u"2行目の項目が足りません"},
-        BadLines{"unit_too_long",
-                 {QStringList(24, "1").join('\t'), QStringList(24, "1234567890123").join('\t')},
-                 u"2行目を取り込めませんでした。"}),
+        BadLines{
+            "unit_too_long",
+            {QStringList(24, "1").join('\t'), QStringList(24, "1234567890123").join('\t')},
+            u"2行目の「単位」を取り込めませんでした。\r\n「単位」の文字が長すぎて保存できません。12文字まで"
+            u"入力できます。\n\nDynamic SQL Error"},
+        BadLines{
+            "price_that_does_not_read",
+            {QStringList(24, "1").join('\t'), QString(QStringList(24, "1").join('\t')).replace(30, 1, "NaN")},
+            u"2行目の「単価」（NaN）は数値として読めないか大きすぎるため、取り込めません。"},
+        BadLines{"utf8_without_a_byte_order_mark",
+                 {QStringLiteral(u"1\t1\t0\t0\t0\t0\t0\t基礎") + QString("\t").repeated(16)},
+                 u"ファイルの文字コードがShift-JISではないため読み込めません。",
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class TransferRead : public TransferFixture {
   protected:
     // A short-form file: the cover block as the editor shows it now, then the records.
@@ -91,6 +93,15 @@ TEST_F(TransferRead, SkipsATitleLineAndReadsEmptyCodesAsZero) {
                      "KU_S_KETA=0"}));
 }
 
+TEST_F(TransferRead, ReadsFullWidthDigitsAsTheNumberTheyShow) {
+    writeLines(userPath("t.MIT"),
+               fileWithRecords({record(
+                   {{0, "1"}, {2, "1"}, {14, u"１２"_s}, {16, u"▲１，２３４．５"_s}, {18, u"－３"_s}})}));
+    readTransfer(userPath("t.MIT"));
+    EXPECT_EQ(workingLines(), QStringList({"CNT=1 M_NO=0 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                           "BS_KUBUN=0 M_KAZU=12 KIN_02=-1234.5 KIN_04=-3"}));
+}
+
 TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
     QStringList lines = fileWithRecords({});
     lines[0] = "../12";
@@ -105,12 +116,22 @@ struct BadFile {
     std::function<QStringList(const QStringList& cover)> lines;
     const char* fileName;
     const char16_t* reason;  // the start of the reason given below the notice
+    bool utf8 = false;       // the lines written in UTF-8 without a byte-order mark
 };
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
 class RefusedTransfer : public TransferRead, public ::testing::WithParamInterface<BadFile> {};
 
 QString fields(int n, const QString& value = "1") { return QStringList(n, value).join('\t'); }
+
+// The short cover block, `before` records of 34 "1" fields, then one whose field `field` holds the value.
+std::function<QStringList(const QStringList&)> recordWith(int field, const QString& value, int before = 0) {
+    return [=](const QStringList& c) {
+        QStringList r = QStringList(34, "1");
+        r[field] = value;
+        return c.mid(0, 28) + QStringList(before, fields(34)) + QStringList{r.join('\t')};
+    };
+}
 
 TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
     form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"元の得意先"));
@@ -119,7 +140,10 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
     const QStringList cover = exchange::CoverTextBlock(form(), true);
     const QStringList before = workingLines();
     const QString path = userPath(GetParam().fileName);
-    if (const QStringList content = GetParam().lines(cover); !content.isEmpty()) writeLines(path, content);
+    if (const QStringList content = GetParam().lines(cover); GetParam().utf8)
+        writeBytes(path, (content.join("\r\n") + "\r\n").toUtf8());
+    else if (!content.isEmpty())
+        writeLines(path, content);
 
     QDir::setCurrent(userPath(""));
     readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
@@ -131,36 +155,38 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedTransfer,
-    ::testing::Values(BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
-                      BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); },
-                              "t.MIT", u"表紙の行が足りません（28行必要なところ20行です）。"},
-                      BadFile{"long_form_renamed_short",
-                              [](const QStringList& c) { return c + QStringList{fields(34)}; }, "y.MIT",
-                              u"29行目の項目が足りません（30個必要なところ1個です）。"},
-                      BadFile{"short_record",
-                              [](const QStringList& c) {
-                                  return c.mid(0, 28) + QStringList{fields(34), fields(29)};
-                              },
-                              "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
-                      BadFile{"empty_line_among_records",
-                              [](const QStringList& c) {
-                                  return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
-                              },
-                              "t.MIT", u"30行目の項目が足りません"},
-                      BadFile{"unit_too_long_for_its_column",
-                              [](const QStringList& c) {
-                                  QStringList r = QStringList(34, "1");
-                                  r[12] = "1234567890123";
-                                  return c.mid(0, 28) + QStringList{fields(34), r.join('\t')};
-                              },
-                              "t.MIT", u"30行目を取り込めませんでした。"},
-                      BadFile{"level_beyond_its_column",
-                              [](const QStringList& c) {
-                                  QStringList r = QStringList(34, "1");
-                                  r[2] = "70000";
-                                  return c.mid(0, 28) + QStringList{r.join('\t')};
-                              },
-                              "t.MIT", u"29行目を取り込めませんでした。"}),
+    ::testing::Values(
+        BadFile{"missing", [](const QStringList&) { return QStringList(); }, "none.MIT", u""},
+        BadFile{"too_few_cover_lines", [](const QStringList& c) { return c.mid(0, 20); }, "t.MIT",
+                u"表紙の行が足りません（28行必要なところ20行です）。"},
+        BadFile{"long_form_renamed_short", [](const QStringList& c) { return c + QStringList{fields(34)}; },
+                "y.MIT", u"29行目の項目が足りません（30個必要なところ1個です）。"},
+        BadFile{"short_record",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(29)};
+                },
+                "t.MIT", u"30行目の項目が足りません（30個必要なところ29個です）。"},
+        BadFile{"empty_line_among_records",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), "", fields(34)};
+                },
+                "t.MIT", u"30行目の項目が足りません"},
+        BadFile{"unit_too_long_for_its_column", recordWith(12, "1234567890123", 1), "t.MIT",
+                u"30行目の「単位」を取り込めませんでした。\r\n「単位」の文字が長すぎて保存できません。"
+                u"12文字まで入力できます。\n\nDynamic SQL Error"},
+        BadFile{"level_beyond_its_column", recordWith(2, "70000"), "t.MIT",
+                u"29行目の「大項目番号」を取り込めませんでした。\r\n「大項目番号」の数値が扱える範囲を"
+                u"超えているため保存できません。"},
+        BadFile{"utf8_without_a_byte_order_mark", [](const QStringList& c) { return c; }, "u.MIT",
+                u"ファイルの文字コードがShift-JISではないため読み込めません。ファイルをShift-JIS、"
+                u"またはBOM付きのUTF-8で保存し直してから読み込んでください。",
+                true},
+        BadFile{"price_that_does_not_read", recordWith(16, "abc", 1), "t.MIT",
+                u"30行目の「単価」（abc）は数値として読めないか大きすぎるため、取り込めません。"},
+        BadFile{"quantity_beyond_a_double", recordWith(14, "1e309"), "t.MIT",
+                u"29行目の「数量」（1e309）は数値として"},
+        BadFile{"amount_of_more_than_fifteen_digits", recordWith(18, "1234567890123456"), "t.MIT",
+                u"29行目の「見積金額」（1234567890123456）は数値として"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

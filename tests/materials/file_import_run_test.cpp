@@ -49,16 +49,16 @@ TEST_F(ImportRun, RecordsBecomeNumberedHandOverRowsAndTheShortOnesAreNamedInTheN
     });
     EXPECT_EQ(previewOfLine4, u"座金大"_s);
     EXPECT_EQ(handedOver(),
-              QStringList({u"1|ﾎﾞﾙﾄ,M12||||||10||1234|||12|||||"_s, u"2|ナット||||||-5||100|||0|||||"_s,
+              QStringList({u"1|ﾎﾞﾙﾄ,M12||||||10||1234|||12|||||"_s, u"2|ナット||||||-5||100|||1234|||||"_s,
                            u"3|座金 大||||||2||50|||7|||||"_s}));
     EXPECT_EQ(gImportRecord, 5);
 }
 
-TEST_F(ImportRun, ConversionsCutTextsToTheirBoxAndColumnAndReadNumbersOrZero) {
+TEST_F(ImportRun, ConversionsCutTextsToTheirBoxAndColumnAndReadEmptyNumbersAsZero) {
     // Tab-delimited; every target but 原価 and 実行数量 mapped by its title.
     writeWorkingCopy(
         {u"№\t名称\t摘要\t単位\t数量\t単価\t備考\t科目\t発注先ＣＤ\t発注先名\t部材CD"_s,
-         u"7\t%1\t\tmmmmmmmmmmmmmmmm\tabc\t\t%2\tx\t12a\t%3\t%4"_s.arg(
+         u"7\t%1\t\tmmmmmmmmmmmmmmmm\t \t\t%2\t\t　\t%3\t%4"_s.arg(
              QString(30, u'あ'), u"ab cd ef gh ij kl mn op qr st uv"_s, QString(25, u'発'), QString(25, 'B')),
          u"\t\t\t\t\t\t\t99999\t\t\t"_s});
     showDialog([&](TBZAI_CMV& d) {
@@ -67,10 +67,53 @@ TEST_F(ImportRun, ConversionsCutTextsToTheirBoxAndColumnAndReadNumbersOrZero) {
     });
     // 名称 keeps the 22 full-width characters of the wide box's first line, 摘要 stays empty, the unit the 13
     // of the narrow box cut to its 12, 備考 its first words as the box shows them, 発注先名 and 部材CD their
-    // 20; numbers that do not read are 0.
+    // 20; empty numbers (blanks only among them) are 0.
     EXPECT_EQ(handedOver(),
               QStringList({u"1|"_s + QString(22, u'あ') + u"||ab cd ef gh ij kl mn |"_s + QString(20, 'B') +
                            u"|mmmmmmmmmmmm||0||0|||0|0|"_s + QString(20, u'発') + u"|||"_s}));
+}
+
+TEST_F(ImportRun, FullWidthDigitsReadAndNumbersThatDoNotReadOrAreTooLargeAreNamedWithTheirRecords) {
+    writeWorkingCopy({u"名称,数量,単価,実行数量,原価,科目"_s,
+                      u"全角,１２,\"▲１，２３４．５\",,,\"　１２　\""_s, u"非数,1,NaN,,,"_s,
+                      u"無限,1e309,1,,,"_s, u"科目,1,1,,,abc"_s, u"大きい単価,1,1e300,,,"_s,
+                      u"大きい金額,100000000,100000000,,,"_s, u"大きい原価,1,1,100000000,100000000,"_s,
+                      u"普通,3,100,,,"_s, u"長い,1,%1,,,"_s.arg(QString(100, 'x'))});
+    showDialog([&](TBZAI_CMV& d) {
+        expectNotice(
+            u"次のレコード№は数値として読めないか大きすぎる値があるため、取り込みませんでした。\r\n"
+            u"2（単価「NaN」）, 3（見積数量「1e309」）, 4（科目「abc」）, 5（単価「1e300」）, "
+            u"6（見積数量×単価）, 7（実行数量×原価）, 9（単価「xxxxxxxxxxxxxxxxxxxx…」）"_s);
+        d.SpeedButton1->click();
+    });
+    EXPECT_EQ(
+        localRows("select CNT, NAME01, M_KAZU, KIN_02, J_KAZU, KIN_01, KAMOKU from BUSAI_SEL order by CNT"),
+        QStringList({u"1|全角|12|-1234.5|0|0|12"_s, u"2|普通|3|100|0|0|0"_s}));
+}
+
+TEST_F(ImportRun, AFileThatIsNotShiftJisIsRefusedSayingHowToSaveItAndOneWithAMarkReads) {
+    addEstimate();
+    for (int i = 0; i < 3; ++i) press(ui::Key::f(6));
+    const QStringList before = localRows("select CNT, NAME01, M_KAZU, KIN_02 from M_2W3 order by CNT");
+    const QByteArray text = u"名称,数量,単価\r\nボルト,10,120\r\n"_s.toUtf8();
+    writeUserFile("u.csv", text);
+    expectNotice(u"読み込みますか"_s);
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, userFile("u.csv"));
+    expectNotice(
+        u"ファイル「%1」を読み込めませんでした。\r\nファイルの文字コードがShift-JISではないため読み込め"
+        u"ません。ファイルをShift-JIS、またはBOM付きのUTF-8で保存し直してから読み込んでください。"_s.arg(
+            userFile("u.csv")));
+    press(ui::Key::f(12));
+    harness().script().verifyDone();
+    EXPECT_EQ(localRows("select CNT, NAME01, M_KAZU, KIN_02 from M_2W3 order by CNT"), before);
+
+    writeUserFile("u.csv", "\xEF\xBB\xBF" + text);
+    expectNotice(u"読み込みますか"_s);
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, userFile("u.csv"));
+    harness().script().expectForm<TBZAI_CMV>(u"BZAI_CMV"_s, [](TBZAI_CMV& d) { d.SpeedButton1->click(); });
+    press(ui::Key::f(12));
+    EXPECT_EQ(localRows("select CNT, NAME01, M_KAZU, KIN_02 from M_2W3 order by CNT").value(0),
+              u"1|ボルト|10|120"_s);
 }
 
 TEST_F(ImportRun, WithNothingMappedEveryRecordGivesAnEmptyLineInFileOrder) {
@@ -81,7 +124,7 @@ TEST_F(ImportRun, WithNothingMappedEveryRecordGivesAnEmptyLineInFileOrder) {
 }
 
 TEST_F(ImportRun, OnlyATitleLineImportsNothingUnlessItIsData) {
-    writeWorkingCopy({u"名称,単価"_s});
+    writeWorkingCopy({u"名称,備考"_s});
     showDialog([&](TBZAI_CMV& d) {
         d.SpeedButton1->click();
         EXPECT_NE(d.modalResult(), 0);
@@ -91,7 +134,7 @@ TEST_F(ImportRun, OnlyATitleLineImportsNothingUnlessItIsData) {
         d.CheckBox1->setChecked(true);
         d.SpeedButton1->click();
     });
-    EXPECT_EQ(handedOver(), QStringList({u"1|名称||||||||0||||||||"_s}));
+    EXPECT_EQ(handedOver(), QStringList({u"1|名称||備考"_s + QString(14, '|')}));
 }
 
 TEST_F(ImportRun, FromF12ToTheSheetTheRecordsStandInFrontOfTheCurrentLineAndReachTheBreakdown) {

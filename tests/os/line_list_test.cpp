@@ -92,6 +92,34 @@ TEST_F(LineFiles, LoadCountsBadBytes) {
     EXPECT_EQ(l.badBytes(), 1);
 }
 
+struct EncodingRow {
+    const char* name;
+    QByteArray bytes;
+    bool notCp932;
+};
+void PrintTo(const EncodingRow& row, std::ostream* os) { *os << row.name; }
+
+class LineEncoding : public LineFiles, public ::testing::WithParamInterface<EncodingRow> {};
+TEST_P(LineEncoding, TellsAFileThatHoldsNoCp932Text) {
+    ostest::writeFile(path("in.txt"), GetParam().bytes);
+    EXPECT_EQ(text::LineList::fromFile(path("in.txt")).notCp932(), GetParam().notCp932);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEncoding,
+    ::testing::Values(EncodingRow{"ascii", "a,1\r\nb,2\r\n", false}, EncodingRow{"empty", "", false},
+                      EncodingRow{"cp932_kanji_kana_and_half_width", "\x8C\xA9\x90\xCF,\x82\xA0,\xB6\xC5\r\n",
+                                  false},
+                      // ｶﾅ is C5 B6 in CP932: a two-byte UTF-8 form, which no Japanese text needs.
+                      EncodingRow{"cp932_half_width_pair_that_is_also_utf8", "\xC5\xB6\r\n", false},
+                      EncodingRow{"utf8_without_mark", "\xE8\xA6\x8B\xE7\xA9\x8D,1\r\n", true},
+                      // 名称,単価 in UTF-8: every byte decodes as CP932 too (蜷咲ｧｰ,蜊倅ｾ｡).
+                      EncodingRow{"utf8_that_passes_for_cp932",
+                                  "\xE5\x90\x8D\xE7\xA7\xB0,\xE5\x8D\x98\xE4\xBE\xA1\r\n", true},
+                      EncodingRow{"bytes_that_do_not_decode", "a\xA0\r\n", true},
+                      EncodingRow{"utf8_with_mark", "\xEF\xBB\xBF\xE8\xA6\x8B\r\n", false},
+                      EncodingRow{"utf16_with_mark", QByteArray("\xFF\xFE\x8B\x89", 4), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LineFiles, LoadOfAMissingFileRaisesAndKeepsTheLines) {
     text::LineList l{"kept"};
     try {

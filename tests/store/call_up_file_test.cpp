@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class CallUpFile : public CallUpFixture {
   protected:
     void SetUp() override {
@@ -57,6 +59,23 @@ TEST_F(CallUpFile, ACsvNameGivesATitleLineAndTwentyOneQuotedCommaValuesPerHeader
         "\"1,000,000\",\"\",\"\",\"\",\"800,000\",\"200,000\",\"10%\",\"1\",\"受注\"");
     EXPECT_EQ(gNoRecalc, 1);
     EXPECT_EQ(list().IBQuery1->recNo(), 1);
+}
+
+// A spreadsheet opening the file runs a value that begins with "=", "+", "-" or "@" as a formula: such a
+// text gets an apostrophe before it and shows as text, while numbers, negative amounts among them, stay.
+TEST_F(CallUpFile, TextsThatASpreadsheetWouldRunAsFormulasAreWrittenAsTextAndNumbersAsTheyStand) {
+    addHeader(3, "NAME01,NAME02,NAME03,NAME04,NAME05,JU_BAN,KIN_01,T_CD",
+              "'=HYPERLINK(\"http://x\")','+81 3','-工事','@SUM(A1)',' =x','-12',-1000,7");
+    showList();
+    QString third;
+    for (const QString& line : write("f.csv"))
+        if (line.startsWith("\"3\"")) third = line;
+    const QStringList fields = third.mid(1, third.size() - 2).split("\",\"");
+    ASSERT_EQ(fields.size(), 21) << third.toStdString();
+    EXPECT_EQ(fields.mid(2, 10), QStringList({"7", "'=HYPERLINK(\"\"http://x\"\")", "'+81 3", u"'-工事"_s,
+                                              "'@SUM(A1)", " =x", "", "", "", "'-12"}));
+    EXPECT_EQ(fields[12], "-1,000");
+    EXPECT_EQ(fields[17], "-1,000");
 }
 
 TEST_F(CallUpFile, OtherNamesGetTabsAndAnEmptyListAnEmptyFile) {
