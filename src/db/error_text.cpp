@@ -57,6 +57,8 @@ bool isConnectionFailure(const Error& e) {
                       isc_shutdown, isc_att_shutdown, isc_bad_db_format});
 }
 
+bool isDuplicateKey(const Error& e) { return hasAny(e, {isc_unique_key_violation, isc_no_dup}); }
+
 QString unstorableCharacterMessage(const QString& character, const QString& label) {
     const QString what = character.isEmpty() ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
                                              : QStringLiteral(u"「%1」はデータベースに保存できない文字です。")
@@ -83,7 +85,7 @@ QString userMessage(const Error& e, const QString& label) {
         return QStringLiteral(u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
                               u"やり直してください。") +
                kScreenKept;
-    if (hasAny(e, {isc_unique_key_violation, isc_no_dup}))
+    if (isDuplicateKey(e))
         return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kScreenKept;
     if (e.hasEngineCode(isc_login))
         return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");

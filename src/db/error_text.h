@@ -15,6 +15,8 @@ QString userMessage(const Error& e, const QString& label = {});
 
 // A database or server that cannot be reached, or a connection lost on the way.
 bool isConnectionFailure(const Error& e);
+// A row whose key is there already (for a schema statement: the catalogue holds what it would add).
+bool isDuplicateKey(const Error& e);
 
 // The sentence for a character the database cannot store; typing and pasting refuse such a character with
 // the same sentence. An empty label leaves the field out.
