@@ -67,10 +67,22 @@ QString unstorableCharacterMessage(const QString& character, const QString& labe
     return what + quotedLabel(label) + QStringLiteral(u"から取り除くか、別の文字に置き換えてください。");
 }
 
+QString unreadableValueMessage(ValueKind kind, const QString& label) {
+    const QString what = kind == ValueKind::Number        ? QStringLiteral(u"数値")
+                         : kind == ValueKind::WholeNumber ? QStringLiteral(u"整数")
+                         : kind == ValueKind::Date        ? QStringLiteral(u"日付")
+                                                          : QString();
+    const QString where = label.isEmpty() ? QString() : quotedLabel(label) + QStringLiteral(u"に");
+    if (what.isEmpty())
+        return where + QStringLiteral(u"入力された値をデータベースの型に変換できないため、保存できません。");
+    return where + QStringLiteral(u"入力された文字は%1として読めません。%1を入力してください。").arg(what);
+}
+
 QString userMessage(const Error& e, const QString& label) {
     const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
 
     if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);
+    if (e.hasEngineCode(isc_convert_error)) return unreadableValueMessage(e.expected(), name);
     if (e.hasEngineCode(isc_string_truncation)) {
         const QString what = name.isEmpty() ? QStringLiteral(u"文字が長すぎて保存できません。")
                                             : quotedLabel(name) + QStringLiteral(u"の文字が長すぎて保存できません。");

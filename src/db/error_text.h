@@ -22,4 +22,8 @@ bool isDuplicateKey(const Error& e);
 // the same sentence. An empty label leaves the field out.
 QString unstorableCharacterMessage(const QString& character, const QString& label);
 
+// The sentence for a text that does not read as the kind of value its field takes (letters in a quantity);
+// a number edit refuses such a text with the same sentence. An empty label leaves the field out.
+QString unreadableValueMessage(ValueKind kind, const QString& label);
+
 }  // namespace db

@@ -21,8 +21,8 @@ struct Sums {
     double cost = 0;      // sum of KIN_03
 };
 
-Sums readSums(db::Query& q, const QStringList& lines) {
-    openSql(q, lines);
+Sums readSums(db::Query& q, const QStringList& lines, const Bindings& values) {
+    openSql(q, lines, values);
     Sums s{numberOf(q.fieldByName("KIN_02")), numberOf(q.fieldByName("KIN_01"))};
     q.close();
     return s;
@@ -32,10 +32,6 @@ Sums readSums(db::Query& q, const QStringList& lines) {
 // has no quantity: the amount the sheets show it with).
 QStringList priceParentSql(int level, const QString& where) {
     return {"UPDATE M_2W set " + parentPricesSql(level), where};
-}
-
-void priceParent(db::Query& q, int level, const Sums& s, const QString& where) {
-    runSql(q, priceParentSql(level, where), {{"S4", s.estimate}, {"S3", s.cost}});
 }
 
 // A CNT for a line added at the end of a sheet table: 99999, or above the sheet's largest.
@@ -51,18 +47,11 @@ QStringList subtotalRowsOfSql(const QString& levelFilter) {
 const QString kBreakdownLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0");
 const QString kSummaryLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN=0");
 
-QStringList followQuantitySql(const QString& table) {
-    return {"UPDATE " + table +
-            " set J_KAZU=M_KAZU where E_DATE02 is null and E_DATE03 is null and J_KAZU is distinct "
-            "from M_KAZU"};
+QStringList settleReadSql(const QString& table) {
+    return {"select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,E_DATE02,E_DATE03 from " + table};
 }
-
-QStringList settleAmountsSql(int level) {
-    const QString table = sheetTableName(level);
-    const QString cost = costAmountSql(level), estimate = estimateAmountSql(level);
-    return {"UPDATE " + table + " set KIN_03=" + cost + ",KIN_04=" + estimate,
-            "where (KU_S_KETA>=0 or KU_S_KETA is null)",
-            "and (KIN_03 is distinct from " + cost + " or KIN_04 is distinct from " + estimate + ")"};
+QStringList settleWriteSql(const QString& table) {
+    return {"UPDATE " + table + " set J_KAZU=:J,KIN_03=:C,KIN_04=:E where CNT=:CNT"};
 }
 
 QStringList hasSubtotalRowsSql(const QString& table) {
@@ -72,14 +61,15 @@ QStringList linesFromBottomSql(const QString& table) {
     return {"select CNT,KU_S_KETA,G_MODE from " + table + " order by CNT desc"};
 }
 QStringList setGroupSql(const QString& table) {
-    return {"UPDATE " + table + " set G_MODE=:G WHERE CNT>=:LOW and CNT<=:HIGH"};
+    return {"UPDATE " + table + " set G_MODE=:G WHERE CNT>=:LOW and CNT<=:HIGH and G_MODE is distinct from :G"};
 }
 QStringList groupSumsSql(const QString& table) {
     return {"select G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from " + table,
             "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "group by G_MODE"};
 }
 QStringList setGroupSumsSql(const QString& table) {
-    return {"UPDATE " + table + " set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G"};
+    return {"UPDATE " + table + " set KIN_03=:S3, KIN_04=:S4", "WHERE KU_S_KETA=-999 and G_MODE=:G",
+            "and (KIN_03 is distinct from :S3 or KIN_04 is distinct from :S4)"};
 }
 
 // The subtotal rows of M_2W at one level take the sums of their groups; a group without members keeps its
@@ -121,11 +111,37 @@ void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QStringList& ke
 
 void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
     const QString table = sheetTableName(level);
+    db::Query& read = *dm.IBQ_CHK;
+    // The lines are priced here by the amount rule itself, and only those whose values change are written: a
+    // sheet whose lines hold them already leaves no new record versions.
+    struct Change {
+        int cnt;
+        db::Value j, cost, estimate;
+    };
+    std::vector<Change> changes;
+    openSql(read, settleReadSql(table));
+    for (; !read.eof(); read.next()) {
+        auto value = [&](const char* c) { return read.fieldByName(c).value(); };
+        auto number = [&](const char* c) { return numberOf(read.fieldByName(c)); };
+        Change c{read.fieldByName("CNT").wholeNumber(),
+                 followQuantity && !isDated(read) ? value("M_KAZU") : value("J_KAZU"), value("KIN_03"),
+                 value("KIN_04")};
+        const db::Field& keta = read.fieldByName("KU_S_KETA");
+        if (keta.isNull() || keta.asInteger() >= 0) {
+            const QString unit = read.fieldByName("TAN").asString();
+            const double j = db::isNullValue(c.j) ? 0 : std::get<double>(c.j);
+            c.cost = checkedAmount(costAmount(level, number("KIN_01"), j, unit, keta.wholeNumber()));
+            c.estimate =
+                checkedAmount(estimateAmount(level, number("KIN_02"), number("M_KAZU"), unit, keta.wholeNumber()));
+        }
+        if (!sameNumber(c.j, value("J_KAZU")) || !sameNumber(c.cost, value("KIN_03")) ||
+            !sameNumber(c.estimate, value("KIN_04")))
+            changes.push_back(std::move(c));
+    }
+    read.close();
     db::Query& q = *dm.IBQ_touroku2;
-    // Only the lines whose values change are written: a sheet whose lines already hold them leaves no new
-    // record versions.
-    if (followQuantity) runSql(q, followQuantitySql(table));
-    runSql(q, settleAmountsSql(level));
+    for (const Change& c : changes)
+        runSql(q, settleWriteSql(table), {{"J", c.j}, {"C", c.cost}, {"E", c.estimate}, {"CNT", int64_t(c.cnt)}});
     commitOn(q);
 }
 
@@ -169,119 +185,111 @@ void numberSubtotalGroups(TDM2& dm, int level) {
 
 namespace {
 
-// The statements of the roll-up of a breakdown line's detail lines that depend only on that line.
-struct DetailRollUpSql {
-    QString breakdownLine;
-    QString summaryLine;
-    QStringList detailSums, hasBreakdownLine, quantityOne, costQuantityOne, unitSet, breakdownSums;
-};
+// The roll-ups' statements; the parent lines' numbers and the sums are bound.
+const QString kBreakdownLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=:M AND S_kubun=0");
+const QString kSummaryLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=0 AND S_kubun=0");
+const QStringList kDetailSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                              "where " + kNotSubtotal +
+                                  " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
+const QStringList kHasBreakdownLine{"select first 1 * from m_2w", kBreakdownLineOf};
+const QStringList kSheetHasBreakdownLine{"select first 1 * from M_2W2 where L_kubun=:L and M_kubun=:M"};
+// A parent line reads as one set (1 "式") where it has no quantity or unit.
+const QString kOneSet = QStringLiteral(
+    "UPDATE M_2W set M_KAZU=CASE WHEN M_KAZU is null or M_KAZU=0 THEN 1 ELSE M_KAZU END,"
+    "J_KAZU=CASE WHEN J_KAZU is null or J_KAZU=0 THEN 1 ELSE J_KAZU END,"
+    "TAN=CASE WHEN TAN is null or TAN='' THEN '式' ELSE TAN END");
+const QStringList kBreakdownLineOneSet{kOneSet, kBreakdownLineOf};
+const QStringList kBreakdownSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                                 "where " + kNotSubtotal + " and L_kubun=:L AND M_KUBUN>0 AND S_kubun=0"};
 
-DetailRollUpSql detailRollUpSql(int largeCode, int middleCode) {
-    const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
-    DetailRollUpSql s;
-    s.breakdownLine = "WHERE L_kubun=" + L + " AND M_KUBUN=" + M + " AND S_kubun=0";
-    s.summaryLine = "WHERE L_kubun=" + L + " and M_KUBUN=0 and S_KUBUN=0";
-    s.detailSums = {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                    "where " + kNotSubtotal + " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=" + L +
-                        " AND M_KUBUN=" + M + " AND S_kubun>0"};
-    s.hasBreakdownLine = {"select first 1 * from m_2w", s.breakdownLine};
-    s.quantityOne = {"UPDATE M_2W set M_KAZU=1", s.breakdownLine + " and (M_KAZU is null or M_KAZU=0)"};
-    s.costQuantityOne = {"UPDATE M_2W set J_KAZU=1", s.breakdownLine + " and (J_KAZU is null or J_KAZU=0)"};
-    s.unitSet = {"UPDATE M_2W set TAN='式'  " + s.breakdownLine + " and (TAN is null or TAN='')"};
-    s.breakdownSums = {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                       "where " + kNotSubtotal + " and L_kubun=" + L + " AND M_KUBUN>0 AND S_kubun=0"};
-    return s;
+// The parent line's numbers and the sums it is priced from, as the priced statement binds them.
+Bindings pricedFrom(const Sums& sums, const Bindings& line) {
+    Bindings b{{"S4", checkedAmount(sums.estimate)}, {"S3", checkedAmount(sums.cost)}};
+    b.insert(b.end(), line.begin(), line.end());
+    return b;
 }
 
 }  // namespace
 
-void prepareDetailRollUpAhead(TDM2& dm, int largeCode, int middleCode) {
-    const DetailRollUpSql s = detailRollUpSql(largeCode, middleCode);
-    dm.IBQ_CHK->prepareAhead(s.detailSums);
-    dm.IBQ_touroku2_2->prepareAhead(s.hasBreakdownLine);
-    for (const QStringList* update : {&s.quantityOne, &s.costQuantityOne, &s.unitSet})
-        dm.IBQ_touroku2->prepareAhead(*update);
-    dm.IBQ_touroku2->prepareAhead(priceParentSql(kBreakdown, s.breakdownLine));
-    dm.IBQ_touroku2->prepareAhead(priceParentSql(kSummary, s.summaryLine));
-    dm.IBQ_CHK->prepareAhead(s.breakdownSums);
-}
-
 void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
-    const QString L = sqlInt(largeCode), M = sqlInt(middleCode);
-    const DetailRollUpSql sql = detailRollUpSql(largeCode, middleCode);
-    const QString& breakdownLine = sql.breakdownLine;
+    const Bindings line{{"L", int64_t(largeCode)}, {"M", int64_t(middleCode)}};
     db::Query& q = *dm.IBQ_touroku2;
-    const Sums details = readSums(*dm.IBQ_CHK, sql.detailSums);
+    const Sums details = readSums(*dm.IBQ_CHK, kDetailSums, line);
 
-    if (!hasRows(*dm.IBQ_touroku2_2, sql.hasBreakdownLine)) {
-        const Bindings line{{"CNT", int64_t(endCnt(dm, "M_2W2"))},
-                            {"NAME01", QStringLiteral("集計")},
-                            {"L_kubun", int64_t(largeCode)},
-                            {"M_kubun", int64_t(middleCode)},
-                            {"S_kubun", int64_t(0)}};
-        insertLine(q, "M_2W", line);
+    if (!hasRows(*dm.IBQ_touroku2_2, kHasBreakdownLine, line)) {
+        const Bindings missing{{"CNT", int64_t(endCnt(dm, "M_2W2"))},
+                               {"NAME01", QStringLiteral("集計")},
+                               {"L_kubun", int64_t(largeCode)},
+                               {"M_kubun", int64_t(middleCode)},
+                               {"S_kubun", int64_t(0)}};
+        insertLine(q, "M_2W", missing);
         commitOn(q);
-        if (!hasRows(*dm.IBQ_touroku2_2,
-                     {"select first 1 * from M_2W2 where L_kubun=" + L + " and M_kubun=" + M})) {
-            insertLine(q, "M_2W2", line);
+        if (!hasRows(*dm.IBQ_touroku2_2, kSheetHasBreakdownLine, line)) {
+            insertLine(q, "M_2W2", missing);
             commitOn(q);
         }
     }
 
-    // The breakdown line reads as one set (1 "式") where it has no quantity or unit, and is priced at
-    // those quantities.
-    runSql(q, sql.quantityOne);
-    runSql(q, sql.costQuantityOne);
-    runSql(q, sql.unitSet);
-    priceParent(q, kBreakdown, details, breakdownLine);
+    // The breakdown line reads as one set where it has no quantity or unit, and is priced at those quantities.
+    runSql(q, kBreakdownLineOneSet, line);
+    runSql(q, priceParentSql(kBreakdown, kBreakdownLineOf), pricedFrom(details, line));
     commitOn(q);
 
     // The summary line keeps its quantities, empty ones included.
-    priceParent(q, kSummary, readSums(*dm.IBQ_CHK, sql.breakdownSums), sql.summaryLine);
+    const Bindings summaryLine{{"L", int64_t(largeCode)}};
+    runSql(q, priceParentSql(kSummary, kSummaryLineOf),
+           pricedFrom(readSums(*dm.IBQ_CHK, kBreakdownSums, summaryLine), summaryLine));
     commitOn(q);
 
     sumSubtotalRows(dm, kBreakdownLevel, {"L_KUBUN"});
     sumSubtotalRows(dm, kSummaryLevel, {});
 }
 
-void rollUpBreakdown(TDM2& dm, int largeCode) {
-    const QString L = sqlInt(largeCode);
-    const QString summaryLine = "WHERE L_kubun=" + L + " AND M_KUBUN=0 AND S_kubun=0";
-    db::Query& q = *dm.IBQ_touroku2;
-    const Sums lines =
-        readSums(*dm.IBQ_CHK, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                               "where L_kubun=" + L + " AND " + kNotSubtotal +
-                                   " AND M_KUBUN>0 AND S_kubun=0 and (M_KAZU<>0 or J_KAZU<>0)"});
+namespace {
 
-    if (!hasRows(*dm.IBQ_touroku2_2, {"select first 1 * from m_2w", summaryLine})) {
-        const Bindings line{{"CNT", int64_t(endCnt(dm, "M_2W1"))},
-                            {"NAME01", QStringLiteral("内訳")},
-                            {"L_kubun", int64_t(largeCode)},
-                            {"M_kubun", int64_t(0)},
-                            {"S_kubun", int64_t(0)}};
-        insertLine(q, "M_2W", line);
+const QStringList kBreakdownLineSums{
+    "select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+    "where L_kubun=:L AND " + kNotSubtotal + " AND M_KUBUN>0 AND S_kubun=0 and (M_KAZU<>0 or J_KAZU<>0)"};
+const QStringList kHasSummaryLine{"select first 1 * from m_2w", kSummaryLineOf};
+const QStringList kNamedBreakdownLines{
+    "select first 1 * from m_2w",
+    "where L_kubun=:L AND M_KUBUN>0 AND S_kubun=0 and (NAME01 is not null or NAME02 is not null)"};
+// The summary line reads as one set where it has no quantity or unit, and is marked unless it is a compound
+// item: priced from its breakdown when one of them is named, else unmarked.
+const QStringList kSummaryLineOneSetMarked{kOneSet, ",KAMOKU=CASE WHEN KAMOKU<>777 THEN :MARK ELSE KAMOKU END",
+                                           ",BS_kubun=CASE WHEN KAMOKU<>777 THEN 0 ELSE BS_kubun END",
+                                           kSummaryLineOf};
+const QStringList kSheetSummaryLineMarked{"UPDATE M_2W1 set KAMOKU=:MARK", kSummaryLineOf + " and KAMOKU<>777"};
+
+}  // namespace
+
+void rollUpBreakdown(TDM2& dm, int largeCode) {
+    const Bindings line{{"L", int64_t(largeCode)}};
+    db::Query& q = *dm.IBQ_touroku2;
+    const Sums lines = readSums(*dm.IBQ_CHK, kBreakdownLineSums, line);
+
+    if (!hasRows(*dm.IBQ_touroku2_2, kHasSummaryLine, line)) {
+        const Bindings missing{{"CNT", int64_t(endCnt(dm, "M_2W1"))},
+                               {"NAME01", QStringLiteral("内訳")},
+                               {"L_kubun", int64_t(largeCode)},
+                               {"M_kubun", int64_t(0)},
+                               {"S_kubun", int64_t(0)}};
+        insertLine(q, "M_2W", missing);
         commitOn(q);
-        insertLine(q, "M_2W1", line);
+        insertLine(q, "M_2W1", missing);
         commitOn(q);
     }
 
+    // The purge below removes only lines without names, so a named breakdown line is there before and after.
+    const bool named = hasRows(*dm.IBQ_CHK, kNamedBreakdownLines, line);
+    const int64_t mark = named ? 9999 : 0;
     // One set where the summary line has no quantity or unit, priced at those quantities.
-    runSql(q, {"UPDATE M_2W set M_KAZU=1", summaryLine + " and (M_KAZU is null or M_KAZU=0)"});
-    runSql(q, {"UPDATE M_2W set J_KAZU=1", summaryLine + " and (J_KAZU is null or J_KAZU=0)"});
-    runSql(q, "UPDATE M_2W set TAN='式'  " + summaryLine + " and (TAN='' or TAN is null)");
-    priceParent(q, kSummary, lines, summaryLine);
-    runSql(q, "UPDATE M_2W set KAMOKU=9999,BS_kubun=0 " + summaryLine + " and KAMOKU<>777");
+    runSql(q, kSummaryLineOneSetMarked, {{"MARK", mark}, {"L", int64_t(largeCode)}});
+    runSql(q, priceParentSql(kSummary, kSummaryLineOf), pricedFrom(lines, line));
     purgeEmptyLines(dm, false);
     commitOn(q);
 
-    const bool named = hasRows(*dm.IBQ_CHK, {"select first 1 * from m_2w",
-                                             "where L_kubun=" + L +
-                                                 " AND M_KUBUN>0 AND S_kubun=0 and (NAME01 is not null or "
-                                                 "NAME02 is not null)"});
-    const QString mark = named ? "9999" : "0";
-    const QString rest = " WHERE L_kubun=" + L + " AND M_KUBUN=0 AND S_kubun=0 and KAMOKU<>777";
-    runSql(q, "UPDATE M_2W set KAMOKU=" + mark + rest);
-    runSql(q, "UPDATE M_2W1 set KAMOKU=" + mark + rest);
+    runSql(q, kSheetSummaryLineMarked, {{"MARK", mark}, {"L", int64_t(largeCode)}});
     if (!named) {
         dm.IBT_01->edit();
         dm.IBT_01->fieldByName("KAMOKU").setText("0");
@@ -296,8 +304,8 @@ void prepareRollUpAhead(TDM2& dm) {
     db::Query& chk = *dm.IBQ_CHK;
     for (int level = kSummary; level <= kDetail; ++level) {
         const QString table = sheetTableName(level);
-        if (level != kSummary) q.prepareAhead(followQuantitySql(table));
-        q.prepareAhead(settleAmountsSql(level));
+        chk.prepareAhead(settleReadSql(table));
+        q.prepareAhead(settleWriteSql(table));
         chk.prepareAhead(hasSubtotalRowsSql(table));
         chk.prepareAhead(linesFromBottomSql(table));
         chk.prepareAhead(groupSumsSql(table));
@@ -306,15 +314,25 @@ void prepareRollUpAhead(TDM2& dm) {
     }
     for (const QString& levelFilter : {kBreakdownLevel, kSummaryLevel})
         chk.prepareAhead(subtotalRowsOfSql(levelFilter));
+    for (const QStringList* s : {&kDetailSums, &kBreakdownSums, &kBreakdownLineSums, &kNamedBreakdownLines})
+        chk.prepareAhead(*s);
+    for (const QStringList* s : {&kHasBreakdownLine, &kHasSummaryLine}) dm.IBQ_touroku2_2->prepareAhead(*s);
+    for (const QStringList* s : {&kBreakdownLineOneSet, &kSummaryLineOneSetMarked, &kSheetSummaryLineMarked})
+        q.prepareAhead(*s);
+    q.prepareAhead(priceParentSql(kBreakdown, kBreakdownLineOf));
+    q.prepareAhead(priceParentSql(kSummary, kSummaryLineOf));
 }
 
 void purgeEmptyLines(TDM2& dm, bool unitCounts) {
-    runSql(*dm.IBQ_touroku2,
-           QStringLiteral("DELETE FROM M_2W WHERE %1NAME03 is null and NAME01 is null and NAME02 "
-                          "is null and (KIN_01 is null or KIN_01=0) and (KIN_02 is null or "
-                          "KIN_02=0) and (M_KAZU is null or M_KAZU=0) and (J_KAZU is null or "
-                          "J_KAZU=0)")
-               .arg(unitCounts ? " TAN is null and " : ""));
+    const QString empty = QStringLiteral(
+                              "%1NAME03 is null and NAME01 is null and NAME02 is null and (KIN_01 is null or "
+                              "KIN_01=0) and (KIN_02 is null or KIN_02=0) and (M_KAZU is null or M_KAZU=0) and "
+                              "(J_KAZU is null or J_KAZU=0)")
+                              .arg(unitCounts ? " TAN is null and " : "");
+    // A delete visits every page of M_2W however few lines it removes, and a select does so far more cheaply:
+    // the delete runs only when there is a line to remove, as there seldom is.
+    if (hasRows(*dm.IBQ_CHK, {"select first 1 CNT from M_2W where " + empty}))
+        runSql(*dm.IBQ_touroku2, "DELETE FROM M_2W WHERE " + empty);
 }
 
 }  // namespace sheets

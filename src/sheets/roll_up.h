@@ -24,11 +24,8 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode);
 // unit "式" and the account mark where missing; empty lines purged; the summary-level subtotal rows.
 void rollUpBreakdown(TDM2& dm, int largeCode);
 
-// Prepares the roll-up's statements whose text does not depend on the sheets' lines, for every level, ahead
-// of their first run.
+// Prepares the roll-ups' statements, for every level, ahead of their first run.
 void prepareRollUpAhead(TDM2& dm);
-// The same for the roll-up of the detail lines of the breakdown line (L, M).
-void prepareDetailRollUpAhead(TDM2& dm, int largeCode, int middleCode);
 
 // Removes lines of every level without names, prices and quantities from M_2W (and, when the unit counts,
 // without a unit).

@@ -36,8 +36,8 @@ void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
         // lines meet on the key on the way.
         db::Query& q = *dm.IBQ_touroku2;
         db::AtomicScope scope(*q.transaction());
-        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+" + sheets::sqlInt(count),
-                           "where CNT>=" + sheets::sqlInt(place), "order by CNT desc"});
+        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+:N", "where CNT>=:PLACE", "order by CNT desc"},
+                       {{"N", int64_t(count)}, {"PLACE", int64_t(place)}});
         for (int i = 0; i < count; ++i) {
             const int own = number + i;
             sheets::runSql(q,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <QHash>
@@ -51,12 +52,24 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
     tx.setActive(true);
 }
 
-QString sqlNumber(double v) {
-    // "INF" or "NAN" would reach the statement as a column name; nothing is written.
+double checkedAmount(double v) {
+    // "INF" or "NAN" would reach the statement as a column name, or the column as no amount; nothing is written.
     if (!std::isfinite(v))
         throw std::range_error(
             QStringLiteral(u"計算結果が数値の範囲を超えました。数量と単価を確かめてください。").toStdString());
-    return text::floatToStr(v);
+    return v;
+}
+
+QString sqlNumber(double v) { return text::floatToStr(checkedAmount(v)); }
+
+bool sameNumber(const db::Value& a, const db::Value& b) {
+    if (db::isNullValue(a) || db::isNullValue(b)) return db::isNullValue(a) && db::isNullValue(b);
+    auto number = [](const db::Value& v) {
+        if (auto* d = std::get_if<double>(&v)) return *d;
+        if (auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    return number(a) == number(b);
 }
 
 QString sqlInt(long long v) { return QString::number(v); }
@@ -80,21 +93,22 @@ void runSql(db::Query& q, const QString& text) { runSql(q, QStringList{text}); }
 
 void commitOn(db::Query& q) { runSql(q, QStringLiteral("COMMIT")); }
 
-void openSql(db::Query& q, const QStringList& lines) {
+void openSql(db::Query& q, const QStringList& lines, const Bindings& values) {
     q.close();
     q.sql().setText(lines.join("\n"));
+    for (const auto& [name, value] : values) q.paramByName(name).setValue(value);
     q.open();
 }
 
-double readNumber(db::Query& q, const QStringList& lines, const QString& field) {
-    openSql(q, lines);
+double readNumber(db::Query& q, const QStringList& lines, const QString& field, const Bindings& values) {
+    openSql(q, lines, values);
     const double v = numberOf(q.fieldByName(field));
     q.close();
     return v;
 }
 
-bool hasRows(db::Query& q, const QStringList& lines) {
-    openSql(q, lines);
+bool hasRows(db::Query& q, const QStringList& lines, const Bindings& values) {
+    openSql(q, lines, values);
     const bool any = !q.isEmpty();
     q.close();
     return any;
@@ -221,15 +235,25 @@ void insertLine(db::Query& q, const QString& table, const Bindings& values) {
     q.execSQL();
 }
 
+void prepareInsertLineAhead(db::Query& q, const QString& table) { q.prepareAhead({lineInsertText(table)}); }
+
 int nextLevelNumber(TDM2& dm, int level) {
     db::Query& q = *dm.IBQ_CHK;
     static const char* const kColumn[] = {"", "L_KUBUN", "M_KUBUN", "S_KUBUN"};
     const QString col = kColumn[level];
     double top = readNumber(q, {"select max(" + col + ") as N from " + sheetTableName(level)}, "N");
+    // The parent's numbers are bound, so each level's statements keep one text.
     QString parent;
-    if (level >= 2) parent = " where L_KUBUN=" + sqlInt(dm.IBT_01->fieldByName("L_KUBUN").wholeNumber());
-    if (level == 3) parent += " and M_KUBUN=" + sqlInt(dm.IBT_02->fieldByName("M_KUBUN").wholeNumber());
-    top = std::max(top, readNumber(q, {"select max(" + col + ") as N from M_2W" + parent}, "N"));
+    Bindings parents;
+    if (level >= 2) {
+        parent = " where L_KUBUN=:L";
+        parents.emplace_back("L", int64_t(dm.IBT_01->fieldByName("L_KUBUN").wholeNumber()));
+    }
+    if (level == 3) {
+        parent += " and M_KUBUN=:M";
+        parents.emplace_back("M", int64_t(dm.IBT_02->fieldByName("M_KUBUN").wholeNumber()));
+    }
+    top = std::max(top, readNumber(q, {"select max(" + col + ") as N from M_2W" + parent}, "N", parents));
     return static_cast<int>(top) + 1;
 }
 

@@ -36,6 +36,10 @@ double numberOf(const db::Field& f);
 // An amount pasted into statement text: shortest form, up to 15 significant digits. A value beyond the
 // double range (a product of huge quantities and prices) is refused with a message.
 QString sqlNumber(double v);
+// An amount to be bound: refused with the same message when it is beyond the double range.
+double checkedAmount(double v);
+// Two number values alike as the engine compares them (null only equals null).
+bool sameNumber(const db::Value& a, const db::Value& b);
 QString sqlInt(long long v);
 // "#,###": thousands commas, empty for zero.
 QString totalText(double v);
@@ -48,15 +52,17 @@ using Bindings = std::vector<std::pair<QString, db::Value>>;
 void runSql(db::Query& q, const QStringList& lines, const Bindings& values);
 // The "COMMIT" statement on the query (commit retaining, deferred inside an atomic scope).
 void commitOn(db::Query& q);
-void openSql(db::Query& q, const QStringList& lines);
+void openSql(db::Query& q, const QStringList& lines, const Bindings& values = {});
 // Opens the select on the query and reads one column of its first row through TextToNumber (0 for null).
-double readNumber(db::Query& q, const QStringList& lines, const QString& field);
-bool hasRows(db::Query& q, const QStringList& lines);
+double readNumber(db::Query& q, const QStringList& lines, const QString& field, const Bindings& values = {});
+bool hasRows(db::Query& q, const QStringList& lines, const Bindings& values = {});
 
 // Every EstimateLine column but S_KETA, in their order.
 const QStringList& lineInsertColumns();
 // "Insert into <table>" of one line with a named placeholder per column; columns without a value stay null.
 void insertLine(db::Query& q, const QString& table, const Bindings& values);
+// Prepares that insert ahead of its first run (Query::prepareAhead).
+void prepareInsertLineAhead(db::Query& q, const QString& table);
 
 // Writes the sums of KIN_04 and KIN_03 of the sheet table's rows that satisfy the condition into the page's
 // totals edits, "#,###".

@@ -1,5 +1,8 @@
 #include "sheets/take_in.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -8,6 +11,7 @@
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/write_back_support.h"
 
 namespace sheets {
 
@@ -33,79 +37,69 @@ const char* const kLineColumns[] = {
     "KIN_03",    "KIN_04", "KIN_05",   "KIN_06",  "G_MODE",   "KAMOKU",   "S_CD",     "KEISAN_1", "KEISAN_2",
     "KU_S_KETA", "KU_TAX", "KU_TAX_K", "S_NAME",  "E_DATE01", "E_DATE02", "E_DATE03", "E_DATE04", "PC_NAME"};
 
-void setText(db::Param& p, const db::Field& f) {
-    const QString t = f.asString();
-    if (t.isEmpty())
-        p.clear();
-    else
-        p.setString(t);
-}
+// A group of lines of M_2W that make one sheet row, told apart by its level numbers: the narrow select that
+// finds the groups, places them in the order of their smallest CNT and names one line of each by its key, and
+// the value of a column of the group, the largest in it (the line itself when it is alone, as it nearly
+// always is). Only the narrow rows are sorted: a sort of whole lines costs far more than reading them again
+// by their keys.
+struct LineGroups {
+    QString keys;    // "L_kubun" or "L_kubun, M_kubun"
+    QString where;   // the lines of M_2W grouped, with the parameters the caller binds
+    QString levels;  // how a group's lines are found from the group row g
 
-// One sheet row per summary line of M_2W, committed together.
+    QString select(const QString& place) const {
+        QStringList named;
+        for (const QString& k : keys.split(", ")) named << k + " AS G_" + k;
+        return "SELECT " + named.join(", ") + ", COUNT(*) AS G_N, MAX(RDB$DB_KEY) AS G_K" + place +
+               " FROM M_2W WHERE " + where + " GROUP BY " + keys;
+    }
+    QString column(const QString& c) const {
+        return QStringLiteral("CASE WHEN g.G_N=1 THEN a.%1 ELSE (SELECT MAX(x.%1) FROM M_2W x WHERE %2) END")
+            .arg(c, levels);
+    }
+};
+
+const LineGroups kSummaryGroups{QStringLiteral("L_kubun"),
+                                QStringLiteral("L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"),
+                                QStringLiteral("x.L_kubun=g.G_L_kubun and x.M_KUBUN=0 and x.S_KUBUN=0")};
+const LineGroups kBreakdownGroups{
+    QStringLiteral("L_kubun, M_kubun"), QStringLiteral("L_kubun = :L and M_KUBUN>0 and S_KUBUN=0"),
+    QStringLiteral("x.L_kubun=g.G_L_kubun and x.M_kubun=g.G_M_kubun and x.S_KUBUN=0")};
+
+// One sheet row per summary line of M_2W, in the order of the groups' smallest CNT, numbered 1..n; the groups
+// are read in their L_KUBUN order and placed here, so the engine sorts nothing.
 void fillSummarySheet(TDM2& dm) {
     db::Query& run = *dm.IBQ_touroku2;
     runSql(run, "delete from M_2W1");
+    static const QStringList select = [] {
+        QStringList columns{"g.G_C AS G_C", "g.G_L_kubun AS L_kubun"};
+        for (const char* c : kSummaryMaxColumns) columns << kSummaryGroups.column(c) + " AS " + c;
+        return QStringList{"SELECT " + columns.join(", "),
+                           "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") + ") g",
+                           "JOIN M_2W a ON a.RDB$DB_KEY=g.G_K"};
+    }();
+    struct Row {
+        int first;
+        Bindings values;
+    };
+    std::vector<Row> rows;
     db::Query& w = *dm.IBQ_W;
+    for (openSql(w, select); !w.eof(); w.next())
+        rows.push_back({w.fieldByName("G_C").wholeNumber(), summaryLineValues(w)});
     w.close();
-    w.sql().clear();
-    w.sql().add("SELECT min(a.CNT) as CNT,");
-    w.sql().add("a.L_kubun,");
-    for (const char* c : kSummaryMaxColumns) w.sql().add(QStringLiteral("max(%1) as %1,").arg(c));
-    w.sql().add("null as E_DATE04");
-    w.sql().add("From M_2W a WHERE L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0");
-    w.sql().add("group by a.L_kubun");
-    w.sql().add("order by CNT");
-    w.open();
-
-    run.close();
-    run.sql().clear();
-    run.sql().add("INSERT INTO M_2W1");
-    run.sql().add("(L_kubun,M_kubun,S_kubun,BL_kubun");
-    run.sql().add(",BM_kubun,BS_kubun,NAME01,NAME02,NAME03,B_CD,TAN,J_KAZU,M_KAZU");
-    run.sql().add(",KIN_01,KIN_02,KIN_03,KIN_04,G_MODE,KAMOKU,S_CD,S_NAME,CNT,KU_S_KETA,KU_TAX");
-    run.sql().add(",M_NO,KEISAN_1,KEISAN_2,KU_TAX_K,E_DATE02,E_DATE03)");
-    run.sql().add("values");
-    run.sql().add("(:L_kubun,:M_kubun,:S_kubun,:BL_kubun");
-    run.sql().add(",:BM_kubun,:BS_kubun,:NAME01,:NAME02,:NAME03,:B_CD,:TAN,:J_KAZU,:M_KAZU");
-    run.sql().add(",:KIN_01,:KIN_02,:KIN_03,:KIN_04,:G_MODE,:KAMOKU,:S_CD,:S_NAME,:CNT,:KU_S_KETA,:KU_TAX");
-    run.sql().add(",:M_NO,:KEISAN_1,:KEISAN_2,:KU_TAX_K,:E_DATE02,:E_DATE03)");
-    int n = 1;
-    for (; !w.eof(); w.next(), ++n) {
-        auto whole = [&](const char* name) {
-            run.paramByName(name).setInteger(w.fieldByName(name).wholeNumber());
-        };
-        auto number = [&](const char* name) { return numberOf(w.fieldByName(name)); };
-        whole("L_kubun");
-        run.paramByName("M_kubun").setInteger(0);
-        run.paramByName("S_kubun").setInteger(0);
-        for (const char* c : {"BL_kubun", "BM_kubun", "BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA",
-                              "KU_TAX", "KU_TAX_K"})
-            whole(c);
-        for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"})
-            setText(run.paramByName(c), w.fieldByName(c));
-        for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) run.paramByName(c).setFloat(number(c));
-        const int keta = w.fieldByName("KU_S_KETA").wholeNumber();
-        const QString unit = w.fieldByName("TAN").asString();
-        if (keta < 0) {
-            run.paramByName("KIN_03").setFloat(number("KIN_03"));
-            run.paramByName("KIN_04").setFloat(number("KIN_04"));
-        } else {
-            run.paramByName("KIN_03").setFloat(
-                costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
-            run.paramByName("KIN_04").setFloat(
-                estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
-        }
-        run.paramByName("CNT").setInteger(n);
-        for (const char* c : {"M_NO", "E_DATE02", "E_DATE03"})
-            run.paramByName(c).setValue(w.fieldByName(c).value());
-        run.execSQL();
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Bindings& b = rows[i].values;
+        b.insert(b.end(), {{"CNT", int64_t(i + 1)}, {"M_kubun", int64_t(0)}, {"S_kubun", int64_t(0)}});
+        insertLine(run, "M_2W1", b);
     }
-    w.close();
     commitOn(run);
 }
 
-// Rows of M_2W into a sheet table, numbered by the row# context variable of the transaction.
-void numberedInsert(TDM2& dm, const QString& target, const QStringList& select) {
+// Lines of M_2W into a sheet table, numbered by the row# context variable of the transaction in the order of
+// the narrow select, whose rows name the lines by their keys G_K (and their groups).
+void numberedInsert(TDM2& dm, const QString& target, const QStringList& columns, const QString& narrow,
+                    const Bindings& parents) {
     db::Query& run = *dm.IBQ_touroku2;
     runSql(run, "delete from " + target);
     run.close();
@@ -114,7 +108,10 @@ void numberedInsert(TDM2& dm, const QString& target, const QStringList& select) 
     w.sql().setText(kRowReset);
     w.open();
     w.close();
-    runSql(run, QStringList{"insert into " + target} + select);
+    runSql(run,
+           {"insert into " + target, kRowGet + columns.join(",") + "," + kRowSet,
+            "FROM (" + narrow + ") g JOIN M_2W a ON a.RDB$DB_KEY=g.G_K"},
+           parents);
     commitOn(run);
 }
 
@@ -174,14 +171,15 @@ void takeInSummary(TDM2& dm) {
 }
 
 void fillBreakdownSheet(TDM2& dm, int largeCode) {
-    QStringList select{kRowGet, "null,", "L_kubun,", "M_kubun,", "0,"};
-    for (int i = 5; i < 34; ++i) select << QStringLiteral("max(%1),").arg(kLineColumns[i]);
-    select << "null," << kRowSet;
-    select << "From M_2W a WHERE L_kubun = " + sqlInt(largeCode) << "and a.M_KUBUN>0 and a.S_KUBUN=0"
-           << "group by L_kubun, M_kubun"
-           << "order by min(CNT)";
+    static const QStringList columns = [] {
+        QStringList c{"null", "g.G_L_kubun", "g.G_M_kubun", "0"};
+        for (int i = 5; i < 34; ++i) c << kBreakdownGroups.column(kLineColumns[i]);
+        c << "null";
+        return c;
+    }();
+    static const QString narrow = kBreakdownGroups.select(QString()) + " ORDER BY MIN(CNT)";
     db::AtomicScope scope(*dm.localTransaction());
-    numberedInsert(dm, "M_2W2", select);
+    numberedInsert(dm, "M_2W2", columns, narrow, {{"L", int64_t(largeCode)}});
     scope.commit();
 }
 
@@ -243,14 +241,17 @@ void takeInDetail(TDM2& dm) {
         return;
     }
     dm.IBT_03->close();
-    QStringList select{kRowGet};
-    for (int i = 1; i < 35; ++i) select << QStringLiteral("%1,").arg(kLineColumns[i]);
-    select << kRowSet;
-    select << "From M_2W WHERE L_kubun = " + sqlInt(largeCode) << "and M_kubun = " + sqlInt(middleCode)
-           << "and S_KUBUN>0 order by CNT";
+    static const QStringList columns = [] {
+        QStringList c;
+        for (int i = 1; i < 35; ++i) c << QStringLiteral("a.%1").arg(kLineColumns[i]);
+        return c;
+    }();
     {
         db::AtomicScope scope(*dm.localTransaction());
-        numberedInsert(dm, "M_2W3", select);
+        numberedInsert(dm, "M_2W3", columns,
+                       "SELECT RDB$DB_KEY AS G_K FROM M_2W WHERE L_kubun = :L and M_kubun = :M and S_KUBUN>0 "
+                       "ORDER BY CNT",
+                       {{"L", int64_t(largeCode)}, {"M", int64_t(middleCode)}});
         scope.commit();
     }
     gActiveSheet = 3;

@@ -15,9 +15,9 @@ void writeBackSummary(TDM2& dm);
 // The breakdown sheet M_2W2 as the breakdown lines of the current summary line, rolled up into it.
 void writeBackBreakdown(TDM2& dm);
 
-// Prepares the write-backs' statements whose text does not depend on the sheets' lines (their amounts,
-// subtotal groups and checks), so that the first page change of an editor only runs them. Called in the idle
-// time after a sheet page is first shown; nothing when the working database is not connected.
+// Prepares the write-backs' and roll-ups' statements (fixed texts: the parents' numbers and the amounts are
+// bound), so that the first page change of an editor only runs them. Called in the idle time after a sheet
+// page is shown; nothing when the working database is not connected or they are prepared already.
 void prepareWriteBacksAhead(TDM2& dm);
 
 }  // namespace sheets

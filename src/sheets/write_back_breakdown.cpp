@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <vector>
 
 #include "common/number_text.h"
 #include "db/query.h"
@@ -21,17 +21,50 @@ namespace {
 
 const QString kOldSubtotalLabel = QStringLiteral("***　小　　計　***");
 
+// The statements of the breakdown write-back; the summary line's numbers and work-type codes are bound.
+const QStringList kHasContent{
+    "select First 1 * from M_2W2 where NAME01 is not null or NAME02 is not null or KIN_03<>0 or KIN_04<>0"};
+const QStringList kSummaryLineUnmarked{
+    "UPDATE M_2W set KAMOKU=null WHERE L_kubun=:L AND M_KUBUN=0 AND S_kubun=0 and KAMOKU<>777"};
+const QStringList kLargeWorkType{"UPDATE M_2W set BL_KUBUN=:BL WHERE L_kubun=:L"};
+const QStringList kMiddleWorkType{"UPDATE M_2W set BM_KUBUN=:BM WHERE L_kubun=:L"};
+const QStringList kOwnLinesDeleted{"delete from M_2W where L_kubun=:L and M_kubun>0 and S_KUBUN=0"};
+const QStringList kUnnumbered{"select CNT from M_2W2 where (M_KUBUN is null or M_KUBUN<=0) and " +
+                              lineHasContentSql() + " order by CNT"};
+const QStringList kNextMiddle{
+    "select max(M) as M from (select max(M_KUBUN) as M from M_2W2 union all select max(M_KUBUN) from M_2W "
+    "where L_kubun=:L)"};
+const QStringList kNumbered{"UPDATE M_2W2 set M_KUBUN=:M where CNT=:CNT"};
+const QStringList kCopiedNumbers{"select M_KUBUN from M_2W2 where " + lineHasContentSql() + " order by CNT"};
+const QStringList kDetailsExempt{"UPDATE M_2W set KU_TAX=2 where S_KUBUN>0 and L_KUBUN=:L", "and M_KUBUN=:M"};
+
+// Every line of the sheet takes the summary line's number and its work-type codes where it has them, S_KUBUN 0
+// and its place as BS_KUBUN unless it is priced from its details; a line with the older subtotal label has no
+// quantities and unit prices. Only the lines that do not hold these yet are written, each once.
+QStringList sheetStampedSql() {
+    const QString label = "NAME02='" + kOldSubtotalLabel + "'";
+    Stamp stamp("M_2W2");
+    for (const char* c : {"M_KAZU", "J_KAZU", "KIN_01", "KIN_02"})
+        stamp.set(c, QStringLiteral("CASE WHEN %1 THEN NULL ELSE %2 END").arg(label, c));
+    stamp.set("L_kubun", "CAST(:L AS INTEGER)");
+    stamp.set("BL_KUBUN", "CASE WHEN :BL>0 THEN CAST(:BL AS INTEGER) ELSE BL_KUBUN END");
+    stamp.set("S_kubun", "0");
+    stamp.set("BS_kubun", "CASE WHEN KAMOKU<9998 or KAMOKU is null THEN CNT ELSE BS_kubun END");
+    stamp.set("BM_kubun", "CASE WHEN :BM>0 and M_kubun>0 THEN CAST(:BM AS INTEGER) ELSE BM_kubun END");
+    return stamp.sql();
+}
+
 struct SummaryKeys {
     int large, largeWork, middleWork;
 };
 
-// A breakdown sheet line as a breakdown line of M_2W at place n under the summary line, numbered middle.
-Bindings breakdownLine(const db::Table& t, const SummaryKeys& keys, int middle, int n) {
+// A breakdown sheet line as a breakdown line of M_2W at place n under the summary line, with its number.
+Bindings breakdownLine(const db::Dataset& t, const SummaryKeys& keys, int n) {
     const int ownWork = t.fieldByName("BM_KUBUN").wholeNumber();
     Bindings b = storedLineValues(t, kBreakdown);
     b.insert(b.end(), {{"CNT", int64_t(n)},
                        {"L_kubun", int64_t(keys.large)},
-                       {"M_kubun", int64_t(middle)},
+                       {"M_kubun", int64_t(t.fieldByName("M_KUBUN").wholeNumber())},
                        {"S_kubun", int64_t(0)},
                        {"BL_kubun", int64_t(keys.largeWork)},
                        {"BM_kubun", int64_t(keys.middleWork > 0 ? keys.middleWork : ownWork)}});
@@ -39,6 +72,15 @@ Bindings breakdownLine(const db::Table& t, const SummaryKeys& keys, int middle, 
 }
 
 }  // namespace
+
+void prepareBreakdownWriteBackAhead(TDM2& dm) {
+    db::Query& q = *dm.IBQ_touroku2;
+    for (const QStringList* s : {&kHasContent, &kUnnumbered, &kNextMiddle, &kCopiedNumbers}) dm.IBQ_CHK->prepareAhead(*s);
+    for (const QStringList* s : {&kSummaryLineUnmarked, &kLargeWorkType, &kMiddleWorkType, &kOwnLinesDeleted})
+        q.prepareAhead(*s);
+    q.prepareAhead(sheetStampedSql());
+    for (const QStringList* s : {&kNumbered, &kDetailsExempt}) dm.IBQ_touroku2_2->prepareAhead(*s);
+}
 
 void writeBackBreakdown(TDM2& dm) {
     if (gFocusHold == 1) return;
@@ -82,23 +124,19 @@ void writeBackBreakdown(TDM2& dm) {
         t.close();
         screen.setGridVisible(kBreakdown, true);
         const int bl = summary.fieldByName("BL_KUBUN").wholeNumber();
-        const SummaryKeys keys{summary.fieldByName("L_KUBUN").wholeNumber(), bl > 0 ? bl : 0,
-                               summary.fieldByName("BM_KUBUN").wholeNumber()};
-        const QString L = sqlInt(keys.large);
+        const int large = summary.fieldByName("L_KUBUN").wholeNumber();
+        const int middleWork = summary.fieldByName("BM_KUBUN").wholeNumber();
+        const Bindings own{{"L", int64_t(large)}};
+        const SummaryKeys keys{large, bl > 0 ? bl : 0, middleWork};
 
         db::AtomicScope scope(*dm.localTransaction());
         settleSheetAmounts(dm, kSummary, false);
-        if (!hasRows(*dm.IBQ_CHK,
-                     {"select First 1 * from M_2W2 where NAME01 is not null or NAME02 is not null or "
-                      "KIN_03<>0 or KIN_04<>0"})) {
-            runSql(q, "UPDATE M_2W set KAMOKU=null WHERE L_kubun=" + L +
-                          " AND M_KUBUN=0 AND S_kubun=0 and "
-                          "KAMOKU<>777");
-            runSql(q, "UPDATE M_2W set BL_KUBUN=" + sqlInt(keys.largeWork) + " WHERE L_kubun=" + L);
-            if (keys.middleWork > 0)
-                runSql(q, "UPDATE M_2W set BM_KUBUN=" + sqlInt(keys.middleWork) + " WHERE L_kubun=" + L);
+        if (!hasRows(*dm.IBQ_CHK, kHasContent)) {
+            runSql(q, kSummaryLineUnmarked, own);
+            runSql(q, kLargeWorkType, {{"L", int64_t(large)}, {"BL", int64_t(keys.largeWork)}});
+            if (middleWork > 0) runSql(q, kMiddleWorkType, {{"L", int64_t(large)}, {"BM", int64_t(middleWork)}});
             commitOn(q);
-            runSql(q, "delete from M_2W WHERE L_kubun=" + L + " AND M_KUBUN>0 AND S_kubun=0");
+            runSql(q, kOwnLinesDeleted, own);
             commitOn(q);
             scope.commit();
             return;
@@ -106,57 +144,34 @@ void writeBackBreakdown(TDM2& dm) {
 
         settleSheetAmounts(dm, kBreakdown, true);
         numberSubtotalGroups(dm, kBreakdown);
-
-        Stamp stamp("M_2W2");
-        stamp.set("L_kubun", L);
-        if (keys.largeWork > 0) stamp.set("BL_KUBUN", sqlInt(keys.largeWork));
-        stamp.set("S_kubun", "0");
-        runSql(q, stamp.sql());
-        runSql(q, {"UPDATE M_2W2 set M_KAZU=null,J_KAZU=null,KIN_01=null,KIN_02=null",
-                   "WHERE NAME02='" + kOldSubtotalLabel + "'"});
-        runSql(q, {"UPDATE M_2W2 set BS_kubun=CNT",
-                   "where (KAMOKU<9998 or KAMOKU is null) and BS_kubun is distinct from CNT"});
-        if (keys.largeWork > 0)
-            runSql(q, "UPDATE M_2W2 set BL_kubun=" + sqlInt(keys.largeWork) + " where L_kubun=" + L +
-                          " and M_kubun>0 and BL_kubun is distinct from " + sqlInt(keys.largeWork));
-        if (keys.middleWork > 0)
-            runSql(q, "UPDATE M_2W2 set BM_kubun=" + sqlInt(keys.middleWork) + " where L_kubun=" + L +
-                          " and M_kubun>0 and BM_kubun is distinct from " + sqlInt(keys.middleWork));
+        runSql(q, sheetStampedSql(),
+               {{"L", int64_t(large)}, {"BL", int64_t(keys.largeWork)}, {"BM", int64_t(middleWork)}});
         commitOn(q);
-        runSql(q, {"delete from M_2W", "where L_kubun=" + L + " and M_kubun>0 and S_KUBUN=0"});
+        runSql(q, kOwnLinesDeleted, own);
 
-        // New lines take numbers above every number in use under the summary line, on the sheet and in M_2W.
-        int nextMiddle =
-            static_cast<int>(std::max(
-                readNumber(*dm.IBQ_CHK, {"select max(M_KUBUN) as M from M_2W2"}, "M"),
-                readNumber(*dm.IBQ_CHK, {"select max(M_KUBUN) as M from M_2W where L_kubun=" + L}, "M"))) +
-            1;
-        const bool taxExempt = summary.fieldByName("KU_TAX").wholeNumber() > 0;
+        // Lines without a number take numbers above every number in use under the summary line, on the sheet
+        // and in M_2W, one after another in their order.
         db::Query& q2 = *dm.IBQ_touroku2_2;
-        t.disableControls();
-        t.open();
-        t.first();
-        for (int n = 1; !t.eof(); ++n) {
-            if (lineHasContent(t)) {
-                int middle = t.fieldByName("M_KUBUN").wholeNumber();
-                if (middle <= 0) {
-                    middle = nextMiddle++;
-                    runSql(q2, "UPDATE M_2W2 set M_KUBUN=" + sqlInt(middle) +
-                                   " where CNT=" + sqlInt(t.fieldByName("CNT").wholeNumber()));
-                }
-                if (taxExempt) {
-                    runSql(q2, {"UPDATE M_2W set KU_TAX=2 where S_KUBUN>0 and L_KUBUN=" + L,
-                                "and M_KUBUN=" + sqlInt(middle)});
-                    commitOn(q2);
-                }
-                insertLine(q, "M_2W", breakdownLine(t, keys, middle, n));
-            }
-            t.next();
+        std::vector<int> unnumbered;
+        for (openSql(*dm.IBQ_CHK, kUnnumbered); !dm.IBQ_CHK->eof(); dm.IBQ_CHK->next())
+            unnumbered.push_back(dm.IBQ_CHK->fieldByName("CNT").wholeNumber());
+        dm.IBQ_CHK->close();
+        if (!unnumbered.empty()) {
+            int next = static_cast<int>(readNumber(*dm.IBQ_CHK, kNextMiddle, "M", own)) + 1;
+            for (int cnt : unnumbered) runSql(q2, kNumbered, {{"M", int64_t(next++)}, {"CNT", int64_t(cnt)}});
         }
-        t.enableControls();
+        if (summary.fieldByName("KU_TAX").wholeNumber() > 0) {
+            std::vector<int> middles;
+            for (openSql(*dm.IBQ_CHK, kCopiedNumbers); !dm.IBQ_CHK->eof(); dm.IBQ_CHK->next())
+                middles.push_back(dm.IBQ_CHK->fieldByName("M_KUBUN").wholeNumber());
+            dm.IBQ_CHK->close();
+            for (int middle : middles) runSql(q2, kDetailsExempt, {{"L", int64_t(large)}, {"M", int64_t(middle)}});
+            commitOn(q2);
+        }
+        copySheetLines(dm, kBreakdown, [&](const db::Dataset& line, int n) { return breakdownLine(line, keys, n); });
         dm.IBQ_FB2->close();
         commitOn(q);
-        rollUpBreakdown(dm, keys.large);
+        rollUpBreakdown(dm, large);
         scope.commit();
     } catch (...) {
         failWriteBack(dm, kBreakdown, recNo, std::current_exception());

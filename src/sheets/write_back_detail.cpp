@@ -19,13 +19,15 @@ namespace sheets {
 
 namespace {
 
-// The statements of the detail write-back whose text does not depend on the sheet's lines.
+// The statements of the detail write-back; the breakdown line it writes back under is bound.
 const QStringList kDetailHasContent{
     "select first 1 * from M_2W3 where NAME01 is not null or NAME02 is not null or "
     "(KIN_03<>0 or KIN_04<>0) or (M_KAZU<>0) or (J_KAZU<>0)"};
-const QStringList kDetailAccountsCleared{"UPDATE M_2W3 set KAMOKU=0 where KAMOKU>990"};
-const QStringList kDetailUnplacedLast{
-    "UPDATE M_2W3 set BS_kubun=9999,S_KUBUN=9999 where CNT=0 or CNT is null"};
+const QString kBreakdownLine = QStringLiteral("L_kubun=:L AND M_KUBUN=:M AND S_kubun=0");
+const QStringList kAccountsCleared{"UPDATE M_2W set KAMOKU=null WHERE " + kBreakdownLine + " and KAMOKU>998"};
+const QStringList kBreakdownLineMarked{"UPDATE M_2W set KAMOKU=9998 WHERE " + kBreakdownLine +
+                                       " and KAMOKU<>777 and KAMOKU<>9998"};
+const QStringList kOwnLinesDeleted{"delete from M_2W where L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
 
 struct ParentKeys {
     int large, largeWork, middle, middleWork;
@@ -38,27 +40,28 @@ ParentKeys parentKeysOf(const db::Table& summary, const db::Table& breakdown) {
             breakdown.fieldByName("M_KUBUN").wholeNumber(), breakdown.fieldByName("BM_KUBUN").wholeNumber()};
 }
 
-// The statements that depend only on that breakdown line.
-QStringList breakdownLineMarkedSql(const ParentKeys& keys) {
-    return {"UPDATE M_2W set KAMOKU=9998 WHERE L_kubun=" + sqlInt(keys.large) +
-            " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun=0 and KAMOKU<>777"};
-}
-QString ownLinesOf(const ParentKeys& keys) {
-    return "where L_kubun=" + sqlInt(keys.large) + " AND M_KUBUN=" + sqlInt(keys.middle) + " AND S_kubun>0";
-}
-QStringList ownLinesDeletedSql(const ParentKeys& keys) { return {"delete from M_2W " + ownLinesOf(keys)}; }
-QStringList stampSql(const ParentKeys& keys) {
-    QStringList stamp{"UPDATE M_2W3 set L_kubun=" + sqlInt(keys.large)};
-    if (keys.largeWork > 0) stamp << ",BL_KUBUN=" + sqlInt(keys.largeWork);
-    stamp << ",M_KUBUN=" + sqlInt(keys.middle);
-    if (keys.middleWork > 0) stamp << ",BM_KUBUN=" + sqlInt(keys.middleWork);
-    stamp << ",S_KUBUN=CNT+1";
-    return stamp;
+Bindings lineKeys(const ParentKeys& keys) { return {{"L", int64_t(keys.large)}, {"M", int64_t(keys.middle)}}; }
+
+// Every line of the sheet takes the breakdown line's numbers (its work-type codes where it has them), its
+// place plus one as S_KUBUN and no account mark above 990; a line without a place takes 9999 as its numbers.
+// Each line is written once.
+QStringList sheetStampedSql() {
+    const QString unplaced = QStringLiteral("(CNT=0 or CNT is null)");
+    return {"UPDATE M_2W3 set L_kubun=:L,M_KUBUN=:M",
+            ",BL_KUBUN=CASE WHEN :BL>0 THEN :BL ELSE BL_KUBUN END",
+            ",BM_KUBUN=CASE WHEN :BM>0 THEN :BM ELSE BM_KUBUN END",
+            ",KAMOKU=CASE WHEN KAMOKU>990 THEN 0 ELSE KAMOKU END",
+            ",S_KUBUN=CASE WHEN " + unplaced + " THEN 9999 ELSE CNT+1 END",
+            ",BS_kubun=CASE WHEN " + unplaced + " THEN 9999 ELSE BS_kubun END"};
 }
 
-// The bound values of one detail line copied into M_2W at place n.
-Bindings detailLine(const db::Table& t, const ParentKeys& keys, int n) {
+// A detail line copied into M_2W at its place under the breakdown line; every line of a tax-exempt breakdown
+// line is exempt.
+Bindings detailLine(const db::Dataset& t, const ParentKeys& keys, bool taxExempt, int n) {
     Bindings b = storedLineValues(t, kDetail);
+    if (taxExempt)
+        for (auto& [name, value] : b)
+            if (name == QLatin1String("KU_TAX")) value = int64_t(2);
     b.insert(b.end(), {{"CNT", int64_t(n)},
                        {"S_kubun", int64_t(n)},
                        {"L_kubun", int64_t(keys.large)},
@@ -113,16 +116,15 @@ void writeBackDetail(TDM2& dm) {
 
     screen.stepColumn(kDetail);
     const ParentKeys keys = parentKeysOf(summary, breakdown);
-    const QString L = sqlInt(keys.large), M = sqlInt(keys.middle);
+    const Bindings own = lineKeys(keys);
     const int recNo = detail.recNo();
     db::Query& q = *dm.IBQ_touroku2;
 
     try {
         db::AtomicScope scope(*dm.localTransaction());
         if (!hasRows(*dm.IBQ_CHK, kDetailHasContent)) {
-            runSql(q, "UPDATE M_2W set KAMOKU=null WHERE L_kubun=" + L + " AND M_KUBUN=" + M +
-                          " AND S_kubun=0 and KAMOKU>998");
-            runSql(q, ownLinesDeletedSql(keys));
+            runSql(q, kAccountsCleared, own);
+            runSql(q, kOwnLinesDeleted, own);
             commitOn(q);
             scope.commit();
             screen.setGridVisible(kDetail, true);
@@ -142,7 +144,7 @@ void writeBackDetail(TDM2& dm) {
         detail.close();
 
         try {
-            runSql(q, breakdownLineMarkedSql(keys));
+            runSql(q, kBreakdownLineMarked, own);
             commitOn(q);
         } catch (const db::Error&) {
             // The mark is a convenience; the write-back goes on without it.
@@ -151,8 +153,8 @@ void writeBackDetail(TDM2& dm) {
         settleSheetAmounts(dm, kDetail, true);
         numberSubtotalGroups(dm, kDetail);
 
-        detail.open();
         if (breakdown.recNo() == 0) {
+            detail.open();
             scope.commit();
             screen.setGridVisible(kDetail, true);
             gNoRecalc = 0;
@@ -160,27 +162,24 @@ void writeBackDetail(TDM2& dm) {
         }
 
         gNoRecalc = 1;
-        detail.close();
-        runSql(q, ownLinesDeletedSql(keys));
-        runSql(q, stampSql(keys));
-        runSql(q, kDetailAccountsCleared);
-        runSql(q, kDetailUnplacedLast);
+        runSql(q, kOwnLinesDeleted, own);
+        runSql(q, sheetStampedSql(),
+               {{"L", int64_t(keys.large)},
+                {"M", int64_t(keys.middle)},
+                {"BL", int64_t(keys.largeWork)},
+                {"BM", int64_t(keys.middleWork)}});
+        commitOn(q);
+        const bool taxExempt = breakdown.fieldByName("KU_TAX").wholeNumber() > 0;
+        copySheetLines(dm, kDetail,
+                       [&](const db::Dataset& line, int n) { return detailLine(line, keys, taxExempt, n); });
         commitOn(q);
 
+        // The sheet is shown again as the copy leaves it: open, at its end.
         detail.disableControls();
         detail.open();
-        detail.first();
-        for (int n = 1; !detail.eof(); ++n) {
-            if (lineHasContent(detail)) insertLine(q, "M_2W", detailLine(detail, keys, n));
-            detail.next();
-        }
+        detail.last();
+        detail.next();
         detail.enableControls();
-        commitOn(q);
-        if (breakdown.fieldByName("KU_TAX").wholeNumber() > 0) {
-            runSql(*dm.IBQ_touroku2_2, {"UPDATE M_2W set KU_TAX=2 where S_KUBUN>0 and L_KUBUN=" + L,
-                                        "and S_KUBUN>0 and M_KUBUN=" + M});
-            commitOn(*dm.IBQ_touroku2_2);
-        }
 
         rollUpDetailLines(dm, keys.large, keys.middle);
         scope.commit();
@@ -193,28 +192,20 @@ void writeBackDetail(TDM2& dm) {
 
 void prepareWriteBacksAhead(TDM2& dm) {
     if (!dm.localDatabase() || !dm.localDatabase()->connected()) return;
-    // The fixed statements are prepared together and freed together (a schema statement, a disconnect): while
-    // the first of them is kept, so are the others, and their long texts are not built again.
+    // The statements are prepared together and freed together (a schema statement, a disconnect): while the
+    // first of them is kept, so are the others, and their long texts are not built again.
     db::Query& q = *dm.IBQ_touroku2;
     const int prepares = q.prepareCount();
-    q.prepareAhead(kDetailAccountsCleared);
-    if (q.prepareCount() != prepares) {
-        prepareRollUpAhead(dm);
-        dm.IBQ_CHK->prepareAhead(kDetailHasContent);
-        q.prepareAhead(kDetailUnplacedLast);
-        for (int level = kSummary; level <= kDetail; ++level) dm.IBQ_CHK->prepareAhead(lineTotalsSql(level));
-    }
-    // On the detail page, the statements of the breakdown line it is written back under.
-    const db::Table& summary = *dm.IBT_01;
-    const db::Table& breakdown = *dm.IBT_02;
-    if (gActiveSheet != kDetail || !summary.active() || summary.isEmpty() || !breakdown.active() ||
-        breakdown.isEmpty())
-        return;
-    const ParentKeys keys = parentKeysOf(summary, breakdown);
-    q.prepareAhead(breakdownLineMarkedSql(keys));
-    q.prepareAhead(ownLinesDeletedSql(keys));
-    q.prepareAhead(stampSql(keys));
-    prepareDetailRollUpAhead(dm, keys.large, keys.middle);
+    q.prepareAhead(kOwnLinesDeleted);
+    if (q.prepareCount() == prepares) return;
+    prepareRollUpAhead(dm);
+    dm.IBQ_CHK->prepareAhead(kDetailHasContent);
+    for (const QStringList* s : {&kAccountsCleared, &kBreakdownLineMarked}) q.prepareAhead(*s);
+    q.prepareAhead(sheetStampedSql());
+    for (int level = kSummary; level <= kDetail; ++level) prepareCopyAhead(dm, level);
+    prepareSummaryWriteBackAhead(dm);
+    prepareBreakdownWriteBackAhead(dm);
+    for (int level = kSummary; level <= kDetail; ++level) dm.IBQ_CHK->prepareAhead(lineTotalsSql(level));
 }
 
 }  // namespace sheets

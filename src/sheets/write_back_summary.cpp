@@ -15,49 +15,28 @@ namespace sheets {
 
 namespace {
 
-const QStringList& summaryColumns() {
-    static const QStringList columns = {
-        "L_kubun", "M_kubun",  "S_kubun",  "BL_kubun", "BM_kubun", "BS_kubun", "NAME01",    "NAME02",
-        "NAME03",  "B_CD",     "TAN",      "J_KAZU",   "M_KAZU",   "KIN_01",   "KIN_02",    "KIN_03",
-        "KIN_04",  "G_MODE",   "KAMOKU",   "S_CD",     "S_NAME",   "CNT",      "KU_S_KETA", "KU_TAX",
-        "M_NO",    "KEISAN_1", "KEISAN_2", "KU_TAX_K", "E_DATE02", "E_DATE03"};
-    return columns;
-}
-
-QStringList summaryInsert() {
-    QStringList marks;
-    for (const QString& c : summaryColumns()) marks << ":" + c;
-    return {"INSERT INTO M_2W", "(" + summaryColumns().join(',') + ")", "values",
-            "(" + marks.join(',') + ")"};
-}
+const QStringList kSheetLevelsCleared{
+    "UPDATE M_2W1 set M_KUBUN=0,S_KUBUN=0 where M_KUBUN is distinct from 0 or S_KUBUN is distinct from 0"};
+const QStringList kSummaryLinesDeleted{"delete from M_2W", "where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"};
+const QStringList kUnplacedLinesDeleted{"delete from M_2W", "where L_KUBUN=0"};
+const QStringList kCoverTotals{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from m_2w",
+                               "where L_kubun>0 AND (KU_S_KETA>=0 or KU_S_KETA is null) AND M_KUBUN=0 AND S_kubun=0 "
+                               "and (M_KAZU<>0 or J_KAZU<>0)"};
 
 // A summary sheet line as a summary line of M_2W at place n.
-Bindings summaryLine(const db::Table& t, int n) {
-    auto whole = [&](const char* c) { return db::Value(int64_t(t.fieldByName(c).wholeNumber())); };
-    auto number = [&](const char* c) { return numberOf(t.fieldByName(c)); };
-    const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
-    const QString unit = t.fieldByName("TAN").asString();
-    Bindings b{{"M_kubun", int64_t(0)}, {"S_kubun", int64_t(0)}, {"CNT", int64_t(n)}};
-    for (const char* c : {"L_kubun", "BL_kubun", "BM_kubun", "BS_kubun", "G_MODE", "KAMOKU", "S_CD",
-                          "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
-        b.emplace_back(c, whole(c));
-    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"})
-        b.emplace_back(c, textOrNull(t.fieldByName(c)));
-    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) b.emplace_back(c, number(c));
-    if (keta < 0) {
-        b.emplace_back("KIN_03", number("KIN_03"));
-        b.emplace_back("KIN_04", number("KIN_04"));
-    } else {
-        b.emplace_back("KIN_03", costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
-        b.emplace_back("KIN_04", estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
-    }
-    b.emplace_back("M_NO", valueOrNull(t.fieldByName("M_NO")));
-    b.emplace_back("E_DATE02", valueOrNull(t.fieldByName("E_DATE02")));
-    b.emplace_back("E_DATE03", valueOrNull(t.fieldByName("E_DATE03")));
+Bindings summaryLine(const db::Dataset& t, int n) {
+    Bindings b = summaryLineValues(t);
+    b.insert(b.end(), {{"M_kubun", int64_t(0)}, {"S_kubun", int64_t(0)}, {"CNT", int64_t(n)}});
     return b;
 }
 
 }  // namespace
+
+void prepareSummaryWriteBackAhead(TDM2& dm) {
+    for (const QStringList* s : {&kSheetLevelsCleared, &kSummaryLinesDeleted, &kUnplacedLinesDeleted})
+        dm.IBQ_touroku2->prepareAhead(*s);
+    dm.IBQ_CHK->prepareAhead(kCoverTotals);
+}
 
 void writeBackSummary(TDM2& dm) {
     if (gFocusHold == 1) return;
@@ -90,22 +69,12 @@ void writeBackSummary(TDM2& dm) {
         db::AtomicScope scope(*dm.localTransaction());
         settleSheetAmounts(dm, kSummary, false);
         numberSubtotalGroups(dm, kSummary);
-        runSql(q, "UPDATE M_2W1 set M_KUBUN=0,S_KUBUN=0");
+        runSql(q, kSheetLevelsCleared);
         commitOn(q);
-        runSql(q, {"delete from M_2W", "where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"});
-        runSql(q, {"delete from M_2W", "where L_KUBUN=0"});
+        runSql(q, kSummaryLinesDeleted);
+        runSql(q, kUnplacedLinesDeleted);
         commitOn(q);
-
-        t.open();
-        t.first();
-        t.disableControls();
-        const QStringList insert = summaryInsert();
-        for (int n = 1; !t.eof(); ++n) {
-            runSql(q, insert, summaryLine(t, n));
-            t.next();
-        }
-        t.close();
-        t.enableControls();
+        copySheetLines(dm, kSummary, summaryLine);
         purgeEmptyLines(dm, true);
         commitOn(q);
         scope.commit();
@@ -114,9 +83,7 @@ void writeBackSummary(TDM2& dm) {
     }
 
     db::Query& chk = *dm.IBQ_CHK;
-    openSql(chk, {"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from m_2w",
-                  "where L_kubun>0 AND (KU_S_KETA>=0 or KU_S_KETA is null) AND M_KUBUN=0 AND S_kubun=0 and "
-                  "(M_KAZU<>0 or J_KAZU<>0)"});
+    openSql(chk, kCoverTotals);
     const QString estimate = totalText(numberOf(chk.fieldByName("KIN_02")));
     const QString cost = totalText(numberOf(chk.fieldByName("KIN_01")));
     chk.close();

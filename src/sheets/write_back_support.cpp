@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/number_text.h"
+#include "db/query.h"
 #include "db/table.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
@@ -14,36 +15,51 @@
 
 namespace sheets {
 
-bool lineHasContent(const db::Table& t) {
+bool lineHasContent(const db::Dataset& line) {
     for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"})
-        if (!t.fieldByName(c).asString().isEmpty()) return true;
+        if (!line.fieldByName(c).asString().isEmpty()) return true;
     for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"})
-        if (numberOf(t.fieldByName(c)) != 0) return true;
+        if (numberOf(line.fieldByName(c)) != 0) return true;
     return false;
 }
 
+QString lineHasContentSql() {
+    QStringList any;
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"}) any << QStringLiteral("CHAR_LENGTH(%1)>0").arg(c);
+    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) any << QStringLiteral("COALESCE(%1,0)<>0").arg(c);
+    return "(" + any.join(" OR ") + ")";
+}
+
+namespace {
+
+// The quantity a written-back line stores: cut to its unit, null when it is 0 at four decimals.
 db::Value storedQuantity(double q, int qtyUnit) {
     if (RoundFraction(q, -1, -10000) == 0) return {};
     return RoundFraction(q, -1, qtyUnit);
 }
 
+// A unit price or amount that is stored only when it is not 0.
 db::Value nonZero(double v) {
     if (v == 0) return {};
     return v;
 }
 
+// The field's value, null for an empty text.
 db::Value valueOrNull(const db::Field& f) {
     if (f.asString().isEmpty()) return {};
     return f.value();
 }
 
+// A text field's value, null when empty.
 db::Value textOrNull(const db::Field& f) {
     const QString t = f.asString();
     if (t.isEmpty()) return {};
     return t;
 }
 
-std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, int level) {
+}  // namespace
+
+Bindings storedLineValues(const db::Dataset& t, int level) {
     auto number = [&](const char* c) { return numberOf(t.fieldByName(c)); };
     const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
     const QString unit = t.fieldByName("TAN").asString();
@@ -62,21 +78,62 @@ std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, 
         cost = nonZero(RoundFraction(number("KIN_03"), -1, -1));
         estimate = nonZero(RoundFraction(number("KIN_04"), -1, -1));
     }
-    std::vector<std::pair<QString, db::Value>> b{
-        {"M_NO", int64_t(t.fieldByName("M_NO").wholeNumber())},
-        {"J_KAZU", j},
-        {"M_KAZU", m},
-        {"KIN_01", nonZero(RoundFraction(number("KIN_01"), -1, gCalcOptB))},
-        {"KIN_02", nonZero(RoundFraction(number("KIN_02"), -1, gCalcOptA))},
-        {"KIN_03", cost},
-        {"KIN_04", estimate},
-        {"E_DATE02", valueOrNull(t.fieldByName("E_DATE02"))},
-        {"E_DATE03", valueOrNull(t.fieldByName("E_DATE03"))}};
+    Bindings b{{"M_NO", int64_t(t.fieldByName("M_NO").wholeNumber())},
+               {"J_KAZU", j},
+               {"M_KAZU", m},
+               {"KIN_01", nonZero(RoundFraction(number("KIN_01"), -1, gCalcOptB))},
+               {"KIN_02", nonZero(RoundFraction(number("KIN_02"), -1, gCalcOptA))},
+               {"KIN_03", cost},
+               {"KIN_04", estimate},
+               {"E_DATE02", valueOrNull(t.fieldByName("E_DATE02"))},
+               {"E_DATE03", valueOrNull(t.fieldByName("E_DATE03"))}};
     for (const char* c : {"BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
         b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
     for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "KEISAN_1", "KEISAN_2", "S_NAME"})
         b.emplace_back(c, textOrNull(t.fieldByName(c)));
     return b;
+}
+
+Bindings summaryLineValues(const db::Dataset& t) {
+    auto number = [&](const char* c) { return numberOf(t.fieldByName(c)); };
+    const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
+    const QString unit = t.fieldByName("TAN").asString();
+    Bindings b;
+    for (const char* c : {"L_kubun", "BL_kubun", "BM_kubun", "BS_kubun", "G_MODE", "KAMOKU", "S_CD",
+                          "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
+        b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"})
+        b.emplace_back(c, textOrNull(t.fieldByName(c)));
+    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) b.emplace_back(c, number(c));
+    if (keta < 0) {
+        b.emplace_back("KIN_03", number("KIN_03"));
+        b.emplace_back("KIN_04", number("KIN_04"));
+    } else {
+        b.emplace_back("KIN_03", costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
+        b.emplace_back("KIN_04", estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
+    }
+    for (const char* c : {"M_NO", "E_DATE02", "E_DATE03"}) b.emplace_back(c, valueOrNull(t.fieldByName(c)));
+    return b;
+}
+
+namespace {
+
+QStringList sheetLinesSql(int level) { return {"select * from " + sheetTableName(level) + " order by CNT"}; }
+
+}  // namespace
+
+void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line) {
+    db::Query& read = *dm.IBQ_CHK;
+    db::Query& q = *dm.IBQ_touroku2;
+    openSql(read, sheetLinesSql(level));
+    for (int n = 1; !read.eof(); ++n, read.next())
+        if (level == kSummary || lineHasContent(read)) insertLine(q, "M_2W", line(read, n));
+    read.close();
+}
+
+void prepareCopyAhead(TDM2& dm, int level) {
+    dm.IBQ_CHK->prepareAhead(sheetLinesSql(level));
+    prepareInsertLineAhead(*dm.IBQ_touroku2, QStringLiteral("M_2W"));
 }
 
 void Stamp::set(const QString& column, const QString& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,10 @@
 
 #include "db/value.h"
 
+#include "sheets/sheet_sql.h"
+
 namespace db {
-class Field;
+class Dataset;
 class Table;
 }  // namespace db
 
@@ -19,23 +22,32 @@ class TDM2;
 // Pieces the three write-backs share.
 namespace sheets {
 
-// A line worth copying: a name, a remark or a unit, or a quantity or unit price other than 0.
-bool lineHasContent(const db::Table& t);
-// The quantity a written-back line stores: cut to its unit, null when it is 0 at four decimals.
-db::Value storedQuantity(double q, int qtyUnit);
-// A unit price or amount that is stored only when it is not 0.
-db::Value nonZero(double v);
-// The field's value, null for an empty text.
-db::Value valueOrNull(const db::Field& f);
-// A text field's value, null when empty.
-db::Value textOrNull(const db::Field& f);
+// A line worth copying: a name, a remark or a unit, or a quantity or unit price other than 0; and the same as
+// SQL over a sheet table's row.
+bool lineHasContent(const db::Dataset& line);
+QString lineHasContentSql();
 
 // The values a breakdown or detail sheet line is stored with in M_2W: its codes as whole numbers, texts null
-// when empty, quantities and unit prices cut to their units, the cost quantity following the estimate
-// quantity unless the line carries a check or change date, and amounts computed from the quantities stored
-// (a subtotal row keeps its own, cut to whole yen). Place, level numbers and work-type codes are the
-// caller's.
-std::vector<std::pair<QString, db::Value>> storedLineValues(const db::Table& t, int level);
+// when empty, quantities and unit prices cut to their units (null when 0), the cost quantity following the
+// estimate quantity unless the line carries a check or change date, and amounts computed from the quantities
+// stored (a subtotal row keeps its own, cut to whole yen), null when 0. Place, level numbers and work-type
+// codes are the caller's.
+Bindings storedLineValues(const db::Dataset& line, int level);
+// The values of a summary line, as the summary sheet and the summary lines of M_2W hold them: codes as whole
+// numbers, texts null when empty, quantities and unit prices 0 when empty, the amounts by the amount rule (a
+// subtotal row keeps its own). CNT, M_KUBUN and S_KUBUN are the caller's.
+Bindings summaryLineValues(const db::Dataset& line);
+
+// The lines of the sheet table inserted into M_2W by one prepared statement, each with the values `line`
+// gives for it at its place on the sheet (1..n in CNT order, every line counted): on the breakdown and detail
+// sheets the lines worth copying, on the summary sheet every line. The lines are read by a plain select, not
+// through the sheet's table.
+void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line);
+// Prepares the statements of copySheetLines for the level ahead of their first run.
+void prepareCopyAhead(TDM2& dm, int level);
+// The same for the statements of the summary and breakdown write-backs.
+void prepareSummaryWriteBackAhead(TDM2& dm);
+void prepareBreakdownWriteBackAhead(TDM2& dm);
 
 // "UPDATE <table> set a=x,b=y where a is distinct from x or b is distinct from y": every line of the table
 // ends up holding the values, and only the lines that do not hold them yet are written.

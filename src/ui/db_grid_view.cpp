@@ -103,7 +103,24 @@ void GridEditor::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+namespace {
+
+// The indicator column's header. Its width is fixed, so its size hint needs no measure of the sections' texts:
+// the view asks for it at every layout, and the plain header measures up to 200 sections for it each time a
+// row's indicator changes.
+class IndicatorHeader : public QHeaderView {
+  public:
+    explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
+};
+
+}  // namespace
+
 GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
+    setVerticalHeader(new IndicatorHeader(this));
     model_->setParent(this);
     setModel(model_);
     setItemDelegate(new GridDelegate(grid, this));
