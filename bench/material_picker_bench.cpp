@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "bare_engine.h"
+#include "bench_figures.h"
 #include "common/width.h"
 #include "db/database.h"
 #include "db/query.h"
@@ -190,4 +191,6 @@ BENCHMARK(BM_KeywordSearchFirstRows)->Arg(400000) TIMED->Iterations(7);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return benchdata::runBenchmarks(argc, argv, [] { catalogues().clear(); });
+}
