@@ -1,9 +1,10 @@
 // The print command (F11 on the cover, the register declined) with its local copy of a stored estimate of
 // 5,000 and 20,000 lines: the live header and lines read from the shared database and written into the
-// local one, the print date stored and the print program started. Goals: 5,000 lines under 1 s and at most
-// 2 × the bare engine's insert loop of the same lines into the local table (one prepared insert and one
-// commit); 20,000 lines at most 4.5 × that. Each figure is the median of five, beside the bare engine's
-// insert loop of the same repetitions.
+// local one in place of the number's earlier copy, the print date stored and the print program started.
+// Goals: 5,000 lines under 1 s and at most 2 × the bare engine doing the same copy; 20,000 lines at most
+// 4.5 × that. The bare copy, in the same iteration: the stored lines' columns read from the shared database,
+// the earlier copy's lines deleted from the local table and the lines inserted through one prepared
+// statement, one commit. Each figure is the median of five.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -68,32 +69,11 @@ Rows storedRows(const Rows& lines, QStringList& columns) {
     return rows;
 }
 
-// The same lines as the copy writes them, under the number -1.
-Rows copiedRows(const Rows& stored, const QStringList& storedColumns) {
-    Rows rows;
-    for (const auto& line : stored) {
-        std::vector<db::Value> v;
-        for (const QString& c : kCopied) {
-            const db::Value& s = line[storedColumns.indexOf(c)];
-            if (c == "M_NO")
-                v.emplace_back(int64_t(-1));
-            else if (c == "G_MODE" && std::holds_alternative<double>(s))
-                v.emplace_back(int64_t(std::get<double>(s)));
-            else
-                v.push_back(s);
-        }
-        rows.push_back(std::move(v));
-    }
-    return rows;
-}
-
 // The work area with the stored estimate of n lines under kNumber.
 struct Area : benchdata::WorkArea {
-    Rows copied;
     explicit Area(int n) : WorkArea(10) {
         QStringList columns;
         const Rows stored = storedRows(benchdata::estimateLines(n), columns);
-        copied = copiedRows(stored, columns);
         benchdata::BareSession s(shared);
         s.begin();
         s.execute(QStringLiteral("insert into DAT_MITUMORI_H (M_NO,NAME01,NAME02,KIN_04,E_DATE03) values "
@@ -108,11 +88,37 @@ struct Area : benchdata::WorkArea {
 int copiedLines(const QString& local) {
     benchdata::BareSession s(local);
     s.begin(benchdata::BareSession::Access::Read);
-    const auto rows = s.select(QStringLiteral("select count(*) from DAT_MITUMORI_M where E_DATE04 is null and "
-                                              "M_NO=%1")
-                                   .arg(kNumber));
+    const auto rows =
+        s.select(QStringLiteral("select count(*) from DAT_MITUMORI_M where E_DATE04 is null and "
+                                "M_NO=%1")
+                     .arg(kNumber));
     s.commit();
     return rows.empty() ? -1 : int(std::get<int64_t>(rows[0][0]));
+}
+
+// The bare engine's copy of the stored lines under the number -1 in place of its earlier copy: the stored
+// lines' copied columns read, the earlier copy deleted, the lines inserted, one commit.
+double bareCopyMs(const Area& area) {
+    QStringList read = kCopied;
+    read.front() = QStringLiteral("-1");
+    benchdata::BareSession shared(area.shared);
+    benchdata::BareSession local(area.local);
+    shared.begin(benchdata::BareSession::Access::Read);
+    local.begin();
+    // The table known to both attachments before the clock starts, as to the program's.
+    for (benchdata::BareSession* s : {&shared, &local})
+        s->fetch(QStringLiteral("select 1 from DAT_MITUMORI_M where 1=0"));
+    const double ms = benchdata::elapsedMs([&] {
+        const Rows lines =
+            shared.select(QStringLiteral("select %1 from DAT_MITUMORI_M where E_DATE04 is null and M_NO=%2")
+                              .arg(read.join(u','))
+                              .arg(kNumber));
+        local.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
+        local.executeRows(insertText(kCopied), lines);
+        local.commit();
+    });
+    shared.commit();
+    return ms;
 }
 
 void BM_PrintCopy(benchmark::State& state) {
@@ -124,19 +130,9 @@ void BM_PrintCopy(benchmark::State& state) {
     if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
     editor.form->E_MITU_NO->setText(QString::number(kNumber));
     benchdata::Figures figures;
+    bareCopyMs(area);  // the earlier copy that each bare copy replaces, as the program's
     for (auto _ : state) {
-        double bare = 0;
-        {
-            benchdata::BareSession s(area.local);
-            s.begin();
-            bare = benchdata::elapsedMs([&] {
-                s.executeRows(insertText(kCopied), area.copied);
-                s.commit();
-            });
-            s.begin();
-            s.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
-            s.commit();
-        }
+        const double bare = bareCopyMs(area);
         // F11 on the cover, the register declined: the stored version copied for the print program.
         common::testing::expectMessage(editor.harness.script(), QStringLiteral(u"登録してから印刷"), 1);
         common::testing::expectMessage(editor.harness.script(), QStringLiteral(u"登録しますか？"), 2);

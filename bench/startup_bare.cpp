@@ -1,10 +1,12 @@
 // The bare engine's start, the yardstick of the program's: a program on the client library alone (no Qt,
 // nothing of the program) that attaches the two databases as the program does (SYSDBA, UTF8, the embedded
-// engine), reads one row, prints "ready" and detaches.
+// engine), reads one row, prints "ready" and detaches. It holds the installed ICU and finds it as the program
+// does (db/icu_lookup.h), so the engine's start costs both the same.
 //   startup_bare <local database> <shared database>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unicode/uversion.h>
 #include <vector>
 
 #include <ibase.h>
@@ -39,6 +41,8 @@ bool attach(const char* path, isc_db_handle* db) {
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    UVersionInfo icu;
+    u_getVersion(icu);  // the ICU library loaded before the engine looks for it, as Qt has it in the program
     isc_db_handle local = 0, shared = 0;
     if (!attach(argv[1], &local) || !attach(argv[2], &shared)) return 1;
     ISC_STATUS_ARRAY st;

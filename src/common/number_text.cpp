@@ -11,58 +11,14 @@
 
 namespace {
 
-constexpr char16_t kMinusTriangle = u'\u25B2';  // "▲"
 constexpr double kTowardZeroGuard = 0.0001;
 constexpr double kHalfGuard = 0.00001;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The shape the conversion accepts: [+-] digits [. digits] [(e|E) [+-] digits], at least one mantissa digit.
-bool isNumberShape(const char* s, const char* end) {
-    if (s < end && (*s == '+' || *s == '-')) ++s;
-    int digits = 0;
-    while (s < end && isDigit(*s)) ++s, ++digits;
-    if (s < end && *s == '.') {
-        ++s;
-        while (s < end && isDigit(*s)) ++s, ++digits;
-    }
-    if (digits == 0) return false;
-    if (s < end && (*s == 'e' || *s == 'E')) {
-        ++s;
-        if (s < end && (*s == '+' || *s == '-')) ++s;
-        if (s == end || !isDigit(*s)) return false;
-        while (s < end && isDigit(*s)) ++s;
-    }
-    return s == end;
-}
-
-std::optional<double> parseNumber(const char* s, const char* end) {
-    if (!isNumberShape(s, end)) return std::nullopt;
-    const std::string text(s, end);
-    return text::decimalValue(text.c_str());
-}
-
-// TextToNumber's reading: the value, or nothing for a text that does not read; *empty tells a text of
-// dropped characters only.
-std::optional<double> readNumber(QStringView text, bool* empty) {
-    char small[128];
-    std::string large;  // only for texts longer than any sensible number
-    const bool useSmall = text.size() < qsizetype(sizeof small);
-    if (!useSmall) large.reserve(text.size());
-    int n = 0;
-    for (QChar qc : text) {
-        char16_t c = qc.unicode();
-        if (c == u',' || c == u'"' || c == u' ') continue;
-        if (c == kMinusTriangle) c = u'-';
-        // Any other non-ASCII character (full-width digits and blanks among them) spoils the number.
-        if (c >= 0x80) return std::nullopt;
-        if (useSmall)
-            small[n++] = static_cast<char>(c);
-        else
-            large.push_back(static_cast<char>(c));
-    }
-    if (empty) *empty = useSmall ? n == 0 : large.empty();
-    return useSmall ? parseNumber(small, small + n) : parseNumber(large.data(), large.data() + large.size());
+// A text of the characters a number text drops only (blanks, commas, double quotes), the empty one among them.
+bool onlyDropped(QStringView text) {
+    for (QChar c : text)
+        if (c != u',' && c != u'"' && c != u' ') return false;
+    return true;
 }
 
 // The value reduced to 15 significant digits, as a general 15-digit text read back.
@@ -76,15 +32,12 @@ double to15Digits(double v) {
 
 }  // namespace
 
-double TextToNumber(QStringView text) {
-    if (text.isEmpty()) return 0.0;
-    return readNumber(text, nullptr).value_or(0.0);
-}
+double TextToNumber(QStringView text) { return text::readNumber(text).value_or(0.0); }
 
 std::optional<double> FileNumber(const QString& field) {
-    bool empty = false;
-    const std::optional<double> v = readNumber(text::toHalfWidth(field), &empty);
-    if (empty) return 0.0;
+    const QString half = text::toHalfWidth(field);
+    if (onlyDropped(half)) return 0.0;
+    const std::optional<double> v = text::readNumber(half);
     if (!v || !(std::fabs(*v) <= kLargestFileNumber)) return std::nullopt;
     return v;
 }

@@ -6,8 +6,8 @@
 #include <QStringView>
 
 // Reads a number text: commas, double quotes and half-width blanks are dropped, "▲" is a minus sign, the rest
-// must be an optional sign, digits with at most one "." and an optional exponent. Anything else gives 0.
-// Locale-free and allocation-free: it runs in every per-line loop.
+// must be an optional sign, digits with at most one "." and an optional exponent (`text::readNumber`).
+// Anything else gives 0. Locale-free and allocation-free: it runs in every per-line loop.
 double TextToNumber(QStringView text);
 
 // The amounts, quantities and prices the sheets take from a file: at most 15 digits before the point, what

@@ -13,6 +13,8 @@
 
 namespace {
 
+// A typed text that does not read counts as 0 here: the calculation also runs from code (a call-up, the sheets'
+// totals) and must not stop there; the edit itself refuses the text on Enter and when it is left.
 double valueOf(const ui::Edit* e) { return TextToNumber(e->text()); }
 
 }  // namespace
@@ -136,6 +138,8 @@ void TForm1::E_KIN_04KeyPress(ui::Component*, QChar& key) {
 }
 
 void TForm1::E_KIN_04KeyUp(ui::Component*, int&, ui::Shift) {
+    // A text that does not read stays as typed, to be refused when the total is used or left.
+    if (!E_KIN_04->holdsNumber()) return;
     E_KIN_04->setText(cover::amountText(valueOf(E_KIN_04)));
     E_KIN_04->setSelStart(static_cast<int>(E_KIN_04->text().size()));
     E_KIN_04->setSelLength(0);

@@ -6,6 +6,7 @@
 #include "editor/globals.h"
 #include "editor/shell_access.h"
 #include "editor/siblings.h"
+#include "lookups/work_type_pickers.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
@@ -113,7 +114,11 @@ void TForm1::TabSheet1Show(ui::Component*) {
     gActiveSheet = 0;
     File1->setEnabled(true);
 
+    // The first showing (no page left) follows the start-up, which applied the view its key names: the key
+    // keeps that caption, so the first F9 shows the next view.
+    const bool firstShowing = left == TabSheet1;
     for (const KeyText& k : kCoverKeys) {
+        if (firstShowing && k.key == &TForm1::SB09) continue;
         ui::SpeedButton* key = this->*k.key;
         key->setCaption(QString::fromUtf16(k.caption));
         key->setHint(QString::fromUtf16(k.hint));
@@ -143,7 +148,7 @@ void TForm1::TabSheet1Show(ui::Component*) {
 void TForm1::TabSheet1Hide(ui::Component*) {
     gEstimateSaved = 0;
     enableMenus(*this, false);
-    if (gUserFirm.contains(QStringLiteral(u"鳴海設備"))) SB02->setCaption(QStringLiteral(u"工種参照"));
+    if (lookups::firmKeepsOwnWorkTypes()) SB02->setCaption(QStringLiteral(u"工種参照"));
     SB03->setCaption(QString());
     SBS_01->setCaption(QString());
     SBS_06->setCaption(QStringLiteral(u"見積参照"));

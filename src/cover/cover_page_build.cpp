@@ -200,6 +200,7 @@ void TForm1::buildCoverPage() {
         label(a.labelName ? QString::fromLatin1(a.labelName) : QStringLiteral("Label_") + name.mid(2),
               QString::fromUtf16(a.caption), a.column ? bLabel : aLabel, top);
         this->*a.field = amount(name, a.column ? bEdit : aEdit, top, !a.typed);
+        (this->*a.field)->setNumberEntry(a.typed);
     }
     label(QStringLiteral("Label_16"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
 
@@ -208,6 +209,7 @@ void TForm1::buildCoverPage() {
     E_ZEI_RITU->setAlignment(ui::Alignment::Right);
     E_ZEI_RITU->setImeMode(ui::ImeMode::Closed);
     E_ZEI_RITU->setTabStop(false);
+    E_ZEI_RITU->setNumberEntry(true);
     label(QStringLiteral("Label_PERCENT"), QStringLiteral(u"％"), aEdit + 64, moneyTop + 4 * kRow);
     Label1 = label(QStringLiteral("Label1"), QStringLiteral(u"税 計 算"), aEdit + 88, moneyTop + 4 * kRow);
     ComboBox3 = combo(QStringLiteral("ComboBox3"),

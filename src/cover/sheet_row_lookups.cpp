@@ -7,6 +7,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "lookups/lookup_globals.h"
+#include "lookups/work_type_pickers.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_lines.h"
@@ -65,7 +66,7 @@ void TForm1::sheetRowLookup() {
     const int level = page == TabSheet2 ? 1 : page == TabSheet3 ? 2 : 3;
     db::Table& line = *DM2->sheetTable(level);
 
-    if (gUserFirm.contains(QStringLiteral(u"鳴海設備"))) {
+    if (lookups::firmKeepsOwnWorkTypes()) {
         if (shownOk(dialogNamed("Form_kou"))) writeName(line, QStringLiteral("NAME01"), gWorkTypeName);
         return;
     }

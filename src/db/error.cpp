@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "db/fb.h"
+
 namespace db {
 
 Error::Error(const QString& message, long sqlCode, std::vector<long> engineCodes, QString sqlState,
@@ -24,6 +26,17 @@ Error Error::withLine(const QString& line) const {
     e.character_ = character_;
     e.maxLength_ = maxLength_;
     e.database_ = database_;
+    e.expected_ = expected_;
+    return e;
+}
+
+Error Error::unreadable(const QString& text, ValueKind kind, const QString& field) {
+    const char* what = kind == ValueKind::WholeNumber ? "integer value"
+                       : kind == ValueKind::Date      ? "date"
+                                                      : "floating point value";
+    Error e(QStringLiteral("'%1' is not a valid %2").arg(text, QString::fromLatin1(what)), 0, {isc_convert_error});
+    e.field_ = field;
+    e.expected_ = kind;
     return e;
 }
 

@@ -7,6 +7,9 @@
 
 namespace db {
 
+// What a text that did not read was to be read as.
+enum class ValueKind { Unknown, Number, WholeNumber, Date };
+
 // A failure of the engine or of the layer. what() is message(); the statement text is kept for diagnosis,
 // bound values never are.
 class Error : public std::runtime_error {
@@ -35,6 +38,13 @@ class Error : public std::runtime_error {
     int maxLength() const { return maxLength_; }
     // The database name ("host:/path" or a file path) of a failed connection.
     const QString& database() const { return database_; }
+    // For a text that did not read as its column's or edit's kind of value (engine code
+    // isc_convert_error): that kind.
+    ValueKind expected() const { return expected_; }
+
+    // A text that does not read as a value of the kind: "'abc' is not a valid floating point value", with
+    // the engine's conversion code, naming the column when one is given.
+    static Error unreadable(const QString& text, ValueKind kind, const QString& field = {});
 
     // The same error with one more message line.
     Error withLine(const QString& line) const;
@@ -53,6 +63,7 @@ class Error : public std::runtime_error {
     QString character_;
     int maxLength_ = 0;
     QString database_;
+    ValueKind expected_ = ValueKind::Unknown;
 };
 
 }  // namespace db

@@ -57,6 +57,8 @@ bool isConnectionFailure(const Error& e) {
                       isc_shutdown, isc_att_shutdown, isc_bad_db_format});
 }
 
+bool isDuplicateKey(const Error& e) { return hasAny(e, {isc_unique_key_violation, isc_no_dup}); }
+
 QString unstorableCharacterMessage(const QString& character, const QString& label) {
     const QString what = character.isEmpty() ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
                                              : QStringLiteral(u"「%1」はデータベースに保存できない文字です。")
@@ -65,10 +67,22 @@ QString unstorableCharacterMessage(const QString& character, const QString& labe
     return what + quotedLabel(label) + QStringLiteral(u"から取り除くか、別の文字に置き換えてください。");
 }
 
+QString unreadableValueMessage(ValueKind kind, const QString& label) {
+    const QString what = kind == ValueKind::Number        ? QStringLiteral(u"数値")
+                         : kind == ValueKind::WholeNumber ? QStringLiteral(u"整数")
+                         : kind == ValueKind::Date        ? QStringLiteral(u"日付")
+                                                          : QString();
+    const QString where = label.isEmpty() ? QString() : quotedLabel(label) + QStringLiteral(u"に");
+    if (what.isEmpty())
+        return where + QStringLiteral(u"入力された値をデータベースの型に変換できないため、保存できません。");
+    return where + QStringLiteral(u"入力された文字は%1として読めません。%1を入力してください。").arg(what);
+}
+
 QString userMessage(const Error& e, const QString& label) {
     const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
 
     if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);
+    if (e.hasEngineCode(isc_convert_error)) return unreadableValueMessage(e.expected(), name);
     if (e.hasEngineCode(isc_string_truncation)) {
         const QString what = name.isEmpty() ? QStringLiteral(u"文字が長すぎて保存できません。")
                                             : quotedLabel(name) + QStringLiteral(u"の文字が長すぎて保存できません。");
@@ -83,7 +97,7 @@ QString userMessage(const Error& e, const QString& label) {
         return QStringLiteral(u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
                               u"やり直してください。") +
                kScreenKept;
-    if (hasAny(e, {isc_unique_key_violation, isc_no_dup}))
+    if (isDuplicateKey(e))
         return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kScreenKept;
     if (e.hasEngineCode(isc_login))
         return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");

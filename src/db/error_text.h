@@ -15,9 +15,15 @@ QString userMessage(const Error& e, const QString& label = {});
 
 // A database or server that cannot be reached, or a connection lost on the way.
 bool isConnectionFailure(const Error& e);
+// A row whose key is there already (for a schema statement: the catalogue holds what it would add).
+bool isDuplicateKey(const Error& e);
 
 // The sentence for a character the database cannot store; typing and pasting refuse such a character with
 // the same sentence. An empty label leaves the field out.
 QString unstorableCharacterMessage(const QString& character, const QString& label);
+
+// The sentence for a text that does not read as the kind of value its field takes (letters in a quantity);
+// a number edit refuses such a text with the same sentence. An empty label leaves the field out.
+QString unreadableValueMessage(ValueKind kind, const QString& label);
 
 }  // namespace db

@@ -16,9 +16,6 @@ bool isNumeric(FieldType t) {
 
 int64_t roundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
-Error notValid(const QString& t, const char* what) {
-    return Error(QStringLiteral("'%1' is not a valid %2").arg(t, QString::fromLatin1(what)));
-}
 
 }  // namespace
 
@@ -72,7 +69,7 @@ int64_t Field::asInteger() const {
     if (auto* d = std::get_if<double>(&v)) return roundHalfEven(*d);
     if (auto* s = std::get_if<QString>(&v)) {
         auto r = text::toIntStrict(*s);
-        if (!r) throw notValid(*s, "integer value");
+        if (!r) throw Error::unreadable(*s, ValueKind::WholeNumber, name_);
         return *r;
     }
     if (auto* dt = std::get_if<text::DateTime>(&v)) return static_cast<int64_t>(std::floor(dt->value()));
@@ -85,7 +82,7 @@ double Field::asFloat() const {
     if (auto* d = std::get_if<double>(&v)) return *d;
     if (auto* s = std::get_if<QString>(&v)) {
         auto r = text::strToFloat(*s);
-        if (!r) throw notValid(*s, "floating point value");
+        if (!r) throw Error::unreadable(*s, ValueKind::Number, name_);
         return *r;
     }
     if (auto* dt = std::get_if<text::DateTime>(&v)) return dt->value();
@@ -99,7 +96,7 @@ text::DateTime Field::asDateTime() const {
     if (auto* d = std::get_if<double>(&v)) return text::DateTime(*d);
     if (auto* s = std::get_if<QString>(&v)) {
         text::DateTime r = text::DateTime::parse(*s);
-        if (!r.isValid()) throw notValid(*s, "date");
+        if (!r.isValid()) throw Error::unreadable(*s, ValueKind::Date, name_);
         return r;
     }
     return {};
@@ -146,7 +143,7 @@ Value Field::convert(const Value& v) const {
             if (auto* s = std::get_if<QString>(&v)) {
                 if (s->trimmed().isEmpty()) return {};
                 auto r = text::toIntStrict(*s);
-                if (!r) throw notValid(*s, "integer value");
+                if (!r) throw Error::unreadable(*s, ValueKind::WholeNumber, name_);
                 return static_cast<int64_t>(*r);
             }
             if (auto* dt = std::get_if<text::DateTime>(&v))
@@ -158,7 +155,7 @@ Value Field::convert(const Value& v) const {
             if (auto* s = std::get_if<QString>(&v)) {
                 if (s->trimmed().isEmpty()) return {};
                 auto r = text::strToFloat(*s);
-                if (!r) throw notValid(*s, "floating point value");
+                if (!r) throw Error::unreadable(*s, ValueKind::Number, name_);
                 return *r;
             }
             if (auto* dt = std::get_if<text::DateTime>(&v)) return dt->value();
@@ -172,7 +169,7 @@ Value Field::convert(const Value& v) const {
             if (auto* s = std::get_if<QString>(&v)) {
                 if (s->trimmed().isEmpty()) return {};
                 text::DateTime r = text::DateTime::parse(*s);
-                if (!r.isValid()) throw notValid(*s, "date");
+                if (!r.isValid()) throw Error::unreadable(*s, ValueKind::Date, name_);
                 return r;
             }
             return v;

@@ -22,8 +22,8 @@ constexpr const char16_t* kCalculatorHelp =
 constexpr const char16_t* kAccountHelp =
     u"空白Enterキー又は、ダブルクリックで科目ウィンドウが開きマスターから参照セットできます。";
 
-// By the column's field name; the account-item column of the combined view shows the computed 科目, whose
-// double-click opens the same account list as KAMOKU.
+// By the column's field name, compared exactly: the computed 科目 of the combined view is no KAMOKU column
+// and shows no help.
 const ColumnHelp kColumnHelp[] = {
     {u"NAME01",
      u"空白Enterキー又は、ダブルクリックで工種・部材選択ウィンドウが開きマスターから参照セットできます。"},
@@ -42,7 +42,6 @@ const ColumnHelp kColumnHelp[] = {
      u"で解除しま"
      u"す。"},
     {u"KAMOKU", kAccountHelp},
-    {u"科目", kAccountHelp},
     {u"E_DATE02", u"ダブルクリックで本日日付をセットします。再度ダブルクリックで解除します。"},
     {u"E_DATE03", u"ダブルクリックでカレンダーから日付をセットします。再度ダブルクリックで解除します。"},
 };

@@ -41,7 +41,7 @@ void TForm1::SB08Click(ui::Component*) {
         return;
     }
     const int level = DM2 ? DM2->screen().shownSheet() : 0;
-    if (level == 0 || gViewOnly == 1 || !DM2 || !Form_bu_tou) return;
+    if (level == 0 || !DM2 || !Form_bu_tou) return;
     db::Table& line = *DM2->sheetTable(level);
     if (!line.active()) return;
     if (line.fieldByName(QStringLiteral("KAMOKU")).wholeNumber() >= kWorkTypeLine) {

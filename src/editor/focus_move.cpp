@@ -100,7 +100,8 @@ void TForm1::focus_move() {
     ui::Control* active = activeControl();
     for (const ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3})
         if (g && (g == active || g->focused())) return;
-    if (!PageControl1 || PageControl1->activePage() != TabSheet1) return;
+    // The cover's own show handler moves the focus while the page control still names the page left.
+    if (!PageControl1 || PageControl1->shownPage() != TabSheet1) return;
     if (active == gLastFocused) return;
     try {
         ui::Control* left = gLastFocused;

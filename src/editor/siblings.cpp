@@ -23,6 +23,31 @@ bool siblingAvailable(const QString& file) {
     return !words.isEmpty() && QFileInfo(os::programPath(words.first())).isFile();
 }
 
+QString siblingLocation(const QString& file) {
+    const QString command = gSettings.siblingCommands.value(file);
+    const QStringList words = command.isEmpty() ? QStringList() : os::splitCommand(command);
+    return words.isEmpty() ? siblingPath(file) : os::programPath(words.first());
+}
+
+QString siblingStartFailure(const QString& what, const QString& file, os::StartResult result) {
+    QString reason;
+    switch (result) {
+        case os::StartResult::Started:
+            return {};
+        case os::StartResult::Missing:
+            reason = QStringLiteral(u"が見つかりません。");
+            break;
+        case os::StartResult::NotExecutable:
+            reason = QStringLiteral(u"は実行できるファイルではありません。");
+            break;
+        case os::StartResult::Failed:
+            reason = QStringLiteral(u"を起動できませんでした。");
+            break;
+    }
+    return QStringLiteral(u"%1「%2」").arg(what, file) + reason +
+           QStringLiteral(u"\r\n探した場所: %1").arg(siblingLocation(file));
+}
+
 os::StartResult startSibling(const QString& file) {
     const QString command = gSettings.siblingCommands.value(file);
     if (!command.isEmpty()) return os::startProgram(command);
@@ -64,7 +89,16 @@ void TForm1::startMasterEditor(const QString& file) {
 void TForm1::SB01Click(ui::Component*) {
     gProgramKey = os::programKey();
     gLaunchTarget = gProgramKey + QStringLiteral(".PDF");
-    os::openDocument(gLaunchTarget);
+    if (!os::openDocument(gLaunchTarget)) {
+        const QString path = siblingPath(gLaunchTarget);
+        showMessageBox(
+            0, os::fileExists(path)
+                   ? QStringLiteral(u"マニュアル「%1」を開けませんでした。PDFを表示するプログラムを確認"
+                                    u"して下さい。\r\n場所: %2")
+                         .arg(gLaunchTarget, path)
+                   : QStringLiteral(u"マニュアル「%1」が見つかりません。\r\n探した場所: %2")
+                         .arg(gLaunchTarget, path));
+    }
     coverFocusReset(true);
 }
 

@@ -56,6 +56,16 @@ db::Value valueOf(const QString& field, const FieldRule& f, int fileLine) {
     }
 }
 
+// A field without its control characters (the codes below 32 and 127): the TABs between fields are the
+// only ones a lines file carries, and another one inside a field is dropped, never taken for a divider.
+QString withoutControls(const QString& field) {
+    QString out;
+    out.reserve(field.size());
+    for (QChar c : field)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) out += c;
+    return out;
+}
+
 LineRow linesFileRow(const QString& line, int fileLine) {
     static const std::vector<int> columns = [] {
         std::vector<int> c;
@@ -66,7 +76,8 @@ LineRow linesFileRow(const QString& line, int fileLine) {
     LineRow row;
     row.fileLine = fileLine;
     const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
-    for (int f = 0; f < n; ++f) row.values[columns[f]] = valueOf(fields[f], kFields[f], fileLine);
+    for (int f = 0; f < n; ++f)
+        row.values[columns[f]] = valueOf(withoutControls(fields[f]), kFields[f], fileLine);
     return row;
 }
 

@@ -112,7 +112,12 @@ void TForm1::printEstimate() {
     gLaunchTarget = kPrintProgram;
     gCurrentDir = os::currentDir();
     IBTransaction1->setActive(false);
-    startSibling(gLaunchTarget, gPrintProcess);
+    // The number file, the print date and the local copy stay for the print program's next start.
+    const QString failure = siblingStartFailure(QStringLiteral(u"見積印刷のプログラム"), gLaunchTarget,
+                                                startSibling(gLaunchTarget, gPrintProcess));
+    if (!failure.isEmpty())
+        showMessageBox(
+            0, QStringLiteral(u"印刷の準備はできましたが、見積印刷を起動できませんでした。\r\n") + failure);
 }
 
 bool TForm1::handOverForPrinting() {

@@ -245,7 +245,7 @@ void TForm1::N31Click(ui::Component*) {
             os::deleteFile(kWorkRecords);
             os::deleteFile(kWorkTransfer);
             const text::LineList file = ReadUserTextFile(source);
-            content = exchange::parseTransferFile(file.lines(), longForm);
+            content = exchange::parseTransferFile(file.lines(), longForm, file.lastLineEnded());
             text::LineList(exchange::transferRecordLines(file.lines(), longForm)).save(kWorkRecords);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"転送ファイルを取り込めませんでした。"), e);

@@ -1,5 +1,7 @@
 #include "exchange/transfer_file.h"
 
+#include <algorithm>
+
 #include "exchange/cover_text_block.h"
 
 namespace exchange {
@@ -48,18 +50,32 @@ QStringList transferRecordLines(const QStringList& lines, bool longForm) {
     return lines.mid(cover);
 }
 
-TransferContent parseTransferFile(const QStringList& lines, bool longForm) {
+TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool lastLineEnded) {
     const int coverLines = longForm ? kCoverLinesLong : kCoverLinesShort;
     if (lines.size() < coverLines)
         throw ImportError(QStringLiteral(u"表紙の行が足りません（%1行必要なところ%2行です）。")
                               .arg(coverLines)
                               .arg(lines.size()));
+    const QString cutShort = QStringLiteral(u"ファイルが途中で切れている可能性があります。");
+    if (!lastLineEnded)
+        throw ImportError(QStringLiteral(u"%1行目の終わりに改行がありません。").arg(lines.size()) + cutShort);
     TransferContent out;
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
     int first = coverLines;
     if (first < lines.size() && lines[first].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) ++first;
-    for (int i = first; i < lines.size(); ++i) checkFieldCount(lines[i], i + 1, kMinRecordFields);
+    qsizetype mostFields = 0;
+    for (int i = first; i < lines.size(); ++i) {
+        checkFieldCount(lines[i], i + 1, kMinRecordFields);
+        const qsizetype fields = lines[i].count(QLatin1Char('\t')) + 1;
+        if (i + 1 == lines.size() && fields < mostFields)
+            throw ImportError(QStringLiteral(u"%1行目の項目が%2個で、前の行の%3個より少なくなっています。")
+                                  .arg(i + 1)
+                                  .arg(fields)
+                                  .arg(mostFields) +
+                              cutShort);
+        mostFields = std::max(mostFields, fields);
+    }
     out.records = {lines.mid(first), first + 1, transferRow};
     return out;
 }

@@ -64,6 +64,7 @@ inline TForm_koumoku* Form_koumoku = nullptr;
 inline TForm_M_name* Form_M_name = nullptr;
 
 namespace lookups {
-// The one user firm that keeps its work types in MAS_KOUSYU instead of MAS_KOUSYU_02.
+// The one user firm ("鳴海設備" in its name) that keeps its work types in MAS_KOUSYU instead of
+// MAS_KOUSYU_02; F2 on its sheets ("工種参照") picks such a work type as the line's name.
 bool firmKeepsOwnWorkTypes();
 }  // namespace lookups

@@ -91,9 +91,11 @@ void LineList::load(const QString& path) {
                                  "\": " + f.errorString().toStdString());
     int bad = 0;
     bool notCp932 = false;
-    lines_ = splitLines(decodeFile(bytes, bad, notCp932));
+    const QString text = decodeFile(bytes, bad, notCp932);
+    lines_ = splitLines(text);
     badBytes_ = bad;
     notCp932_ = notCp932;
+    lastLineEnded_ = text.isEmpty() || text.back() == u'\r' || text.back() == u'\n';
 }
 
 LineList LineList::fromFile(const QString& path) {

@@ -26,6 +26,9 @@ class LineList {
 
     // Undecodable CP932 bytes met by the last load (each became U+FFFD).
     int badBytes() const { return badBytes_; }
+    // False when the file of the last load ended inside its last line, without a line end after it (a file
+    // cut short); an empty file counts as ended.
+    bool lastLineEnded() const { return lastLineEnded_; }
     // The last load read the file as CP932, for want of a byte-order mark, although it holds no CP932 text:
     // bytes that do not decode, or well-formed UTF-8 with characters of three bytes or more (Japanese saved
     // as UTF-8 without a mark, whose bytes may also pass for other CP932 characters).
@@ -42,6 +45,7 @@ class LineList {
   private:
     QStringList lines_;
     int badBytes_ = 0;
+    bool lastLineEnded_ = true;
     bool notCp932_ = false;
 };
 

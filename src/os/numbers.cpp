@@ -231,6 +231,33 @@ QString formatSection(const Section& s, const Decimal& d) {
     return out;
 }
 
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The shape a number text takes: [+-] digits [. digits] [(e|E) [+-] digits], at least one mantissa digit.
+bool isNumberShape(const char* s, const char* end) {
+    if (s < end && (*s == '+' || *s == '-')) ++s;
+    int digits = 0;
+    while (s < end && isAsciiDigit(*s)) ++s, ++digits;
+    if (s < end && *s == '.') {
+        ++s;
+        while (s < end && isAsciiDigit(*s)) ++s, ++digits;
+    }
+    if (digits == 0) return false;
+    if (s < end && (*s == 'e' || *s == 'E')) {
+        ++s;
+        if (s < end && (*s == '+' || *s == '-')) ++s;
+        if (s == end || !isAsciiDigit(*s)) return false;
+        while (s < end && isAsciiDigit(*s)) ++s;
+    }
+    return s == end;
+}
+
+std::optional<double> shapedNumber(const char* s, const char* end) {
+    if (!isNumberShape(s, end)) return std::nullopt;
+    const std::string text(s, end);
+    return decimalValue(text.c_str());
+}
+
 }  // namespace
 
 QString floatToStr(double v) {
@@ -344,6 +371,27 @@ QString formatFloat(const QString& pattern, double v) {
     }
     QString out = formatSection(s, d);
     return negative && !ownNegative ? QStringLiteral("-") + out : out;
+}
+
+std::optional<double> readNumber(QStringView text) {
+    constexpr char16_t kMinusTriangle = u'\u25B2';  // "▲"
+    char small[128];
+    std::string large;  // only for texts longer than any sensible number
+    const bool useSmall = text.size() < qsizetype(sizeof small);
+    if (!useSmall) large.reserve(text.size());
+    int n = 0;
+    for (QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (c == u',' || c == u'"' || c == u' ') continue;
+        if (c == kMinusTriangle) c = u'-';
+        // Any other non-ASCII character (full-width digits and blanks among them) spoils the number.
+        if (c >= 0x80) return std::nullopt;
+        if (useSmall)
+            small[n++] = static_cast<char>(c);
+        else
+            large.push_back(static_cast<char>(c));
+    }
+    return useSmall ? shapedNumber(small, small + n) : shapedNumber(large.data(), large.data() + large.size());
 }
 
 }  // namespace text

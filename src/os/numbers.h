@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringView>
 
 // Number texts, independent of the process locale.
 namespace text {
@@ -19,6 +20,12 @@ std::optional<double> strToFloat(const QString& t);
 // just beyond the largest double) as that largest double, and very small values as they are; null only for
 // a value beyond that.
 std::optional<double> decimalValue(const char* text);
+
+// A number text as the user writes one: commas, double quotes and half-width blanks are dropped, "▲" is a
+// minus sign, the rest must be an optional sign, digits with at most one "." and an optional exponent; null
+// for any other text (the empty one among them) and for a value beyond the doubles. Allocation-free for
+// texts of a sensible length: it runs in every per-line loop.
+std::optional<double> readNumber(QStringView text);
 
 // Leading blanks, optional sign, decimal digits or hexadecimal after "$", "0x", "0X"; within 32 bits.
 std::optional<int32_t> toIntStrict(const QString& t);

@@ -175,6 +175,9 @@ void TForm_kakeritu::buildRows() {
         r.rate->setAlignment(ui::Alignment::Right);
         r.rate->setImeMode(ui::ImeMode::Closed);
         r.rate->setText(QString::fromUtf16(spec.rate));
+        r.rate->setNumberEntry(true);
+        r.rate->setFieldLabel(ui::labelFromCaption(QString::fromUtf16(spec.button)) +
+                              (spec.margin ? QStringLiteral(u"の利益率") : QStringLiteral(u"の掛け率")));
         r.text = label(this, "L_" + n + "_3", QString::fromUtf16(spec.text), narrow ? 336 : 292, top + 4);
         r.button = new ui::SpeedButton(this, "SB_" + n);
         r.button->setCaption(QString::fromUtf16(spec.button));
@@ -260,15 +263,16 @@ void TForm_kakeritu::FormShow(ui::Component*) { gNoRecalc = 1; }
 
 void TForm_kakeritu::repriceClick(int row) {
     ui::Edit& rateEdit = *rows[size_t(row - 1)].rate;
-    // A margin of 100 has no price; a text that only reads as 100 is refused too.
-    if (row == 5 && TextToNumber(rateEdit.text()) == 100) {
+    // A rate that does not read is refused by name. A margin of 100 has no price; a text that only reads as
+    // 100 is refused too.
+    const double rate = rateEdit.number();
+    if (row == 5 && rate == 100) {
         showMessageBox(0, QStringLiteral(u"指定掛け率が不正です。"));
         return;
     }
     const int mode = RadioGroup2->itemIndex();
     if (mode >= 0 && mode < 3) gRateRounding = kModes[mode];
     if (showMessageBox(1, rates::repricingQuestion(row)) != ui::ModalResult::Ok) return;
-    const double rate = TextToNumber(rateEdit.text());
     const int unitIndex = RadioGroup1->itemIndex();
     const int unit = unitIndex >= 0 && unitIndex < 4 ? kUnits[unitIndex] : 1;
 

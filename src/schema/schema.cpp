@@ -4,6 +4,7 @@
 
 #include "common/number_text.h"
 #include "db/error.h"
+#include "db/error_text.h"
 #include "db/query.h"
 #include "db/transaction.h"
 
@@ -252,13 +253,24 @@ QStringList addMissingColumns(db::Query& q, const QString& table, const std::vec
     if (present.empty()) return added;
     QSet<QString> names;
     for (const CatalogColumn& c : present) names.insert(c.name);
+    std::exception_ptr failure;
     for (const Column& c : columns) {
         if (names.contains(c.name.toUpper())) continue;
         const QString statement = c.name.startsWith("MEMO")
                                       ? memoStatement(table, c.name.mid(4).toInt())
                                       : QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, c.name, c.type);
-        if (tryExec(q, statement)) added << c.name;
+        try {
+            execSchema(q, {statement});
+            added << c.name;
+        } catch (const db::Error& e) {
+            // The catalogue holds the column already: another workstation added it after this transaction's
+            // view began. Any other refusal is passed on once the other columns were tried.
+            if (!db::isDuplicateKey(e) && columnChars(catalogColumns(q, table), c.name.toUpper()) < 0 &&
+                !failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure) std::rethrow_exception(failure);
     return added;
 }
 

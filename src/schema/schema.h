@@ -68,7 +68,7 @@ QStringList indexNames(db::Query& q, const QString& table);
 
 // Adds each listed column the table lacks, each addition on its own: a column that exists, or one that
 // another workstation adds at the same time, never stops the others. Nothing happens to a missing table.
-// Returns the names added.
+// Returns the names added; any other refusal is thrown (the first) once every column was tried.
 QStringList addMissingColumns(db::Query& q, const QString& table, const std::vector<Column>& columns);
 
 // The statement that adds one memo column: "ALTER Table <table> ADD MEMOnn<TAB>VARCHAR(80)".

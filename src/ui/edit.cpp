@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "db/error.h"
 #include "os/cp932.h"
 #include "os/numbers.h"
 #include "ui/dispatch.h"
@@ -149,6 +150,20 @@ void Edit::selectAll() { line()->selectAll(); }
 
 void Edit::focusEntering(FocusCause cause) {
     if (autoSelect_ && cause != FocusCause::Mouse) selectAll();
+}
+
+void Edit::focusLeaving() { refuseUnreadNumber(); }
+
+void Edit::refuseUnreadNumber() const {
+    if (numberEntry_ && !readOnly_) number();
+}
+
+bool Edit::holdsNumber() const { return text_.trimmed().isEmpty() || text::readNumber(text_); }
+
+double Edit::number() const {
+    if (text_.trimmed().isEmpty()) return 0.0;
+    if (const std::optional<double> v = text::readNumber(text_)) return *v;
+    throw db::Error::unreadable(text_, db::ValueKind::Number).withFieldLabel(fieldLabel_);
 }
 
 NumberEdit::NumberEdit(Control* parent, const QString& name) : Edit(parent, name) {

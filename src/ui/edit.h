@@ -29,6 +29,18 @@ class Edit : public Control {
     // Typed non-digits are refused after the key-press chain; code writes and paste are accepted.
     bool digitsOnly() const { return digitsOnly_; }
     void setDigitsOnly(bool d) { digitsOnly_ = d; }
+    // A number edit: Enter in it and leaving it with a text that does not read as a number (`number()`) are
+    // refused, and the text stays to be corrected.
+    bool numberEntry() const { return numberEntry_; }
+    void setNumberEntry(bool n) { numberEntry_ = n; }
+    // The text read as a number as the user writes one (`text::readNumber`: commas, "▲"), a blank text as 0.
+    // A text that does not read is refused with the sentence that names fieldLabel() (a db::Error of the
+    // engine's conversion code, so the error display words it like a cell's).
+    double number() const;
+    // Whether number() reads the text.
+    bool holdsNumber() const;
+    // Of a number edit that is not read-only: number(), refusing a text that does not read.
+    void refuseUnreadNumber() const;
     // Entering by Tab or by code selects all; a mouse click places the caret.
     bool autoSelect() const { return autoSelect_; }
     void setAutoSelect(bool a) { autoSelect_ = a; }
@@ -46,6 +58,7 @@ class Edit : public Control {
     bool takesFocusOnClick() const override { return true; }
     bool takesCharacters() const override { return true; }
     void focusEntering(FocusCause cause) override;
+    void focusLeaving() override;
     // Layer internals: the Qt line edit reports a user edit.
     void userEdited();
 
@@ -65,6 +78,7 @@ class Edit : public Control {
     QString fieldLabel_;
     Alignment alignment_ = Alignment::Left;
     bool digitsOnly_ = false;
+    bool numberEntry_ = false;
     bool autoSelect_ = true;
     bool modified_ = false;
 };

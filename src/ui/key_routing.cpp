@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/check_box.h"
 #include "ui/dispatch.h"
+#include "ui/edit.h"
 #include "ui/event_router.h"
 #include "ui/form.h"
 #include "ui/key.h"
@@ -80,6 +81,8 @@ QChar acceleratorChar(int vk, Shift shift, const QString& text, Control* focused
 // Steps 1 to 4 of a key down; true when the key is consumed.
 bool routeKeyDown(Form& form, Control* focused, int& key, Shift shift, const QString& text) {
     if (MainMenu* menu = form.menu(); menu && menu->handleKey(key, shift)) return true;
+    // Enter in a number edit whose text does not read as a number is refused before anything acts on it.
+    if (auto* edit = dynamic_cast<Edit*>(focused); key == Key::Return && edit) edit->refuseUnreadNumber();
     const bool plain = shift.noModifiers();
     const bool taken = focused && focused->wantsKey(key);
     if (key == Key::Tab && !shift.has(Shift::Ctrl) && !shift.has(Shift::Alt) && !taken) {

@@ -176,9 +176,11 @@ void PageControl::setActivePage(TabSheet* n) {
     // again and the old one stays active, with the focus it had.
     if (n) {
         n->setVisible(true);
+        entering_ = n;
         try {
             raise(*n, "onShow", n->onShow, n);
         } catch (const Abort&) {
+            entering_ = nullptr;
             guarded([n] { n->setVisible(false); });
             switching_ = false;
             syncTabs();
@@ -199,6 +201,7 @@ void PageControl::setActivePage(TabSheet* n) {
     }
     // 4. The switch.
     active_ = n;
+    entering_ = nullptr;
     syncTabs();
     switching_ = false;
     // 5. A focus left on the page control enters the new page.

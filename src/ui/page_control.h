@@ -48,6 +48,9 @@ class PageControl : public Control {
     int pageCount() const { return int(pages_.size()); }
     TabSheet* page(int i) const { return i >= 0 && i < pageCount() ? pages_[i] : nullptr; }
     TabSheet* activePage() const { return active_; }
+    // The page the user sees: during a change, from the new page's onShow on, the new page (activePage()
+    // still names the old one then); at other times the active page.
+    TabSheet* shownPage() const { return entering_ ? entering_ : active_; }
     void setActivePage(TabSheet* page);
     int activePageIndex() const { return active_ ? active_->pageIndex() : -1; }
     void setActivePageIndex(int i) { setActivePage(page(i)); }
@@ -75,6 +78,7 @@ class PageControl : public Control {
     PageWidget* pageWidget() const;
     std::vector<TabSheet*> pages_;
     TabSheet* active_ = nullptr;
+    TabSheet* entering_ = nullptr;  // the page a change is showing, until it becomes active
     bool switching_ = false;
     bool shown_ = false;  // a page's onShow ran while the page control was showing
 };

@@ -196,4 +196,40 @@ TEST_F(CoverCalc, ATypedTotalWithoutAnEstimateComputesNothing) {
     EXPECT_EQ(form().E_KIN_04->text(), "");
 }
 
+// Letters in an amount or the rate, then Enter or Tab: refused with a sentence naming the field, the letters
+// kept and the focus on the field for the user to correct them; nothing is counted from them.
+TEST_F(CoverCalc, LettersInATypedAmountOrTheRateAreRefusedByNameAndKept) {
+    struct Row {
+        ui::Edit* TForm1::*edit;
+        const char16_t* label;
+        int key;
+    };
+    const Row rows[] = {{&TForm1::E_KIN_02, u"値引金額", Key::Return}, {&TForm1::E_KIN_02, u"値引金額", Key::Tab},
+                        {&TForm1::E_KIN_04, u"合計金額", Key::Return}, {&TForm1::E_KIN_04, u"合計金額", Key::Tab},
+                        {&TForm1::E_ZEI_RITU, u"消費税率", Key::Return}, {&TForm1::E_ZEI_RITU, u"消費税率", Key::Tab}};
+    for (const Row& r : rows) {
+        ui::Edit& e = *(form().*r.edit);
+        SCOPED_TRACE(e.name().toStdString() + " " + std::to_string(r.key));
+        const QString before = e.text();
+        const QString refusal =
+            QStringLiteral(u"「%1」に入力された文字は数値として読めません。数値を入力してください。").arg(QString::fromUtf16(r.label));
+        typeInto(e, "12a");
+        const QStringList figuresBefore = figures();
+        harness().script().expectError(refusal);
+        press(r.key);
+        harness().script().verifyDone();
+        EXPECT_EQ(e.text(), "12a");
+        EXPECT_EQ(focusedName(), e.name());
+        EXPECT_EQ(figures(), figuresBefore);
+        // Corrected, the field is left as before.
+        e.setText(before);
+        harness().click(*form().E_TOKUISAKI_NAME);
+        EXPECT_EQ(focusedName(), "E_TOKUISAKI_NAME");
+    }
+    // The calculation that code runs (the sheets' totals, a call-up) counts such a text as 0 and goes on.
+    form().E_KIN_02->setText("12a");
+    EXPECT_NO_THROW(carry("2,000,000", "600,000"));
+    EXPECT_EQ(form().E_KIN_00->text(), "2,000,000");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cover/cover_lookups.h"
 #include "cover_fixture.h"
 #include "db/query.h"
+#include "lookups/branch_register.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/reference_list.h"
 #include "lookups/staff_search.h"
@@ -69,8 +70,7 @@ class CoverLookups : public CoverFixture {
     void SetUp() override {
         CoverFixture::SetUp();
         Form_tantou_sel = harness().createForm<TForm_tantou_sel>(QStringLiteral("Form_tantou_sel"));
-        for (const char* name : {"KYAKU_SEL", "Form_SITEN_TOUROKU"})
-            harness().createForm<ui::Form>(QString::fromLatin1(name));
+        harness().createForm<ui::Form>(QStringLiteral("KYAKU_SEL"));
         memo = harness().createForm<PhraseList>(QStringLiteral("Form_memo"));
         calendar = harness().createForm<Calendar>(QStringLiteral("Form_calen"));
         Form_kouzou_sel = harness().createForm<TForm_kouzou_sel>(QStringLiteral("Form_kouzou_sel"));
@@ -352,6 +352,7 @@ TEST_F(CoverLookups, NoBranchRegisteredEnterMovesOnAndADoubleClickDoesNothing) {
 }
 
 TEST_F(CoverLookups, TheBranchCaptionCompletesTheTableAndOpensTheRegister) {
+    harness().createForm<ui::Form>(QStringLiteral("Form_SITEN_TOUROKU"));
     ui::Label* caption = ui::componentAs<ui::Label>(form().findComponent("Label_KUBUN11"));
     ASSERT_TRUE(caption);
     const QStringList all = {"CD", "NAME", "DAIHYOU", "ZIP", "ADD1", "ADD2", "TEL", "FAX"};
@@ -369,6 +370,34 @@ TEST_F(CoverLookups, TheBranchCaptionCompletesTheTableAndOpensTheRegister) {
         EXPECT_EQ(columns(), all);
         EXPECT_EQ(focusedName(), "E_KUBUN11");
     }
+}
+
+// The caption with the program's own register: the table as the caption leaves it is the one the register
+// lists and writes, and the focus comes back to the branch code.
+TEST_F(CoverLookups, TheBranchCaptionOpensTheProgramsRegister) {
+    Form_SITEN_TOUROKU = harness().createForm<TForm_SITEN_TOUROKU>(QStringLiteral("Form_SITEN_TOUROKU"));
+    ui::Label* caption = ui::componentAs<ui::Label>(form().findComponent("Label_KUBUN11"));
+    ASSERT_TRUE(caption);
+    runShared({"DELETE FROM LOOK_SITEN", "INSERT INTO LOOK_SITEN (CD,NAME) VALUES (1,'本社')"});
+    expect("Form_SITEN_TOUROKU", [this](ui::Form& f) {
+        TForm_SITEN_TOUROKU& r = *Form_SITEN_TOUROKU;
+        EXPECT_EQ(r.DBGrid1->columns()[6].fieldName(), "TEL");
+        EXPECT_EQ(r.IBQuery1->fieldByName("NAME").asString(), QStringLiteral(u"本社"));
+        r.Edit1->setText("2");
+        r.Edit2->setText(QStringLiteral(u"東支店"));
+        r.E_TEL->setText("03-1234-5678");
+        press(Key::f(3));
+        r.IBQuery1->last();
+        EXPECT_EQ(r.IBQuery1->recordCount(), 2);
+        f.setModalResult(ui::ModalResult::Cancel);
+    });
+    harness().doubleClick(*caption);
+    EXPECT_EQ(
+        sharedColumn("select CD || ' ' || NAME || ' ' || coalesce(TEL, '-') from LOOK_SITEN order by CD"),
+        QStringList({QStringLiteral(u"1 本社 -"), QStringLiteral(u"2 東支店 03-1234-5678")}));
+    EXPECT_EQ(harness().driver().errorsShown(), QStringList());
+    EXPECT_EQ(focusedName(), "E_KUBUN11");
+    Form_SITEN_TOUROKU = nullptr;
 }
 
 }  // namespace

@@ -96,6 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"integer_beyond_smallint",
             [](Failures& f) { f.run("UPDATE J SET I = :count WHERE ID = 1", "count", int64_t(40000)); }, "count",
             0, {"「count」の数値"}},
+        Row{"letters_in_a_number_of_a_posted_row", [](Failures& f) { f.post("N", "abc"); }, "N", 0,
+            {"「N」に入力された文字は数値として読めません。数値を入力してください。"}},
+        Row{"a_fraction_in_a_whole_number_of_a_posted_row", [](Failures& f) { f.post("I", "1.5"); }, "I", 0,
+            {"「I」に入力された文字は整数として読めません。"}},
+        Row{"letters_the_engine_cannot_convert",
+            [](Failures& f) { f.run("UPDATE J SET N = CAST(:n AS VARCHAR(5)) WHERE ID = 1", "n", QString("abc")); },
+            "", 0, {"入力された値をデータベースの型に変換できないため、保存できません。"}},
         Row{"syntax_error", [](Failures& f) { f.run("UPDATE J SET WHERE", "x", QString()); }, "", 0,
             {"データベースの処理ができませんでした。", "画面の内容はそのまま残っています。"}}),
     [](const auto& info) { return std::string(info.param.name); });

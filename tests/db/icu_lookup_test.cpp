@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "db/environment.h"
+#include "db/icu_lookup.h"
 #include "support/temp_database.h"
 
 TEST(IcuLookup, NamesAnsweredAsMissing) {

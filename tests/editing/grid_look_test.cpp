@@ -94,6 +94,7 @@ TEST_P(ColumnHelp, EnteringAColumnShowsItsHelpAndKeepsTheEditorOpenOnTextColumns
     grid(3).setOption(ui::GridOption::MultiSelect, true);
     const int col = column(3, QString::fromUtf8(c.field));
     ASSERT_GE(col, 0);
+    form->StatusBar1->setSimpleText("before");  // a column without help clears it
     grid(3).setSelectedIndex(col);
     const QString help = form->StatusBar1->simpleText();
     const QString start = QString::fromUtf16(c.start);
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"unit", "TAN", u"空白Enterキー又は、ダブルクリックで単位", true},
                       HelpCase{"quantity", "M_KAZU", u"Spaceキー又は、ダブルクリックで電卓", false},
                       HelpCase{"supplier_name", "S_NAME", u"", false},
-                      HelpCase{"account_item", "科目", u"空白Enterキー又は、ダブルクリックで科目", false},
+                      HelpCase{"computed_account_item", "科目", u"", false},
                       HelpCase{"change_date", "E_DATE03", u"ダブルクリックでカレンダー", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

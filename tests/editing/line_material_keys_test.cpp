@@ -10,6 +10,7 @@
 #include "db/table.h"
 #include "editing_fixture.h"
 #include "editor/form1.h"
+#include "editor/globals.h"
 #include "editor/views.h"
 #include "materials/material_globals.h"
 #include "materials/material_register.h"
@@ -108,6 +109,22 @@ TEST_F(LineMaterialKeys, F8OpensTheRegistrationWithTheLinesTextsAndTheContextsCo
         harness().click(*Form_bu_tou->BitBtn2);
     });
     press(ui::Key::f(8));
+}
+
+TEST_F(LineMaterialKeys, F8OnASheetIgnoresTheViewOnlySwitch) {
+    struct ViewOnly {
+        ViewOnly() { gViewOnly = 1; }
+        ~ViewOnly() { gViewOnly = 0; }
+    } viewOnly;
+    showDetail(1);
+    bool shown = false;
+    harness().script().expectForm("Form_bu_tou", [&](ui::Form&) {
+        shown = true;
+        EXPECT_EQ(Form_bu_tou->E_name03->text(), u"枠組足場"_s);
+        harness().click(*Form_bu_tou->BitBtn2);
+    });
+    press(ui::Key::f(8));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(LineMaterialKeys, ALineWithoutNamesIsRefusedAfterItsPendingEditIsStored) {

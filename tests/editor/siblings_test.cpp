@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUrl>
 
 #include "app/maintenance.h"
 #include "common/testing/message_script.h"
 #include "editor/globals.h"
 #include "editor/settings.h"
 #include "os/path.h"
+#include "os/process.h"
 #include "sheets/sheet_globals.h"
 #include "shell_fixture.h"
 #include "ui/key.h"
@@ -81,10 +83,39 @@ TEST_F(Siblings, AMissingProgramIsNotReported) {
     EXPECT_EQ(harness().driver().errorsShown(), QStringList());
 }
 
-TEST_F(Siblings, TheManualIsNamedAfterTheProgramKey) {
-    form().SB01->click();
-    EXPECT_EQ(gLaunchTarget, os::programKey() + ".PDF");
+TEST_F(Siblings, TheManualIsNamedAfterTheProgramKeyAndAManualThatCannotShowIsReported) {
+    const QString manual = os::programKey() + ".PDF";
+    QList<QUrl> opened;
+    bool opens = true;
+    struct Opener {
+        os::DesktopOpener previous;
+        ~Opener() { os::setDesktopOpener(previous); }
+    } opener{os::setDesktopOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    })};
+
+    common::testing::expectMessage(
+        harness().script(),
+        QStringLiteral(u"マニュアル「%1」が見つかりません。\r\n探した場所: %2").arg(manual, exePath(manual)),
+        1);
+    harness().pressKey(ui::Key::f(1));
+    EXPECT_EQ(gLaunchTarget, manual);
     EXPECT_EQ(gProgramKey, os::programKey());
+    EXPECT_TRUE(opened.isEmpty());
+
+    QFile pdf(exePath(manual));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    form().SB01->click();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(exePath(manual))});
+
+    opens = false;
+    common::testing::expectMessage(harness().script(),
+                                   QStringLiteral(u"マニュアル「%1」を開けませんでした。").arg(manual), 1);
+    form().SB01->click();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(form().activeControl(), form().NEN01);
 }
 
 TEST_F(Siblings, TheFinishingTableHandOverAsksFirst) {

@@ -148,21 +148,25 @@ class ViewSwitch : public ShellFixture {
 };
 
 TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateView) {
-    // After the start-up: the estimate view, and the key as the cover's show handler sets it at every showing
-    // of the cover, the first one included.
-    ASSERT_EQ(form().SB09->caption(), views::kCombinedShown);
+    // After the start-up: the estimate view, the key naming the execution view as the next, and the cover's
+    // key row.
+    ASSERT_EQ(form().SB09->caption(), views::kEstimateShown);
     ASSERT_EQ(firstFields(form().DBGrid1), fieldsOf(views::kEstimateLayout));
     ASSERT_EQ(costFigures(true), QStringList());
     ASSERT_EQ(costFigures(false), views::costFigureNames());  // every one of the 28 exists
+    EXPECT_EQ(form().SB02->caption(), QStringLiteral(u"見積呼出"));
+    EXPECT_EQ(form().SB08->caption(), QStringLiteral(u"過去単価"));
+    EXPECT_EQ(form().SB11->caption(), QStringLiteral(u"印　刷"));
     struct Step {
         QString caption;
         QString file;
         bool costShown;
     };
-    const Step steps[] = {{views::kEstimateShown, views::kEstimateLayout, false},
-                          {views::kExecutionShown, views::kExecutionLayout, true},
+    // The first press already shows something new.
+    const Step steps[] = {{views::kExecutionShown, views::kExecutionLayout, true},
                           {views::kCombinedShown, views::kCombinedLayout, true},
-                          {views::kEstimateShown, views::kEstimateLayout, false}};
+                          {views::kEstimateShown, views::kEstimateLayout, false},
+                          {views::kExecutionShown, views::kExecutionLayout, true}};
     for (const Step& s : steps) {
         pressF9();
         EXPECT_EQ(form().SB09->caption(), s.caption);
@@ -173,8 +177,17 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
         EXPECT_EQ(firstFields(form().DBGrid2).contains(QStringLiteral("KIN_01")), s.costShown);
         EXPECT_TRUE(form().E_KIN_MITU2->visible());
     }
+    EXPECT_TRUE(form().E_KIN_05->visible());
+    EXPECT_TRUE(form().E_KIN_JITU3->visible());
+
+    // A later showing of the cover sets the key as the cover's keys have it: the next press shows the
+    // estimate view.
+    harness().clickTab(*form().TabSheet2);
+    harness().clickTab(*form().TabSheet1);
+    EXPECT_EQ(form().SB09->caption(), views::kCombinedShown);
+    pressF9();
+    EXPECT_EQ(form().SB09->caption(), views::kEstimateShown);
     EXPECT_FALSE(form().E_KIN_05->visible());
-    EXPECT_FALSE(form().E_KIN_JITU3->visible());
 }
 
 TEST_F(ViewSwitch, ADisabledKeyChangesNothingAndAnUnknownCaptionMovesToTheCombinedView) {

@@ -65,6 +65,25 @@ TEST_F(LinesFile, BringsBackEveryLineWithItsTaxExemptMark) {
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
 }
 
+TEST_F(LinesFile, DropsControlCharactersInsideAFieldWithoutShiftingTheOthers) {
+    form().E_MITU_NO->setText("8");
+    writeLines(areaPath("LOCAL/8.CSV"), {line({{1, "1"},
+                                               {7, QStringLiteral(u"\x01基\x1f礎\x7f")},
+                                               {8, QStringLiteral(u"\x02")},
+                                               {9, QStringLiteral(u"備\x0b考")},
+                                               {11, QStringLiteral(u"式\x1b")},
+                                               {13, QStringLiteral(u"1\x0c"
+                                                                   u"2")},
+                                               {19, QStringLiteral(u"\x07"
+                                                                   u"99")},
+                                               {21, QStringLiteral(u"4\x00")}})});
+    import();
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({QStringLiteral(u"CNT=4 M_NO=0 L_KUBUN=1 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 "
+                                    u"BS_KUBUN=0 NAME01=基礎 NAME03=備考 TAN=式 M_KAZU=12 KAMOKU=99")}));
+}
+
 TEST_F(LinesFile, AnEmptyFileEmptiesTheLines) {
     form().E_MITU_NO->setText("5");
     writeBytes(areaPath("LOCAL/5.CSV"), "");

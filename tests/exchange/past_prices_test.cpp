@@ -84,6 +84,25 @@ TEST_F(PastPrices, TakeTheLargestStoredPriceOfTheSameTextsAndRollTheAmountsUp) {
     expectEditorFocusHandler();
 }
 
+// A stored group whose largest price is 0 (or null) gives no price, so the working line keeps its own; a
+// largest price below 0 is a price like any other.
+TEST_F(PastPrices, ALargestPriceOfZeroKeepsTheLinesPriceANegativeOneIsTaken) {
+    addStoredLine(7, "CNT,NAME01,TAN,KIN_02", u"11,'値引','式',0"_s);
+    addStoredLine(7, "CNT,NAME01,TAN,KIN_02", u"12,'値引','式',-300"_s);
+    addStoredLine(7, "CNT,NAME01,TAN", u"13,'運搬','式'"_s);
+    addStoredLine(7, "CNT,NAME01,TAN,KIN_02", u"14,'調整','式',-500"_s);
+    addStoredLine(7, "CNT,NAME01,TAN,KIN_02", u"15,'調整','式',-200"_s);
+    const QString cols = "CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,J_KAZU,KIN_02,KIN_04";
+    addWorkingLine(cols, u"8,3,0,0,'値引','式',1,1,-100,-100"_s);
+    addWorkingLine(cols, u"9,4,0,0,'運搬','式',1,1,700,700"_s);
+    addWorkingLine(cols, u"10,5,0,0,'調整','式',2,2,50,100"_s);
+    answerQuestion(1);
+    pickFirst();
+    press(ui::Key::f(8));
+    const QStringList all = prices();
+    EXPECT_EQ(all.mid(all.size() - 3), QStringList({"3.0.0:-100/-100", "4.0.0:700/700", "5.0.0:-200/-400"}));
+}
+
 TEST_F(PastPrices, NoAnswerOrAClosedSearchChangesNoPrice) {
     const QStringList before = prices();
     answerQuestion(2);

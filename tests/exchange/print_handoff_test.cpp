@@ -317,4 +317,55 @@ TEST_F(PrintHandOff, ComingBackToTheCoverAsksTheRunningPrintProgramToCloseOnce) 
     EXPECT_EQ(siblingRuns(u"RQ_07_SHEET.exe"_s, 3).filter(u"close"_s).size(), 2);
 }
 
+TEST_F(PrintHandOff, APrintProgramThatCannotStartIsNamedWithWhereItWasLookedForAndTheHandOffStays) {
+    const QString program = exePath(u"RQ_07_SHEET.exe"_s);
+    const struct {
+        const char* name;
+        bool present;  // without its execute permission
+        QString reason;
+    } cases[] = {{"missing", false, u"が見つかりません。"_s},
+                 {"not_executable", true, u"は実行できるファイルではありません。"_s}};
+    storeEstimate123();
+    for (const auto& c : cases) {
+        QFile::remove(program);
+        if (c.present) {
+            QFile f(program);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        QFile::remove(exePath(u"見積印刷番号.TXT"_s));
+        runLocal({"delete from DAT_MITUMORI_M where M_NO=123"});
+        answerNotice(2);
+        common::testing::expectMessage(
+            harness().script(),
+            u"印刷の準備はできましたが、見積印刷を起動できませんでした。\r\n見積印刷の"
+            u"プログラム「RQ_07_SHEET.exe」"_s +
+                c.reason + u"\r\n探した場所: "_s + program,
+            1);
+        press(ui::Key::f(11));
+        EXPECT_EQ(numberFile(), "31 32 33 0d 0a") << c.name;
+        EXPECT_EQ(printDate(123), "0") << c.name;
+        EXPECT_EQ(localLines(123).size(), 2) << c.name;
+        EXPECT_FALSE(gPrintProcess.isRunning()) << c.name;
+        EXPECT_EQ(focusedName(), "NEN01") << c.name;
+        EXPECT_EQ(gFocusHold, 0) << c.name;
+    }
+}
+
+TEST_F(PrintHandOff, EnteringTheCoverFromASheetBringsTheMonthIntoForm) {
+    const QString month = QString::number(QDate::currentDate().month());
+    const struct {
+        const char* typed;
+        QString shown;
+    } cases[] = {{"0", ""}, {"x", ""}, {"13", month}, {"7", "7"}, {"", ""}};
+    for (const auto& c : cases) {
+        harness().clickTab(*form().TabSheet2);
+        form().TUKI01->setText(QString::fromLatin1(c.typed));
+        harness().clickTab(*form().TabSheet1);
+        EXPECT_EQ(form().TUKI01->text(), c.shown) << c.typed;
+        EXPECT_EQ(focusedName(), "NEN01") << c.typed;
+        EXPECT_EQ(form().NEN01->color(), ui::colors::FocusPink) << c.typed;
+        EXPECT_EQ(form().StatusBar1->simpleText(), form().NEN01->hint()) << c.typed;
+    }
+}
+
 }  // namespace

@@ -116,7 +116,8 @@ struct BadFile {
     std::function<QStringList(const QStringList& cover)> lines;
     const char* fileName;
     const char16_t* reason;  // the start of the reason given below the notice
-    bool utf8 = false;       // the lines written in UTF-8 without a byte-order mark
+    bool utf8 = false;            // the lines written in UTF-8 without a byte-order mark
+    bool lastLineEndCut = false;  // the file ends inside its last line
 };
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
@@ -144,6 +145,7 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
         writeBytes(path, (content.join("\r\n") + "\r\n").toUtf8());
     else if (!content.isEmpty())
         writeLines(path, content);
+    if (GetParam().lastLineEndCut) writeBytes(path, bytesOf(path).chopped(2));
 
     QDir::setCurrent(userPath(""));
     readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
@@ -186,7 +188,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"quantity_beyond_a_double", recordWith(14, "1e309"), "t.MIT",
                 u"29行目の「数量」（1e309）は数値として"},
         BadFile{"amount_of_more_than_fifteen_digits", recordWith(18, "1234567890123456"), "t.MIT",
-                u"29行目の「見積金額」（1234567890123456）は数値として"}),
+                u"29行目の「見積金額」（1234567890123456）は数値として"},
+        BadFile{"cut_inside_the_last_record",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(34), fields(31)};
+                },
+                "t.MIT",
+                u"31行目の項目が31個で、前の行の34個より少なくなっています。ファイルが途中で切れて"
+                u"いる可能性があります。"},
+        BadFile{"last_record_without_its_line_end",
+                [](const QStringList& c) {
+                    return c.mid(0, 28) + QStringList{fields(34), fields(34, "12")};
+                },
+                "t.MIT", u"30行目の終わりに改行がありません。ファイルが途中で切れている可能性があります。",
+                false, true},
+        BadFile{"cover_without_its_line_end", [](const QStringList& c) { return c.mid(0, 28); }, "t.MIT",
+                u"28行目の終わりに改行がありません。", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -222,4 +222,30 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{"not_a_number", "#,###", kNan, "NAN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A number text as the user writes one reads as its value; any other text reads as nothing, which tells it
+// apart from a written 0.
+TEST(ReadNumber, ReadsWrittenNumbersAndNothingElse) {
+    struct Row {
+        QString text;
+        std::optional<double> value;
+    };
+    const Row rows[] = {
+        {"0", 0.0},
+        {"1,234,567", 1234567.0},
+        {QStringLiteral(u"▲1,500"), -1500.0},
+        {"\"12.5\"", 12.5},
+        {" 7 ", 7.0},
+        {"1E3", 1000.0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12a", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {QStringLiteral(u"１２"), std::nullopt},
+        {"1e400", std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(text::readNumber(r.text), r.value) << r.text.toStdString();
+}
+
 }  // namespace

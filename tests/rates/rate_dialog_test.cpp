@@ -28,6 +28,8 @@ class RateDialog : public RateChangeFixture {
     // 後見積 and 後実行 after the event, both set to a mark first so the event must write them.
     QString after(int row, Trigger trigger, const QString& rate) {
         ui::Edit& edit = *d().rows[size_t(row - 1)].rate;
+        // A rate edit is not left with a text that does not read: the one typed into last is emptied first.
+        if (auto* typed = dynamic_cast<ui::Edit*>(d().activeControl())) typed->setText({});
         d().BitBtn1->setFocus();
         edit.setText({});
         d().E_KIN_02->setText("x");

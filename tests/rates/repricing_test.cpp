@@ -242,4 +242,27 @@ TEST_F(RepricingScope, AFailingGroupRowStepLeavesEveryLineAsItWas) {
     EXPECT_EQ(whole(), before);
 }
 
+// A rate that does not read as a number is refused by name before the question, the dialog stays open with
+// the rate as typed, and no price changes.
+TEST_F(Repricing, ARateOfLettersIsRefusedByNameBeforeAnythingChanges) {
+    detail(1, "1234", "0", "2");
+    const QString before = figures(1, 1, 1);
+    d().show();
+    struct Row {
+        int row;
+        const char16_t* label;
+    };
+    for (const Row& r : {Row{1, u"見積→見積の掛け率"}, Row{5, u"原価→見積の利益率"}}) {
+        SCOPED_TRACE(r.row);
+        harness().script().expectError(
+            u"「%1」に入力された文字は数値として読めません。数値を入力してください。"_s.arg(QString::fromUtf16(r.label)));
+        click(r.row, Down, Yen1, "8o");
+        harness().script().verifyDone();
+        EXPECT_TRUE(d().visible());
+        EXPECT_EQ(d().rows[size_t(r.row - 1)].rate->text(), "8o");
+        EXPECT_EQ(figures(1, 1, 1), before);
+    }
+    d().close();
+}
+
 }  // namespace

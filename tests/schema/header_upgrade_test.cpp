@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "db/error.h"
 #include "schema/schema.h"
 #include "support/startup_databases.h"
 
@@ -190,5 +191,25 @@ INSTANTIATE_TEST_SUITE_P(Widths, StoredLineNames,
                                            WidthRow{"fifty_stays", 50, 50},
                                            WidthRow{"eighty_is_not_narrowed", 80, 80}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A column another workstation added after this one's view of the catalogue began is taken as there; any
+// other refusal is reported once the other columns were added.
+TEST(AddMissingColumns, AColumnAddedMeanwhileIsNoFailureAndOtherRefusalsAreReported) {
+    testsupport::StartupDatabases d(false);
+    db::Query& q = d.IBQ_touroku;
+    schema::execAndCommit(q, {"CREATE TABLE T (A INTEGER)"});
+    d.refreshShared();
+    EXPECT_EQ(scalar(q, "select count(*) from T"), "0");
+    testsupport::StartupDatabases::runOn(d.shared.path(), {"ALTER TABLE T ADD B SMALLINT"});
+    EXPECT_EQ(schema::addMissingColumns(q, "T", {{"B", "SMALLINT"}, {"C", "INTEGER"}}), QStringList{"C"});
+    try {
+        schema::addMissingColumns(q, "T", {{"D", "NO_SUCH_TYPE"}, {"E", "DATE"}});
+        ADD_FAILURE() << "a column of an unknown type was taken";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_TYPE")) << e.message().toStdString();
+    }
+    d.refreshShared();
+    EXPECT_EQ(describe(q, "T"), QStringList({"A INTEGER", "B SMALLINT", "C INTEGER", "E DATE"}));
+}
 
 }  // namespace

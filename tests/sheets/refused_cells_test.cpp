@@ -38,12 +38,12 @@ class RefusedCells : public SheetEditor {
   protected:
     // Lines "行1".."行n" on the sheet of the level, under one summary and one breakdown line; the editor shown
     // on that sheet with the cursor on its first line.
-    void openSheetWithLines(int level, int n) {
+    void openSheetWithLines(int level, int n, const Line& more = {}) {
         if (level > 1) addLine("M_2W", sheettest::lineAt(1, 1, 0, 0, u"親"_s));
         if (level > 2) addLine("M_2W", sheettest::lineAt(2, 1, 1, 0, u"子"_s));
         for (int i = 1; i <= n; ++i) {
             const int l = level == 1 ? i : 1, m = level == 1 ? 0 : level == 2 ? i : 1, s = level == 3 ? i : 0;
-            addLine("M_2W", sheettest::lineAt(10 + i, l, m, s, u"行%1"_s.arg(i)));
+            addLine("M_2W", sheettest::lineAt(10 + i, l, m, s, u"行%1"_s.arg(i), more));
         }
         for (int i = 0; i < level; ++i) press(ui::Key::f(6));
         ASSERT_EQ(dm->sheetTable(level)->recordCount(), n);
@@ -129,6 +129,56 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCell{2, "TAN", u"単位", 12}, TextCell{2, "NAME03", u"備考", 80},
                       TextCell{3, "NAME01", u"名称", 80}, TextCell{3, "NAME02", u"規格", 80},
                       TextCell{3, "TAN", u"単位", 12}, TextCell{3, "NAME03", u"備考", 80}),
+    [](const auto& info) {
+        return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
+    });
+
+// Letters typed into a number cell of any sheet, then Enter: refused with a sentence naming the column, the
+// letters kept in the cell to be corrected; Escape puts the stored value back, and the line is as it was.
+struct NumberCell {
+    int level;
+    const char* field;
+    const char16_t* title;
+};
+void PrintTo(const NumberCell& c, std::ostream* os) { *os << "level " << c.level << " " << c.field; }
+
+class LettersInNumbers : public RefusedCells, public ::testing::WithParamInterface<NumberCell> {};
+
+TEST_P(LettersInNumbers, AreRefusedByNameKeptToBeCorrectedAndEscapePutsTheOldValueBack) {
+    const NumberCell& c = GetParam();
+    const QString field = QString::fromLatin1(c.field);
+    openSheetWithLines(c.level, 1, {{field, 7.0}});
+    db::Table& t = *dm->sheetTable(c.level);
+    const QString stored = t.fieldByName(field).asString();
+    ASSERT_EQ(stored, "7");
+    ui::DbGrid& g = gridOf(c.level);
+    for (const char* typedText : {"abc", "1x"}) {
+        SCOPED_TRACE(typedText);
+        auto selected = [&] { return g.columns()[g.selectedIndex()].fieldName(); };
+        for (int i = 0; i < 30 && selected() != field; ++i) press(ui::Key::Right);
+        ASSERT_EQ(selected(), field);
+        harness().typeText(QString::fromLatin1(typedText));
+        harness().script().expectError(
+            u"「%1」に入力された文字は数値として読めません。数値を入力してください。"_s.arg(QString::fromUtf16(c.title)));
+        press(ui::Key::Return);
+        harness().script().verifyDone();
+        EXPECT_EQ(g.editorText(), QString::fromLatin1(typedText));
+        EXPECT_EQ(selected(), field);
+        press(ui::Key::Escape);
+        EXPECT_EQ(t.fieldByName(field).asString(), stored);
+        EXPECT_NE(g.editorText(), QString::fromLatin1(typedText));
+        EXPECT_EQ(scalar(u"select %1 from M_2W%2"_s.arg(field).arg(c.level)), stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, LettersInNumbers,
+    ::testing::Values(NumberCell{1, "M_KAZU", u"数量"}, NumberCell{1, "KIN_02", u"単価"},
+                      NumberCell{1, "J_KAZU", u"実行数量"}, NumberCell{1, "KIN_01", u"実行単価"},
+                      NumberCell{2, "M_KAZU", u"数量"}, NumberCell{2, "KIN_02", u"単価"},
+                      NumberCell{2, "J_KAZU", u"実行数量"}, NumberCell{2, "KIN_01", u"実行単価"},
+                      NumberCell{3, "M_KAZU", u"数量"}, NumberCell{3, "KIN_02", u"単価"},
+                      NumberCell{3, "J_KAZU", u"実行数量"}, NumberCell{3, "KIN_01", u"実行単価"}),
     [](const auto& info) {
         return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
     });

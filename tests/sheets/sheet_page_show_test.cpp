@@ -61,7 +61,7 @@ TEST_F(SheetEditor, TabsWalkTheLevelsAndWriteEachSheetBackOnce) {
 namespace {
 
 // The captions of F2..F12 and Shift+F1..F11 and a few hints, as one page's show leaves them. F9 keeps the
-// caption the cover's show gave it ("→見積"), the editor having started on the cover.
+// caption the editor started with on the cover ("→実行", the estimate view shown).
 struct KeyRow {
     const char* name;
     int page;  // 2, 3 or 4: TabSheet2..TabSheet4
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"内訳書↓"_s,
                 u"過去単価参照"_s,
                 u"部材登録"_s,
-                u"→見積"_s,
+                u"→実行"_s,
                 u"ﾌｧｲﾙ出力"_s,
                 u"印　刷"_s,
                 u"ﾌｧｲﾙ読込"_s,
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"内訳書↓"_s,
                 u"過去単価参照"_s,
                 u"部材登録"_s,
-                u"→見積"_s,
+                u"→実行"_s,
                 u"ﾌｧｲﾙ出力"_s,
                 u"印　刷"_s,
                 u"ﾌｧｲﾙ読込"_s,
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"明細書↓"_s,
                 u"過去単価参照"_s,
                 u"部材登録"_s,
-                u"→見積"_s,
+                u"→実行"_s,
                 u"ﾌｧｲﾙ出力"_s,
                 u"印　刷"_s,
                 u"ﾌｧｲﾙ読込"_s,
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                {u"工種参照"_s, "",
                 u"行挿入"_s,   u"↑集計表"_s,
                 u"明細書↓"_s,  u"予算集計"_s,
-                u"部材登録"_s, u"→見積"_s,
+                u"部材登録"_s, u"→実行"_s,
                 u"ﾌｧｲﾙ出力"_s, u"印　刷"_s,
                 u"ﾌｧｲﾙ読込"_s, "",
                 u"歩掛読込"_s, u"別工登録"_s,
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 u"過去単価参照"_s,
                 u"部材登録"_s,
-                u"→見積"_s,
+                u"→実行"_s,
                 u"ﾌｧｲﾙ出力"_s,
                 u"印　刷"_s,
                 u"ﾌｧｲﾙ読込"_s,

@@ -540,6 +540,42 @@ TEST_F(Register, SeparateRegistrationStoresUnderANewNumberOnTheCoverOnly) {
     EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=" + number()), "2");
 }
 
+// Every text edit of the cover, typed as a user types, with texts longer than their columns in one-byte and
+// in two-byte characters (as many as outgrow what a statement carries for the column): the cover keeps each
+// within its printed width, so the registration stores what the cover shows, whole, with no refusal.
+TEST_F(Register, EveryCoverTextLongerThanItsColumnIsStoredAsTheCoverShowsIt) {
+    TForm1& f = form();
+    std::vector<std::pair<ui::Edit*, QString>> texts = {
+        {f.E_TOKUISAKI_NAME, "NAME01"}, {f.E_KOUJI_NAME, "NAME02"}, {f.E_KOUJI_BASYO, "NAME03"},
+        {f.E_YUKOUKIGEN, "NAME04"},     {f.E_EIGYOU, "NAME07"},     {f.E_SEKISAN, "NAME08"}};
+    ui::Edit* const lines[] = {f.E_BIKOU1,  f.E_BIKOU2,  f.E_BIKOU3,  f.E_BIKOU4,  f.E_BIKOU5,  f.E_BIKOU6,
+                               f.E_BIKOU7,  f.E_BIKOU8,  f.E_BIKOU9,  f.E_BIKOU10, f.E_BIKOU11, f.E_BIKOU12,
+                               f.E_BIKOU13, f.E_BIKOU14, f.E_BIKOU15, f.E_BIKOU16, f.E_BIKOU17, f.E_BIKOU18,
+                               f.E_BIKOU19, f.E_BIKOU20, f.E_BIKOU21, f.E_BIKOU22, f.E_BIKOU23, f.E_BIKOU24,
+                               f.E_BIKOU25, f.E_BIKOU26};
+    for (int i = 0; i < 26; ++i) texts.push_back({lines[i], QStringLiteral("MEMO%1").arg(i + 1, 2, 10, QChar('0'))});
+    line(1, 1, 0, 0, "summary");
+    for (const QString& typed : {QString(81, u'a'), QString(107, u'あ'), QString(300, u'漢')}) {
+        SCOPED_TRACE(typed.size());
+        for (const auto& [edit, column] : texts) typeInto(*edit, typed);
+        // The job number's edit takes no more than its column.
+        typeInto(*f.E_K_NO, QString(21, u'k'));
+        EXPECT_EQ(f.E_K_NO->text(), QString(20, u'k'));
+        harness().click(*f.NEN01);
+        registerNew();
+        const QString where = " from DAT_MITUMORI_H where E_DATE04 is null and M_NO=" + number();
+        for (const auto& [edit, column] : texts) {
+            SCOPED_TRACE(column.toStdString());
+            EXPECT_FALSE(edit->text().isEmpty());
+            EXPECT_TRUE(typed.startsWith(edit->text()));
+            EXPECT_EQ(sharedValue("select " + column + where), edit->text());
+        }
+        EXPECT_EQ(sharedValue("select JU_BAN" + where), QString(20, u'k'));
+        unlock();
+        f.E_MITU_NO->setText({});
+    }
+}
+
 }  // namespace
 
 TEST_F(Register, TheRegistrationFilesHoldTheLinesByteForByte) {

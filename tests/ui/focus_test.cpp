@@ -4,6 +4,7 @@
 #include "ui/edit.h"
 #include "ui/error.h"
 #include "ui/form.h"
+#include "ui/key.h"
 #include "ui/page_control.h"
 #include "ui/panel.h"
 #include "ui/screen.h"
@@ -233,5 +234,37 @@ const TabRow kTabRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, TabOrder, ::testing::ValuesIn(kTabRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A number edit takes Enter and is left only with a text that reads as a number: any other text is refused
+// with a sentence naming the edit, and the text and the focus stay for the user to correct it.
+TEST_F(FocusTest, ANumberEditTakesEnterAndIsLeftOnlyWithANumber) {
+    form->A->setNumberEntry(true);
+    form->A->setFieldLabel(QStringLiteral(u"値引金額"));
+    struct Row {
+        QString text;
+        bool refused;
+    };
+    const Row rows[] = {{"abc", true},  {"1,2a", true},  {"-", true}, {QStringLiteral(u"▲1,234"), false},
+                        {"", false},    {"  ", false},   {"1e3", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text.toStdString());
+        form->A->setFocus();
+        form->A->setText(r.text);
+        for (int key : {ui::Key::Return, ui::Key::Tab}) {
+            if (r.refused)
+                h.script().expectError(QStringLiteral(u"「値引金額」に入力された文字は数値として読めません。数値を入力してください。"));
+            h.pressKey(key);
+            h.script().verifyDone();
+        }
+        EXPECT_EQ(form->activeControl() == form->A, r.refused);
+        EXPECT_EQ(form->A->text(), r.text);
+    }
+    // A read-only edit holds what code wrote; it is never refused.
+    form->A->setFocus();
+    form->A->setText("abc");
+    form->A->setReadOnly(true);
+    h.pressKey(ui::Key::Tab);
+    EXPECT_NE(form->activeControl(), form->A);
+}
 
 }  // namespace

@@ -64,6 +64,31 @@ TEST_F(PageSwitch, FromCodeShowsTheNewPageWhileTheOldIsActive) {
     EXPECT_EQ(form->activeControl(), form->First);
 }
 
+TEST_F(PageSwitch, TheShownPageIsTheNewOneFromItsShowOnAndAfterACancelTheOldOne) {
+    QStringList seen;
+    auto note = [&](const char* when) {
+        seen << QString::fromLatin1(when) + "=" + form->PC->shownPage()->name();
+    };
+    form->T2->onShow = [&](ui::Component*) { note("T2.onShow"); };
+    form->T1->onHide = [&](ui::Component*) { note("T1.onHide"); };
+    form->First->onEnter = [&](ui::Component*) { note("First.onEnter"); };
+    note("before");
+    form->PC->setActivePage(form->T2);
+    note("after");
+    EXPECT_EQ(seen,
+              QStringList({"before=T1", "T2.onShow=T2", "T1.onHide=T2", "First.onEnter=T2", "after=T2"}));
+
+    seen.clear();
+    form->T3->onShow = [&](ui::Component*) {
+        note("T3.onShow");
+        throw ui::Abort();
+    };
+    EXPECT_THROW(form->PC->setActivePage(form->T3), ui::Abort);
+    note("cancelled");
+    // The focus goes back to the old page's control, which sees its own page shown.
+    EXPECT_EQ(seen, QStringList({"T3.onShow=T3", "First.onEnter=T2", "cancelled=T2"}));
+}
+
 TEST_F(PageSwitch, ByATabClickRunsTheSameOrderAndTheChangeEvent) {
     form->PC->onChange = [](ui::Component*) {};
     h.clickTab(*form->T2);
