@@ -12,9 +12,11 @@ const ui::Font kFieldFont(QStringLiteral(u"ＭＳ 明朝"), 16);
 constexpr int kEditHeight = 24;
 constexpr int kRow = 32;      // field rows of the left block
 constexpr int kLineRow = 28;  // lines of the outline and conditions
-constexpr int kLeftLabel = 24, kLeftEdit = 110;
-constexpr int kMiddleLabel = 680, kMiddleEdit = 770;
-constexpr int kRightLabel = 1220, kRightEdit = 1310;
+// Three columns of label and edit that fit a page 1,576 pixels wide (a maximised editor on a screen 1,600
+// wide).
+constexpr int kLeftLabel = 12, kLeftEdit = 86;
+constexpr int kMiddleLabel = 600, kMiddleEdit = 670;
+constexpr int kRightLabel = 1090, kRightEdit = 1160;
 constexpr int kTop = 52;  // first row under the date line
 
 // Texts that tell what to enter and how to pick it; the hint switch turns their tooltips on and off.
@@ -286,15 +288,15 @@ void TForm1::buildCoverPage() {
     SB_KEISAN_1 = command(QStringLiteral("SB_KEISAN_1"), QStringLiteral(u"表紙金額計算"));
     SB_KEISAN_2 = command(QStringLiteral("SB_KEISAN_2"), QStringLiteral(u"金額計算(合計から)"));
 
-    // The master, maintenance and tax-rate keys under the outline.
+    // The master, maintenance and tax-rate keys under the outline and the conditions, four to a row.
     const int keysTop = kTop + kLineRow * 12 + 24;
-    int x = kMiddleLabel;
+    int n = 0;
     auto key = [&](const QString& name, const QString& caption) {
         auto* b = new ui::SpeedButton(Pane_01, name);
         b->setCaption(caption);
         b->setFlat(false);
-        b->setBounds(x, keysTop, 146, 32);
-        x += 150;
+        b->setBounds(kMiddleLabel + (n % 4) * 150, keysTop + (n / 4) * 36, 146, 32);
+        ++n;
         return b;
     };
     SpeedButton20 = key(QStringLiteral("SpeedButton20"), QStringLiteral(u"顧客マスター"));

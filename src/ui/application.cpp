@@ -1,8 +1,10 @@
 #include "ui/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include "ui/dispatch.h"
@@ -28,6 +30,21 @@ class HintStyle : public QProxyStyle {
     }
 };
 
+// Qt's own texts (the file dialogs' labels and buttons, the standard buttons of the system's boxes) in
+// Japanese, whatever the system's locale. Without the catalogue (its package not installed) Qt keeps its own
+// English texts; nothing else depends on it.
+void installJapaneseQtTexts() {
+    static QTranslator* installed = nullptr;
+    if (installed) return;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : ownedQt_(std::make_unique<QApplication>(argc, argv)) {
@@ -40,6 +57,7 @@ void Application::init() {
     previous_ = gInstance;
     gInstance = this;
     QApplication::setQuitOnLastWindowClosed(false);
+    installJapaneseQtTexts();
     driver_ = std::make_unique<QtModalDriver>();
     router_ = std::make_unique<EventRouter>();
     qApp->installEventFilter(router_.get());

@@ -145,17 +145,26 @@ void RadioGroup::syncChecks() {
     }
 }
 
+void RadioGroup::applyFont() {
+    Control::applyFont();
+    rebuild();  // the title's height and the items' height follow the font
+}
+
 void RadioGroup::rebuild() {
     for (QRadioButton* b : box()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) delete b;
     const int n = int(items_.size());
     if (n == 0) return;
+    // The items share the area inside the frame, below the title, in columns filled top to bottom, each
+    // centred in its row.
+    const QRect inside = box()->contentsRect().adjusted(4, 0, -4, 0);
     const int rows = (n + columns_ - 1) / columns_;
-    const int top = 16, innerH = std::max(0, height() - top - 4);
-    const int colW = std::max(1, (width() - 16) / columns_);
-    const int rowH = std::max(1, innerH / rows);
+    const int colW = std::max(1, inside.width() / columns_);
+    const int rowH = std::max(1, inside.height() / rows);
     for (int i = 0; i < n; ++i) {
         auto* b = new GroupItem(this, i, items_[i], box());
-        b->setGeometry(8 + (i / rows) * colW, top + (i % rows) * rowH, colW, std::min(rowH, 20));
+        const int h = std::min(rowH, b->sizeHint().height());
+        b->setGeometry(inside.left() + (i / rows) * colW, inside.top() + (i % rows) * rowH + (rowH - h) / 2,
+                       colW, h);
         b->setChecked(i == itemIndex_);
         b->show();
     }

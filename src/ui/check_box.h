@@ -65,6 +65,7 @@ class RadioGroup : public Control {
 
   protected:
     void clientResized() override { rebuild(); }
+    void applyFont() override;
 
   private:
     void rebuild();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QWindow>
 
 #include "ui/application.h"
 #include "ui/dispatch.h"
@@ -217,11 +218,15 @@ void Form::beginShowing() {
     placeOnScreen();
     applyGeometry();
     const bool first = !mapped_;
+    setOwnerWindow(Screen::instance().activeForm());
     window_->setApplying(true);
     if (windowState_ == WindowState::Maximized)
         window_->showMaximized();
     else
         window_->show();
+    // On top of every other window: a window shown again keeps its old place in the stacking order, which
+    // without a window manager lies below the windows made since.
+    window_->raise();
     window_->setApplying(false);
     mapped_ = true;
     if (first) raise(*this, "onResize", onResize, this);
@@ -234,6 +239,14 @@ void Form::beginShowing() {
     const Application* app = Application::instance();
     if (visible() && !(app && app->terminated()))
         dispatch([this] { PageControl::firstShowingIn(*this, nullptr); });
+}
+
+void Form::setOwnerWindow(Form* owner) {
+    window_->winId();  // the native window, which holds the owner
+    QWindow* mine = window_->windowHandle();
+    if (!mine) return;
+    QWindow* theirs = owner && owner != this && owner->visible() ? owner->window_->windowHandle() : nullptr;
+    mine->setTransientParent(theirs);
 }
 
 void Form::hide() {

@@ -96,6 +96,8 @@ class Form : public Control {
   private:
     int topMargin() const;
     void placeOnScreen();
+    // The window of the form shown is owned by (transient for) the owner's window when that one is shown.
+    void setOwnerWindow(Form* owner);
     void enterActiveControl();
 
     FormWidget* window_;

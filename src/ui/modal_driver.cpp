@@ -9,11 +9,16 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/screen.h"
 
 namespace ui {
 namespace {
 
-QWidget* mainWindow() {
+// The owner of a box or dialog of Qt's own: the active form (the dialog the box belongs to), else the main
+// form, when it is shown.
+QWidget* ownerWindow() {
+    Form* active = Screen::instance().activeForm();
+    if (active && active->visible()) return active->widget();
     Application* app = Application::instance();
     Form* main = app ? app->mainForm() : nullptr;
     return main && main->visible() ? main->widget() : nullptr;
@@ -29,7 +34,7 @@ bool QtModalDriver::awaitResult(Form& form) {
 }
 
 int QtModalDriver::systemBox(const SystemBoxRequest& r) {
-    QMessageBox box(mainWindow());
+    QMessageBox box(ownerWindow());
     box.setWindowTitle(r.caption);
     box.setText(r.text);
     switch (r.icon) {
@@ -80,7 +85,7 @@ int QtModalDriver::systemBox(const SystemBoxRequest& r) {
 }
 
 std::optional<QString> QtModalDriver::fileDialog(const FileDialogRequest& r) {
-    QFileDialog dlg(mainWindow(), r.title, r.initialDir.isEmpty() ? QDir::currentPath() : r.initialDir);
+    QFileDialog dlg(ownerWindow(), r.title, r.initialDir.isEmpty() ? QDir::currentPath() : r.initialDir);
     dlg.setAcceptMode(r.kind == FileDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.kind == FileDialogKind::Open && r.fileMustExist ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
@@ -99,7 +104,7 @@ std::optional<QString> QtModalDriver::fileDialog(const FileDialogRequest& r) {
 void QtModalDriver::showError(const QString& message) {
     Application* app = Application::instance();
     QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), message, QMessageBox::Ok,
-                    mainWindow());
+                    ownerWindow());
     box.exec();
 }
 

@@ -2,6 +2,9 @@
 // between showings.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QRadioButton>
+
 #include "rate_change_fixture.h"
 #include "sheets/sheet_globals.h"
 #include "ui/key.h"
@@ -66,6 +69,23 @@ class RateDialog : public RateChangeFixture {
         return on;
     }
 };
+
+// The rounding groups' items lie inside their frames, below the titles, side by side, none cut.
+TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
+    for (ui::RadioGroup* g : {d().RadioGroup1, d().RadioGroup2}) {
+        auto* box = qobject_cast<QGroupBox*>(g->widget());
+        ASSERT_NE(box, nullptr);
+        const QRect inside = box->contentsRect();
+        const auto items = box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(items.size(), g->items().size()) << g->caption().toStdString();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QRect r = items[i]->geometry();
+            EXPECT_TRUE(inside.contains(r)) << items[i]->text().toStdString();
+            EXPECT_GE(r.width(), items[i]->sizeHint().width()) << items[i]->text().toStdString();
+            if (i > 0) EXPECT_FALSE(r.intersects(items[i - 1]->geometry())) << items[i]->text().toStdString();
+        }
+    }
+}
 
 TEST_F(RateDialog, PreviewsEachRowByItsFormulaAndTheOtherEditByTheEvent) {
     struct Case {

@@ -1,13 +1,22 @@
 #include "ui/dialogs.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "qt_print.h"
 #include "ui/form.h"
 #include "ui/menu.h"
+#include "ui/modal_driver.h"
 #include "ui/testing/harness.h"
 
 namespace {
@@ -67,6 +76,49 @@ TEST(SystemBoxes, AnUnexpectedBoxFailsTheTestAndAnswersCancel) {
     int answer = 0;
     EXPECT_NONFATAL_FAILURE(answer = ui::systemMessageBox("x", "y", ui::BoxButtons::OkCancel), "system box");
     EXPECT_EQ(answer, 2);
+}
+
+// Qt's own dialogs read Japanese whatever the system's locale: every caption, label and button of the file
+// dialogs and the standard buttons of a box.
+TEST(QtsOwnTexts, FileDialogsAndBoxButtonsReadJapanese) {
+    Harness h;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto japanese = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ui::QtModalDriver&)> show;
+    };
+    const Case cases[] = {
+        {"open", [&](ui::QtModalDriver& qt) {
+             qt.fileDialog({FileDialogKind::Open, {}, "CSV|*.CSV", 1, folder.path()});
+         }},
+        {"save", [&](ui::QtModalDriver& qt) {
+             qt.fileDialog({FileDialogKind::Save, {}, "CSV|*.CSV", 1, folder.path()});
+         }},
+        {"box", [](ui::QtModalDriver& qt) {
+             qt.systemBox({QStringLiteral(u"削除しますか"), QStringLiteral(u"確認"), ui::BoxButtons::YesNoCancel});
+         }},
+    };
+    for (const Case& c : cases) {
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            QWidget* d = QApplication::activeModalWidget();
+            if (!d) return;
+            if (!d->windowTitle().isEmpty()) texts << d->windowTitle();
+            for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                if (b->isVisible() && !b->text().isEmpty()) texts << b->text();
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->isVisible() && !l->text().isEmpty() && !l->text().contains(u'/')) texts << l->text();
+            d->close();
+        });
+        ui::QtModalDriver qt;
+        c.show(qt);
+        EXPECT_GE(texts.size(), 3) << c.what;
+        for (const QString& t : texts) EXPECT_TRUE(japanese(t)) << c.what << ": " << t.toStdString();
+    }
 }
 
 }  // namespace

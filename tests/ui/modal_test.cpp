@@ -1,12 +1,18 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include "qt_print.h"
 #include "ui/buttons.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/key.h"
 #include "ui/menu.h"
+#include "ui/modal_driver.h"
 #include "ui/screen.h"
 #include "ui/testing/harness.h"
 #include "ui/trace.h"
@@ -161,6 +167,56 @@ TEST_F(Modal, TheMainFormGetsItsFocusBackWithoutEventsAndTheHandlerRuns) {
     dialog->showModal();
     EXPECT_EQ(h.trace().joined(), "Dlg.Code.onEnter, Screen.activeControlChange, Screen.activeControlChange");
     EXPECT_EQ(ui::Screen::instance().activeControl(), main->Name);
+}
+
+// A form shown over another is owned by it (its window transient for the other's), a box of Qt's own by the
+// form active when it is shown; the owner changes with the form shown beneath.
+TEST_F(Modal, AWindowShownOverAnotherIsOwnedByIt) {
+    auto* box = h.createForm<Dialog>("Box");
+    QWindow* boxOwner = nullptr;
+    QWindow* dialogOwner = nullptr;
+    h.script().expectForm("Dlg", [&](ui::Form&) {
+        h.script().expectForm("Box", [&](ui::Form&) {
+            boxOwner = box->widget()->windowHandle()->transientParent();
+            h.click(*box->Ok);
+        });
+        EXPECT_EQ(box->showModal(), ui::ModalResult::Ok);
+        dialogOwner = dialog->widget()->windowHandle()->transientParent();
+        h.click(*dialog->Ok);
+    });
+    dialog->showModal();
+    EXPECT_EQ(dialogOwner, main->widget()->windowHandle());
+    EXPECT_EQ(boxOwner, dialog->widget()->windowHandle());
+
+    h.script().expectForm("Box", [&](ui::Form&) {
+        boxOwner = box->widget()->windowHandle()->transientParent();
+        h.click(*box->Ok);
+    });
+    box->showModal();
+    EXPECT_EQ(boxOwner, main->widget()->windowHandle());
+}
+
+TEST_F(Modal, QtsOwnBoxIsOwnedByTheActiveForm) {
+    ui::QtModalDriver qt;
+    QWidget* owner = nullptr;
+    auto answer = [&owner] {
+        QTimer::singleShot(0, [&owner] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            box->close();
+        });
+    };
+    h.script().expectForm("Dlg", [&](ui::Form&) {
+        answer();
+        qt.systemBox({QStringLiteral(u"再計算しますか？"), QStringLiteral(u"確認"), ui::BoxButtons::YesNo});
+        h.click(*dialog->Ok);
+    });
+    dialog->showModal();
+    EXPECT_EQ(owner, dialog->widget());
+    answer();
+    qt.showError(QStringLiteral(u"読み込めませんでした。"));
+    EXPECT_EQ(owner, main->widget());
 }
 
 }  // namespace
