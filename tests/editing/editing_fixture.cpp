@@ -12,6 +12,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/temp_database.h"
 #include "ui/key.h"
 
@@ -55,6 +56,7 @@ void EditingFixture::SetUp() {
     gArrowsMoveFocus = 0;
     gEmptyNameCell = 0;
     form->show();
+    testsupport::setUpDone("EditingFixture");
 }
 
 void EditingFixture::TearDown() {

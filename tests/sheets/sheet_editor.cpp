@@ -11,6 +11,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/temp_database.h"
 
 namespace sheettest {
@@ -67,6 +68,7 @@ void SheetEditor::SetUp() {
     count(form->SpeedButton15, writeBacks.breakdown);
     count(form->SpeedButton17, writeBacks.detail);
     form->show();
+    testsupport::setUpDone("SheetEditor");
 }
 
 void SheetEditor::TearDown() {

@@ -8,6 +8,7 @@
 #include "sheets/subtotal_rows.h"
 #include "sheets/take_in.h"
 #include "sheets/write_back.h"
+#include "support/set_up_times.h"
 
 namespace sheettest {
 
@@ -57,6 +58,7 @@ SheetFixture::SheetFixture() : tx3(&tdb.db()) {
     dm.bind(nullptr, nullptr, &tdb.db(), &tdb.tx(), &tx3);
     dm.setScreen(&screen);
     resetSheetGlobals();
+    testsupport::setUpDone("SheetFixture");
 }
 
 SheetFixture::~SheetFixture() {

@@ -2,6 +2,7 @@
 // the SQL scripts of the folder named second, then writes prepared.stamp. Each is built under a temporary
 // name and renamed into place, so a test never copies a half-made file.
 #include <cstdio>
+#include <utility>
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,13 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "os/atomic_file.h"
 #include "schema/schema_setup.h"
 #include "support/prepared_databases.h"
+#include "support/startup_databases.h"
+#include "support/temp_database.h"
 
 namespace {
 
@@ -23,6 +28,34 @@ void makeEmpty(const QString& path) {
     d.setForcedWrites(false);
     d.createDatabase();
     d.disconnect();
+}
+
+// The shared and the local database as the start-up's earlier steps leave them, run as the editor runs
+// them: each database's queries on its editor transaction, the two copies made from the kinds before.
+void makeStarted(const QString& shared, const QString& local) {
+    using testsupport::Prepared;
+    testsupport::copyPrepared(Prepared::WorkArea, shared);
+    testsupport::copyPrepared(Prepared::Empty, local);
+    db::Database sharedDb, localDb;
+    for (auto [d, path] : {std::pair{&sharedDb, shared}, std::pair{&localDb, local}}) {
+        d->setDatabaseName(path);
+        d->setParams(testsupport::embeddedParams());
+        d->connect();
+    }
+    {
+        db::Transaction sharedTx(&sharedDb), localTx(&localDb);
+        sharedTx.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+        localTx.setParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+        sharedTx.setActive(true);
+        localTx.setActive(true);
+        db::Query touroku(&sharedDb, &sharedTx), query1(&sharedDb, &sharedTx);
+        db::Query touroku2(&localDb, &localTx), query2(&localDb, &localTx);
+        testsupport::runEarlierStartupSteps({&touroku, &query1, &touroku2, &query2});
+        sharedTx.commit();
+        localTx.commit();
+    }
+    sharedDb.disconnect();
+    localDb.disconnect();
 }
 
 }  // namespace
@@ -37,15 +70,26 @@ int main(int argc, char** argv) {
     using testsupport::Prepared;
     try {
         if (!QDir().mkpath(folder.path())) throw std::runtime_error("cannot make " + folder.path().toStdString());
-        for (Prepared kind : testsupport::kAllPrepared) {
+        const auto building = [&](Prepared kind) {
+            const QString path = folder.filePath(testsupport::preparedFileName(kind)) + QStringLiteral(".new");
+            QFile::remove(path);
+            return path;
+        };
+        const auto putInPlace = [&](Prepared kind) {
             const QString target = folder.filePath(testsupport::preparedFileName(kind));
-            const QString building = target + QStringLiteral(".new");
-            QFile::remove(building);
+            if (!os::replaceFile(target + QStringLiteral(".new"), target))
+                throw std::runtime_error("cannot rename " + target.toStdString() + ".new");
+        };
+        for (Prepared kind : testsupport::kAllPrepared) {
+            if (kind == Prepared::StartedLocal) continue;  // made with StartedShared
             if (kind == Prepared::Empty)
-                makeEmpty(building);
+                makeEmpty(building(kind));
+            else if (kind == Prepared::StartedShared)
+                makeStarted(building(kind), building(Prepared::StartedLocal));
             else
-                schema::createSharedDatabase(building, sql, kind == Prepared::WorkArea, false);
-            if (!os::replaceFile(building, target)) throw std::runtime_error("cannot rename " + building.toStdString());
+                schema::createSharedDatabase(building(kind), sql, kind == Prepared::WorkArea, false);
+            putInPlace(kind);
+            if (kind == Prepared::StartedShared) putInPlace(Prepared::StartedLocal);
         }
         // The build's mark that every kind is in place.
         QFile stamp(folder.filePath(QStringLiteral("prepared.stamp")));

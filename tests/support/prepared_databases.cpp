@@ -20,6 +20,10 @@ QString preparedFileName(Prepared kind) {
             return QStringLiteral("SCHEMA.FDB");
         case Prepared::WorkArea:
             return QStringLiteral("TKMO.FDB");
+        case Prepared::StartedShared:
+            return QStringLiteral("STARTED_TKMO.FDB");
+        case Prepared::StartedLocal:
+            return QStringLiteral("STARTED_TAKUMO_M.fdb");
     }
     return {};
 }

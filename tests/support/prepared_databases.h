@@ -16,10 +16,15 @@ enum class Prepared {
     Schema,    // the same with db/schema.sql (the shared database of StartupDatabases)
     WorkArea,  // the shared TKMO.FDB that the setup command makes from schema.sql and demo.sql, with
                // forced writes off
+    // WorkArea and a new local working database (Empty) as the start-up's earlier steps leave them at a
+    // first start (runEarlierStartupSteps; ShellFixture::openDatabases); made together
+    StartedShared,
+    StartedLocal,
 };
 
 // Every kind, in the order the build makes them.
-inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea};
+inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea,
+                                            Prepared::StartedShared, Prepared::StartedLocal};
 
 // The file name of each kind in the folder of prepared databases.
 QString preparedFileName(Prepared kind);
