@@ -60,8 +60,7 @@ void SheetEditor::SetUp() {
     form->onShow = nullptr;
 
     testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"));
-    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
-    createSheetTables(*dm->IBQ_touroku2);
+    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"), testsupport::Prepared::SheetTables);
     resetSheetGlobals();
     gUserFirm.clear();
     count(form->SpeedButton12, writeBacks.summary);

@@ -2,6 +2,7 @@
 // the SQL scripts of the folder named second, then writes prepared.stamp. Each is built under a temporary
 // name and renamed into place, so a test never copies a half-made file.
 #include <cstdio>
+#include <initializer_list>
 #include <utility>
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include "db/query.h"
 #include "db/transaction.h"
 #include "os/atomic_file.h"
+#include "schema/schema.h"
 #include "schema/schema_setup.h"
 #include "support/prepared_databases.h"
 #include "support/startup_databases.h"
@@ -58,6 +60,24 @@ void makeStarted(const QString& shared, const QString& local) {
     localDb.disconnect();
 }
 
+// Empty with the working tables of the sheets: the line tables named and the three sheet tables.
+void makeLineTables(const QString& path, std::initializer_list<schema::LineTable> lineTables) {
+    testsupport::copyPrepared(testsupport::Prepared::Empty, path);
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setParams(testsupport::embeddedParams());
+    d.connect();
+    {
+        db::Transaction tx(&d);
+        db::Query q(&d, &tx);
+        for (schema::LineTable t : lineTables) schema::createLineTable(q, t);
+        for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+        schema::ensureLineIndexes(q);
+        if (tx.active()) tx.commit();
+    }
+    d.disconnect();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +106,11 @@ int main(int argc, char** argv) {
                 makeEmpty(building(kind));
             else if (kind == Prepared::StartedShared)
                 makeStarted(building(kind), building(Prepared::StartedLocal));
+            else if (kind == Prepared::SheetTables)
+                makeLineTables(building(kind), {schema::LineTable::M2W, schema::LineTable::M2X});
+            else if (kind == Prepared::LineTables)
+                makeLineTables(building(kind), {schema::LineTable::M2W, schema::LineTable::M2X,
+                                                schema::LineTable::M2X2, schema::LineTable::HandOver});
             else
                 schema::createSharedDatabase(building(kind), sql, kind == Prepared::WorkArea, false);
             putInPlace(kind);

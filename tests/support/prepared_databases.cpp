@@ -24,6 +24,10 @@ QString preparedFileName(Prepared kind) {
             return QStringLiteral("STARTED_TKMO.FDB");
         case Prepared::StartedLocal:
             return QStringLiteral("STARTED_TAKUMO_M.fdb");
+        case Prepared::SheetTables:
+            return QStringLiteral("SHEETS.FDB");
+        case Prepared::LineTables:
+            return QStringLiteral("LINES.FDB");
     }
     return {};
 }

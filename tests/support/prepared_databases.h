@@ -20,11 +20,14 @@ enum class Prepared {
     // first start (runEarlierStartupSteps; ShellFixture::openDatabases); made together
     StartedShared,
     StartedLocal,
+    SheetTables,  // Empty with M_2W, M_2X, the three sheet tables and the indexes of M_2W (the sheet fixtures)
+    LineTables,   // SheetTables with M_2X2 and the hand-over table too (the editing fixture)
 };
 
 // Every kind, in the order the build makes them.
 inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea,
-                                            Prepared::StartedShared, Prepared::StartedLocal};
+                                            Prepared::StartedShared, Prepared::StartedLocal,
+                                            Prepared::SheetTables,   Prepared::LineTables};
 
 // The file name of each kind in the folder of prepared databases.
 QString preparedFileName(Prepared kind);
