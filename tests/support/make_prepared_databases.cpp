@@ -63,19 +63,11 @@ void makeStarted(const QString& shared, const QString& local) {
 // Empty with the working tables of the sheets: the line tables named and the three sheet tables.
 void makeLineTables(const QString& path, std::initializer_list<schema::LineTable> lineTables) {
     testsupport::copyPrepared(testsupport::Prepared::Empty, path);
-    db::Database d;
-    d.setDatabaseName(path);
-    d.setParams(testsupport::embeddedParams());
-    d.connect();
-    {
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
+    testsupport::withDatabase(path, [&](db::Query& q) {
         for (schema::LineTable t : lineTables) schema::createLineTable(q, t);
         for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
         schema::ensureLineIndexes(q);
-        if (tx.active()) tx.commit();
-    }
-    d.disconnect();
+    });
 }
 
 }  // namespace
