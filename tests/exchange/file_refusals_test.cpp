@@ -1,12 +1,11 @@
 // Every refusal of a file the user reads in (a transfer file, a lines file) as the box shows it: its first
 // line, and the first line of the reason below it, are Japanese, never the engine's English.
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
 #include "common/message_form.h"
+#include "common/testing/message_script.h"
 #include "exchange/cover_text_block.h"
 #include "transfer_fixture.h"
 
@@ -22,10 +21,7 @@ struct Refusal {
 };
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
-bool readsJapanese(const QString& line) {
-    if (line.isEmpty() || (line[0].unicode() < 0x80 && line[0].isLetter())) return false;
-    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x3000; });
-}
+using common::testing::readsJapanese;
 
 class FileRefusals : public TransferFixture, public ::testing::WithParamInterface<Refusal> {
   protected:

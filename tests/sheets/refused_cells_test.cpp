@@ -1,10 +1,18 @@
 // Values a sheet cell cannot store, typed as a user types them: refused with the column's own sentence, what
-// was typed kept in the cell, and the line still deletable.
+// was typed kept in the cell, and the line still deletable. Then a walk over the refusals of typed values in
+// the cells, the cover and the rate dialog, as the box shows them.
+#include <functional>
 #include <ostream>
 
+#include <QRegularExpression>
+
+#include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/table.h"
 #include "editor/form1.h"
+#include "editor/globals.h"
+#include "rates/rate_dialog.h"
+#include "schema/schema.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "ui/db_grid.h"
@@ -182,5 +190,140 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
     });
+
+// Every refusal of a value the user types, as its box shows it: the first line is a Japanese sentence (never
+// the engine's English reason), and the box names the field the value was typed into.
+struct TypedRefusal {
+    const char* name;
+    const char16_t* field;  // the name the box gives the field
+    std::function<void(class TypedRefusals&)> enter;  // the user's keys, up to the one that is refused
+};
+void PrintTo(const TypedRefusal& r, std::ostream* os) { *os << r.name; }
+
+class TypedRefusals : public RefusedCells, public ::testing::WithParamInterface<TypedRefusal> {
+  public:
+    TForm1& cover() { return *form; }
+    // A text typed into a cell of the sheet of the level, then Tab.
+    void intoCell(int level, const QString& field, const QString& text) {
+        openSheetWithLines(level, 1);
+        typeInto(level, field, text);
+    }
+    // Letters typed into a number cell, then Enter.
+    void lettersIntoNumberCell(int level, const QString& field) {
+        openSheetWithLines(level, 1);
+        ui::DbGrid& g = gridOf(level);
+        for (int i = 0; i < 30 && g.columns()[g.selectedIndex()].fieldName() != field; ++i) press(ui::Key::Right);
+        ASSERT_EQ(g.columns()[g.selectedIndex()].fieldName(), field);
+        harness().typeText("abc");
+        press(ui::Key::Return);
+    }
+    // A text typed into an edit of the cover after a click on it, then the key.
+    void intoCover(ui::Edit& e, const QString& text, int key) {
+        harness().click(e);
+        ASSERT_TRUE(e.focused());
+        harness().typeText(text);
+        if (key) press(key);
+    }
+    // A too long text typed into an edit of the cover, then F12: the close saves the cover and asks whether
+    // to close without saving (answered no).
+    void tooLongIntoCoverThenClose(ui::Edit& e) {
+        // The local tables the close writes: the hint switch and the cover.
+        schema::createSettingsTable(*dm->IBQ_touroku2);
+        schema::createHeaderTable(*dm->IBQ_touroku2, u"M_1"_s);
+        schema::addHeaderMemos(*dm->IBQ_touroku2, u"M_1"_s, 1, 26);
+        gStartupComplete = true;
+        intoCover(e, QString(300, u'あ'), 0);
+        expectBox([](TMASSAGE_FORM& box) { box.BitBtn2->userClick(); });
+        press(ui::Key::f(12));
+        gStartupComplete = false;
+        EXPECT_TRUE(form->visible());
+    }
+    // Letters typed into the first rate of the rate dialog (Shift+F9 on the cover), then Enter.
+    void lettersIntoARate() {
+        harness().script().expectForm<TForm_kakeritu>(u"Form_kakeritu"_s, [this](TForm_kakeritu& d) {
+            harness().click(*d.E_RITU_1);
+            d.E_RITU_1->selectAll();
+            expectErrorBox();
+            harness().typeText("abc");
+            press(ui::Key::Return);
+            EXPECT_EQ(d.E_RITU_1->text(), "abc");
+            d.E_RITU_1->setText("100");
+            harness().click(*d.BitBtn1);
+        });
+        harness().keyDown(ui::Key::ShiftKey, ui::Shift::ShiftKey);
+        press(ui::Key::f(9), ui::Shift::ShiftKey);
+        harness().keyUp(ui::Key::ShiftKey, {});
+    }
+
+    // The error display's next showing, its text kept.
+    void expectErrorBox() {
+        harness().script().expectError(QString());
+        errorsBefore_ = int(harness().driver().errorsShown().size());
+        expectingError_ = true;
+    }
+    // The message box's next showing, its text kept; answer closes it.
+    void expectBox(std::function<void(TMASSAGE_FORM&)> answer) {
+        harness().script().expectForm<TMASSAGE_FORM>(u"MASSAGE_FORM"_s, [this, answer](TMASSAGE_FORM& box) {
+            shown_ = box.LABEL->caption();
+            answer(box);
+        });
+    }
+    QString shown() {
+        const QStringList& errors = harness().driver().errorsShown();
+        if (expectingError_ && errors.size() > errorsBefore_) return errors.at(errorsBefore_);
+        return shown_;
+    }
+
+  private:
+    QString shown_;
+    bool expectingError_ = false;
+    int errorsBefore_ = 0;
+};
+
+TEST_P(TypedRefusals, BeginInJapaneseAndNameTheField) {
+    const TypedRefusal& r = GetParam();
+    r.enter(*this);
+    harness().script().verifyDone();
+    const QString box = shown();
+    const QStringList lines = box.split(QRegularExpression("\r?\n"));
+    EXPECT_TRUE(common::testing::readsJapanese(lines.first())) << box.toStdString();
+    EXPECT_TRUE(box.contains(u"「%1」"_s.arg(QString::fromUtf16(r.field)))) << box.toStdString();
+}
+
+// The error display's refusals outside a dialog; the dialog and the close set up their boxes themselves.
+TypedRefusal shownByTheErrorDisplay(const char* name, const char16_t* field,
+                                    std::function<void(TypedRefusals&)> enter) {
+    return {name, field, [enter](TypedRefusals& t) {
+                t.expectErrorBox();
+                enter(t);
+            }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, TypedRefusals,
+    ::testing::Values(
+        shownByTheErrorDisplay("summary_name_too_long", u"名称",
+                               [](TypedRefusals& t) { t.intoCell(1, "NAME01", QString(300, u'あ')); }),
+        shownByTheErrorDisplay("breakdown_specification_too_long", u"規格",
+                               [](TypedRefusals& t) { t.intoCell(2, "NAME02", QString(81, u'a')); }),
+        shownByTheErrorDisplay("detail_unit_too_long", u"単位",
+                               [](TypedRefusals& t) { t.intoCell(3, "TAN", QString(13, u'ア')); }),
+        shownByTheErrorDisplay("detail_remark_not_in_shift_jis", u"備考",
+                               [](TypedRefusals& t) { t.intoCell(3, "NAME03", u"😀"_s); }),
+        shownByTheErrorDisplay("detail_quantity_of_letters", u"数量",
+                               [](TypedRefusals& t) { t.lettersIntoNumberCell(3, "M_KAZU"); }),
+        shownByTheErrorDisplay("summary_price_of_letters", u"単価",
+                               [](TypedRefusals& t) { t.lettersIntoNumberCell(1, "KIN_02"); }),
+        shownByTheErrorDisplay("cover_discount_of_letters", u"値引金額",
+                               [](TypedRefusals& t) { t.intoCover(*t.cover().E_KIN_02, "abc", ui::Key::Return); }),
+        shownByTheErrorDisplay("cover_tax_rate_of_letters", u"消費税率",
+                               [](TypedRefusals& t) { t.intoCover(*t.cover().E_ZEI_RITU, "abc", ui::Key::Return); }),
+        shownByTheErrorDisplay("cover_place_not_in_shift_jis", u"工事場所",
+                               [](TypedRefusals& t) { t.intoCover(*t.cover().E_KOUJI_BASYO, u"😀"_s, 0); }),
+        TypedRefusal{"rate_dialog_rate_of_letters", u"見積→見積の掛け率",
+                     [](TypedRefusals& t) { t.lettersIntoARate(); }},
+        TypedRefusal{"cover_name_too_long_at_the_close", u"工事名称",
+                     [](TypedRefusals& t) { t.tooLongIntoCoverThenClose(*t.cover().E_KOUJI_NAME); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "common/testing/message_script.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "common/message_form.h"
@@ -20,6 +22,11 @@ void expectMessage(ui::testing::Script& script, const QString& textContains, int
             else
                 box.userClose();
         });
+}
+
+bool readsJapanese(const QString& line) {
+    if (line.isEmpty() || (line[0].unicode() < 0x80 && line[0].isLetter())) return false;
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x3000; });
 }
 
 }  // namespace common::testing
