@@ -25,39 +25,42 @@ void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
     const QString sheet = sheets::sheetTableName(level);
     const int parentL = dm.IBT_01->fieldByName("L_KUBUN").wholeNumber();
     const int parentM = dm.IBT_02->fieldByName("M_KUBUN").wholeNumber();
-    t.close();
-    try {
-        // Above every number of the sheet and of M_2W under the same parent: a new line never takes over the
-        // children of a line that was cut or deleted.
-        const int number = sheets::nextLevelNumber(dm, level);
-        dm.IBQ_CHK->close();
+    // The grid and the bound edits see the sheet once, with the new line in it and the cursor on it.
+    sheets::whileControlsHeld(t, [&] {
+        t.close();
+        try {
+            // Above every number of the sheet and of M_2W under the same parent: a new line never takes over
+            // the children of a line that was cut or deleted.
+            const int number = sheets::nextLevelNumber(dm, level);
+            dm.IBQ_CHK->close();
 
-        // The lines from the place on move down in the table itself, the last one first, so that no two
-        // lines meet on the key on the way.
-        db::Query& q = *dm.IBQ_touroku2;
-        db::AtomicScope scope(*q.transaction());
-        sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+:N", "where CNT>=:PLACE", "order by CNT desc"},
-                       {{"N", int64_t(count)}, {"PLACE", int64_t(place)}});
-        for (int i = 0; i < count; ++i) {
-            const int own = number + i;
-            sheets::runSql(q,
-                           {"Insert into " + sheet, "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
-                            "(:CNT,:L_KUBUN,:M_KUBUN,:S_KUBUN)"},
-                           {{"CNT", int64_t(place + i)},
-                            {"L_KUBUN", int64_t(level == 1 ? own : parentL)},
-                            {"M_KUBUN", int64_t(level == 1   ? 0
-                                                : level == 2 ? own
-                                                             : parentM)},
-                            {"S_KUBUN", int64_t(level == 3 ? own : 0)}});
+            // The lines from the place on move down in the table itself, the last one first, so that no two
+            // lines meet on the key on the way.
+            db::Query& q = *dm.IBQ_touroku2;
+            db::AtomicScope scope(*q.transaction());
+            sheets::runSql(q, {"UPDATE " + sheet + " set CNT=CNT+:N", "where CNT>=:PLACE", "order by CNT desc"},
+                           {{"N", int64_t(count)}, {"PLACE", int64_t(place)}});
+            for (int i = 0; i < count; ++i) {
+                const int own = number + i;
+                sheets::runSql(q,
+                               {"Insert into " + sheet, "(CNT,L_KUBUN,M_KUBUN,S_KUBUN)", "values",
+                                "(:CNT,:L_KUBUN,:M_KUBUN,:S_KUBUN)"},
+                               {{"CNT", int64_t(place + i)},
+                                {"L_KUBUN", int64_t(level == 1 ? own : parentL)},
+                                {"M_KUBUN", int64_t(level == 1   ? 0
+                                                    : level == 2 ? own
+                                                                 : parentM)},
+                                {"S_KUBUN", int64_t(level == 3 ? own : 0)}});
+            }
+            sheets::commitOn(q);
+            scope.commit();
+        } catch (...) {
+            reopenAfterFailure(t, recNo);
+            throw;
         }
-        sheets::commitOn(q);
-        scope.commit();
-    } catch (...) {
-        reopenAfterFailure(t, recNo);
-        throw;
-    }
-    t.open();
-    t.setRecNo(recNo);
+        t.open();
+        t.setRecNo(recNo);
+    });
 }
 
 void reopenAfterFailure(db::Table& t, int recNo) {

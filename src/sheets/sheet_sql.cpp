@@ -178,10 +178,25 @@ void seek(db::Table& t, const QString& field, int value) {
     while (!t.eof() && t.fieldByName(field).wholeNumber() != value) t.next();
 }
 
+void whileControlsHeld(db::Dataset& d, const std::function<void()>& work) {
+    d.disableControls();
+    try {
+        work();
+    } catch (...) {
+        d.enableControls();
+        throw;
+    }
+    d.enableControls();
+}
+
 void reopenAt(db::Table& t, int recNo) {
-    t.close();
-    t.open();
-    t.setRecNo(recNo);
+    // The controls learn of the reopen once, on its current row: a grid relays out its rows and the bound
+    // edits take their texts once instead of emptying and filling at the close, the open and the move.
+    whileControlsHeld(t, [&] {
+        t.close();
+        t.open();
+        t.setRecNo(recNo);
+    });
 }
 
 const QStringList& lineInsertColumns() {
@@ -209,14 +224,19 @@ const QString& lineInsertText(const QString& table) {
                                     .join('\n'));
 }
 
-// The position of each column in the insert's parameters, by its name in upper case.
+// The position of each column in the insert's parameters, by its name as the column list spells it and in
+// upper case; a name spelt otherwise is looked up in upper case.
 int insertPosition(const QString& column) {
     static const QHash<QString, int> positions = [] {
         QHash<QString, int> h;
         const QStringList& columns = lineInsertColumns();
-        for (int i = 0; i < columns.size(); ++i) h.insert(columns[i].toUpper(), i);
+        for (int i = 0; i < columns.size(); ++i) {
+            h.insert(columns[i], i);
+            h.insert(columns[i].toUpper(), i);
+        }
         return h;
     }();
+    if (const auto exact = positions.constFind(column); exact != positions.constEnd()) return *exact;
     const auto it = positions.constFind(column.toUpper());
     if (it == positions.constEnd()) throw db::Error(QStringLiteral("Parameter '%1' not found").arg(column));
     return *it;

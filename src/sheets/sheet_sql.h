@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,10 @@ void ensureLocalConnection(TDM2& dm);
 void seek(db::Table& t, const QString& field, int value);
 // Closes and opens the table and puts the cursor back on the record number.
 void reopenAt(db::Table& t, int recNo);
+
+// Runs the work with the dataset's controls held: they are told of what it did once, when it ends (also when
+// it fails).
+void whileControlsHeld(db::Dataset& d, const std::function<void()>& work);
 
 // The next free level number of a new line: above the largest on the sheet and, for the parent shown, above
 // the largest in M_2W, so a new line never takes over the children of a line that is gone.

@@ -16,7 +16,8 @@ void Canvas::textOut(int x, int y, const QString& text) {
 }
 
 void Canvas::textRect(const QRect& r, const QString& text, int alignment) {
-    if (!painter_) return;
+    // An empty text draws nothing; most cells of a sheet are empty.
+    if (!painter_ || text.isEmpty()) return;
     painter_->setFont(font.toQFont());
     painter_->setPen(fontColor.toQColor());
     const Qt::Alignment h = alignment == 1   ? Qt::AlignRight

@@ -51,12 +51,13 @@ void DbGrid::setDataSource(db::DataSource* s) {
 
 void DbGrid::linkChanged(bool activeChanged) {
     db::Dataset* ds = dataset();
-    if (activeChanged && (!ds || !ds->active())) bookmarks_.clear();
+    // An active change is a close or an open (both, when the controls were held over a reopen): the rows
+    // marked before it are gone.
+    if (activeChanged) bookmarks_.clear();
     columns_.rebuildDefaults();
     shownRows_ = linkActive() ? ds->recordCount() : 0;
     if (editorOpen_ && !linkActive()) closeEditor();
-    view()->gridModel()->reset();
-    columnsChanged();
+    columnsChanged();  // resets the model
     syncCurrent();
 }
 

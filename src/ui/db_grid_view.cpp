@@ -117,9 +117,37 @@ class IndicatorHeader : public QHeaderView {
     QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
 };
 
+// The titles' header. Its size hint measures every title in the header's font, and the view asks for it at the
+// layout after every model reset (each open and close of the grid's dataset): the measure is kept and made
+// again only when the titles, the font, the style or the hidden sections change.
+class TitleHeader : public QHeaderView {
+  public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override {
+        QStringList key{font().key(), QString::number(quintptr(style()))};
+        if (QAbstractItemModel* m = model())
+            for (int i = 0; i < count(); ++i)
+                key << (isSectionHidden(i) ? QStringLiteral("-") : QStringLiteral("+")) +
+                           m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (key != measuredFor_ || !measured_.isValid()) {
+            measured_ = QHeaderView::sizeHint();
+            measuredFor_ = key;
+        }
+        return measured_;
+    }
+
+  private:
+    mutable QStringList measuredFor_;
+    mutable QSize measured_;
+};
+
 }  // namespace
 
 GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
+    setHorizontalHeader(new TitleHeader(this));
     setVerticalHeader(new IndicatorHeader(this));
     model_->setParent(this);
     setModel(model_);

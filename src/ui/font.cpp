@@ -36,10 +36,22 @@ QString Font::substitute(const QString& family) {
 }
 
 QFont Font::toQFont() const {
+    // A grid paints every cell in its column's font: the last font made is handed out again, so a painter
+    // given it keeps the font engine it already resolved.
+    struct Made {
+        QString family;
+        int pixelHeight = 0;
+        bool bold = false;
+        QFont font;
+    };
+    thread_local Made last;
+    if (last.pixelHeight != 0 && last.pixelHeight == pixelHeight_ && last.bold == bold_ && last.family == family_)
+        return last.font;
     QFont f(substitute(family_));
     f.setPixelSize(pixelHeight_ > 0 ? pixelHeight_ : 11);
     f.setBold(bold_);
     if (fixedPitch()) f.setStyleHint(QFont::Monospace);
+    last = {family_, pixelHeight_, bold_, f};
     return f;
 }
 

@@ -2,6 +2,8 @@
 #include <stdexcept>
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QWidget>
 
 #include "db/field.h"
@@ -274,6 +276,40 @@ TEST_F(GridTest, ClosingTheDatasetClearsTheSelectionAndEmptiesTheGrid) {
     table.close();
     EXPECT_EQ(grid->selectedRows().count(), 0);
     EXPECT_EQ(static_cast<QAbstractItemView*>(grid->widget())->model()->rowCount(), 0);
+}
+
+TEST_F(GridTest, AReopenWithTheControlsHeldClearsTheSelectionAndShowsTheRowsOnce) {
+    grid->setOption(ui::GridOption::MultiSelect, true);
+    h.clickCell(*grid, 1, 0);
+    h.clickCell(*grid, 2, 0, Shift::Ctrl);
+    ASSERT_EQ(grid->selectedRows().count(), 2);
+    t.exec("INSERT INTO L VALUES (4, 'd', 40, NULL)");
+    table.disableControls();
+    table.close();
+    table.open();
+    table.setRecNo(4);
+    table.enableControls();
+    // The marks named rows of the earlier open: none of them is marked in the new one.
+    EXPECT_EQ(grid->selectedRows().count(), 0);
+    const auto* view = static_cast<QAbstractItemView*>(grid->widget());
+    EXPECT_EQ(view->model()->rowCount(), 4);
+    EXPECT_EQ(view->currentIndex().row(), 3);
+}
+
+TEST_F(GridTest, TheTitlesHeightFollowsTheFontAndTheTitles) {
+    auto* view = static_cast<QTableView*>(grid->widget());
+    const int plain = view->horizontalHeader()->sizeHint().height();
+    ui::Font large = grid->font();
+    large.setPixelHeight(40);
+    grid->setFont(large);
+    const int tall = view->horizontalHeader()->sizeHint().height();
+    EXPECT_GT(tall, plain + 20);
+    // A reset with the same titles and font keeps the height; a title of two lines makes it taller.
+    table.close();
+    table.open();
+    EXPECT_EQ(view->horizontalHeader()->sizeHint().height(), tall);
+    grid->columns().at(0).setTitleCaption(QStringLiteral("上\n下"));
+    EXPECT_GT(view->horizontalHeader()->sizeHint().height(), tall);
 }
 
 TEST_F(GridTest, TheDrawHandlerReadsTheRowBeingDrawnWithoutScrolling) {
