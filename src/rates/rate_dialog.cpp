@@ -1,5 +1,6 @@
 #include "rates/rate_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <tuple>
@@ -240,6 +241,14 @@ void TForm_kakeritu::buildChoices() {
     RadioGroup1->setItems({QStringLiteral(u"壱円単位"), QStringLiteral(u"拾円単位"), QStringLiteral(u"百円単位"),
                            QStringLiteral(u"千円単位")});
     RadioGroup1->setItemIndex(0);
+
+    // The groups keep their designed places where their items fit; a font whose title and items need more
+    // makes them taller, the second one lower and the dialog as tall as they take.
+    constexpr int kGap = 5, kBottomMargin = 6;
+    RadioGroup2->setHeight(std::max(RadioGroup2->height(), RadioGroup2->heightForItems()));
+    RadioGroup1->setTop(std::max(RadioGroup1->top(), RadioGroup2->top() + RadioGroup2->height() + kGap));
+    RadioGroup1->setHeight(std::max(RadioGroup1->height(), RadioGroup1->heightForItems()));
+    setClientHeight(std::max(clientHeight(), RadioGroup1->top() + RadioGroup1->height() + kBottomMargin));
 }
 
 void TForm_kakeritu::preview(int row, Trigger trigger) {

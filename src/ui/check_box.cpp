@@ -150,6 +150,19 @@ void RadioGroup::applyFont() {
     rebuild();  // the title's height and the items' height follow the font
 }
 
+int RadioGroup::rowCount() const { return (int(items_.size()) + columns_ - 1) / columns_; }
+
+int RadioGroup::heightForItems() const {
+    const QMargins frame = box()->contentsMargins();
+    int item = 0;
+    for (const QString& text : items_) {
+        QRadioButton probe(text);
+        probe.setFont(box()->font());
+        item = std::max(item, probe.sizeHint().height());
+    }
+    return frame.top() + frame.bottom() + rowCount() * item;
+}
+
 void RadioGroup::rebuild() {
     for (QRadioButton* b : box()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) delete b;
     const int n = int(items_.size());
@@ -157,7 +170,7 @@ void RadioGroup::rebuild() {
     // The items share the area inside the frame, below the title, in columns filled top to bottom, each
     // centred in its row.
     const QRect inside = box()->contentsRect().adjusted(4, 0, -4, 0);
-    const int rows = (n + columns_ - 1) / columns_;
+    const int rows = rowCount();
     const int colW = std::max(1, inside.width() / columns_);
     const int rowH = std::max(1, inside.height() / rows);
     for (int i = 0; i < n; ++i) {

@@ -61,6 +61,8 @@ class RadioGroup : public Control {
     void setItemIndex(int i);
     int columns() const { return columns_; }
     void setColumns(int c);
+    // The height that shows the frame, the title and every row of items uncut under the group's font.
+    int heightForItems() const;
     bool takesFocusOnClick() const override { return true; }
 
   protected:
@@ -69,6 +71,7 @@ class RadioGroup : public Control {
 
   private:
     void rebuild();
+    int rowCount() const;
     void syncChecks();
     QGroupBox* box() const;
 

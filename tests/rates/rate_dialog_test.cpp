@@ -70,9 +70,17 @@ class RateDialog : public RateChangeFixture {
     }
 };
 
-// The rounding groups' items lie inside their frames, below the titles, side by side, none cut.
+// The rounding groups lie inside the dialog, one below the other, and their items inside their frames, below
+// the titles, side by side, none cut in width or height under the font in use.
 TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
+    d().show();
+    const QRect client(0, 0, d().clientWidth(), d().clientHeight());
+    const QRect second(d().RadioGroup2->left(), d().RadioGroup2->top(), d().RadioGroup2->width(),
+                       d().RadioGroup2->height());
     for (ui::RadioGroup* g : {d().RadioGroup1, d().RadioGroup2}) {
+        const QRect frame(g->left(), g->top(), g->width(), g->height());
+        EXPECT_TRUE(client.contains(frame)) << g->caption().toStdString() << " ends at " << frame.bottom();
+        if (g != d().RadioGroup2) EXPECT_FALSE(frame.intersects(second)) << g->caption().toStdString();
         auto* box = qobject_cast<QGroupBox*>(g->widget());
         ASSERT_NE(box, nullptr);
         const QRect inside = box->contentsRect();
@@ -82,9 +90,11 @@ TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
             const QRect r = items[i]->geometry();
             EXPECT_TRUE(inside.contains(r)) << items[i]->text().toStdString();
             EXPECT_GE(r.width(), items[i]->sizeHint().width()) << items[i]->text().toStdString();
+            EXPECT_GE(r.height(), items[i]->sizeHint().height()) << items[i]->text().toStdString();
             if (i > 0) EXPECT_FALSE(r.intersects(items[i - 1]->geometry())) << items[i]->text().toStdString();
         }
     }
+    d().close();
 }
 
 TEST_F(RateDialog, PreviewsEachRowByItsFormulaAndTheOtherEditByTheEvent) {
@@ -186,7 +196,8 @@ TEST_F(RateDialog, StartsWithItsDesignedChoicesAndTabOrder) {
     EXPECT_EQ(d().RadioGroup1->items().at(d().RadioGroup1->itemIndex()), u"壱円単位"_s);
     EXPECT_EQ(d().RadioGroup2->items().at(d().RadioGroup2->itemIndex()), u"四捨五入"_s);
     EXPECT_EQ(d().clientWidth(), 598);
-    EXPECT_EQ(d().clientHeight(), 373);
+    // As designed, or taller where the font's rounding items need more (their layout test).
+    EXPECT_GE(d().clientHeight(), 373);
     EXPECT_EQ(d().Label1->fontColor(), ui::colors::Fuchsia);
     EXPECT_EQ(gNoRecalc, 1);
 

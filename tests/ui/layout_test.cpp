@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTabBar>
 
 #include "qt_print.h"
@@ -117,6 +119,38 @@ class ToggleForm : public ui::Form {
     ui::RadioButton *A, *B;
     ui::RadioGroup* Group;
 };
+
+// A radio group as tall as heightForItems() shows every item uncut inside its frame, whatever its font and
+// rows; a pixel less cuts them.
+TEST(StateControls, ARadioGroupAsTallAsItsItemsNeedCutsNone) {
+    Harness h;
+    auto* f = h.createForm<ToggleForm>("F");
+    f->show();
+    struct Case {
+        const char16_t* family;
+        int pixels, columns;
+    };
+    for (const Case& c : {Case{u"ＭＳ 明朝", 16, 3}, Case{u"ＭＳ 明朝", 16, 1}, Case{u"Tahoma", 8, 2},
+                          Case{u"ＭＳ ゴシック", 28, 1}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.family).toStdString() + " " + std::to_string(c.pixels) + " px, " +
+                     std::to_string(c.columns) + " columns");
+        ui::RadioGroup& g = *f->Group;
+        g.setFont(ui::Font(QString::fromUtf16(c.family), c.pixels));
+        g.setColumns(c.columns);
+        g.setItems({QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入")});
+        const auto cut = [&g] {
+            auto* box = static_cast<QGroupBox*>(g.widget());
+            for (QRadioButton* item : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (!box->contentsRect().contains(item->geometry()) || item->height() < item->sizeHint().height())
+                    return true;
+            return false;
+        };
+        g.setHeight(g.heightForItems());
+        EXPECT_FALSE(cut()) << g.height();
+        g.setHeight(g.heightForItems() - 1);
+        EXPECT_TRUE(cut()) << g.height();
+    }
+}
 
 TEST(StateControls, AnAcceleratorFocusesAndTogglesACheckBox) {
     Harness h;
