@@ -47,13 +47,21 @@ class LineWidget : public QLineEdit {
     Edit* owner_;
 };
 
-// The length limit applies to what the user adds; a longer text set by code may still be shortened.
+// The length limit applies to what the user adds, typed, pasted or committed by an input method alike: what
+// would pass it is cut from the end of the text just added (which ends at the caret), so what fits is taken.
+// A longer text set by code may still be shortened.
 class LengthValidator : public QValidator {
   public:
     LengthValidator(Edit* owner, QLineEdit* line) : QValidator(line), owner_(owner) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& caret) const override {
         const int max = owner_->maxLength();
-        if (max > 0 && input.size() > max && input.size() > owner_->text().size()) return Invalid;
+        const int size = int(input.size());
+        const int added = size - int(owner_->text().size());
+        if (max <= 0 || size <= max || added <= 0) return Acceptable;
+        const int cut = std::min(size - max, added);
+        if (caret < cut) return Invalid;
+        input.remove(caret - cut, cut);
+        caret -= cut;
         return Acceptable;
     }
 

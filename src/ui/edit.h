@@ -18,7 +18,8 @@ class Edit : public Control {
     void setText(const QString& t);
     bool readOnly() const { return readOnly_; }
     void setReadOnly(bool r);
-    // Limits typed and pasted input only, in characters; 0 is no limit.
+    // Limits what the user adds (typed, pasted, committed by an input method: what fits is taken), in
+    // characters; 0 is no limit.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int n) { maxLength_ = n; }
     // The user's name of what the edit holds (its label on screen), used in messages about its value.

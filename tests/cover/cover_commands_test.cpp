@@ -300,6 +300,13 @@ TEST_F(CoverCommands, TheJobNumberOfTheQznEditionFillsTheNumberAndTheNamesAndTak
     typeInto(*form().E_K_NO, "1234567890123456789012345");
     EXPECT_EQ(form().E_K_NO->text(), "12345678901234567890");
     EXPECT_EQ(form().E_MITU_NO->text(), "");
+    // Pasted or committed by an input method over the whole number, the first 20 characters are taken.
+    typeInto(*form().E_K_NO, "");
+    harness().commitText(QStringLiteral(u"ＡＢ-1234567890123456789012"));
+    EXPECT_EQ(form().E_K_NO->text(), QStringLiteral(u"ＡＢ-12345678901234567"));
+    form().E_K_NO->selectAll();
+    harness().paste("9876543210987654321098");
+    EXPECT_EQ(form().E_K_NO->text(), "98765432109876543210");
 }
 
 TEST_F(CoverCommands, ANewEstimateWithoutLinesIsTodaysEmptyCover) {

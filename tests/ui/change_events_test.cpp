@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "qt_print.h"
@@ -209,6 +211,46 @@ TEST_F(EditInput, MaxLengthLimitsTypingAndPasteButNeverCodeWrites) {
     EXPECT_EQ(form->E->text(), "longer text");
     h.pressKey(ui::Key::Back);
     EXPECT_EQ(form->E->text(), "longer tex");
+}
+
+// Past the maximum length, what fits is taken from a text however it arrives and the rest dropped, as a key
+// typed at the limit is; the caret ends behind what was taken.
+TEST_F(EditInput, WhatFitsTheMaximumLengthIsTakenHoweverTheTextArrives) {
+    const std::pair<const char*, std::function<void(const QString&)>> ways[] = {
+        {"typed", [this](const QString& t) { h.typeText(t); }},
+        {"pasted", [this](const QString& t) { h.paste(t); }},
+        {"committed", [this](const QString& t) { h.commitText(t); }},
+    };
+    struct Case {
+        const char16_t *before, *arriving, *after;
+        int caret;
+    };
+    const Case cases[] = {
+        {u"ab", u"cdefg", u"abcde", 2},
+        {u"ab", u"工事番号", u"a工事番b", 1},
+        {u"", u"123456", u"12345", 0},
+        {u"abcde", u"f", u"abcde", 5},
+        {u"abcde", u"工", u"abcde", 0},
+    };
+    form->E->setMaxLength(5);
+    for (const auto& [way, enter] : ways)
+        for (const Case& c : cases) {
+            const QString before = QString::fromUtf16(c.before), after = QString::fromUtf16(c.after);
+            SCOPED_TRACE(std::string(way) + " " + QString::fromUtf16(c.arriving).toStdString() + " into " +
+                         before.toStdString());
+            form->E->setText(before);
+            form->E->setSelStart(c.caret);
+            enter(QString::fromUtf16(c.arriving));
+            EXPECT_EQ(form->E->text(), after);
+            EXPECT_EQ(form->E->selStart(), c.caret + int(after.size() - before.size()));
+        }
+    // A text longer than the limit, written by code, takes nothing more but can still be shortened.
+    form->E->setText("longer text");
+    form->E->setSelStart(3);
+    h.commitText("xy");
+    EXPECT_EQ(form->E->text(), "longer text");
+    h.pressKey(ui::Key::Back);
+    EXPECT_EQ(form->E->text(), "loger text");
 }
 
 TEST_F(EditInput, AutoSelectSelectsAllOnTabAndCodeButNotOnAMouseClick) {
