@@ -123,6 +123,7 @@ void TForm_bu_tou::build() {
         e->setAlignment(ui::Alignment::Right);
     }
     E_name14->setAlignment(ui::Alignment::Right);
+    for (ui::Edit* e : numberEdits()) e->setNumberEntry(true);
 
     const int buttonsTop = kRowTop + 14 * kRowPitch + 4;
     BitBtn2 = new ui::BitButton(p, QStringLiteral("BitBtn2"));
@@ -172,6 +173,8 @@ void TForm_bu_tou::wire() {
     E_GYOUSYA_CD->onKeyPress = [this](ui::Component* s, QChar& k) { E_GYOUSYA_CDKeyPress(s, k); };
     Button1->onClick = [this](ui::Component* s) { Button1Click(s); };
 }
+
+std::vector<ui::Edit*> TForm_bu_tou::numberEdits() const { return {E_name14, E_name08, E_name07, E_name09}; }
 
 std::vector<ui::Edit*> TForm_bu_tou::edits() const {
     return {E_name12, E_name01, E_name13, E_name02, E_name03, E_name04, E_name05, E_name14, E_name06,

@@ -77,6 +77,8 @@ class TForm_bu_tou : public ui::Form {
     void build();
     void wire();
     std::vector<ui::Edit*> edits() const;
+    // 桁 and the prices: a text that does not read as a number is refused when it is entered or left.
+    std::vector<ui::Edit*> numberEdits() const;
     // The name of a code through IBQuery2; empty when no row has it.
     QString nameOf(const QString& select, const std::vector<int>& codes);
     QString accountName(int code);

@@ -94,6 +94,9 @@ void TForm_bu_tou::Button1Click(ui::Component*) {
     if (db::Database* shared = IBQuery1->database())
         lookups::restartTransaction(*shared, *IBTransaction1, false);
     if (refused()) return;
+    // The register key (Alt+W) leaves the focus where it is: a number edit's text that does not read is
+    // refused here as leaving the edit refuses it, before anything is written.
+    for (const ui::Edit* e : numberEdits()) e->refuseUnreadNumber();
     // 桁 goes to a whole-number column: anything else is refused here, before a row is written.
     if (!E_name14->text().isEmpty() && !text::toIntStrict(E_name14->text().trimmed()))
         throw std::runtime_error(QStringLiteral(u"「桁」には整数を入力して下さい。入力は「%1」です。")

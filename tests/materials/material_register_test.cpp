@@ -238,6 +238,10 @@ TEST_F(Register, AValueTheMasterRefusesIsShownKeptOnScreenAndMovesNoGenerator) {
     const Case cases[] = {
         // 桁 that is no whole number, on a new material
         {{.name = u"新部材"_s}, [](TForm_bu_tou& d) { d.E_name14->setText("2.5"); }, u"「桁」には整数を入力して下さい。"_s},
+        // letters in 桁 or a price, pasted or set while the focus stays elsewhere: no 0 in their place
+        {{.name = u"単管"_s}, [](TForm_bu_tou& d) { d.E_name14->setText("abc"); }, u"「桁」に入力された文字は数値として読めません。"_s},
+        {{.name = u"単管"_s}, [](TForm_bu_tou& d) { d.E_name07->setText("1x"); }, u"「単価」に入力された文字は数値として読めません。"_s},
+        {{.name = u"新部材"_s}, [](TForm_bu_tou& d) { d.E_name09->setText("abc"); }, u"「定価」に入力された文字は数値として読めません。"_s},
         // a material code longer than its column, stored whole on an update
         {{.name = u"単管"_s}, [](TForm_bu_tou& d) { d.E_name15->setText(QString(30, 'X')); }, u"「部材CD」の文字が長すぎて"_s},
         // a large code beyond its column, on a new material drawing its number from the generator
@@ -245,7 +249,9 @@ TEST_F(Register, AValueTheMasterRefusesIsShownKeptOnScreenAndMovesNoGenerator) {
          [](TForm_bu_tou& d) { d.E_name12->setText("40000"); },
          u"「大項目名」の数値が扱える範囲を超えている"_s},
     };
-    const QStringList before = materials("BS_KUBUN || ' ' || coalesce(B_CD, '-')");
+    const QString columns = "BS_KUBUN || ' ' || coalesce(B_CD, '-') || ' ' || coalesce(KETA, '-') || ' ' || "
+                            "coalesce(KIN_02, '-') || ' ' || coalesce(KIN_06, '-')";
+    const QStringList before = materials(columns);
     for (const Case& c : cases) {
         show(c.line, [&](TForm_bu_tou& d) {
             c.spoil(d);
@@ -256,7 +262,7 @@ TEST_F(Register, AValueTheMasterRefusesIsShownKeptOnScreenAndMovesNoGenerator) {
             harness().click(*d.BitBtn2);
         });
     }
-    EXPECT_EQ(materials("BS_KUBUN || ' ' || coalesce(B_CD, '-')"), before);
+    EXPECT_EQ(materials(columns), before);
     EXPECT_EQ(generator(), "0");
 }
 

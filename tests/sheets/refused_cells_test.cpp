@@ -11,6 +11,7 @@
 #include "db/table.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
+#include "materials/material_register.h"
 #include "rates/rate_dialog.h"
 #include "schema/schema.h"
 #include "sheet_editor.h"
@@ -255,6 +256,29 @@ class TypedRefusals : public RefusedCells, public ::testing::WithParamInterface<
         harness().keyUp(ui::Key::ShiftKey, {});
     }
 
+    // Letters into a number edit of the material register dialog, typed or (where typed letters are dropped)
+    // pasted, then the key: the letters stay in the edit, which keeps the focus.
+    void lettersIntoTheRegister(ui::Edit* TForm_bu_tou::* edit, bool pasted, int key) {
+        auto* dialog = harness().createForm<TForm_bu_tou>(u"Form_bu_tou"_s);
+        harness().script().expectForm<TForm_bu_tou>(u"Form_bu_tou"_s, [&](TForm_bu_tou& d) {
+            ui::Edit& e = *(d.*edit);
+            harness().click(e);
+            ASSERT_TRUE(e.focused());
+            e.selectAll();
+            expectErrorBox();
+            if (pasted)
+                harness().paste(u"abc"_s);
+            else
+                harness().typeText(u"abc"_s);
+            press(key);
+            EXPECT_EQ(e.text(), "abc");
+            EXPECT_TRUE(e.focused());
+            e.setText(QString());
+            harness().click(*d.BitBtn2);
+        });
+        dialog->showModal();
+    }
+
     // The error display's next showing, its text kept.
     void expectErrorBox() {
         harness().script().expectError(QString());
@@ -320,6 +344,14 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TypedRefusals& t) { t.intoCover(*t.cover().E_ZEI_RITU, "abc", ui::Key::Return); }),
         shownByTheErrorDisplay("cover_place_not_in_shift_jis", u"工事場所",
                                [](TypedRefusals& t) { t.intoCover(*t.cover().E_KOUJI_BASYO, u"😀"_s, 0); }),
+        TypedRefusal{"register_digits_of_letters", u"桁",
+                     [](TypedRefusals& t) { t.lettersIntoTheRegister(&TForm_bu_tou::E_name14, false, ui::Key::Return); }},
+        TypedRefusal{"register_cost_pasted_letters", u"原価",
+                     [](TypedRefusals& t) { t.lettersIntoTheRegister(&TForm_bu_tou::E_name08, true, ui::Key::Tab); }},
+        TypedRefusal{"register_price_pasted_letters", u"単価",
+                     [](TypedRefusals& t) { t.lettersIntoTheRegister(&TForm_bu_tou::E_name07, true, ui::Key::Return); }},
+        TypedRefusal{"register_list_price_pasted_letters", u"定価",
+                     [](TypedRefusals& t) { t.lettersIntoTheRegister(&TForm_bu_tou::E_name09, true, ui::Key::Tab); }},
         TypedRefusal{"rate_dialog_rate_of_letters", u"見積→見積の掛け率",
                      [](TypedRefusals& t) { t.lettersIntoARate(); }},
         TypedRefusal{"cover_name_too_long_at_the_close", u"工事名称",
