@@ -13,6 +13,7 @@
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/startup_databases.h"
 #include "ui/component.h"
 #include "ui/testing/harness.h"
@@ -30,6 +31,7 @@ class StartupFixture : public ::testing::Test {
         ASSERT_TRUE(QDir::setCurrent(QDir(area_).filePath("exe")));
         setSharedName("..\\TKMO.FDB");
         saved_ = gSettings;
+        testsupport::setUpDone("StartupFixture");
     }
     void TearDown() override {
         stop();

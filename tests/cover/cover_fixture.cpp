@@ -3,6 +3,7 @@
 #include "cover/cover_globals.h"
 #include "db/query.h"
 #include "editor/globals.h"
+#include "support/set_up_times.h"
 #include "ui/screen.h"
 
 void CoverFixture::SetUp() {
@@ -16,6 +17,7 @@ void CoverFixture::SetUp() {
     gPcName.clear();
     form().show();
     form().focusYearField(false);
+    testsupport::setUpDone("CoverFixture");
 }
 
 void CoverFixture::typeInto(ui::Edit& e, const QString& text) {

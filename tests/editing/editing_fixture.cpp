@@ -12,6 +12,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/temp_database.h"
 #include "ui/key.h"
 
@@ -34,13 +35,7 @@ void EditingFixture::SetUp() {
     // The material picker reads the shared catalogue tables (db/schema.sql, no rows).
     testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"),
                               withMaterialPicker ? testsupport::Prepared::Schema : testsupport::Prepared::Empty);
-    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
-    db::Query& q = *DM2->IBQ_touroku2;
-    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X, schema::LineTable::M2X2,
-                                schema::LineTable::HandOver})
-        schema::createLineTable(q, t);
-    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-    schema::ensureLineIndexes(q);
+    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"), testsupport::Prepared::LineTables);
 
     gActiveSheet = 0;
     gNoRecalc = 0;
@@ -55,6 +50,7 @@ void EditingFixture::SetUp() {
     gArrowsMoveFocus = 0;
     gEmptyNameCell = 0;
     form->show();
+    testsupport::setUpDone("EditingFixture");
 }
 
 void EditingFixture::TearDown() {

@@ -8,6 +8,7 @@
 
 #include "app/handoff.h"
 #include "editor/form1.h"
+#include "support/set_up_times.h"
 #include "ui/testing/harness.h"
 
 // The editor in a fresh work area whose "exe" folder is current; the previous folder comes back afterwards.
@@ -20,6 +21,7 @@ class EditorFixture : public ::testing::Test {
         ASSERT_TRUE(QDir::setCurrent(area_.filePath("exe")));
         harness_ = std::make_unique<ui::testing::Harness>();
         harness_->app().setTitle(kApplicationTitle);
+        testsupport::setUpDone("EditorFixture");
     }
     void TearDown() override {
         harness_.reset();

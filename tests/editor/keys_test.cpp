@@ -199,7 +199,7 @@ TEST_F(KeysTest, FindJumpWithoutAnyFieldToTakeTheFocusDoesNothing) {
 
 TEST_F(KeysTest, AKeyPressAsksTheStartedPrintProgramToCloseWithoutWaiting) {
     // A print program that does not end on the request: the key press returns while it still runs.
-    ASSERT_EQ(gPrintProcess.start("/bin/sh", {"-c", "trap '' TERM; sleep 30"}), os::StartResult::Started);
+    ASSERT_EQ(gPrintProcess.start("/bin/sh", {"-c", "trap '' TERM; exec sleep 30"}), os::StartResult::Started);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the trap is set
     harness().keyDown(Key::letter('A'));
     EXPECT_TRUE(gPrintProcess.isRunning());

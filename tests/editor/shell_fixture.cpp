@@ -14,6 +14,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/startup_databases.h"
 
 void ShellFixture::SetUp() {
@@ -48,6 +49,7 @@ void ShellFixture::SetUp() {
     gEmptyNameCell = 0;
     gLastFocused = nullptr;
     gStartupComplete = false;
+    testsupport::setUpDone("ShellFixture");
 }
 
 void ShellFixture::createForms(ui::testing::Harness& harness) {
@@ -73,8 +75,11 @@ void ShellFixture::TearDown() {
 void ShellFixture::openDatabases() {
     const QStringList params = {QStringLiteral("user_name=") + gSettings.databaseUser,
                                 QStringLiteral("password=") + gSettings.databasePassword};
-    // A new local database, as at a first start: the steps below make its tables.
-    testsupport::copyPrepared(testsupport::Prepared::Empty, areaPath("LOCAL/TAKUMO_M.fdb"));
+    // Both databases as the start-up's earlier steps leave them at a first start, made once per build: a new
+    // local database with the tables the steps make, the shared one with the columns they add.
+    QFile::remove(areaPath("TKMO.FDB"));
+    testsupport::copyPrepared(testsupport::Prepared::StartedShared, areaPath("TKMO.FDB"));
+    testsupport::copyPrepared(testsupport::Prepared::StartedLocal, areaPath("LOCAL/TAKUMO_M.fdb"));
     form_->IBDatabase2->setDatabaseName(QStringLiteral("..\\LOCAL\\TAKUMO_M.fdb"));
     form_->IBDatabase2->setParams(params);
     form_->IBDatabase2->connect();
@@ -83,7 +88,6 @@ void ShellFixture::openDatabases() {
     form_->IBDatabase1->setParams(params);
     form_->IBDatabase1->connect();
     form_->IBTransaction1->setActive(true);
-    testsupport::runEarlierStartupSteps({DM2->IBQ_touroku, DM2->IBQuery1, DM2->IBQ_touroku2, form_->IBQuery2});
     // As after the earlier steps of a complete start-up; the test runs the later ones itself.
     gStartupComplete = true;
     form_->onShow = nullptr;

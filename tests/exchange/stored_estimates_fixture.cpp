@@ -5,6 +5,7 @@
 #include "exchange/estimate_search.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
+#include "support/set_up_times.h"
 #include "ui/screen.h"
 
 void StoredEstimatesFixture::SetUp() {
@@ -20,6 +21,7 @@ void StoredEstimatesFixture::SetUp() {
     runShared({"delete from DAT_MITUMORI_H", "delete from DAT_MITUMORI_M"});
     form().show();
     form().focusYearField(false);
+    testsupport::setUpDone("StoredEstimatesFixture");
 }
 
 void StoredEstimatesFixture::TearDown() {

@@ -8,6 +8,7 @@
 #include "db/field.h"
 #include "editor/globals.h"
 #include "os/line_list.h"
+#include "support/set_up_times.h"
 
 void TransferFixture::SetUp() {
     CoverFixture::SetUp();
@@ -16,6 +17,7 @@ void TransferFixture::SetUp() {
     gExportHeader = 1;
     gExportComma = 1;
     gExportQuote = 1;
+    testsupport::setUpDone("TransferFixture");
 }
 
 QString TransferFixture::userPath(const QString& name) const { return userDir_.filePath(name); }

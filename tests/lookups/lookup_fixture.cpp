@@ -7,6 +7,7 @@
 #include "lookups/staff_search.h"
 #include "lookups/supplier_search.h"
 #include "lookups/work_type_pickers.h"
+#include "support/set_up_times.h"
 #include "support/startup_databases.h"
 #include "ui/screen.h"
 
@@ -31,6 +32,7 @@ void LookupFixture::SetUp() {
     gAccountName.clear();
     gUnitCode = 0;
     gUnitName.clear();
+    testsupport::setUpDone("LookupFixture");
 }
 
 void LookupFixture::TearDown() { ShellFixture::TearDown(); }

@@ -10,6 +10,7 @@
 #include "os/line_list.h"
 #include "schema/schema.h"
 #include "sheets/dm2.h"
+#include "support/set_up_times.h"
 #include "support/temp_database.h"
 
 void FileImportFixture::SetUp() {
@@ -28,6 +29,7 @@ void FileImportFixture::SetUp() {
     gCurrentDir = QDir::currentPath();
     gImportRecord = 0;
     ASSERT_TRUE(BZAI_CMV);
+    testsupport::setUpDone("FileImportFixture");
 }
 
 void FileImportFixture::TearDown() {

@@ -2,6 +2,7 @@
 
 #include "materials/material_globals.h"
 #include "sheets/sheet_globals.h"
+#include "support/set_up_times.h"
 
 void MaterialFixture::SetUp() {
     LookupFixture::SetUp();
@@ -25,6 +26,7 @@ void MaterialFixture::SetUp() {
                   {3, "1", "2", QStringLiteral(u"養生シート"), "", "1200", "", "", ""},
                   {4, "2", "1", QStringLiteral(u"塩ビ管"), "VP50", "2100", "1500", "12", ""},
                   {5, "", "", QStringLiteral(u"諸経費"), "", "", "", "", ""}});
+    testsupport::setUpDone("MaterialFixture");
 }
 
 void MaterialFixture::addMaterials(const std::vector<Material>& materials) {

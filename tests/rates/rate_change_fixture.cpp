@@ -5,12 +5,14 @@
 #include <QWidget>
 
 #include "sheets/sheet_globals.h"
+#include "support/set_up_times.h"
 #include "ui/key.h"
 
 void RateChangeFixture::SetUp() {
     StoredEstimatesFixture::SetUp();
     gRateRounding = 2;
     gNoRecalc = 0;
+    testsupport::setUpDone("RateChangeFixture");
 }
 
 void RateChangeFixture::hover(ui::Control& c) {

@@ -11,6 +11,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
 #include "support/temp_database.h"
 
 namespace sheettest {
@@ -59,14 +60,14 @@ void SheetEditor::SetUp() {
     form->onShow = nullptr;
 
     testsupport::openPrepared(*form->IBDatabase1, areaPath("TKMO.FDB"));
-    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"));
-    createSheetTables(*dm->IBQ_touroku2);
+    testsupport::openPrepared(*form->IBDatabase2, areaPath("TAKUMO_M.fdb"), testsupport::Prepared::SheetTables);
     resetSheetGlobals();
     gUserFirm.clear();
     count(form->SpeedButton12, writeBacks.summary);
     count(form->SpeedButton15, writeBacks.breakdown);
     count(form->SpeedButton17, writeBacks.detail);
     form->show();
+    testsupport::setUpDone("SheetEditor");
 }
 
 void SheetEditor::TearDown() {

@@ -8,6 +8,7 @@
 #include "sheets/subtotal_rows.h"
 #include "sheets/take_in.h"
 #include "sheets/write_back.h"
+#include "support/set_up_times.h"
 
 namespace sheettest {
 
@@ -28,13 +29,6 @@ Line subtotalAt(int cnt, int l, int m, int s, double group) {
                    {"G_MODE", group}});
 }
 
-void createSheetTables(db::Query& q) {
-    for (schema::LineTable t : {schema::LineTable::M2W, schema::LineTable::M2X})
-        schema::createLineTable(q, t);
-    for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-    schema::ensureLineIndexes(q);
-}
-
 void resetSheetGlobals() {
     gActiveSheet = 0;
     gNoRecalc = 0;
@@ -52,11 +46,10 @@ void resetSheetGlobals() {
 
 SheetFixture::SheetFixture() : tx3(&tdb.db()) {
     tx3.setParams({"read_committed, rec_version, nowait"});
-    db::Query schemaQuery(&tdb.db(), &tdb.tx());
-    createSheetTables(schemaQuery);
     dm.bind(nullptr, nullptr, &tdb.db(), &tdb.tx(), &tx3);
     dm.setScreen(&screen);
     resetSheetGlobals();
+    testsupport::setUpDone("SheetFixture");
 }
 
 SheetFixture::~SheetFixture() {

@@ -62,8 +62,6 @@ Line lineAt(int cnt, int l, int m, int s, const QString& name, const Line& more 
 // A subtotal row as the subtotal key makes it.
 Line subtotalAt(int cnt, int l, int m, int s, double group);
 
-// M_2W, M_2X and the three sheet tables of a new working database, with the indexes of M_2W.
-void createSheetTables(db::Query& q);
 // Every sheet flag back at its start value; prices cut to whole yen.
 void resetSheetGlobals();
 
@@ -101,7 +99,8 @@ class SheetFixture : public ::testing::Test {
     // The same, read through a second attachment: what is committed, as a process killed now would leave it.
     QStringList committedEstimate();
 
-    testsupport::TempDatabase tdb;
+    // A working database with M_2W, M_2X and the three sheet tables.
+    testsupport::TempDatabase tdb{"read_committed, rec_version, nowait", "TEST.FDB", testsupport::Prepared::SheetTables};
     db::Transaction tx3;
     TDM2 dm;
     FakeScreen screen;

@@ -9,8 +9,9 @@
 #include "schema/schema.h"
 #include "sheets/sheet_globals.h"
 #include "store/store_globals.h"
-#include "support/startup_databases.h"
 #include "support/prepared_databases.h"
+#include "support/set_up_times.h"
+#include "support/startup_databases.h"
 #include "support/temp_database.h"
 #include "ui/screen.h"
 
@@ -43,6 +44,7 @@ void CallUpFixture::SetUp() {
     runShared({"delete from DAT_MITUMORI_H", "delete from DAT_MITUMORI_M"});
     form().show();
     form().focusYearField(false);
+    testsupport::setUpDone("CallUpFixture");
 }
 
 void CallUpFixture::addHeader(int number, const QString& columns, const QString& values) {

@@ -20,6 +20,14 @@ QString preparedFileName(Prepared kind) {
             return QStringLiteral("SCHEMA.FDB");
         case Prepared::WorkArea:
             return QStringLiteral("TKMO.FDB");
+        case Prepared::StartedShared:
+            return QStringLiteral("STARTED_TKMO.FDB");
+        case Prepared::StartedLocal:
+            return QStringLiteral("STARTED_TAKUMO_M.fdb");
+        case Prepared::SheetTables:
+            return QStringLiteral("SHEETS.FDB");
+        case Prepared::LineTables:
+            return QStringLiteral("LINES.FDB");
     }
     return {};
 }

@@ -16,10 +16,18 @@ enum class Prepared {
     Schema,    // the same with db/schema.sql (the shared database of StartupDatabases)
     WorkArea,  // the shared TKMO.FDB that the setup command makes from schema.sql and demo.sql, with
                // forced writes off
+    // WorkArea and a new local working database (Empty) as the start-up's earlier steps leave them at a
+    // first start (runEarlierStartupSteps; ShellFixture::openDatabases); made together
+    StartedShared,
+    StartedLocal,
+    SheetTables,  // Empty with M_2W, M_2X, the three sheet tables and the indexes of M_2W (the sheet fixtures)
+    LineTables,   // SheetTables with M_2X2 and the hand-over table too (the editing fixture)
 };
 
 // Every kind, in the order the build makes them.
-inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea};
+inline constexpr Prepared kAllPrepared[] = {Prepared::Empty, Prepared::Schema, Prepared::WorkArea,
+                                            Prepared::StartedShared, Prepared::StartedLocal,
+                                            Prepared::SheetTables,   Prepared::LineTables};
 
 // The file name of each kind in the folder of prepared databases.
 QString preparedFileName(Prepared kind);

@@ -22,18 +22,7 @@ void StartupDatabases::refreshShared() {
 }
 
 void StartupDatabases::runOn(const QString& path, const QStringList& statements) {
-    db::Database d;
-    d.setDatabaseName(path);
-    d.setParams(testsupport::embeddedParams());
-    d.connect();
-    {
-        db::Transaction tx(&d);
-        db::Query q(&d, &tx);
-        run(q, statements);
-        q.close();
-        tx.commit();
-    }
-    d.disconnect();
+    withDatabase(path, [&](db::Query& q) { run(q, statements); });
 }
 
 void runEarlierStartupSteps(const schema::StartupQueries& q) {

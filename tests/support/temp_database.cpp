@@ -6,23 +6,32 @@ namespace testsupport {
 
 QStringList embeddedParams() { return {"user_name=SYSDBA", "password=masterkey"}; }
 
-QStringList committedColumn(const QString& databasePath, const QString& select) {
+void withDatabase(const QString& path, const std::function<void(db::Query&)>& work, const QStringList& txParams) {
     db::Database d;
-    d.setDatabaseName(databasePath);
+    d.setDatabaseName(path);
     d.setParams(embeddedParams());
     d.connect();
-    QStringList r;
     {
         db::Transaction tx(&d);
-        tx.setParams({"read_committed, rec_version, nowait"});
+        if (!txParams.isEmpty()) tx.setParams(txParams);
         db::Query q(&d, &tx);
-        q.sql().setText(select);
-        q.open();
-        for (; !q.eof(); q.next()) r << q.field(0).asString();
+        work(q);
         q.close();
-        tx.commit();
+        if (tx.active()) tx.commit();
     }
     d.disconnect();
+}
+
+QStringList committedColumn(const QString& databasePath, const QString& select) {
+    QStringList r;
+    withDatabase(
+        databasePath,
+        [&](db::Query& q) {
+            q.sql().setText(select);
+            q.open();
+            for (; !q.eof(); q.next()) r << q.field(0).asString();
+        },
+        {"read_committed, rec_version, nowait"});
     return r;
 }
 

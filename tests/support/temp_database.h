@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -43,6 +44,10 @@ class TempDatabase {
 
 // The parameter lines tests attach with.
 QStringList embeddedParams();
+
+// Attaches the database file for one call (as SYSDBA) and runs `work` on a query in a transaction of its
+// own (with txParams, when given), committed afterwards.
+void withDatabase(const QString& path, const std::function<void(db::Query&)>& work, const QStringList& txParams = {});
 
 // The first column of every row of a select, read through an attachment of its own to the file: what is
 // committed, as a process killed now or another workstation would find it.

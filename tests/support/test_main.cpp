@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "os/process.h"
+#include "support/set_up_times.h"
 
 // Shared main of every test binary. Test discovery and direct runs do not see ctest's environment, so the
 // offscreen platform is chosen here; binaries that need an application object create their own.
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     // No test hands a document or address to the desktop; a test that checks one installs its own opener.
     os::setDesktopOpener([](const QUrl&) { return false; });
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::recordSetUpTimes();
     return RUN_ALL_TESTS();
 }
