@@ -224,17 +224,7 @@ void BM_TotalsRollUp(benchmark::State& state) {
         benchdata::BareSession raw(b.local);
         bare.push_back(benchdata::elapsedMs([&] {
             raw.begin();
-            for (const rates::RollUpPass& p : rates::rollUpPasses()) {
-                std::vector<benchdata::BareSession::Params> runs;
-                for (const auto& row : raw.select(p.select)) {
-                    benchdata::BareSession::Params params;
-                    for (int i = 0; i < p.keys.size(); ++i) params.emplace_back(p.keys[i], row[size_t(i)]);
-                    params.emplace_back("S3", row[size_t(p.keys.size())]);
-                    params.emplace_back("S4", row[size_t(p.keys.size()) + 1]);
-                    runs.push_back(params);
-                }
-                if (!runs.empty()) raw.execute(p.update, runs);
-            }
+            for (const QString& pass : rates::rollUpPasses()) raw.execute(pass);
             raw.commit();
         }));
     }

@@ -288,11 +288,10 @@ void TForm_kakeritu::repriceClick(int row) {
     db::Query& writer = *DM2->IBQ_touroku2;
     try {
         db::AtomicScope scope(*writer.transaction());
-        rates::reprice(row, rate, gRateRounding, unit, editorScope(), *IBQ_FB2, writer);
+        rates::reprice(row, rate, gRateRounding, unit, editorScope(), writer);
         Button1->click();
         scope.commit();
     } catch (const std::exception& e) {
-        IBQ_FB2->close();
         throw std::runtime_error((QStringLiteral(u"掛け率で再計算できませんでした。見積の明細は元のままです。\n") +
                                   ui::errorMessage(e))
                                      .toStdString());
@@ -304,7 +303,7 @@ void TForm_kakeritu::Button1Click(ui::Component*) {
     endTransaction(editorPart<db::Transaction>("IBTransaction1"));
     endTransaction(editorPart<db::Transaction>("IBTransaction2"));
     endTransaction(editorPart<db::Transaction>("IBTransaction3"));
-    rates::rollUpTotals(*IBQ_FB2, *DM2->IBQ_touroku2);
+    rates::rollUpTotals(*DM2->IBQ_touroku2);
 }
 
 void TForm_kakeritu::Button2Click(ui::Component*) { rates::copyToScratch(*DM2->IBQ_touroku2); }

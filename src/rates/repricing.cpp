@@ -100,28 +100,19 @@ QString lineAmountSql(const Command& c) {
 }
 
 // The breakdown or summary group rows (KAMOKU above 9000) priced from the sums of their children's amounts.
-RollUpPass groupStep(const Command& c, bool breakdown) {
-    const QString a = amountColumn(c);
-    const QString s = c.cost ? QStringLiteral("CAST(:S3 AS DOUBLE PRECISION)") : QStringLiteral("CAST(:S4 AS DOUBLE PRECISION)");
+QString groupStep(const Command& c, bool breakdown) {
+    const QString s = c.cost ? QStringLiteral("S.S3") : QStringLiteral("S.S4");
     const QStringList keys = breakdown ? QStringList{"L_KUBUN", "M_KUBUN"} : QStringList{"L_KUBUN"};
-    const QString keyList = keys.join(',');
     QString where = breakdown ? QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN>0")
                               : QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0");
     where += QStringLiteral(" and (J_KAZU<>0 or M_KAZU<>0)");
     if (breakdown ? c.breakdownSumNotNegative : c.summarySumNotNegative) where += " and " + kNotNegative;
-    QStringList update{"UPDATE M_2W set " + target(c) + "=" + s,
-                       "," + a + "=" +
-                           groupAmountSql(breakdown ? sheets::kBreakdown : sheets::kSummary, s, quantityColumn(c),
-                                          c.cost),
-                       QStringLiteral("where KAMOKU>9000")};
-    for (const QString& k : keys) update << "and " + k + "=:" + k;
-    if (!breakdown) update << QStringLiteral("and M_kubun=0");
-    update << QStringLiteral("and S_kubun=0");
-    if (breakdown ? c.breakdownRowNotNegative : c.summaryRowNotNegative) update << "and " + kNotNegative;
-    return {keys,
-            "select " + keyList + ",sum(" + a + ") as " + a + " from M_2W\nwhere " + where + "\ngroup by " +
-                keyList + "\norder by " + keyList,
-            update.join('\n')};
+    QString targets = QStringLiteral("KAMOKU>9000");
+    if (!breakdown) targets += QStringLiteral(" and M_kubun=0");
+    targets += QStringLiteral(" and S_kubun=0");
+    if (breakdown ? c.breakdownRowNotNegative : c.summaryRowNotNegative) targets += " and " + kNotNegative;
+    const QString amount = groupAmountSql(breakdown ? sheets::kBreakdown : sheets::kSummary, s, quantityColumn(c), c.cost);
+    return groupedUpdateSql(keys, where, targets, target(c) + "=" + s + "," + amountColumn(c) + "=" + amount);
 }
 
 }  // namespace
@@ -153,19 +144,18 @@ QString repricingAmountSql(int row, int unit, const RepricingScope& scope) {
     return lines.join('\n');
 }
 
-std::vector<RollUpPass> repricingGroupSteps(int row) {
+QStringList repricingGroupSteps(int row) {
     return {groupStep(command(row), true), groupStep(command(row), false)};
 }
 
-void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& reader,
-             db::Query& writer) {
+void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& writer) {
     sheets::Bindings values = scopeValues(scope);
     values.emplace_back("R", rate);
     sheets::runSql(writer, {repricingPriceSql(row, mode, unit, scope)}, values);
     sheets::commitOn(writer);
     sheets::runSql(writer, {repricingAmountSql(row, unit, scope)}, scopeValues(scope));
     sheets::commitOn(writer);
-    for (const RollUpPass& step : repricingGroupSteps(row)) runGroupedPass(reader, writer, step);
+    runCommitted(writer, repricingGroupSteps(row));
 }
 
 }  // namespace rates

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <QString>
 #include <QStringList>
 
@@ -33,14 +31,11 @@ QString repricingPriceSql(int row, int mode, int unit, const RepricingScope& sco
 // The amount statement of row 1..6.
 QString repricingAmountSql(int row, int unit, const RepricingScope& scope);
 
-struct RollUpPass;
-// The breakdown and the summary group-row steps of row 1..6, in their order; each binds the sum as S4
-// (estimate side) or S3 (cost side).
-std::vector<RollUpPass> repricingGroupSteps(int row);
+// The breakdown and the summary group-row steps of row 1..6, in their order, each one statement.
+QStringList repricingGroupSteps(int row);
 
 // Runs row 1..6's statements on M_2W: price, amounts, breakdown group rows, summary group rows. The caller
 // holds the atomic scope and runs the totals roll-up after it.
-void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& reader,
-             db::Query& writer);
+void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& writer);
 
 }  // namespace rates

@@ -13,9 +13,13 @@ const QString kWidePercent = QStringLiteral("\uFF05");
 // The unit RoundFraction scales by for a unit of 0 or below.
 int scaleOf(int unit) { return unit < 0 ? -unit : 1; }
 
+// TAN is exactly "%" or "％", compared as its CP943C bytes (x'25', x'8193'): a comparison with a text literal
+// would convert the literal into the column's character set for every row, which costs more than the rest
+// of an amount.
 QString percentTestSql() {
-    return QStringLiteral("(CHAR_LENGTH(COALESCE(TAN,''))=1 AND COALESCE(TAN,'') IN ('%1','%2'))")
-        .arg(kPercent, kWidePercent);
+    return QStringLiteral("(TAN IS NOT NULL AND (OCTET_LENGTH(TAN)=1 AND CAST(TAN AS VARCHAR(48) CHARACTER SET "
+                          "OCTETS)=x'25' OR OCTET_LENGTH(TAN)=2 AND CAST(TAN AS VARCHAR(48) CHARACTER SET "
+                          "OCTETS)=x'8193'))");
 }
 
 }  // namespace
@@ -52,16 +56,15 @@ QString cutSql(const QString& expr, int unit) {
 
 QString lineAmountSql(int level, const QString& price, const QString& quantity, int priceUnit) {
     const QString p = cutSql("COALESCE(" + price + ",0)", priceUnit);
-    QString q;
-    if (level == kSummary) {
-        q = cutSql("COALESCE(" + quantity + ",0)", -100);
-    } else {
-        const QString u = QStringLiteral("(CASE WHEN KU_S_KETA=4 AND NOT %1 THEN 10000 ELSE 100 END)")
-                              .arg(percentTestSql());
-        q = QStringLiteral("(SIGN(%1)*FLOOR(ABS(%1)*%2+1E-4)/%2)").arg("(COALESCE(" + quantity + ",0))", u);
-    }
-    const QString d = QStringLiteral("(CASE WHEN %1 THEN 100 ELSE 1 END)").arg(percentTestSql());
-    return cutSql(p + "*" + q + "/" + d, -1);
+    // The unit's tests pick one of the rule's cases, each with its scale and divisor as numbers: they are
+    // then read once for the line, not once for every place of the formula.
+    auto amount = [&](int quantityScale, int divisor) {
+        return cutSql(p + "*" + cutSql("COALESCE(" + quantity + ",0)", -quantityScale) + "/" + QString::number(divisor),
+                      -1);
+    };
+    QString cases = "(CASE WHEN " + percentTestSql() + " THEN " + amount(100, 100);
+    if (level != kSummary) cases += " WHEN KU_S_KETA=4 THEN " + amount(10000, 1);
+    return cases + " ELSE " + amount(100, 1) + " END)";
 }
 
 QString estimateAmountSql(int level, const QString& quantity) {
@@ -72,9 +75,7 @@ QString costAmountSql(int level, const QString& quantity) {
     return lineAmountSql(level, QStringLiteral("KIN_01"), quantity, gSupplierRounding);
 }
 
-QString parentPricesSql(int level) {
-    const QString s4 = QStringLiteral("CAST(:S4 AS DOUBLE PRECISION)");
-    const QString s3 = QStringLiteral("CAST(:S3 AS DOUBLE PRECISION)");
+QString parentPricesSql(int level, const QString& s4, const QString& s3) {
     return "KIN_02=" + s4 + ",KIN_01=" + s3 +
            ",KIN_04=" + lineAmountSql(level, s4, QStringLiteral("M_KAZU"), gCalcOptA) +
            ",KIN_03=" + lineAmountSql(level, s3, QStringLiteral("J_KAZU"), gSupplierRounding);

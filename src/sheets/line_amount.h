@@ -36,8 +36,10 @@ QString costAmountSql(int level, const QString& quantity = QStringLiteral("J_KAZ
 
 // A parent line priced from its children: the SET list giving it the sums bound as S4 (the children's
 // estimate amounts) and S3 (their cost amounts) as unit prices, and as amounts its own quantities times them
-// by the rule above, so an empty quantity gives no amount, as the sheets show it.
-QString parentPricesSql(int level);
+// by the rule above, so an empty quantity gives no amount, as the sheets show it. The sums may be given as
+// other SQL expressions (a column of a joined source).
+QString parentPricesSql(int level, const QString& estimateSum = QStringLiteral("CAST(:S4 AS DOUBLE PRECISION)"),
+                        const QString& costSum = QStringLiteral("CAST(:S3 AS DOUBLE PRECISION)"));
 
 // The cost quantity a written-back breakdown or detail line keeps: its estimate quantity unless it carries a
 // check date or a change date.

@@ -46,6 +46,35 @@ TEST_F(TotalsRollUp, SettlesSubtotalsAndGroupRowsBottomUp) {
     EXPECT_EQ(figures(2), "/3000 /2200");
 }
 
+// Several groups at every level, with fractional amounts: each derived row takes its own group's sums.
+TEST_F(TotalsRollUp, EachGroupTakesItsOwnSums) {
+    line(1, 1, 0, 0, "9999", "null", "1", "1", "0", "0");      // summary 1
+    line(2, 1, 1, 0, "9998", "null", "1", "1.5", "0", "0");    // its breakdown 1
+    line(3, 1, 1, 1, "null", "null", "1", "1", "100.25", "80.5");
+    line(4, 1, 1, 2, "null", "null", "2", "1", "50.5", "40.25");
+    line(5, 1, 1, 3, "null", "-999", "1", "null", "0", "0");   // subtotals of G_MODE 1 and 2 there
+    line(6, 1, 1, 4, "null", "-999", "2", "null", "0", "0");
+    line(7, 1, 2, 0, "9998", "null", "1", "2", "0", "0");      // its breakdown 2
+    line(8, 1, 2, 1, "null", "null", "1", "1", "10.75", "5.5");
+    line(9, 1, 2, 2, "null", "-999", "1", "null", "0", "0");
+    line(10, 1, 3, 0, "null", "-999", "1", "null", "0", "0");  // breakdown-level subtotal of summary 1
+    line(11, 2, 0, 0, "9999", "null", "1", "1", "0", "0");     // summary 2
+    line(12, 2, 1, 0, "9998", "null", "0", "1", "0", "0");
+    line(13, 2, 1, 1, "null", "null", "1", "1", "7.5", "3.25");
+    line(14, 3, 0, 0, "null", "-999", "1", "null", "0", "0");  // summary-level subtotal
+    Form_kakeritu->Button1->click();
+    EXPECT_EQ(figures(5), "/100.25 /80.5");
+    EXPECT_EQ(figures(6), "/50.5 /40.25");
+    EXPECT_EQ(figures(9), "/10.75 /5.5");
+    EXPECT_EQ(figures(2), "150.75/225 120.75/180");
+    EXPECT_EQ(figures(7), "10.75/20 5.5/10");
+    EXPECT_EQ(figures(12), "7.5/7 3.25/3");
+    EXPECT_EQ(figures(10), "/245 /190");
+    EXPECT_EQ(figures(1), "245/245 190/190");
+    EXPECT_EQ(figures(11), "7/7 3/3");
+    EXPECT_EQ(figures(14), "/252 /193");
+}
+
 TEST_F(TotalsRollUp, OnlyCountedRowsEnterASumAndRowsWithoutMembersKeepTheirValues) {
     // Breakdown 1: KAMOKU 998 is a group row; its details with KU_S_KETA -1 and 4 and G_MODE 0 count.
     line(1, 1, 1, 0, "998", "null", "0", "1", "5", "5");

@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         AmountRow{"four_decimals_ignored_on_the_summary_sheet", 1, 1000, 1.23456, "m", 4, -1, 1230},
         AmountRow{"unit_price_cut_before_the_product", 1, 1234.5, 3, "式", 0, -1, 3702},
         AmountRow{"empty_unit", 3, 1200, 3, QString(), 0, -1, 3600},
+        AmountRow{"four_decimals_without_a_unit", 3, 1000, 1.23456, QString(), 4, -1, 1234},
+        AmountRow{"unit_of_twelve_wide_letters", 3, 100, 2, "１２３４５６７８９０１２", 0, -1, 200},
         AmountRow{"price_unit_of_ten", 3, 1234, 1, "m", 0, 10, 1230},
         AmountRow{"price_in_hundredths", 3, 12.345, 100, "m", 0, -100, 1234}));
 
