@@ -8,7 +8,6 @@
 #include "editing/editing_globals.h"
 #include "editor/globals.h"
 #include "materials/material_picker.h"
-#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"

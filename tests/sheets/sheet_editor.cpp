@@ -7,7 +7,6 @@
 #include "common/testing/message_script.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "support/prepared_databases.h"

@@ -3,7 +3,6 @@
 #include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "schema/schema.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/subtotal_rows.h"
 #include "sheets/take_in.h"
