@@ -58,6 +58,7 @@ void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
             reopenAfterFailure(t, recNo);
             throw;
         }
+        commitLocalWork(dm);
         t.open();
         t.setRecNo(recNo);
     });

@@ -147,13 +147,15 @@ void showSheetTotals(TDM2& dm, int level) {
 
 void showLineTotals(TDM2& dm, int level) { showTotalsOf(dm, level, lineTotalsSql(level)); }
 
-void commitEditorWork(TDM2& dm) {
+namespace {
+
+void commitAndContinue(TDM2& dm, bool shared) {
     std::vector<db::Transaction*> txs;
     auto add = [&txs](db::Transaction* tx) {
         if (tx && std::find(txs.begin(), txs.end(), tx) == txs.end()) txs.push_back(tx);
     };
     add(dm.localTransaction());
-    for (db::Query* q : {dm.IBQ_touroku2_3, dm.IBQ_touroku})
+    for (db::Query* q : {dm.IBQ_touroku2_3, shared ? dm.IBQ_touroku : nullptr})
         if (q) add(q->transaction());
     for (db::Transaction* tx : txs) {
         if (tx->inAtomicScope()) continue;
@@ -165,6 +167,12 @@ void commitEditorWork(TDM2& dm) {
         }
     }
 }
+
+}  // namespace
+
+void commitEditorWork(TDM2& dm) { commitAndContinue(dm, true); }
+
+void commitLocalWork(TDM2& dm) { commitAndContinue(dm, false); }
 
 void ensureLocalConnection(TDM2& dm) {
     db::Transaction* tx = dm.localTransaction();

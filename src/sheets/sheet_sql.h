@@ -80,6 +80,10 @@ QStringList lineTotalsSql(int level);
 // its write-back and take-in, the cover reset, the close), so the engine can collect old record versions.
 // A transaction inside an atomic scope is left alone; a failed commit is reported and keeps its work.
 void commitEditorWork(TDM2& dm);
+// The same for the local pair alone, at the end of a row command that rewrote a sheet: the versions its
+// statements left behind are collected, instead of piling up until the next page change and slowing down
+// every later read and write of the sheet.
+void commitLocalWork(TDM2& dm);
 
 // Connects the working database and starts its transaction when they are not running.
 void ensureLocalConnection(TDM2& dm);
