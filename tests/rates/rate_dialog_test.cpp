@@ -80,7 +80,9 @@ TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
     for (ui::RadioGroup* g : {d().RadioGroup1, d().RadioGroup2}) {
         const QRect frame(g->left(), g->top(), g->width(), g->height());
         EXPECT_TRUE(client.contains(frame)) << g->caption().toStdString() << " ends at " << frame.bottom();
-        if (g != d().RadioGroup2) EXPECT_FALSE(frame.intersects(second)) << g->caption().toStdString();
+        if (g != d().RadioGroup2) {
+            EXPECT_FALSE(frame.intersects(second)) << g->caption().toStdString();
+        }
         auto* box = qobject_cast<QGroupBox*>(g->widget());
         ASSERT_NE(box, nullptr);
         const QRect inside = box->contentsRect();
@@ -91,7 +93,9 @@ TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
             EXPECT_TRUE(inside.contains(r)) << items[i]->text().toStdString();
             EXPECT_GE(r.width(), items[i]->sizeHint().width()) << items[i]->text().toStdString();
             EXPECT_GE(r.height(), items[i]->sizeHint().height()) << items[i]->text().toStdString();
-            if (i > 0) EXPECT_FALSE(r.intersects(items[i - 1]->geometry())) << items[i]->text().toStdString();
+            if (i > 0) {
+                EXPECT_FALSE(r.intersects(items[i - 1]->geometry())) << items[i]->text().toStdString();
+            }
         }
     }
     d().close();

@@ -87,16 +87,23 @@ TEST(QtsOwnTexts, FileDialogsAndBoxButtonsReadJapanese) {
     const auto japanese = [](const QString& t) {
         return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
+    const auto request = [&](FileDialogKind kind) {
+        ui::FileDialogRequest r;
+        r.kind = kind;
+        r.filter = "CSV|*.CSV";
+        r.initialDir = folder.path();
+        return r;
+    };
     struct Case {
         const char* what;
         std::function<void(ui::QtModalDriver&)> show;
     };
     const Case cases[] = {
         {"open", [&](ui::QtModalDriver& qt) {
-             qt.fileDialog({FileDialogKind::Open, {}, "CSV|*.CSV", 1, folder.path()});
+             qt.fileDialog(request(FileDialogKind::Open));
          }},
         {"save", [&](ui::QtModalDriver& qt) {
-             qt.fileDialog({FileDialogKind::Save, {}, "CSV|*.CSV", 1, folder.path()});
+             qt.fileDialog(request(FileDialogKind::Save));
          }},
         {"box", [](ui::QtModalDriver& qt) {
              qt.systemBox({QStringLiteral(u"削除しますか"), QStringLiteral(u"確認"), ui::BoxButtons::YesNoCancel});

@@ -143,7 +143,9 @@ TEST_P(FirstLine, IsTheFirstWrappedLineAndCostsWhatItKeeps) {
     const int64_t measured = ui::measure::measuredCharacters() - before;
     EXPECT_EQ(line, row.line);
     EXPECT_LE(measured, 16 * (row.line.size() + 64)) << "of " << row.text.size() << " characters";
-    if (row.text.size() < 10000) EXPECT_EQ(line, ui::measure::wrap(row.text, font, row.width).value(0));
+    if (row.text.size() < 10000) {
+        EXPECT_EQ(line, ui::measure::wrap(row.text, font, row.width).value(0));
+    }
 }
 
 const QString kLong = QString(100000, u'あ');
