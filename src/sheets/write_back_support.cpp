@@ -1,6 +1,9 @@
 #include "sheets/write_back_support.h"
 
+#include <optional>
 #include <stdexcept>
+
+#include <QHash>
 
 #include "common/number_text.h"
 #include "db/query.h"
@@ -120,15 +123,221 @@ namespace {
 
 QStringList sheetLinesSql(int level) { return {"select * from " + sheetTableName(level) + " order by CNT"}; }
 
+// How the copy statement gives a column of M_2W from the sheet line: the line's own column as it is, null
+// for 0 or null, 0 for null, null for an empty text, the line's CNT, or one value bound for every line.
+enum class Source { AsIs, NullIfZero, ZeroIfNull, NullIfEmpty, Cnt, Bound };
+
+bool isNumber(const db::Value& v) { return std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v); }
+
+bool isZero(const db::Value& v) { return isNumber(v) && sameNumber(v, int64_t(0)); }
+
+// The value the source gives from the line's stored value (and its CNT); nullopt where it gives none.
+std::optional<db::Value> sourced(Source s, const db::Value& stored, const db::Value& cnt) {
+    switch (s) {
+        case Source::AsIs:
+            return stored;
+        case Source::NullIfZero:
+            if (db::isNullValue(stored) || isZero(stored)) return db::Value{};
+            return isNumber(stored) ? std::optional<db::Value>(stored) : std::nullopt;
+        case Source::ZeroIfNull:
+            if (db::isNullValue(stored)) return db::Value{int64_t(0)};
+            return isNumber(stored) ? std::optional<db::Value>(stored) : std::nullopt;
+        case Source::NullIfEmpty: {
+            if (db::isNullValue(stored)) return db::Value{};
+            const QString* t = std::get_if<QString>(&stored);
+            if (!t) return std::nullopt;
+            return t->isEmpty() ? db::Value{} : stored;
+        }
+        case Source::Cnt:
+            return cnt;
+        case Source::Bound:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The same value for the engine: both null, equal numbers, equal texts or equal dates.
+bool sameValue(const db::Value& a, const db::Value& b) {
+    if (db::isNullValue(a) || db::isNullValue(b)) return db::isNullValue(a) && db::isNullValue(b);
+    if (isNumber(a) || isNumber(b)) return isNumber(a) && isNumber(b) && sameNumber(a, b);
+    if (const auto* t = std::get_if<QString>(&a)) {
+        const auto* u = std::get_if<QString>(&b);
+        return u && *t == *u;
+    }
+    const auto* d = std::get_if<text::DateTime>(&a);
+    const auto* e = std::get_if<text::DateTime>(&b);
+    return d && e && d->isValid() == e->isValid() && d->value() == e->value();
+}
+
+// The sources tried for a column of the field's type, the one that fits its kind of value first, so that the
+// statement's text stays the same from one copy to the next.
+std::vector<Source> sourcesFor(const QString& column, db::FieldType type, const std::vector<Bindings>& lines,
+                               size_t at) {
+    std::vector<Source> s;
+    if (column.compare(QLatin1String("CNT"), Qt::CaseInsensitive) == 0) s.push_back(Source::Cnt);
+    if (type == db::FieldType::String) {
+        s.insert(s.end(), {Source::NullIfEmpty, Source::AsIs});
+    } else if (type == db::FieldType::DateTime) {
+        s.push_back(Source::AsIs);
+    } else {
+        bool whole = false;
+        for (const Bindings& b : lines)
+            if (!db::isNullValue(b[at].second)) {
+                whole = std::holds_alternative<int64_t>(b[at].second);
+                break;
+            }
+        if (whole)
+            s.insert(s.end(), {Source::ZeroIfNull, Source::AsIs, Source::NullIfZero});
+        else
+            s.insert(s.end(), {Source::NullIfZero, Source::ZeroIfNull, Source::AsIs});
+    }
+    s.insert(s.end(), {Source::Cnt, Source::Bound});
+    return s;
+}
+
+// The lines read for the copy: the values each is stored with, and what the sheet table holds for those
+// columns and for CNT.
+struct ReadLines {
+    std::vector<Bindings> values;
+    std::vector<std::vector<db::Value>> stored;
+    std::vector<db::Value> cnt;
+    std::vector<db::FieldType> types;  // of the sheet table's column of each value
+};
+
+// One INSERT ... SELECT from the sheet table that stores exactly the values of the lines read, or an empty
+// text when a column's values cannot be given by any source (the lines are then inserted one by one).
+QString setCopySql(int level, const ReadLines& r, Bindings& bound) {
+    if (r.values.empty()) return {};
+    const Bindings& first = r.values.front();
+    for (const Bindings& b : r.values) {
+        if (b.size() != first.size()) return {};
+        for (size_t i = 0; i < b.size(); ++i)
+            if (b[i].first != first[i].first) return {};
+    }
+    QHash<QString, QString> expression;
+    for (size_t i = 0; i < first.size(); ++i) {
+        const QString& column = first[i].first;
+        std::optional<Source> chosen;
+        for (Source s : sourcesFor(column, r.types[i], r.values, i)) {
+            bool fits = true;
+            for (size_t n = 0; fits && n < r.values.size(); ++n) {
+                const db::Value& wanted = r.values[n][i].second;
+                if (s == Source::Bound) {
+                    fits = sameValue(wanted, first[i].second) &&
+                           (db::isNullValue(wanted) || isNumber(wanted));
+                } else {
+                    const std::optional<db::Value> v = sourced(s, r.stored[n][i], r.cnt[n]);
+                    fits = v && sameValue(wanted, *v);
+                }
+            }
+            if (fits) {
+                chosen = s;
+                break;
+            }
+        }
+        if (!chosen) return {};
+        QString e;
+        switch (*chosen) {
+            case Source::AsIs:
+                e = column;
+                break;
+            case Source::NullIfZero:
+                e = QStringLiteral("NULLIF(%1,0)").arg(column);
+                break;
+            case Source::ZeroIfNull:
+                e = QStringLiteral("COALESCE(%1,0)").arg(column);
+                break;
+            case Source::NullIfEmpty:
+                e = QStringLiteral("CASE WHEN OCTET_LENGTH(%1)>0 THEN %1 END").arg(column);
+                break;
+            case Source::Cnt:
+                e = QStringLiteral("CNT");
+                break;
+            case Source::Bound: {
+                const db::Value& v = first[i].second;
+                if (db::isNullValue(v)) {
+                    e = QStringLiteral("NULL");
+                    break;
+                }
+                const QString name = QStringLiteral("V%1").arg(bound.size());
+                bound.emplace_back(name, v);
+                e = QStringLiteral("CAST(:%1 AS %2)")
+                        .arg(name, std::holds_alternative<int64_t>(v) ? QStringLiteral("BIGINT")
+                                                                       : QStringLiteral("DOUBLE PRECISION"));
+                break;
+            }
+        }
+        expression.insert(column.toUpper(), e);
+    }
+    // Every column the one-by-one insert names, null where the line gives no value.
+    QStringList columns, values;
+    for (const QString& c : lineInsertColumns()) {
+        columns << c;
+        values << expression.value(c.toUpper(), QStringLiteral("NULL"));
+    }
+    QString text = "INSERT INTO M_2W (" + columns.join(',') + ")\nSELECT " + values.join(',') + "\nFROM " +
+                   sheetTableName(level) + " l";
+    if (level != kSummary) text += "\nWHERE " + lineHasContentSql();
+    return text + "\nORDER BY l.CNT";
+}
+
+// What lineHasContentSql() finds in the line's stored values, as the engine compares them.
+bool storedHasContent(const db::Dataset& line) {
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"}) {
+        const db::Value v = line.fieldByName(c).value();
+        if (const auto* t = std::get_if<QString>(&v); t && !t->isEmpty()) return true;
+    }
+    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) {
+        const db::Value v = line.fieldByName(c).value();
+        if (isNumber(v) && !isZero(v)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line) {
     db::Query& read = *dm.IBQ_CHK;
     db::Query& q = *dm.IBQ_touroku2;
+    ReadLines r;
+    // One statement copies the lines only when it stores what the one-by-one inserts would: the same lines,
+    // each column's values given by one source.
+    bool oneStatement = true;
     openSql(read, sheetLinesSql(level));
-    for (int n = 1; !read.eof(); ++n, read.next())
-        if (level == kSummary || lineHasContent(read)) insertLine(q, "M_2W", line(read, n));
+    const db::Field& cnt = read.fieldByName("CNT");
+    std::vector<const db::Field*> fields;
+    for (int n = 1; !read.eof(); ++n, read.next()) {
+        const bool copied = level == kSummary || lineHasContent(read);
+        if (level != kSummary && copied != storedHasContent(read)) oneStatement = false;
+        if (!copied) continue;
+        Bindings b = line(read, n);
+        if (fields.empty())
+            for (const auto& [name, value] : b) {
+                fields.push_back(read.findField(name));
+                r.types.push_back(fields.back() ? fields.back()->dataType() : db::FieldType::String);
+                if (!fields.back() || !lineInsertColumns().contains(name, Qt::CaseInsensitive)) oneStatement = false;
+            }
+        std::vector<db::Value> stored;
+        for (size_t i = 0; i < b.size(); ++i)
+            stored.push_back(i < fields.size() && fields[i] ? fields[i]->value() : db::Value{});
+        r.values.push_back(std::move(b));
+        r.stored.push_back(std::move(stored));
+        r.cnt.push_back(cnt.value());
+    }
     read.close();
+    if (r.values.empty()) return;
+    Bindings bound;
+    const QString text = oneStatement ? setCopySql(level, r, bound) : QString();
+    if (!text.isEmpty()) {
+        runSql(q, {text}, bound);
+        if (q.rowsAffected() != static_cast<int64_t>(r.values.size()))
+            throw std::logic_error(QStringLiteral(u"シートの書き戻しで行数が合いません（%1 行のうち %2 行）。")
+                                       .arg(r.values.size())
+                                       .arg(q.rowsAffected())
+                                       .toStdString());
+        return;
+    }
+    for (const Bindings& b : r.values) insertLine(q, "M_2W", b);
 }
 
 void prepareCopyAhead(TDM2& dm, int level) {

@@ -1,3 +1,4 @@
+#include "db/engine_calls.h"
 #include "db/table.h"
 #include "sheet_fixture.h"
 #include "sheets/sheet_globals.h"
@@ -182,6 +183,59 @@ TEST_F(DetailWriteBack, CopiedLinesKeepTheirPlaceAndStoredRules) {
     EXPECT_EQ(r[2].at("KIN_02"), "");  // 0.4 is cut to nothing and stored empty
     EXPECT_EQ(r[2].at("KIN_04"), "");
     for (const Row& d : r) EXPECT_EQ(d.at("KU_TAX"), "2");
+}
+
+// Lines whose stored values already hold what the copy stores go to M_2W in one statement; a line that
+// needs cutting makes the copy insert line by line. Both ways store the same rows: empty texts and zero
+// prices as null, codes as 0 for null, an empty line skipped while it keeps its place counted, dates,
+// the tax-exempt mark.
+TEST_F(DetailWriteBack, OneStatementCopyStoresWhatLineByLineStores) {
+    const std::vector<Line> settled{
+        with(with(priced(line(1, 1, 1, 1, "settled"), 1500, 2, 1000, 2), "NAME02", QString()), "KAMOKU",
+             db::Value()),
+        line(2, 1, 1, 2, ""),
+        with(with(priced(line(3, 1, 1, 3, "dated"), 100, 3, 0, 2), "E_DATE02", text::DateTime::fromYmd(2021, 4, 5)),
+             "B_CD", QString()),
+        with(with(line(4, 1, 1, 4, "text only"), "TAN", QString()), "G_MODE", db::Value()),
+        with(with(with(priced(line(5, 1, 1, 5, "codes"), 200, 1.5, 150, 1.5), "S_CD", int64_t(7)), "KAMOKU",
+                  int64_t(999)),
+             "KEISAN_1", QStringLiteral("1.5")),
+    };
+    exec("UPDATE M_2W2 set KU_TAX=1 where M_KUBUN=1");
+    auto writeBack = [&](const std::vector<Line>& sheet) {
+        exec("delete from M_2W3");
+        for (const Line& l : sheet) addLine("M_2W3", l);
+        EXPECT_EQ(scalar("select count(*) from M_2W3 where NAME02='' or B_CD='' or TAN='' or KIN_01=0"), "3");
+        for (auto& t : {dm.IBT_02, dm.IBT_03}) {
+            t->close();
+            t->open();
+        }
+        const int64_t before = db::engineCalls().executes;
+        sheets::writeBackDetail(dm);
+        EXPECT_TRUE(screen.failures.isEmpty()) << screen.failures.join("\n").toStdString();
+        const QString details = "from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0";
+        EXPECT_EQ(scalar("select count(*) " + details +
+                         " and (NAME02='' or B_CD='' or TAN='' or KIN_01=0 or KAMOKU is null or G_MODE is null)"),
+                  "0");
+        return std::pair{rows("select * " + details + " order by CNT"), db::engineCalls().executes - before};
+    };
+    const auto [oneStatement, fewer] = writeBack(settled);
+    std::vector<Line> withCut = settled;
+    withCut.push_back(priced(line(6, 1, 1, 6, "needs cutting"), 10, 1.23456, 10, 1.23456));
+    auto [lineByLine, more] = writeBack(withCut);
+
+    ASSERT_EQ(oneStatement.size(), 4u);
+    ASSERT_EQ(lineByLine.size(), 5u);
+    EXPECT_EQ(lineByLine.back().at("M_KAZU"), "1.23");
+    EXPECT_GE(more - fewer, 4);  // the second copy ran an insert per line
+    lineByLine.pop_back();
+    EXPECT_EQ(oneStatement, lineByLine);
+    EXPECT_EQ(oneStatement[0].at("NAME02"), "");
+    EXPECT_EQ(oneStatement[1].at("CNT"), "3");
+    EXPECT_EQ(oneStatement[1].at("S_KUBUN"), "3");
+    EXPECT_EQ(oneStatement[1].at("E_DATE02"), "2021/04/05");
+    EXPECT_EQ(oneStatement[3].at("S_CD"), "7");
+    for (const Row& d : oneStatement) EXPECT_EQ(d.at("KU_TAX"), "2");
 }
 
 }  // namespace
