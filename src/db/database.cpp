@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 #include "db/environment.h"
 #include "db/fb.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "os/path.h"
 
@@ -119,6 +120,7 @@ void Database::disconnect() {
     for (Transaction* tx : txs) {
         if (tx->handle_) {
             fb::Status st;
+            detail::transactionWritesEnded(tx->handle_);
             isc_rollback_transaction(&st, &tx->handle_);
             tx->handle_ = 0;
         }
