@@ -1,7 +1,6 @@
 // Field texts: unformatted asString, display and edit formats, whole numbers, conversions on write.
 #include <gtest/gtest.h>
 #include <functional>
-#include <initializer_list>
 #include <ostream>
 
 #include "db/error.h"
@@ -84,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"varchar_null", "VARCHAR(10)", kNull, "", "", "", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+void expectDbError(const std::function<void()>& op, const QString& message) {
+    try {
+        op();
+        ADD_FAILURE() << "no error for " << message.toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+}
+
 class FieldValues : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -95,14 +103,7 @@ class FieldValues : public ::testing::Test {
         f.open();
         f.edit();
     }
-    void expectError(const std::function<void()>& op, const QString& message) {
-        try {
-            op();
-            ADD_FAILURE() << "no error for " << message.toStdString();
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.message(), message);
-        }
-    }
+    void expectError(const std::function<void()>& op, const QString& message) { expectDbError(op, message); }
     testsupport::TempDatabase t;
     db::Table f{&t.db(), &t.tx()};
 };
@@ -188,15 +189,8 @@ TEST(FieldNames, ANameInCodeAndTheSameNameAsATextFindTheSameField) {
         EXPECT_EQ(asWritten, q.findField(text));
         if (c.value == 0) {
             EXPECT_EQ(asWritten, nullptr);
-            for (const auto& lookUp : std::initializer_list<std::function<void()>>{
-                     [&] { q.fieldByName(c.name); }, [&] { q.fieldByName(text); }}) {
-                try {
-                    lookUp();
-                    ADD_FAILURE();
-                } catch (const db::Error& e) {
-                    EXPECT_EQ(e.message(), "Field '" + text + "' not found");
-                }
-            }
+            expectDbError([&] { q.fieldByName(c.name); }, "Field '" + text + "' not found");
+            expectDbError([&] { q.fieldByName(text); }, "Field '" + text + "' not found");
         } else {
             ASSERT_NE(asWritten, nullptr);
             EXPECT_EQ(q.fieldByName(c.name).asInteger(), c.value);
