@@ -11,12 +11,21 @@ namespace db {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        QChar x = a[i], y = b[i];
-        if (x == y) continue;
-        if (x.unicode() < 128 && y.unicode() < 128 && x.toUpper() == y.toUpper()) continue;
+constexpr char16_t upperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c; }
+
+constexpr char16_t unitOf(QChar c) { return c.unicode(); }
+constexpr char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
+
+// A field's name and a name asked for are alike unit by unit, ASCII letters in either case. The name asked
+// for is UTF-16 or ASCII; the comparison allocates nothing, since it runs for every field a row computes.
+template <class Unit>
+bool sameName(const QString& a, const Unit* b, qsizetype n) {
+    if (a.size() != n) return false;
+    const QChar* x = a.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = x[i].unicode(), v = unitOf(b[i]);
+        if (u == v) continue;
+        if (u < 128 && v < 128 && upperAscii(u) == upperAscii(v)) continue;
         return false;
     }
     return true;
@@ -67,13 +76,27 @@ void Dataset::setTransaction(Transaction* tx) {
 
 Field* Dataset::findField(const QString& name) const {
     for (const auto& f : fields_)
-        if (sameName(f->name_, name)) return f.get();
+        if (sameName(f->name_, name.constData(), name.size())) return f.get();
+    return nullptr;
+}
+
+Field* Dataset::findField(const char* name) const {
+    const auto n = static_cast<qsizetype>(qstrlen(name));
+    if (std::any_of(name, name + n, [](char c) { return static_cast<unsigned char>(c) >= 128; }))
+        return findField(QString::fromUtf8(name, n));
+    for (const auto& f : fields_)
+        if (sameName(f->name_, name, n)) return f.get();
     return nullptr;
 }
 
 Field& Dataset::fieldByName(const QString& name) const {
     if (Field* f = findField(name)) return *f;
     throw Error(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+Field& Dataset::fieldByName(const char* name) const {
+    if (Field* f = findField(name)) return *f;
+    throw Error(QStringLiteral("Field '%1' not found").arg(QString::fromUtf8(name)));
 }
 
 Field& Dataset::addField(const QString& name, FieldType type, int size) {

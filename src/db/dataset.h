@@ -71,6 +71,9 @@ class Dataset {
 
     Field& fieldByName(const QString& name) const;
     Field* findField(const QString& name) const;
+    // The same for a name written in the code (UTF-8), without making a QString of it.
+    Field& fieldByName(const char* name) const;
+    Field* findField(const char* name) const;
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int i) const { return *fields_.at(i); }
     // Declared data field (a table selects only declared fields when there are any).

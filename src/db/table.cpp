@@ -129,8 +129,10 @@ void Table::doOpen() {
         }
     }
     columnOf_.assign(fieldCount(), QString());
+    fetchInto_.clear();
     for (Field* f : dataFields()) {
         columnOf_[f->index()] = selected[f->column_];
+        fetchInto_.emplace_back(f->index(), f->column_);
         for (KeyColumn& kc : key_)
             if (kc.hidden < 0 && kc.column == selected[f->column_]) kc.field = f->index();
     }
@@ -153,13 +155,13 @@ bool Table::doFetch(Row& row) {
         row.dbKey = r.dbKey;
         return true;
     }
-    std::vector<detail::BindValue> values;
+    std::vector<detail::BindValue>& values = fetched_;
     if (!select_ || !select_->fetch(values)) {
         // Complete only when nothing changed while the rows were read.
         read_.complete = reuse_ && read_.generation == detail::dataGeneration();
         return false;
     }
-    for (Field* f : dataFields()) row.values[f->index()] = detail::toValue(values[f->column_]);
+    for (const auto& [field, column] : fetchInto_) row.values[field] = detail::toValue(values[column]);
     for (int c : hiddenColumns_) row.key.push_back(detail::toValue(values[c]));
     if (dbKeyColumn_ >= 0) row.dbKey = std::get<QByteArray>(values[dbKeyColumn_]);
     if (reuse_) read_.rows.push_back(row);

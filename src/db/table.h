@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -56,6 +57,10 @@ class Table : public Dataset {
     std::vector<QString> columnOf_;   // column of each data field, by field index
     std::vector<KeyColumn> key_;      // empty: RDB$DB_KEY
     std::vector<int> hiddenColumns_;  // result columns of hidden key values
+    // Each data field's index and its result column, and the buffer a row is fetched into: a fetch walks
+    // no field list and allocates no buffer of its own.
+    std::vector<std::pair<int, int>> fetchInto_;
+    std::vector<detail::BindValue> fetched_;
     int dbKeyColumn_ = -1;
     std::unique_ptr<detail::Statement> select_, insert_, update_, delete_;
     unsigned int* stmtDb_ = nullptr;

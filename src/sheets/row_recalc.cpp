@@ -121,20 +121,29 @@ void recalcRow(TDM2& dm) {
             t.fieldByName("KIN_04").setFloat(a4);
         }
 
-        QStringList lines;
-        Bindings values;
-        lines << ("UPDATE " + sheetTableName(level) + " set KIN_01=" + sqlNumber(p1));
-        lines << (",KIN_02=" + sqlNumber(p2));
-        if (!(quantityEdited && dated)) lines << (",J_KAZU=" + sqlNumber(j));
-        lines << (",M_KAZU=" + sqlNumber(m));
+        // Every value is bound, so the statement keeps one text per shape of the line and is prepared once.
+        // An amount is bound as the text sqlNumber writes, which the engine reads as it reads that literal.
+        QStringList lines{"UPDATE " + sheetTableName(level) + " set KIN_01=:KIN_01"};
+        Bindings values{{"KIN_01", sqlNumber(p1)}};
+        auto setAmount = [&](const QString& column, double value) {
+            lines << "," + column + "=:" + column;
+            values.emplace_back(column, sqlNumber(value));
+        };
+        setAmount("KIN_02", p2);
+        if (!(quantityEdited && dated)) setAmount("J_KAZU", j);
+        setAmount("M_KAZU", m);
         if (keta >= 0) {
-            lines << (",KIN_04=" + sqlNumber(a4));
-            lines << (",KIN_03=" + sqlNumber(a3));
+            setAmount("KIN_04", a4);
+            setAmount("KIN_03", a3);
         }
         // Codes go into the statement and the record alike, so the closing post keeps what the statement
         // wrote.
+        auto bindCode = [&](const QString& column, int value) {
+            lines << "," + column + "=:" + column;
+            values.emplace_back(column, int64_t(value));
+        };
         auto setCode = [&](const char* column, int value) {
-            lines << QStringLiteral(",%1=").arg(column) + sqlInt(value);
+            bindCode(QString::fromLatin1(column), value);
             t.fieldByName(column).setInteger(value);
         };
         for (const char* c : {"S_CD", "KAMOKU"}) setCode(c, t.fieldByName(c).wholeNumber());
@@ -149,7 +158,7 @@ void recalcRow(TDM2& dm) {
             dm.IBQ_CHK->close();
             t.fieldByName("L_KUBUN").setInteger(large);
         }
-        lines << (",L_KUBUN=" + sqlInt(large));
+        bindCode("L_KUBUN", large);
 
         textOrNull(lines, values, "B_CD", code);
         setTextField(t, "B_CD", code);
@@ -182,7 +191,8 @@ void recalcRow(TDM2& dm) {
         setTextField(t, "NAME03", note);
         if (supplier.isEmpty()) lines << (",S_NAME=null");
         setTextField(t, "S_NAME", supplier);
-        lines << ("where CNT=" + sqlInt(cnt));
+        lines << "where CNT=:CNT";
+        values.emplace_back("CNT", int64_t(cnt));
 
         runSql(q, lines, values);
         commitOn(q);

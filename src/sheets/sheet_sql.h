@@ -34,8 +34,8 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx);
 
 // A number field's value, a text field read by TextToNumber; null reads 0.
 double numberOf(const db::Field& f);
-// An amount pasted into statement text: shortest form, up to 15 significant digits. A value beyond the
-// double range (a product of huge quantities and prices) is refused with a message.
+// An amount pasted into statement text, or bound as that text: shortest form, up to 15 significant digits.
+// A value beyond the double range (a product of huge quantities and prices) is refused with a message.
 QString sqlNumber(double v);
 // An amount to be bound: refused with the same message when it is beyond the double range.
 double checkedAmount(double v);

@@ -1,5 +1,6 @@
 // Field texts: unformatted asString, display and edit formats, whole numbers, conversions on write.
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 #include "db/error.h"
@@ -82,6 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"varchar_null", "VARCHAR(10)", kNull, "", "", "", "", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+void expectDbError(const std::function<void()>& op, const QString& message) {
+    try {
+        op();
+        ADD_FAILURE() << "no error for " << message.toStdString();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+}
+
 class FieldValues : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -93,14 +103,7 @@ class FieldValues : public ::testing::Test {
         f.open();
         f.edit();
     }
-    void expectError(const std::function<void()>& op, const QString& message) {
-        try {
-            op();
-            ADD_FAILURE() << "no error for " << message.toStdString();
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.message(), message);
-        }
-    }
+    void expectError(const std::function<void()>& op, const QString& message) { expectDbError(op, message); }
     testsupport::TempDatabase t;
     db::Table f{&t.db(), &t.tx()};
 };
@@ -163,6 +166,36 @@ TEST(FieldNames, LookUpIgnoresAsciiCaseAndRepeatedNamesGetSuffixes) {
         FAIL();
     } catch (const db::Error& e) {
         EXPECT_EQ(e.message(), "Field 'X' not found");
+    }
+}
+
+TEST(FieldNames, ANameInCodeAndTheSameNameAsATextFindTheSameField) {
+    testsupport::TempDatabase t;
+    t.exec("CREATE TABLE N (KIN_03 INTEGER, KIN_04 INTEGER, \"見積金額\" INTEGER, \"№\" INTEGER)");
+    t.exec("INSERT INTO N VALUES (3, 4, 5, 6)");
+    db::Query q(&t.db(), &t.tx());
+    q.sql().setText("SELECT * FROM N");
+    q.open();
+    // Names of one length that differ in their last unit, a letter case, a Japanese name, a near miss.
+    const struct {
+        const char* name;
+        int value;  // 0: no such field
+    } cases[] = {{"KIN_03", 3}, {"kin_04", 4}, {"Kin_04", 4}, {"見積金額", 5}, {"№", 6},
+                 {"KIN_05", 0}, {"KIN_0", 0},  {"KIN_033", 0}, {"見積金", 0}, {"NO", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf8(c.name);
+        db::Field* asWritten = q.findField(c.name);
+        EXPECT_EQ(asWritten, q.findField(text));
+        if (c.value == 0) {
+            EXPECT_EQ(asWritten, nullptr);
+            expectDbError([&] { q.fieldByName(c.name); }, "Field '" + text + "' not found");
+            expectDbError([&] { q.fieldByName(text); }, "Field '" + text + "' not found");
+        } else {
+            ASSERT_NE(asWritten, nullptr);
+            EXPECT_EQ(q.fieldByName(c.name).asInteger(), c.value);
+            EXPECT_EQ(q.fieldByName(text).asInteger(), c.value);
+        }
     }
 }
 
