@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
+#include <QFile>
 #include <QStringList>
+#include <sys/stat.h>
 
+#include "db/database.h"
 #include "db/engine_calls.h"
 #include "db/fb.h"
 #include "os/cp932.h"
@@ -26,10 +32,90 @@ EngineCounters gEngineCalls;
 
 namespace {
 std::atomic<uint64_t> gDataGeneration{0};
+
+// Each place holds the process's count as it stood at the last change to its file, so no two places hold
+// the same count but after a change without a connection (which marks them all). Place 0 is that of server
+// connections, of a database not attached and of files beyond the places there are: what shares it only
+// makes each other read again. A place freed by the last connection to its file is marked when another file
+// takes it.
+constexpr unsigned kFileSlots = 1024;
+std::atomic<uint64_t> gFileGenerations[kFileSlots];
+
+struct FileSlots {
+    std::mutex lock;
+    std::map<std::string, std::pair<unsigned, int>> byFile;  // the place and its connections
+    std::vector<unsigned> freed;
+    unsigned next = 1;
+};
+
+FileSlots& fileSlots() {
+    static FileSlots slots;
+    return slots;
+}
+
+// The file's identity, so that two names of one file (a link, another spelling) are one key.
+std::string fileKey(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(file.constData(), &st) == 0) return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
+    return file.toStdString();
+}
+
+void mark(unsigned slot) {
+    gFileGenerations[slot].store(gDataGeneration.fetch_add(1, std::memory_order_relaxed) + 1,
+                                 std::memory_order_relaxed);
+}
 }  // namespace
 
 uint64_t dataGeneration() { return gDataGeneration.load(std::memory_order_relaxed); }
-void dataMayHaveChanged() { gDataGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t dataGeneration(const Database& db) {
+    // The place is part of the value: a connection moved to a file of another place never meets a value of
+    // the old one.
+    return gFileGenerations[db.fileSlot()].load(std::memory_order_relaxed) * kFileSlots + db.fileSlot();
+}
+
+void dataMayHaveChanged(const Database* db) {
+    if (db) {
+        mark(db->fileSlot());
+        return;
+    }
+    for (unsigned slot = 0; slot < kFileSlots; ++slot) mark(slot);
+}
+
+unsigned takeFileSlot(const QString& attachName, bool remote) {
+    if (remote) return 0;
+    const std::string key = fileKey(attachName);
+    FileSlots& slots = fileSlots();
+    const std::lock_guard<std::mutex> hold(slots.lock);
+    auto [at, added] = slots.byFile.try_emplace(key, 0, 0);
+    ++at->second.second;
+    if (!added) return at->second.first;
+    unsigned slot = 0;
+    if (!slots.freed.empty()) {
+        slot = slots.freed.back();
+        slots.freed.pop_back();
+    } else if (slots.next < kFileSlots) {
+        slot = slots.next++;
+    }
+    at->second.first = slot;
+    mark(slot);
+    return slot;
+}
+
+void releaseFileSlot(unsigned slot) {
+    if (slot == 0) return;
+    FileSlots& slots = fileSlots();
+    const std::lock_guard<std::mutex> hold(slots.lock);
+    for (auto at = slots.byFile.begin(); at != slots.byFile.end(); ++at) {
+        if (at->second.first != slot) continue;
+        if (--at->second.second == 0) {
+            slots.freed.push_back(slot);
+            slots.byFile.erase(at);
+        }
+        return;
+    }
+}
 
 namespace {
 
@@ -414,7 +500,7 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
 
     XSQLDA* out = impl_->out.get();
     countCall(gEngineCalls.executes);
-    if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged();
+    if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged(owner_);
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
     } else {

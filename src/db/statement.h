@@ -24,9 +24,15 @@ namespace db::detail {
 using BindValue = std::variant<std::monostate, int64_t, double, QString, text::DateTime, QByteArray>;
 
 // Counts everything that can change what a select reads in this process: every execute but a plain
-// select's, every transaction start and end, every statement run immediately (savepoints).
+// select's, every transaction start and end, every statement run immediately (savepoints). Each change is
+// made through one connection and counts for its database's file as well.
 uint64_t dataGeneration();
-void dataMayHaveChanged();
+uint64_t dataGeneration(const Database& db);
+void dataMayHaveChanged(const Database* db);
+// The place of the file's count, the same for every connection to one local file (connections to a server
+// share one): taken when a connection is made, released when it ends.
+unsigned takeFileSlot(const QString& attachName, bool remote);
+void releaseFileSlot(unsigned slot);
 
 Value toValue(const BindValue& b);
 BindValue toBind(const Value& v);

@@ -62,7 +62,7 @@ Transaction::~Transaction() {
             // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
-        detail::dataMayHaveChanged();
+        detail::dataMayHaveChanged(db_);
         isc_rollback_transaction(&st, &handle_);
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
@@ -81,7 +81,7 @@ void Transaction::begin() {
     if (!db_) throw Error("Transaction has no database");
     if (!db_->connected()) throw Error("Database not connected");
     std::string tpb = transactionBlock(params_);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     fb::Status st;
     isc_start_transaction(&st, &handle_, 1, db_->nativeHandle(), static_cast<unsigned short>(tpb.size()),
                           tpb.empty() ? nullptr : tpb.data());
@@ -106,12 +106,12 @@ void Transaction::setActive(bool on) {
     closeDatasets();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
         fb::Status ignored;
-        detail::dataMayHaveChanged();
+        detail::dataMayHaveChanged(db_);
         isc_rollback_transaction(&ignored, &handle_);
         handle_ = 0;
         throw e;
@@ -134,7 +134,7 @@ void Transaction::commitAndContinue() {
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -151,7 +151,7 @@ void Transaction::abandon() {
         // Closing discards rows and edits only; the rollback below is what matters.
     }
     fb::Status ignored;
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_rollback_transaction(&ignored, &handle_);
     handle_ = 0;
 }
@@ -161,7 +161,7 @@ void Transaction::rollback() {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
     fb::checkOn(db_, st);
@@ -172,7 +172,7 @@ void Transaction::commitRetaining() {
     if (!active()) return;
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
@@ -194,7 +194,7 @@ void Transaction::executeImmediate(const QString& sql) {
     QByteArray text = sql.toUtf8();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.executes);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::checkOn(db_, st, sql);

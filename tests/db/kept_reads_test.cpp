@@ -1,8 +1,10 @@
 // What the layer keeps between statements and opens: prepared statements per text, a table's columns, and a
-// table's rows while nothing could have changed them.
+// table's rows while nothing could have changed them; the count of changes per database file.
 #include <gtest/gtest.h>
 #include <functional>
 #include <ostream>
+
+#include <QFile>
 
 #include "db/engine_calls.h"
 #include "db/query.h"
@@ -239,5 +241,71 @@ INSTANTIATE_TEST_SUITE_P(KeptReads, PreparedAheadThen,
                                                      },
                                                      2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The count of what a select on one database's file reads: it stands through work on another database and
+// moves with a change to the file through any connection of the process, whatever name that one used.
+struct FileStep {
+    const char* name;
+    std::function<void(testsupport::TempDatabase& t, testsupport::TempDatabase& other)> step;
+    bool moves;
+};
+
+void PrintTo(const FileStep& f, std::ostream* os) { *os << f.name; }
+
+class FileGeneration : public KeptReads, public ::testing::WithParamInterface<FileStep> {};
+
+void writeThrough(const QString& path, const char* text = "UPDATE R SET NAME = 'w' WHERE ID = 1") {
+    testsupport::withDatabase(path, [text](db::Query& q) {
+        q.sql().setText(text);
+        q.execSQL();
+    });
+}
+
+TEST_P(FileGeneration, MovesOnlyWithAChangeToTheFile) {
+    testsupport::TempDatabase other;
+    other.exec("CREATE TABLE O (ID INTEGER)");
+    ASSERT_EQ(t.column("SELECT NAME FROM R ORDER BY ID"), (QStringList{"a", "b"}));
+    const uint64_t before = db::dataGeneration(t.db());
+    GetParam().step(t, other);
+    EXPECT_EQ(db::dataGeneration(t.db()) != before, GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptReads, FileGeneration,
+    ::testing::Values(
+        FileStep{"a_select_on_the_file",
+                 [](testsupport::TempDatabase& t, testsupport::TempDatabase&) {
+                     t.column("SELECT COUNT(*) FROM R");
+                 },
+                 false},
+        FileStep{"writes_and_commits_on_another_database",
+                 [](testsupport::TempDatabase&, testsupport::TempDatabase& other) {
+                     other.exec({"INSERT INTO O VALUES (1)", "DELETE FROM O"});
+                     other.tx().commit();
+                     writeThrough(other.path(), "INSERT INTO O VALUES (2)");
+                 },
+                 false},
+        FileStep{"a_write_through_the_connection",
+                 [](testsupport::TempDatabase& t, testsupport::TempDatabase&) {
+                     update(t, "UPDATE R SET NAME = 'z' WHERE ID = 2");
+                 },
+                 true},
+        FileStep{"a_write_through_another_connection",
+                 [](testsupport::TempDatabase& t, testsupport::TempDatabase&) { writeThrough(t.path()); },
+                 true},
+        FileStep{"a_write_through_a_link_to_the_file",
+                 [](testsupport::TempDatabase& t, testsupport::TempDatabase&) {
+                     const QString link = t.folder() + "/LINK.FDB";
+                     ASSERT_TRUE(QFile::link(t.path(), link));
+                     writeThrough(link);
+                 },
+                 true},
+        FileStep{"a_new_transaction_on_the_file",
+                 [](testsupport::TempDatabase& t, testsupport::TempDatabase&) {
+                     t.tx().commit();
+                     t.tx().setActive(true);
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
