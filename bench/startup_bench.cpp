@@ -1,9 +1,10 @@
 // The start-up. The whole process, from the exec to the cover ready, on a work area of 5,000 lines, beside
-// the bare engine's start in alternating pairs (goal at most 1.3 x). The editor's show handler alone
-// (FormShow: both databases opened, every schema block, the settings rows and the tax rate) in this
-// process on a work area whose M_2W holds an estimate of 20,000 lines and whose local DAT_MITUMORI_M holds
-// 200,000 snapshot rows (goal under one second), and on a new work area. The program's peak memory with a
-// 20,000-line estimate, every sheet page shown once (held at 104-114 MB), beside the bare start's.
+// the bare engine's start and a bare Qt Widgets program's start in alternating turns (goal at most 1.3 x).
+// The editor's show handler alone (FormShow: both databases opened, every schema block, the settings rows
+// and the tax rate) in this process on a work area whose M_2W holds an estimate of 20,000 lines and whose
+// local DAT_MITUMORI_M holds 200,000 snapshot rows (goal under one second), and on a new work area. The
+// program's peak memory with a 20,000-line estimate, every sheet page shown once (held at 104-114 MB),
+// beside the bare start's.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -116,10 +117,11 @@ void BM_FirstStart(benchmark::State& state) {
 }
 
 // A process run until it printed "ready": the milliseconds from before the spawn (negative when it did not
-// get ready), and its peak resident memory over its whole run.
+// get ready), and its peak resident memory and processor time over its whole run (its end included).
 struct Run {
     double ms = -1;
     double peakMb = 0;
+    double cpuMs = 0;
 };
 
 // Runs the program until it prints "ready" on its standard output, then waits for it to end (not timed).
@@ -157,7 +159,8 @@ Run untilReady(const char* program, const std::vector<std::string>& args, const 
     int status = 0;
     struct rusage usage {};
     if (spawned == 0) ::wait4(pid, &status, 0, &usage);
-    return {ms, static_cast<double>(usage.ru_maxrss) / 1024};
+    const auto msOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
+    return {ms, static_cast<double>(usage.ru_maxrss) / 1024, msOf(usage.ru_utime) + msOf(usage.ru_stime)};
 }
 
 // A started work area of the lines with a settings file, and the arguments of the program's and the bare
@@ -184,23 +187,37 @@ struct ProcessArea {
         return untilReady(TAKUMO_STARTUP_PROBE, args, exe);
     }
     Run bare() const { return untilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe); }
+    Run bareQt() const { return untilReady(TAKUMO_STARTUP_BARE_QT, {localFile, sharedFile}, exe); }
 };
 
 // The whole start as the user waits for it, from the exec to the cover ready, on a work area whose M_2W
-// holds an estimate of the lines, in alternating pairs with the bare engine's start (a C API program that
-// attaches the same two databases and reads one row). Goal: at most 1.3 x the bare start.
+// holds an estimate of the lines, in alternating turns with the bare engine's start (a C API program that
+// attaches the same two databases and reads one row) and with a bare Qt Widgets program's (the same Qt
+// libraries, one main window shown, the same attaches and read). Goal: at most 1.3 x a bare start.
 void BM_WholeStartUp(benchmark::State& state) {
     const ProcessArea area(static_cast<int>(state.range(0)));
     benchdata::Figures figures;
+    std::vector<double> qt, ownCpu, bareCpu, qtCpu;
     for (auto _ : state) {
-        const double own = area.program().ms;
-        const double bare = area.bare().ms;
-        if (own < 0 || bare < 0) state.SkipWithError("a start did not get ready");
-        state.SetIterationTime(own / 1000);
-        figures.add(own, bare);
+        const Run own = area.program();
+        const Run bare = area.bare();
+        const Run bareQt = area.bareQt();
+        if (own.ms < 0 || bare.ms < 0 || bareQt.ms < 0) state.SkipWithError("a start did not get ready");
+        state.SetIterationTime(own.ms / 1000);
+        figures.add(own.ms, bare.ms);
+        qt.push_back(bareQt.ms);
+        ownCpu.push_back(own.cpuMs);
+        bareCpu.push_back(bare.cpuMs);
+        qtCpu.push_back(bareQt.cpuMs);
     }
     state.counters["m2w_lines"] = state.range(0);
     figures.report(state);
+    const double bareQt = benchdata::median(qt);
+    state.counters["bare_qt_median_ms"] = bareQt;
+    state.counters["ratio_to_bare_qt"] = bareQt > 0 ? state.counters["own_median_ms"] / bareQt : 0;
+    state.counters["own_cpu_median_ms"] = benchdata::median(ownCpu);
+    state.counters["bare_cpu_median_ms"] = benchdata::median(bareCpu);
+    state.counters["bare_qt_cpu_median_ms"] = benchdata::median(qtCpu);
 }
 
 // The program's peak memory with an estimate of the lines: started, the summary, breakdown and detail pages

@@ -6,6 +6,7 @@
 #include "app/snapshot.h"
 #include "common/globals.h"
 #include "common/message_form.h"
+#include "db/database.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -55,6 +56,25 @@ void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& d
     copy.sql().setText(statements.copy);
     copy.execSQL();
     scope.commit();
+}
+
+void collectReplacedSnapshot(const QString& localDatabase, const QStringList& params, int estimateNumber) {
+    db::Database d;
+    d.setDatabaseName(localDatabase);
+    d.setParams(params);
+    d.connect();
+    {
+        db::Transaction tx(&d);
+        db::Query q(&d, &tx);
+        // Through the index the stamp uses, so its stale entries are the ones met and removed.
+        q.sql().setText(
+            QStringLiteral("select count(*) from DAT_MITUMORI_M where M_NO=:M_NO and E_DATE04 is null"));
+        q.paramByName(QStringLiteral("M_NO")).setInteger(estimateNumber);
+        q.open();
+        q.close();
+        tx.commit();
+    }
+    d.disconnect();
 }
 
 }  // namespace shell
@@ -119,8 +139,18 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
     QGuiApplication::sync();
     stopAnsweringLaterStarts();
     // Disconnected in any case, so the backup program finds the shared database free.
+    const bool localConnected = IBDatabase2->connected();
     shell::guarded([this] { IBDatabase1->disconnect(); });
     shell::guarded([this] { IBDatabase2->disconnect(); });
+    if (failure.isEmpty() && localConnected) {
+        try {
+            shell::collectReplacedSnapshot(IBDatabase2->databaseName(), IBDatabase2->params(),
+                                           text::toIntDef(E_MITU_NO->text(), 0));
+        } catch (const std::exception&) {
+            // Nothing is lost: the snapshot is committed, and the engine collects the old versions at the
+            // next visit instead.
+        }
+    }
     if (gSessionHandedOver == 1) {
         os::deleteFile(QStringLiteral("USER.inf"));
     } else {

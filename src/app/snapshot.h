@@ -27,4 +27,10 @@ SnapshotStatements snapshotStatements(int estimateNumber);
 // failure leaves both tables as they were and throws.
 void writeLineSnapshot(db::Query& q, int estimateNumber, const text::DateTime& date);
 
+// Visits the live snapshot of the number in an attachment of its own to the local database, which no other
+// transaction holds back: the engine collects what the replaced snapshot's stamp left behind (each line's
+// former version and its index entry) then, instead of in the next close's stamp, which would otherwise pay
+// for it before the window goes. Throws when the database cannot be read.
+void collectReplacedSnapshot(const QString& localDatabase, const QStringList& params, int estimateNumber);
+
 }  // namespace shell

@@ -34,8 +34,12 @@ double to15Digits(double v) {
 
 double TextToNumber(QStringView text) { return text::readNumber(text).value_or(0.0); }
 
-std::optional<double> FileNumber(const QString& field) {
-    const QString half = text::toHalfWidth(field);
+std::optional<double> FileNumber(QStringView field) {
+    // A field of half-width characters only (nearly every one) is read as it is, without a copy.
+    bool ascii = true;
+    for (QChar c : field) ascii = ascii && c.unicode() < 0x80;
+    const QString mapped = ascii ? QString() : text::toHalfWidth(field.toString());
+    const QStringView half = ascii ? field : QStringView(mapped);
     if (onlyDropped(half)) return 0.0;
     const std::optional<double> v = text::readNumber(half);
     if (!v || !(std::fabs(*v) <= kLargestFileNumber)) return std::nullopt;

@@ -18,7 +18,7 @@ inline constexpr double kLargestFileNumber = 999999999999999.0;
 // digits, signs, points, commas and blanks read as their half-width forms, then the text as TextToNumber
 // reads it, an empty one (or one of blanks, commas and quotes only) as 0. Nothing when the text does not
 // read as a number or its value is beyond kLargestFileNumber (a value too large for a double among them).
-std::optional<double> FileNumber(const QString& field);
+std::optional<double> FileNumber(QStringView field);
 // A whole-number field of such a file (a code): read as FileNumber reads it, so "1,234" is 1234; nothing
 // unless the value is whole and within 32 bits.
 std::optional<int> FileWholeNumber(const QString& field);

@@ -3,7 +3,7 @@
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
 #include "cover/cover_globals.h"
-#include "db/engine_calls.h"
+#include "cover/kept_read.h"
 #include "db/query.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
@@ -30,16 +30,10 @@ int TForm1::coverRoundingFromBox() {
 
 double TForm1::coverNonTaxableSum() {
     db::Query& q = *DM2->IBQ_FB2;
-    // The calculation a written revised total runs inside the first one reads the sum again with nothing
-    // changed in between: the sum read then is the sum.
-    static struct {
-        const db::Query* query = nullptr;
-        uint64_t generation = 0;
-        double sum = 0;
-    } lastRead;
-    if (lastRead.query == &q && lastRead.generation == db::dataGeneration())
-        return gNonTaxableSum = lastRead.sum;
-    lastRead.query = nullptr;
+    static cover::KeptRead kept;
+    static double keptSum = 0;
+    if (kept.holds(q)) return gNonTaxableSum = keptSum;
+    kept.forget();
     q.close();
     q.sql().clear();
     q.sql().add(QStringLiteral(
@@ -49,8 +43,9 @@ double TForm1::coverNonTaxableSum() {
                        "(M_KAZU<>0 or J_KAZU<>0) and KU_TAX>0"));
     q.open();
     gNonTaxableSum = TextToNumber(q.fieldByName(QStringLiteral("KIN_02")).asString());
+    kept.keep(q);
     q.close();
-    lastRead = {&q, db::dataGeneration(), gNonTaxableSum};
+    keptSum = gNonTaxableSum;
     return gNonTaxableSum;
 }
 

@@ -1,6 +1,7 @@
 // The cover page's show and hide handlers: the sheet left written back, the keys and menus of cover editing,
 // the cover's totals from the summary lines.
 #include "common/number_text.h"
+#include "cover/kept_read.h"
 #include "db/query.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
@@ -78,14 +79,21 @@ void TForm1::coverTotalsFromLines() {
     gCoverCalcHold = 1;
     if (db::Table* summary = shell::dm2Table(QStringLiteral("IBT_01"))) summary->close();
     db::Query& q = shell::dm2Query(QStringLiteral("IBQ_CHK"));
+    // The start-up sums them, and the cover's first showing right after it again.
+    static cover::KeptRead kept;
+    static double estimate = 0, cost = 0;
     q.close();
     q.sql().clear();
     q.sql().add(QStringLiteral("select sum(KIN_04) as KIN_04,sum(KIN_03) as KIN_03 from M_2W"));
     q.sql().add(QStringLiteral("where (KU_S_KETA>=0 or KU_S_KETA is null) and L_KUBUN>0 and M_KUBUN=0"));
-    q.open();
+    if (!kept.holds(q)) {
+        kept.forget();
+        q.open();
+        estimate = TextToNumber(q.fieldByName(QStringLiteral("KIN_04")).asString());
+        cost = TextToNumber(q.fieldByName(QStringLiteral("KIN_03")).asString());
+        kept.keep(q);
+    }
     const QString pattern = QStringLiteral("#,###");
-    const double estimate = TextToNumber(q.fieldByName(QStringLiteral("KIN_04")).asString());
-    const double cost = TextToNumber(q.fieldByName(QStringLiteral("KIN_03")).asString());
     E_KIN_01->setText(text::formatFloat(pattern, estimate));
     E_KIN_05->setText(text::formatFloat(pattern, cost));
     q.close();

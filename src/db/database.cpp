@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 #include "db/environment.h"
 #include "db/fb.h"
+#include "db/statement.h"
 #include "db/transaction.h"
 #include "os/path.h"
 
@@ -94,6 +95,7 @@ void Database::attach(bool create) {
         handle_ = 0;
         throw fb::errorFrom(st).withLine(QStringLiteral("Database: %1").arg(path)).withDatabase(path);
     }
+    fileSlot_ = detail::takeFileSlot(path, remote);
 }
 
 void Database::disconnect() {
@@ -119,6 +121,7 @@ void Database::disconnect() {
     for (Transaction* tx : txs) {
         if (tx->handle_) {
             fb::Status st;
+            detail::transactionWritesEnded(tx->handle_);
             isc_rollback_transaction(&st, &tx->handle_);
             tx->handle_ = 0;
         }
@@ -126,6 +129,8 @@ void Database::disconnect() {
     fb::Status st;
     isc_detach_database(&st, &handle_);
     handle_ = 0;
+    detail::releaseFileSlot(fileSlot_);
+    fileSlot_ = 0;
     if (failure) std::rethrow_exception(failure);
     fb::check(st);
 }

@@ -45,6 +45,7 @@ class Database {
 
     // For the layer itself.
     unsigned int* nativeHandle() { return &handle_; }
+    unsigned fileSlot() const { return fileSlot_; }
     const std::vector<Transaction*>& transactions() const { return transactions_; }
     const std::vector<Dataset*>& datasets() const { return datasets_; }
 
@@ -57,6 +58,7 @@ class Database {
     QStringList params_;
     bool forcedWrites_ = true;
     unsigned int handle_ = 0;
+    unsigned fileSlot_ = 0;
     std::vector<Transaction*> transactions_;
     std::vector<Dataset*> datasets_;
 };

@@ -5,6 +5,8 @@
 
 namespace db {
 
+class Database;
+
 // How often this process has asked the engine to prepare, execute and fetch, and to commit (retaining or
 // not): a diagnostic for benchmarks that count the statements of one user action. Every thread's calls
 // count; engineCalls() is a snapshot of the counters.
@@ -22,6 +24,10 @@ EngineCalls engineCalls();
 // transaction with this unchanged in between reads the same rows, on a database no other program writes.
 // A change made on another thread counts once that thread's call has returned.
 uint64_t dataGeneration();
+// The same for what a select on the database reads: it changes with every such change made through a
+// connection of this process to the same file (and now and then with one to another file), not with
+// changes to other databases.
+uint64_t dataGeneration(const Database& db);
 
 namespace detail {
 // The counters behind engineCalls(), counted by whichever thread makes the call.

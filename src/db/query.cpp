@@ -11,6 +11,7 @@
 namespace db {
 
 uint64_t dataGeneration() { return detail::dataGeneration(); }
+uint64_t dataGeneration(const Database& db) { return detail::dataGeneration(db); }
 
 namespace {
 

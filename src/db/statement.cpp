@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
+#include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <sys/stat.h>
 
+#include "db/database.h"
 #include "db/engine_calls.h"
 #include "db/fb.h"
 #include "os/cp932.h"
@@ -26,10 +34,189 @@ EngineCounters gEngineCalls;
 
 namespace {
 std::atomic<uint64_t> gDataGeneration{0};
+
+// Each place holds the process's count as it stood at the last change to its file, so no two places hold
+// the same count but after a change without a connection (which marks them all). Place 0 is that of server
+// connections, of a database not attached and of files beyond the places there are: what shares it only
+// makes each other read again. A place freed by the last connection to its file is marked when another file
+// takes it.
+constexpr unsigned kFileSlots = 1024;
+std::atomic<uint64_t> gFileGenerations[kFileSlots];
+
+struct FileSlots {
+    std::mutex lock;
+    std::map<std::string, std::pair<unsigned, int>> byFile;  // the place and its connections
+    std::vector<unsigned> freed;
+    unsigned next = 1;
+};
+
+FileSlots& fileSlots() {
+    static FileSlots slots;
+    return slots;
+}
+
+// The file's identity, so that two names of one file (a link, another spelling) are one key.
+std::string fileKey(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(file.constData(), &st) == 0) return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
+    return file.toStdString();
+}
+
+void mark(unsigned slot) {
+    gFileGenerations[slot].store(gDataGeneration.fetch_add(1, std::memory_order_relaxed) + 1,
+                                 std::memory_order_relaxed);
+}
 }  // namespace
 
 uint64_t dataGeneration() { return gDataGeneration.load(std::memory_order_relaxed); }
-void dataMayHaveChanged() { gDataGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t dataGeneration(const Database& db) {
+    // The place is part of the value: a connection moved to a file of another place never meets a value of
+    // the old one.
+    return gFileGenerations[db.fileSlot()].load(std::memory_order_relaxed) * kFileSlots + db.fileSlot();
+}
+
+void dataMayHaveChanged(const Database* db) {
+    if (db) {
+        mark(db->fileSlot());
+        return;
+    }
+    for (unsigned slot = 0; slot < kFileSlots; ++slot) mark(slot);
+}
+
+unsigned takeFileSlot(const QString& attachName, bool remote) {
+    if (remote) return 0;
+    const std::string key = fileKey(attachName);
+    FileSlots& slots = fileSlots();
+    const std::lock_guard<std::mutex> hold(slots.lock);
+    auto [at, added] = slots.byFile.try_emplace(key, 0, 0);
+    ++at->second.second;
+    if (!added) return at->second.first;
+    unsigned slot = 0;
+    if (!slots.freed.empty()) {
+        slot = slots.freed.back();
+        slots.freed.pop_back();
+    } else if (slots.next < kFileSlots) {
+        slot = slots.next++;
+    }
+    at->second.first = slot;
+    mark(slot);
+    return slot;
+}
+
+void releaseFileSlot(unsigned slot) {
+    if (slot == 0) return;
+    FileSlots& slots = fileSlots();
+    const std::lock_guard<std::mutex> hold(slots.lock);
+    for (auto at = slots.byFile.begin(); at != slots.byFile.end(); ++at) {
+        if (at->second.first != slot) continue;
+        if (--at->second.second == 0) {
+            slots.freed.push_back(slot);
+            slots.byFile.erase(at);
+        }
+        return;
+    }
+}
+
+namespace {
+
+// The tables' stamps come from one counter, so a table's generation is the later of its own stamp and the
+// stamp of the last change to any table.
+struct TableStamps {
+    std::mutex mutex;
+    uint64_t counter = 0;
+    uint64_t anyTable = 0;
+    QHash<QString, uint64_t> tables;
+    QHash<unsigned int, QSet<QString>> written;  // by transaction handle, since its last end
+};
+
+TableStamps& tableStamps() {
+    static TableStamps s;
+    return s;
+}
+
+}  // namespace
+
+uint64_t tableGeneration(const QString& relation) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return std::max(s.anyTable, s.tables.value(relation));
+}
+
+void tableWritten(unsigned int tr, const QString& relation) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.tables.insert(relation, ++s.counter);
+    s.written[tr].insert(relation);
+}
+
+void transactionWritesEnded(unsigned int tr, bool forget) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.written.find(tr);
+    if (it == s.written.end()) return;
+    const uint64_t stamp = ++s.counter;
+    for (const QString& relation : *it) s.tables.insert(relation, stamp);
+    if (forget) s.written.erase(it);
+}
+
+void anyTableMayHaveChanged() {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.anyTable = ++s.counter;
+}
+
+QString writtenTable(const QString& text) {
+    qsizetype at = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (at < n && text[at].isSpace()) ++at;
+    };
+    auto isWordChar = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'$';
+    };
+    // The next unquoted word in upper case, or the next quoted name as it is (a quote doubled inside it);
+    // empty when neither follows.
+    auto name = [&](bool* quotedName = nullptr) -> QString {
+        skipBlanks();
+        if (quotedName) *quotedName = false;
+        if (at < n && text[at] == u'"') {
+            QString r;
+            for (++at; at < n; ++at) {
+                if (text[at] != u'"') {
+                    r += text[at];
+                } else if (at + 1 < n && text[at + 1] == u'"') {
+                    r += u'"';
+                    ++at;
+                } else {
+                    ++at;
+                    if (quotedName) *quotedName = true;
+                    return r;
+                }
+            }
+            return {};
+        }
+        const qsizetype from = at;
+        if (at >= n || !((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z')))
+            return {};
+        while (at < n && isWordChar(text[at])) ++at;
+        return text.mid(from, at - from).toUpper();
+    };
+    const QString verb = name();
+    if (verb == QLatin1String("INSERT") || verb == QLatin1String("DELETE")) {
+        if (name() != QLatin1String(verb == QLatin1String("INSERT") ? "INTO" : "FROM")) return {};
+    } else if (verb != QLatin1String("UPDATE")) {
+        return {};
+    }
+    bool quotedName = false;
+    const QString table = name(&quotedName);
+    // "UPDATE OR INSERT" and names followed by anything but a separator are left unknown.
+    if (table.isEmpty() || (!quotedName && table == QLatin1String("OR"))) return {};
+    if (at < n && (isWordChar(text[at]) || text[at] == u'.' || text[at] == u'"')) return {};
+    return table;
+}
 
 namespace {
 
@@ -201,6 +388,8 @@ void Statement::free() {
     cursorOpen_ = singletonReady_ = false;
     columns_.clear();
     type_ = 0;
+    written_.clear();
+    affected_ = -1;
 }
 
 bool Statement::returnsRows() const {
@@ -249,6 +438,9 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
         short len = fb::readInt16(info + 1);
         type_ = static_cast<int>(isc_vax_integer(info + 3, len));
     }
+    if (type_ == isc_info_sql_stmt_insert || type_ == isc_info_sql_stmt_update ||
+        type_ == isc_info_sql_stmt_delete)
+        written_ = writtenTable(text);
 
     Sqlda& in = impl_->in;
     in.resize(1);
@@ -414,11 +606,27 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
 
     XSQLDA* out = impl_->out.get();
     countCall(gEngineCalls.executes);
-    if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged();
+    if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged(owner_);
+    affected_ = -1;
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
     } else {
         isc_dsql_execute(&st, tr, &handle_, fb::kDialect, inda);
+    }
+    if (type_ != isc_info_sql_stmt_select) {
+        // A write of a known table that touched no row leaves its rows as they were.
+        if (written_.isEmpty()) {
+            anyTableMayHaveChanged();
+        } else if (st.failed()) {
+            tableWritten(*tr, written_);
+        } else {
+            try {
+                if (rowsAffected() > 0) tableWritten(*tr, written_);
+            } catch (...) {
+                tableWritten(*tr, written_);
+                throw;
+            }
+        }
     }
     if (st.failed()) throw withFailedValue(fb::errorOn(owner_, st, text_), params, labels);
     if (returnsRows()) {
@@ -558,6 +766,7 @@ void Statement::closeCursor() {
 
 int64_t Statement::rowsAffected() {
     if (!handle_) return 0;
+    if (affected_ >= 0) return affected_;
     static const char item[] = {isc_info_sql_records};
     char info[64] = {};
     fb::Status st;
@@ -576,6 +785,8 @@ int64_t Statement::rowsAffected() {
             code == isc_info_req_delete_count)
             count += value;
     }
+    // Read once per run of a write; the counts of other statements may still grow while rows are fetched.
+    if (!written_.isEmpty()) affected_ = count;
     return count;
 }
 

@@ -62,7 +62,8 @@ Transaction::~Transaction() {
             // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
-        detail::dataMayHaveChanged();
+        detail::dataMayHaveChanged(db_);
+        detail::transactionWritesEnded(handle_);
         isc_rollback_transaction(&st, &handle_);
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
@@ -81,7 +82,7 @@ void Transaction::begin() {
     if (!db_) throw Error("Transaction has no database");
     if (!db_->connected()) throw Error("Database not connected");
     std::string tpb = transactionBlock(params_);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
     fb::Status st;
     isc_start_transaction(&st, &handle_, 1, db_->nativeHandle(), static_cast<unsigned short>(tpb.size()),
                           tpb.empty() ? nullptr : tpb.data());
@@ -89,6 +90,7 @@ void Transaction::begin() {
         handle_ = 0;
         fb::checkOn(db_, st);
     }
+    readCommitted_ = tpb.find(static_cast<char>(isc_tpb_read_committed)) != std::string::npos;
     ++generation_;
 }
 
@@ -106,12 +108,13 @@ void Transaction::setActive(bool on) {
     closeDatasets();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
         fb::Status ignored;
-        detail::dataMayHaveChanged();
+        detail::dataMayHaveChanged(db_);
         isc_rollback_transaction(&ignored, &handle_);
         handle_ = 0;
         throw e;
@@ -134,7 +137,8 @@ void Transaction::commitAndContinue() {
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -151,7 +155,8 @@ void Transaction::abandon() {
         // Closing discards rows and edits only; the rollback below is what matters.
     }
     fb::Status ignored;
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_rollback_transaction(&ignored, &handle_);
     handle_ = 0;
 }
@@ -161,7 +166,8 @@ void Transaction::rollback() {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
     fb::checkOn(db_, st);
@@ -172,7 +178,8 @@ void Transaction::commitRetaining() {
     if (!active()) return;
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
@@ -194,7 +201,12 @@ void Transaction::executeImmediate(const QString& sql) {
     QByteArray text = sql.toUtf8();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.executes);
-    detail::dataMayHaveChanged();
+    detail::dataMayHaveChanged(db_);
+    // A savepoint and its release change no rows; a rollback to it may change those the transaction wrote.
+    if (sql.startsWith(QLatin1String("ROLLBACK TO SAVEPOINT ")))
+        detail::transactionWritesEnded(handle_, false);
+    else if (!sql.startsWith(QLatin1String("SAVEPOINT ")) && !sql.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
+        detail::anyTableMayHaveChanged();
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::checkOn(db_, st, sql);

@@ -1,5 +1,7 @@
 #include "exchange/lines_file.h"
 
+#include <algorithm>
+
 #include "exchange/transfer_file.h"
 
 namespace exchange {
@@ -43,7 +45,7 @@ const FieldRule kFields[] = {
     {"KU_TAX", Rule::Whole},
 };
 
-db::Value valueOf(const QString& field, const FieldRule& f, int fileLine) {
+db::Value valueOf(QStringView field, const FieldRule& f, int fileLine) {
     if (f.rule == Rule::WholeOrZero) return int64_t{wholeNumberOf(field)};
     if (field.isEmpty()) return std::monostate{};
     switch (f.rule) {
@@ -52,18 +54,22 @@ db::Value valueOf(const QString& field, const FieldRule& f, int fileLine) {
         case Rule::Number:
             return numberField(field, fileLine, QString::fromLatin1(f.column));
         default:
-            return field;
+            return field.toString();
     }
 }
 
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
 // A field without its control characters (the codes below 32 and 127): the TABs between fields are the
 // only ones a lines file carries, and another one inside a field is dropped, never taken for a divider.
-QString withoutControls(const QString& field) {
-    QString out;
-    out.reserve(field.size());
+// A field without any is the view itself; otherwise the text without them, kept in `kept`.
+QStringView withoutControls(QStringView field, QString& kept) {
+    if (std::none_of(field.begin(), field.end(), isControl)) return field;
+    kept.clear();
+    kept.reserve(field.size());
     for (QChar c : field)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) out += c;
-    return out;
+        if (!isControl(c)) kept += c;
+    return kept;
 }
 
 LineRow linesFileRow(const QString& line, int fileLine) {
@@ -72,12 +78,13 @@ LineRow linesFileRow(const QString& line, int fileLine) {
         for (const FieldRule& f : kFields) c.push_back(recordColumn(f.column));
         return c;
     }();
-    const QStringList fields = splitRecord(line, fileLine, kMinFields);
+    const RecordFields fields = splitRecord(line, fileLine, kMinFields);
     LineRow row;
     row.fileLine = fileLine;
     const int n = std::min<int>(static_cast<int>(fields.size()), static_cast<int>(std::size(kFields)));
+    QString kept;
     for (int f = 0; f < n; ++f)
-        row.values[columns[f]] = valueOf(withoutControls(fields[f]), kFields[f], fileLine);
+        row.values[columns[f]] = valueOf(withoutControls(fields[f], kept), kFields[f], fileLine);
     return row;
 }
 

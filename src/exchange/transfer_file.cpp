@@ -20,12 +20,12 @@ bool allDigits(const QString& t) {
     return true;
 }
 
-LineRow recordRow(const QStringList& fields, int fileLine) {
+LineRow recordRow(const RecordFields& fields, int fileLine) {
     LineRow row;
     row.fileLine = fileLine;
     for (int i = 0; i <= 7; ++i) row.values[i] = int64_t{wholeNumberOf(fields[i])};
     for (int i : kTexts)
-        if (!fields[i].isEmpty()) row.values[i] = fields[i];
+        if (!fields[i].isEmpty()) row.values[i] = fields[i].toString();
     for (int i : kNumbers) row.values[i] = numberField(fields[i], fileLine, recordColumns()[i]);
     for (int i : kNullableWholeNumbers)
         if (!fields[i].isEmpty()) row.values[i] = int64_t{wholeNumberOf(fields[i])};

@@ -1,12 +1,13 @@
 #include "exchange/working_lines.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "common/number_text.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
-#include "os/numbers.h"
 #include "ui/error_text.h"
 
 namespace exchange {
@@ -41,8 +42,15 @@ void throwFewFields(int fileLine, int minFields, qsizetype fields) {
 
 }  // namespace
 
-QStringList splitRecord(const QString& line, int fileLine, int minFields) {
-    QStringList fields = line.split(QLatin1Char('\t'), Qt::KeepEmptyParts);
+RecordFields splitRecord(QStringView line, int fileLine, int minFields) {
+    RecordFields fields;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u'\t') continue;
+        fields.append(line.sliced(start, i - start));
+        start = i + 1;
+    }
+    fields.append(line.sliced(start));
     if (fields.size() < minFields) throwFewFields(fileLine, minFields, fields.size());
     return fields;
 }
@@ -52,19 +60,26 @@ void checkFieldCount(const QString& line, int fileLine, int minFields) {
     if (fields < minFields) throwFewFields(fileLine, minFields, fields);
 }
 
-int wholeNumberOf(const QString& field) {
-    qsizetype i = !field.isEmpty() && (field[0] == u'+' || field[0] == u'-') ? 1 : 0;
+int wholeNumberOf(QStringView field) {
+    const bool negative = !field.isEmpty() && field[0] == u'-';
+    qsizetype i = !field.isEmpty() && (field[0] == u'+' || negative) ? 1 : 0;
     if (i == field.size()) return 0;
-    for (; i < field.size(); ++i)
+    int64_t v = 0;
+    for (; i < field.size(); ++i) {
         if (field[i] < u'0' || field[i] > u'9') return 0;
-    return text::toIntDef(field, 0);
+        v = v * 10 + (field[i].unicode() - u'0');
+        if (v > int64_t{1} << 31) return 0;
+    }
+    if (!negative && v > std::numeric_limits<int32_t>::max()) return 0;
+    return static_cast<int>(negative ? -v : v);
 }
 
-db::Value numberField(const QString& field, int fileLine, const QString& column) {
+db::Value numberField(QStringView field, int fileLine, const QString& column) {
     if (field.isEmpty()) return {};
     if (const std::optional<double> v = FileNumber(field)) return *v;
     constexpr int kShown = 20;
-    const QString shown = field.size() > kShown ? field.left(kShown) + QStringLiteral(u"…") : field;
+    const QString shown =
+        field.size() > kShown ? field.left(kShown).toString() + QStringLiteral(u"…") : field.toString();
     throw ImportError(
         QStringLiteral(u"%1行目の「%2」（%3）は数値として読めないか大きすぎるため、取り込めません。")
             .arg(fileLine)

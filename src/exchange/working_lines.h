@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include "db/value.h"
 
@@ -36,14 +38,15 @@ class ImportError : public std::runtime_error {
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The fields of a file line split at every TAB (n TABs give n + 1 fields, empty ones included); fewer than
-// minFields throw ImportError naming the line (1-based).
-QStringList splitRecord(const QString& line, int fileLine, int minFields);
+// The fields of a file line split at every TAB (n TABs give n + 1 fields, empty ones included), as views
+// into the line, which must outlive them; fewer than minFields throw ImportError naming the line (1-based).
+using RecordFields = QVarLengthArray<QStringView, 40>;
+RecordFields splitRecord(QStringView line, int fileLine, int minFields);
 // The whole number of a field, 0 when it is empty or no decimal integer within 32 bits.
-int wholeNumberOf(const QString& field);
+int wholeNumberOf(QStringView field);
 // A number field of a record (FileNumber): null when it is empty; a text that does not read as a number, or
 // whose value the sheets cannot hold, throws ImportError naming the file line and the column's label.
-db::Value numberField(const QString& field, int fileLine, const QString& column);
+db::Value numberField(QStringView field, int fileLine, const QString& column);
 
 // The user's name of a record column ("名称", "単価", ...); the column name itself for one the sheets do not
 // show.

@@ -19,16 +19,30 @@ namespace {
 
 Application* gInstance = nullptr;
 
-// Tooltip timing for every widget of the program.
+// Set by the first setHintPause(): from then on the tooltips follow the application's timing, before it the
+// style's own.
+bool gHintTimingSet = false;
+
+// Tooltip timing for every widget of the program. Installed before the first widget is made: a style set
+// later polishes every widget made so far once more.
 class HintStyle : public QProxyStyle {
   public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
-        if (hint == SH_ToolTip_WakeUpDelay && gInstance) return gInstance->hintPause();
-        if (hint == SH_ToolTip_FallAsleepDelay && gInstance) return gInstance->hintHidePause();
+        if (gHintTimingSet && gInstance) {
+            if (hint == SH_ToolTip_WakeUpDelay) return gInstance->hintPause();
+            if (hint == SH_ToolTip_FallAsleepDelay) return gInstance->hintHidePause();
+        }
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+
+void installHintStyle() {
+    static bool installed = false;
+    if (installed) return;
+    QApplication::setStyle(new HintStyle);
+    installed = true;
+}
 
 // Qt's own texts (the file dialogs' labels and buttons, the standard buttons of the system's boxes) in
 // Japanese, whatever the system's locale. Without the catalogue (its package not installed) Qt keeps its own
@@ -58,6 +72,7 @@ void Application::init() {
     gInstance = this;
     QApplication::setQuitOnLastWindowClosed(false);
     installJapaneseQtTexts();
+    installHintStyle();
     driver_ = std::make_unique<QtModalDriver>();
     router_ = std::make_unique<EventRouter>();
     qApp->installEventFilter(router_.get());
@@ -135,11 +150,8 @@ void Application::bringToFront() {
 
 void Application::setHintPause(int ms) {
     hintPause_ = ms;
-    static bool installed = false;
-    if (!installed) {
-        QApplication::setStyle(new HintStyle);
-        installed = true;
-    }
+    gHintTimingSet = true;
+    installHintStyle();
 }
 
 void Application::setHint(const QString& h) {

@@ -6,8 +6,10 @@
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "editor/globals.h"
 #include "editor/shell_fixture.h"
 #include "os/date_time.h"
@@ -103,6 +105,41 @@ TEST_F(Shutdown, TheWindowGoesWhenTheSnapshotIsCommittedAndTheDatabasesDetachAft
     EXPECT_EQ(snapshotAtHide, QStringList{"4"});
     EXPECT_FALSE(form().visible());
     EXPECT_FALSE(form().IBDatabase2->connected());
+}
+
+// The stamp leaves each replaced line's former version and index entry behind; the close has them collected
+// after the window went, so the next close's stamp, before its window goes, meets none of them.
+TEST_F(Shutdown, LeavesNothingOfTheReplacedSnapshotForTheNextCloseToCollect) {
+    form().E_MITU_NO->setText("7");
+    QStringList replaced;
+    for (int cnt = 1; cnt <= 3; ++cnt)
+        replaced << QStringLiteral(
+                        "INSERT INTO DAT_MITUMORI_M (CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01) VALUES "
+                        "(%1,7,1,0,0,'replaced')")
+                        .arg(cnt);
+    runLocal(replaced);
+    form().close();
+
+    db::Database local;
+    local.setDatabaseName(form().IBDatabase2->databaseName());
+    local.connect();
+    db::Transaction tx(&local);
+    db::Query q(&local, &tx);
+    q.sql().setText("select count(*) from DAT_MITUMORI_M where M_NO=7 and E_DATE04 is null");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 4);
+    q.close();
+    // This visit met no former version and had none to collect (without the close's collection: one each
+    // for the three replaced lines).
+    q.sql().setText(
+        "select r.MON$RECORD_PURGES, r.MON$BACKVERSION_READS from MON$ATTACHMENTS a join MON$RECORD_STATS r "
+        "on r.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 0);
+    EXPECT_EQ(q.field(1).asInteger(), 0);
+    q.close();
+    tx.commit();
+    local.disconnect();
 }
 
 TEST_F(Shutdown, SavesTheHintSwitch) {

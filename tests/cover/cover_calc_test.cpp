@@ -5,7 +5,10 @@
 
 #include "cover/cover_globals.h"
 #include "cover_fixture.h"
+#include "db/database.h"
+#include "db/query.h"
 #include "editor/globals.h"
+#include "support/temp_database.h"
 #include "ui/qt_print.h"
 
 namespace {
@@ -92,6 +95,50 @@ INSTANTIATE_TEST_SUITE_P(
                   {"KIN_04,KU_TAX,M_KAZU,KAMOKU;30000,1,1,9999"},
                   "1,000,000",
                   "1,100,000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The exempt sum read for one calculation serves the next ones while nothing changed the lines; a change
+// made through any connection to the working database counts at the next calculation.
+struct LineChange {
+    const char* name;
+    bool anotherConnection;  // else the editor's own
+    const char* statement;
+    const char* taxable;
+    const char* total;
+};
+void PrintTo(const LineChange& c, std::ostream* os) { *os << c.name; }
+
+class ChangedLines : public CoverCalc, public ::testing::WithParamInterface<LineChange> {};
+
+TEST_P(ChangedLines, CountAtTheNextCalculation) {
+    addLine(1, "KIN_04,KU_TAX,M_KAZU", "30000,1,1");
+    carry("1,000,000", "");
+    ASSERT_EQ(form().E_KAZEI_KIN->text(), "970,000");
+    // Work on the shared database between the two leaves the lines as they are.
+    runShared({"DELETE FROM LOOK_KIHON WHERE CD=10001"});
+    if (GetParam().anotherConnection)
+        testsupport::withDatabase(form().IBDatabase2->attachName(), [](db::Query& q) {
+            q.sql().setText(QString::fromLatin1(GetParam().statement));
+            q.execSQL();
+        });
+    else
+        runLocal({QString::fromLatin1(GetParam().statement)});
+    carry("1,000,000", "");
+    EXPECT_EQ(form().E_KAZEI_KIN->text(), GetParam().taxable);
+    EXPECT_EQ(form().E_KIN_04->text(), GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChangedLines,
+    ::testing::Values(
+        LineChange{"an_amount_through_the_editors_connection", false, "UPDATE M_2W SET KIN_04=50000", "950,000",
+                   "1,095,000"},
+        LineChange{"an_amount_through_another_connection", true, "UPDATE M_2W SET KIN_04=50000", "950,000",
+                   "1,095,000"},
+        LineChange{"a_line_added_through_another_connection", true,
+                   "INSERT INTO M_2W (CNT,KIN_04,KU_TAX,M_KAZU) VALUES (2,20000,1,1)", "950,000", "1,095,000"},
+        LineChange{"the_exemption_taken_away_through_another_connection", true, "UPDATE M_2W SET KU_TAX=0",
+                   "1,000,000", "1,100,000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CoverCalc, TheCustomerBuildTaxesTheWholeRevisedTotal) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "db/database.h"
+#include "db/query.h"
 #include "editor/globals.h"
 #include "editor/shell_fixture.h"
 #include "sheets/sheet_globals.h"
+#include "support/temp_database.h"
 #include "ui/menu.h"
 #include "ui/qt_print.h"
 
@@ -138,6 +141,28 @@ TEST_F(CoverPage, RecomputesTheTotalsFromTheSummaryLines) {
     toPage(form().TabSheet1);
     EXPECT_EQ(form().E_KIN_01->text(), QString());
     EXPECT_EQ(form().E_KIN_05->text(), QString());
+}
+
+// The totals read at one call serve the next only while nothing changed the lines: a write through
+// another connection to the working database counts, with the shared database written in between.
+TEST_F(CoverPage, TheTotalsFollowLinesWrittenThroughAnotherConnection) {
+    const auto write = [this](const char* statement) {
+        testsupport::withDatabase(form().IBDatabase2->attachName(), [statement](db::Query& q) {
+            q.sql().setText(QString::fromLatin1(statement));
+            q.execSQL();
+        });
+    };
+    form().coverTotalsFromLines();
+    write("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,KIN_04,KIN_03) VALUES (1,1,0,12000,8000)");
+    form().coverTotalsFromLines();
+    EXPECT_EQ(form().E_KIN_01->text(), "12,000");
+    EXPECT_EQ(form().E_KIN_05->text(), "8,000");
+
+    runShared({"DELETE FROM LOOK_KIHON WHERE CD=10001"});
+    write("UPDATE M_2W SET KIN_04=15000");
+    form().coverTotalsFromLines();
+    EXPECT_EQ(form().E_KIN_01->text(), "15,000");
+    EXPECT_EQ(form().E_KIN_05->text(), "8,000");
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ TEST_F(TransferRead, SkipsATitleLineAndReadsEmptyCodesAsZero) {
                      "KU_S_KETA=0"}));
 }
 
+TEST_F(TransferRead, ReadsCodesAsDecimalWholeNumbersWithin32Bits) {
+    // Beyond 32 bits, a blank, a letter or a sign alone gives 0; an empty nullable code stays null.
+    writeLines(userPath("t.MIT"),
+               fileWithRecords({record({{0, "+7"},
+                                        {1, "2147483647"},
+                                        {2, "1x"},
+                                        {3, "-"},
+                                        {22, " 3"},
+                                        {23, "-2147483648"},
+                                        {26, "-12"}}),
+                                record({{0, "8"}, {1, "2147483648"}, {23, "-2147483649"}, {26, "+"}})}));
+    readTransfer(userPath("t.MIT"));
+    EXPECT_EQ(
+        workingLines(),
+        QStringList({"CNT=7 M_NO=2147483647 L_KUBUN=0 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 "
+                     "KAMOKU=0 S_CD=-2147483648 KU_S_KETA=-12",
+                     "CNT=8 M_NO=0 L_KUBUN=0 M_KUBUN=0 S_KUBUN=0 BL_KUBUN=0 BM_KUBUN=0 BS_KUBUN=0 S_CD=0 "
+                     "KU_S_KETA=0"}));
+}
+
 TEST_F(TransferRead, ReadsFullWidthDigitsAsTheNumberTheyShow) {
     writeLines(userPath("t.MIT"),
                fileWithRecords({record(
