@@ -121,6 +121,7 @@ void Database::disconnect() {
     for (Transaction* tx : txs) {
         if (tx->handle_) {
             fb::Status st;
+            detail::transactionWritesEnded(tx->handle_);
             isc_rollback_transaction(&st, &tx->handle_);
             tx->handle_ = 0;
         }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <sys/stat.h>
 
@@ -115,6 +117,105 @@ void releaseFileSlot(unsigned slot) {
         }
         return;
     }
+}
+
+namespace {
+
+// The tables' stamps come from one counter, so a table's generation is the later of its own stamp and the
+// stamp of the last change to any table.
+struct TableStamps {
+    std::mutex mutex;
+    uint64_t counter = 0;
+    uint64_t anyTable = 0;
+    QHash<QString, uint64_t> tables;
+    QHash<unsigned int, QSet<QString>> written;  // by transaction handle, since its last end
+};
+
+TableStamps& tableStamps() {
+    static TableStamps s;
+    return s;
+}
+
+}  // namespace
+
+uint64_t tableGeneration(const QString& relation) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    return std::max(s.anyTable, s.tables.value(relation));
+}
+
+void tableWritten(unsigned int tr, const QString& relation) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.tables.insert(relation, ++s.counter);
+    s.written[tr].insert(relation);
+}
+
+void transactionWritesEnded(unsigned int tr, bool forget) {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    const auto it = s.written.find(tr);
+    if (it == s.written.end()) return;
+    const uint64_t stamp = ++s.counter;
+    for (const QString& relation : *it) s.tables.insert(relation, stamp);
+    if (forget) s.written.erase(it);
+}
+
+void anyTableMayHaveChanged() {
+    TableStamps& s = tableStamps();
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    s.anyTable = ++s.counter;
+}
+
+QString writtenTable(const QString& text) {
+    qsizetype at = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (at < n && text[at].isSpace()) ++at;
+    };
+    auto isWordChar = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'$';
+    };
+    // The next unquoted word in upper case, or the next quoted name as it is (a quote doubled inside it);
+    // empty when neither follows.
+    auto name = [&](bool* quotedName = nullptr) -> QString {
+        skipBlanks();
+        if (quotedName) *quotedName = false;
+        if (at < n && text[at] == u'"') {
+            QString r;
+            for (++at; at < n; ++at) {
+                if (text[at] != u'"') {
+                    r += text[at];
+                } else if (at + 1 < n && text[at + 1] == u'"') {
+                    r += u'"';
+                    ++at;
+                } else {
+                    ++at;
+                    if (quotedName) *quotedName = true;
+                    return r;
+                }
+            }
+            return {};
+        }
+        const qsizetype from = at;
+        if (at >= n || !((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z')))
+            return {};
+        while (at < n && isWordChar(text[at])) ++at;
+        return text.mid(from, at - from).toUpper();
+    };
+    const QString verb = name();
+    if (verb == QLatin1String("INSERT") || verb == QLatin1String("DELETE")) {
+        if (name() != QLatin1String(verb == QLatin1String("INSERT") ? "INTO" : "FROM")) return {};
+    } else if (verb != QLatin1String("UPDATE")) {
+        return {};
+    }
+    bool quotedName = false;
+    const QString table = name(&quotedName);
+    // "UPDATE OR INSERT" and names followed by anything but a separator are left unknown.
+    if (table.isEmpty() || (!quotedName && table == QLatin1String("OR"))) return {};
+    if (at < n && (isWordChar(text[at]) || text[at] == u'.' || text[at] == u'"')) return {};
+    return table;
 }
 
 namespace {
@@ -287,6 +388,8 @@ void Statement::free() {
     cursorOpen_ = singletonReady_ = false;
     columns_.clear();
     type_ = 0;
+    written_.clear();
+    affected_ = -1;
 }
 
 bool Statement::returnsRows() const {
@@ -335,6 +438,9 @@ bool Statement::prepare(unsigned int* tr, const QString& text) {
         short len = fb::readInt16(info + 1);
         type_ = static_cast<int>(isc_vax_integer(info + 3, len));
     }
+    if (type_ == isc_info_sql_stmt_insert || type_ == isc_info_sql_stmt_update ||
+        type_ == isc_info_sql_stmt_delete)
+        written_ = writtenTable(text);
 
     Sqlda& in = impl_->in;
     in.resize(1);
@@ -501,10 +607,26 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     XSQLDA* out = impl_->out.get();
     countCall(gEngineCalls.executes);
     if (type_ != isc_info_sql_stmt_select) dataMayHaveChanged(owner_);
+    affected_ = -1;
     if (!returnsRows() && out->sqld > 0) {
         isc_dsql_execute2(&st, tr, &handle_, fb::kDialect, inda, out);
     } else {
         isc_dsql_execute(&st, tr, &handle_, fb::kDialect, inda);
+    }
+    if (type_ != isc_info_sql_stmt_select) {
+        // A write of a known table that touched no row leaves its rows as they were.
+        if (written_.isEmpty()) {
+            anyTableMayHaveChanged();
+        } else if (st.failed()) {
+            tableWritten(*tr, written_);
+        } else {
+            try {
+                if (rowsAffected() > 0) tableWritten(*tr, written_);
+            } catch (...) {
+                tableWritten(*tr, written_);
+                throw;
+            }
+        }
     }
     if (st.failed()) throw withFailedValue(fb::errorOn(owner_, st, text_), params, labels);
     if (returnsRows()) {
@@ -644,6 +766,7 @@ void Statement::closeCursor() {
 
 int64_t Statement::rowsAffected() {
     if (!handle_) return 0;
+    if (affected_ >= 0) return affected_;
     static const char item[] = {isc_info_sql_records};
     char info[64] = {};
     fb::Status st;
@@ -662,6 +785,8 @@ int64_t Statement::rowsAffected() {
             code == isc_info_req_delete_count)
             count += value;
     }
+    // Read once per run of a write; the counts of other statements may still grow while rows are fetched.
+    if (!written_.isEmpty()) affected_ = count;
     return count;
 }
 

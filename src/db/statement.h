@@ -34,6 +34,23 @@ void dataMayHaveChanged(const Database* db);
 unsigned takeFileSlot(const QString& attachName, bool remote);
 void releaseFileSlot(unsigned slot);
 
+// The same for one table's rows, as a table's row reuse needs it: a stamp that changes with every insert,
+// update or delete that names the table and touches a row (or fails), with the end of a transaction that
+// wrote it (its commit makes the rows visible to the other transactions, a rollback takes them back), and
+// with everything whose tables are not known (any other statement but a plain select, a statement run
+// immediately but a savepoint's). A reader in a snapshot transaction also reads again after its restart
+// (Transaction::snapshotGeneration). tr is the native handle of the transaction the write ran in. Safe from
+// any thread.
+uint64_t tableGeneration(const QString& relation);
+void tableWritten(unsigned int tr, const QString& relation);
+// The tables the transaction wrote since it last ended change; forget: they were committed or rolled back
+// (a rollback to a savepoint keeps them).
+void transactionWritesEnded(unsigned int tr, bool forget = true);
+void anyTableMayHaveChanged();
+// The table an INSERT, UPDATE or DELETE text writes, as the engine stores its name; empty when the text is
+// not one of these plain forms.
+QString writtenTable(const QString& text);
+
 Value toValue(const BindValue& b);
 BindValue toBind(const Value& v);
 
@@ -88,6 +105,8 @@ class Statement {
     bool cursorOpen_ = false;
     bool singletonReady_ = false;
     std::vector<Column> columns_;
+    QString written_;  // the table an insert, update or delete writes (empty: not known)
+    int64_t affected_ = -1;  // rows the last insert, update or delete touched; -1 when not read yet
     std::unique_ptr<Impl> impl_;
 };
 

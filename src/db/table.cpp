@@ -136,13 +136,15 @@ void Table::doOpen() {
         for (KeyColumn& kc : key_)
             if (kc.hidden < 0 && kc.column == selected[f->column_]) kc.field = f->index();
     }
-    replaying_ = reuse_ && read_.complete && read_.generation == detail::dataGeneration() && st.text() == sql &&
+    replaying_ = reuse_ && read_.complete && read_.generation == detail::tableGeneration(relation_) &&
+                 read_.snapshot == transaction()->snapshotGeneration() && st.text() == sql &&
                  (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
     replayed_ = 0;
     if (!replaying_) {
         read_ = Read{};
         st.execute(transaction()->nativeHandle(), {});
-        read_.generation = detail::dataGeneration();
+        read_.generation = detail::tableGeneration(relation_);
+        read_.snapshot = transaction()->snapshotGeneration();
     }
 }
 
@@ -158,7 +160,7 @@ bool Table::doFetch(Row& row) {
     std::vector<detail::BindValue>& values = fetched_;
     if (!select_ || !select_->fetch(values)) {
         // Complete only when nothing changed while the rows were read.
-        read_.complete = reuse_ && read_.generation == detail::dataGeneration();
+        read_.complete = reuse_ && read_.generation == detail::tableGeneration(relation_);
         return false;
     }
     for (const auto& [field, column] : fetchInto_) row.values[field] = detail::toValue(values[column]);

@@ -25,9 +25,11 @@ class Table : public Dataset {
     void setTableName(const QString& name);
     bool canModify() const override { return true; }
     // An open that follows an earlier one with nothing in between that could change what the select reads
-    // (no write, transaction start or end, or savepoint in this process) takes the rows that open read
-    // instead of reading them again; everything else an open does happens as always. Only for a table that
-    // no other connection writes to, read through plain selects only (no selectable procedures that write).
+    // (no write of this table that touched a row, no end of a transaction that wrote it, nothing whose
+    // tables are unknown, no restart of its snapshot transaction: detail::tableGeneration) takes the rows
+    // that open read instead of reading them again; everything else an open does happens as always. Only
+    // for a table that no other connection writes to, without triggers, read through plain selects only
+    // (no selectable procedures that write).
     void setReuseUnchangedRows(bool on);
     void releaseStatements(bool idleOnly) override;
 
@@ -73,7 +75,8 @@ class Table : public Dataset {
     std::optional<Names> names_;
     // The rows the last open read from the engine, as read, and the data generation they were read at.
     struct Read {
-        uint64_t generation = 0;
+        uint64_t generation = 0;      // detail::tableGeneration
+        unsigned long long snapshot = 0;  // the transaction's snapshotGeneration
         std::vector<Row> rows;
         bool complete = false;
     };

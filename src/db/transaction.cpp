@@ -63,6 +63,7 @@ Transaction::~Transaction() {
         }
         fb::Status st;
         detail::dataMayHaveChanged(db_);
+        detail::transactionWritesEnded(handle_);
         isc_rollback_transaction(&st, &handle_);
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
@@ -89,6 +90,7 @@ void Transaction::begin() {
         handle_ = 0;
         fb::checkOn(db_, st);
     }
+    readCommitted_ = tpb.find(static_cast<char>(isc_tpb_read_committed)) != std::string::npos;
     ++generation_;
 }
 
@@ -107,6 +109,7 @@ void Transaction::setActive(bool on) {
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
@@ -135,6 +138,7 @@ void Transaction::commitAndContinue() {
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -152,6 +156,7 @@ void Transaction::abandon() {
     }
     fb::Status ignored;
     detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_rollback_transaction(&ignored, &handle_);
     handle_ = 0;
 }
@@ -162,6 +167,7 @@ void Transaction::rollback() {
     closeDatasets();
     fb::Status st;
     detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
     fb::checkOn(db_, st);
@@ -173,6 +179,7 @@ void Transaction::commitRetaining() {
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
     detail::dataMayHaveChanged(db_);
+    detail::transactionWritesEnded(handle_);
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
@@ -195,6 +202,11 @@ void Transaction::executeImmediate(const QString& sql) {
     fb::Status st;
     detail::countCall(detail::gEngineCalls.executes);
     detail::dataMayHaveChanged(db_);
+    // A savepoint and its release change no rows; a rollback to it may change those the transaction wrote.
+    if (sql.startsWith(QLatin1String("ROLLBACK TO SAVEPOINT ")))
+        detail::transactionWritesEnded(handle_, false);
+    else if (!sql.startsWith(QLatin1String("SAVEPOINT ")) && !sql.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
+        detail::anyTableMayHaveChanged();
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
     fb::checkOn(db_, st, sql);

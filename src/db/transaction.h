@@ -51,6 +51,9 @@ class Transaction {
     void ensureActive();
     bool inAtomicScope() const { return scopes_ > 0; }
     const std::vector<Dataset*>& datasets() const { return datasets_; }
+    // Changes with every start of a transaction that reads a snapshot of its own (a new snapshot may see
+    // what others committed since the last); 0 for a read committed one, which always sees the last commits.
+    unsigned long long snapshotGeneration() const { return readCommitted_ ? 0 : generation_; }
 
   private:
     friend class Dataset;
@@ -67,6 +70,7 @@ class Transaction {
     QStringList params_;
     unsigned int handle_ = 0;
     unsigned long long generation_ = 0;  // counts the transactions started
+    bool readCommitted_ = false;         // of the transaction last started
     unsigned long long abandonedGeneration_ = 0;
     int scopes_ = 0;
     int savepoints_ = 0;

@@ -392,17 +392,25 @@ void widenLocalLineNames(db::Query& q, const QString& table) {
     }
 }
 
+QString emptyLineKey() {
+    return QStringLiteral(
+        "(CASE WHEN NAME03 is null and NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) and "
+        "(KIN_02 is null or KIN_02=0) and (M_KAZU is null or M_KAZU=0) and (J_KAZU is null or J_KAZU=0) "
+        "THEN 1 END)");
+}
+
 void ensureLineIndexes(db::Query& q) {
     struct Wanted {
         const char* table;
         const char* index;
-        const char* columns;
+        QString key;  // the column list or COMPUTED BY expression
     };
     for (const Wanted& w :
-         {Wanted{"M_2W", "M_2W_LEVEL", "L_KUBUN, M_KUBUN, S_KUBUN"}, Wanted{"M_2W", "M_2W_KETA", "KU_S_KETA"},
-          Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "M_NO, E_DATE04"}}) {
+         {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
+          Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
+          Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
         if (!tableExists(q, w.table) || indexNames(q, w.table).contains(w.index)) continue;
-        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(w.index, w.table, w.columns)});
+        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(w.index, w.table, w.key)});
     }
 }
 

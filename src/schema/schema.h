@@ -101,6 +101,9 @@ bool lineTableIsScratch(LineTable t);
 // older table is narrower, and the lookup indexes of M_2W and DAT_MITUMORI_M.
 void widenLocalLineNames(db::Query& q, const QString& table);
 void ensureLineIndexes(db::Query& q);
+// 1 for a line of M_2W without names, unit prices and quantities (null or 0), else null: the key of the
+// index M_2W_EMPTY, so "where <key>=1" finds such lines without reading the whole table.
+QString emptyLineKey();
 // The indexes the program's reads of the shared tables need (the estimate search's descending numbers, the
 // orders of the master searches), created when missing; q is on the shared database.
 void ensureSharedIndexes(db::Query& q);

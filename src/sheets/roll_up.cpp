@@ -6,6 +6,7 @@
 
 #include "db/query.h"
 #include "db/table.h"
+#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_sql.h"
@@ -259,7 +260,8 @@ const QStringList kNamedBreakdownLines{
 const QStringList kSummaryLineOneSetMarked{kOneSet, ",KAMOKU=CASE WHEN KAMOKU<>777 THEN :MARK ELSE KAMOKU END",
                                            ",BS_kubun=CASE WHEN KAMOKU<>777 THEN 0 ELSE BS_kubun END",
                                            kSummaryLineOf};
-const QStringList kSheetSummaryLineMarked{"UPDATE M_2W1 set KAMOKU=:MARK", kSummaryLineOf + " and KAMOKU<>777"};
+const QStringList kSheetSummaryLineMarked{"UPDATE M_2W1 set KAMOKU=:MARK",
+                                          kSummaryLineOf + " and KAMOKU<>777 and KAMOKU is distinct from :MARK"};
 
 }  // namespace
 
@@ -324,13 +326,9 @@ void prepareRollUpAhead(TDM2& dm) {
 }
 
 void purgeEmptyLines(TDM2& dm, bool unitCounts) {
-    const QString empty = QStringLiteral(
-                              "%1NAME03 is null and NAME01 is null and NAME02 is null and (KIN_01 is null or "
-                              "KIN_01=0) and (KIN_02 is null or KIN_02=0) and (M_KAZU is null or M_KAZU=0) and "
-                              "(J_KAZU is null or J_KAZU=0)")
-                              .arg(unitCounts ? " TAN is null and " : "");
-    // A delete visits every page of M_2W however few lines it removes, and a select does so far more cheaply:
-    // the delete runs only when there is a line to remove, as there seldom is.
+    // The lines are found through the index on the same expression: neither the look nor the delete reads
+    // the whole of M_2W. The delete runs only when there is a line to remove, as there seldom is.
+    const QString empty = schema::emptyLineKey() + "=1" + (unitCounts ? " and TAN is null" : "");
     if (hasRows(*dm.IBQ_CHK, {"select first 1 CNT from M_2W where " + empty}))
         runSql(*dm.IBQ_touroku2, "DELETE FROM M_2W WHERE " + empty);
 }

@@ -118,6 +118,18 @@ void update(testsupport::TempDatabase& t, const char* text) {
     q.execSQL();
 }
 
+// Runs the write in a read committed transaction of its own, then the step, then commits it.
+void writeInAnotherTransaction(testsupport::TempDatabase& t, const char* text,
+                               const std::function<void()>& beforeCommit = {}) {
+    db::Transaction other(&t.db());
+    other.setParams({"read_committed, rec_version, nowait"});
+    db::Query q(&t.db(), &other);
+    q.sql().setText(text);
+    q.execSQL();
+    if (beforeCommit) beforeCommit();
+    other.commit();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KeptReads, ReadAgain,
     ::testing::Values(
@@ -147,8 +159,77 @@ INSTANTIATE_TEST_SUITE_P(
                     table.open();
                     t.tx().rollback();
                 },
-                "a,b"}),
+                "a,b"},
+        // The table's name written as the engine stores it, quoted, or in a statement whose table the layer
+        // does not read from its text.
+        Between{"a_write_naming_it_quoted",
+                [](testsupport::TempDatabase& t, db::Table&) {
+                    update(t, "  update\n\"R\" r set NAME = 'q' WHERE ID = 1");
+                },
+                "q,b"},
+        Between{"an_update_or_insert",
+                [](testsupport::TempDatabase& t, db::Table&) {
+                    update(t, "UPDATE OR INSERT INTO R (ID, NAME) VALUES (2, 'w') MATCHING (ID)");
+                },
+                "a,w"},
+        Between{"an_execute_block",
+                [](testsupport::TempDatabase& t, db::Table&) {
+                    update(t, "EXECUTE BLOCK AS BEGIN DELETE FROM R WHERE ID = 1; END");
+                },
+                "b"},
+        // Rows read while another transaction's write was not committed yet: its commit shows the write.
+        Between{"the_commit_of_another_transactions_write",
+                [](testsupport::TempDatabase& t, db::Table& table) {
+                    writeInAnotherTransaction(t, "UPDATE R SET NAME = 'c' WHERE ID = 2", [&] {
+                        table.close();
+                        table.open();
+                    });
+                },
+                "a,c"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What changes no row of the table leaves its rows kept: a write of another table, a write of the table that
+// touches no row, a savepoint and its release, a commit of the table's own transaction.
+TEST_F(KeptReads, AReopenAfterWorkThatChangedNoneOfItsRowsTakesTheRowsItRead) {
+    t.exec("CREATE TABLE S (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10))");
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    table.open();
+    table.close();
+    update(t, "INSERT INTO S VALUES (1, 'x')");
+    update(t, "UPDATE R SET NAME = 'z' WHERE ID = 9");
+    {
+        db::AtomicScope scope(t.tx());
+        update(t, "DELETE FROM S");
+        scope.commit();
+    }
+    update(t, "COMMIT");
+    const int64_t fetches = db::engineCalls().fetches;
+    table.open();
+    EXPECT_EQ(db::engineCalls().fetches, fetches);
+    QStringList names;
+    for (; !table.eof(); table.next()) names << table.fieldByName("NAME").asString();
+    EXPECT_EQ(names.join(','), "a,b");
+}
+
+// A table read in a snapshot transaction: what another transaction commits shows once the snapshot is new.
+TEST(KeptReadsOfASnapshot, AreReadAgainAfterTheTransactionRestarts) {
+    testsupport::TempDatabase t("concurrency, nowait");
+    t.exec({"CREATE TABLE R (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10))", "INSERT INTO R VALUES (1, 'a')"});
+    t.tx().commit();
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    table.open();
+    table.close();
+    writeInAnotherTransaction(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+    table.open();
+    EXPECT_EQ(table.fieldByName("NAME").asString(), "a");  // the snapshot's row
+    t.tx().commit();
+    table.open();
+    EXPECT_EQ(table.fieldByName("NAME").asString(), "z");
+}
 
 // A text prepared ahead runs without a prepare of its own; the query's own statement and rows stay as they
 // are, and a query whose kept places are taken pushes none out for it.

@@ -165,7 +165,8 @@ TEST_F(RateCommand, ASecondShowingOffersWhatTheFirstLeft) {
 
 TEST_F(RateCommand, AFailingTotalsStatementIsShownOnce) {
     form().E_KIN_01->setText("7");
-    runLocal({"ALTER TABLE M_2W ALTER COLUMN J_KAZU TO J_KAZU_GONE"});
+    // The index on the empty-line expression names J_KAZU: it goes first, so the column can be renamed.
+    runLocal({"DROP INDEX M_2W_EMPTY", "ALTER TABLE M_2W ALTER COLUMN J_KAZU TO J_KAZU_GONE"});
     cancelDialog();
     harness().script().expectError(u"見積金額を集計できませんでした。"_s);
     pressShiftF9();

@@ -224,4 +224,32 @@ TEST_F(BreakdownWriteBack, UnnamedBreakdownLinesLeaveTheSummaryUnmarked) {
     EXPECT_EQ(dm.IBT_01->fieldByName("KAMOKU").asString(), "0");
 }
 
+// The purge after the roll-up removes from every level the lines without names, unit prices and quantities
+// (0 counts as none, a unit alone does not count), and only those.
+TEST_F(BreakdownWriteBack, RemovesTheLinesWithoutNamesPricesAndQuantitiesFromEveryLevel) {
+    const struct {
+        const char* kept;  // the M_KUBUN the line takes, kept or not
+        Line values;
+    } lines[] = {
+        {"1", {{"NAME02", QString("remark")}}}, {"2", {{"NAME03", QString("note")}}},
+        {"3", {{"KIN_01", 5.0}}},               {"4", {{"KIN_02", 5.0}}},
+        {"5", {{"M_KAZU", 0.5}}},               {"6", {{"J_KAZU", 2.0}}},
+        {"", {{"KIN_01", 0.0}, {"KIN_02", 0.0}, {"M_KAZU", 0.0}, {"J_KAZU", 0.0}}},
+        {"", {{"TAN", QString("式")}}},         {"", {}},
+    };
+    QStringList kept;
+    int n = 0;
+    for (const auto& l : lines) {
+        ++n;
+        addLine("M_2W", at(100 + n, 2, n, 0, "", l.values));
+        if (*l.kept) kept << l.kept;
+    }
+    sheetLines({at(1, 1, 1, 0, "first", prices(1000, 1, 800, 1))});
+    sheets::writeBackBreakdown(dm);
+    EXPECT_EQ(scalar("select list(M_KUBUN) from (select M_KUBUN from M_2W where L_KUBUN=2 and M_KUBUN>0 "
+                     "order by M_KUBUN)"),
+              kept.join(','));
+    EXPECT_EQ(scalar("select NAME01 from M_2W where L_KUBUN=2 and M_KUBUN=0"), "other summary");
+}
+
 }  // namespace
