@@ -3,6 +3,7 @@
 // elsewhere (on 500 lines). The goal is under 100 ms each; the insert's goal is at most 1.5 x the bare engine
 // doing what the insert must do to the same sheet in the same iteration: the lines from the place on moved
 // down by one, the empty line written at the place, the sheet read back in its order.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "bench_figures.h"
 #include "common/message_form.h"
 #include "db/database.h"
+#include "db/engine_calls.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "editor/form1.h"
@@ -98,19 +100,24 @@ class BareSheet {
     }
     ~BareSheet() { bare_.reset(); }
 
-    // The lines from the place on one place down, an empty line at the place, the sheet read back.
-    double insertMs(int place) {
-        return benchdata::elapsedMs([&] {
+    // The lines from the place on one place down, an empty line at the place, the sheet read back; cpuMs
+    // gets the processor time.
+    double insertMs(int place, double& cpuMs) {
+        const double cpuBefore = benchdata::processCpuMs();
+        const double ms = benchdata::elapsedMs([&] {
             bare_->begin();
             bare_->executeRows(QStringLiteral("UPDATE M_2W3 set CNT=CNT+1 where CNT>=? order by CNT desc"),
                                {{int64_t(place)}});
-            bare_->executeRows(QStringLiteral("INSERT INTO M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) VALUES (?,?,?,?)"),
-                               {{int64_t(place), int64_t(1), int64_t(1), int64_t(place + 1000)}});
+            bare_->executeRows(
+                QStringLiteral("INSERT INTO M_2W3 (CNT,L_KUBUN,M_KUBUN,S_KUBUN) VALUES (?,?,?,?)"),
+                {{int64_t(place), int64_t(1), int64_t(1), int64_t(place + 1000)}});
             bare_->commit();
             bare_->begin(benchdata::BareSession::Access::Read);
             bare_->fetch(QStringLiteral("SELECT * FROM M_2W3 ORDER BY CNT"));
             bare_->commit();
         });
+        cpuMs = benchdata::processCpuMs() - cpuBefore;
+        return ms;
     }
 
   private:
@@ -120,20 +127,38 @@ class BareSheet {
 };
 
 // F4 on the middle line of a detail sheet of 100 or 500 lines, beside the bare engine's insert into the
-// same sheet.
+// same sheet: on the clock and in processor time, each the median of the same iterations, and the engine
+// calls of one insert on average.
 void BM_InsertLine(benchmark::State& state) {
     Editor e(5000, static_cast<int>(state.range(0)));
     BareSheet bare(e);
-    benchdata::Figures figures;
+    benchdata::Figures figures, cpu;
+    db::EngineCalls calls;
     for (auto _ : state) {
         e.toMiddle();
         const int place = e.sheet().fieldByName("CNT").wholeNumber();
+        const db::EngineCalls before = db::engineCalls();
+        const double cpuBefore = benchdata::processCpuMs();
         const double ms = benchdata::elapsedMs([&] { e.form->SB04->click(); });
+        const double cpuMs = benchdata::processCpuMs() - cpuBefore;
+        const db::EngineCalls after = db::engineCalls();
+        calls.prepares += after.prepares - before.prepares;
+        calls.executes += after.executes - before.executes;
+        calls.fetches += after.fetches - before.fetches;
+        calls.commits += after.commits - before.commits;
         state.SetIterationTime(ms / 1000);
-        figures.add(ms, bare.insertMs(place));
+        double bareCpuMs = 0;
+        figures.add(ms, bare.insertMs(place, bareCpuMs));
+        cpu.add(cpuMs, bareCpuMs);
     }
     state.counters["sheet_lines"] = e.sheet().recordCount();
     figures.report(state);
+    cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["prepares"] = static_cast<double>(calls.prepares) / n;
+    state.counters["executes"] = static_cast<double>(calls.executes) / n;
+    state.counters["fetches"] = static_cast<double>(calls.fetches) / n;
+    state.counters["commits"] = static_cast<double>(calls.commits) / n;
 }
 
 void BM_DeleteLine(benchmark::State& state) {
@@ -154,7 +179,13 @@ void BM_PasteLine(benchmark::State& state) {
 }
 
 #define CASES ->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20)
-BENCHMARK(BM_InsertLine)->Arg(100)->Arg(500)->ArgName("sheet_lines")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_InsertLine)
+    ->Arg(100)
+    ->Arg(500)
+    ->ArgName("sheet_lines")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_DeleteLine) CASES;
 BENCHMARK(BM_CutLine) CASES;
 BENCHMARK(BM_PasteLine) CASES;

@@ -18,6 +18,17 @@ constexpr char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
 
 // A field's name and a name asked for are alike unit by unit, ASCII letters in either case. The name asked
 // for is UTF-16 or ASCII; the comparison allocates nothing, since it runs for every field a row computes.
+// A hash of a name that names alike share.
+template <class Unit>
+size_t nameHash(const Unit* b, qsizetype n) {
+    size_t h = 14695981039346656037ULL;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = unitOf(b[i]);
+        h = (h ^ (u < 128 ? upperAscii(u) : u)) * 1099511628211ULL;
+    }
+    return h;
+}
+
 template <class Unit>
 bool sameName(const QString& a, const Unit* b, qsizetype n) {
     if (a.size() != n) return false;
@@ -74,19 +85,36 @@ void Dataset::setTransaction(Transaction* tx) {
 
 // ---- fields
 
-Field* Dataset::findField(const QString& name) const {
-    for (const auto& f : fields_)
-        if (sameName(f->name_, name.constData(), name.size())) return f.get();
+void Dataset::indexFields() {
+    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
+    byName_.clear();
+}
+
+template <class Unit>
+Field* Dataset::fieldNamed(const Unit* name, qsizetype n) const {
+    if (byName_.size() != fields_.size()) {
+        byName_.clear();
+        for (const auto& f : fields_)
+            byName_.emplace_back(nameHash(f->name_.constData(), f->name_.size()), f->index_);
+        std::sort(byName_.begin(), byName_.end());
+    }
+    // The fields whose names share the hash, in field order: the first one alike is the one.
+    const size_t h = nameHash(name, n);
+    for (auto it = std::lower_bound(byName_.begin(), byName_.end(), std::pair<size_t, int>(h, -1));
+         it != byName_.end() && it->first == h; ++it) {
+        Field* f = fields_[static_cast<size_t>(it->second)].get();
+        if (sameName(f->name_, name, n)) return f;
+    }
     return nullptr;
 }
+
+Field* Dataset::findField(const QString& name) const { return fieldNamed(name.constData(), name.size()); }
 
 Field* Dataset::findField(const char* name) const {
     const auto n = static_cast<qsizetype>(qstrlen(name));
     if (std::any_of(name, name + n, [](char c) { return static_cast<unsigned char>(c) >= 128; }))
         return findField(QString::fromUtf8(name, n));
-    for (const auto& f : fields_)
-        if (sameName(f->name_, name, n)) return f.get();
-    return nullptr;
+    return fieldNamed(name, n);
 }
 
 Field& Dataset::fieldByName(const QString& name) const {
@@ -103,7 +131,7 @@ Field& Dataset::addField(const QString& name, FieldType type, int size) {
     if (active()) throw Error("Cannot add a field to an open dataset");
     fields_.push_back(std::unique_ptr<Field>(new Field(*this, name, type, FieldKind::Data, size)));
     fields_.back()->declared_ = true;
-    fields_.back()->index_ = static_cast<int>(fields_.size()) - 1;
+    indexFields();
     return *fields_.back();
 }
 
@@ -113,7 +141,7 @@ Field& Dataset::addCalculatedField(const QString& name, FieldType type, int size
     fields_.push_back(std::unique_ptr<Field>(new Field(*this, name, type, FieldKind::Calculated, size)));
     Field& f = *fields_.back();
     f.declared_ = true;
-    f.index_ = static_cast<int>(fields_.size()) - 1;
+    indexFields();
     f.displayFormat_ = displayFormat;
     return f;
 }
@@ -125,7 +153,7 @@ Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dat
         std::unique_ptr<Field>(new Field(*this, name, FieldType::String, FieldKind::Lookup, 0)));
     Field& f = *fields_.back();
     f.declared_ = true;
-    f.index_ = static_cast<int>(fields_.size()) - 1;
+    indexFields();
     f.keyField_ = keyField;
     f.lookupDataset_ = &lookupDataset;
     f.lookupKeyField_ = lookupKeyField;
@@ -134,15 +162,21 @@ Field& Dataset::addLookupField(const QString& name, const QString& keyField, Dat
 }
 
 Field& Dataset::addDynamicField(const QString& name, FieldType type, int size, int column) {
+    // A plain walk: the look-up by name would be built again after every field an open adds.
+    const auto taken = [this](const QString& n) {
+        return std::any_of(fields_.begin(), fields_.end(),
+                           [&](const auto& f) { return sameName(f->name_, n.constData(), n.size()); });
+    };
     QString unique = name;
-    for (int n = 1; findField(unique); ++n) unique = QStringLiteral("%1_%2").arg(name).arg(n);
+    for (int n = 1; taken(unique); ++n) unique = QStringLiteral("%1_%2").arg(name).arg(n);
     // Dynamic data fields come before the declared calculated ones, in column order.
     auto at = std::find_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->isCalculated(); });
     auto it =
         fields_.insert(at, std::unique_ptr<Field>(new Field(*this, unique, type, FieldKind::Data, size)));
     (*it)->column_ = column;
-    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
-    return **it;
+    Field& f = **it;
+    indexFields();
+    return f;
 }
 
 std::vector<Field*> Dataset::dataFields() const {
@@ -297,7 +331,7 @@ void Dataset::open() {
         state_ = DatasetState::Inactive;
         allFetched_ = true;
         std::erase_if(fields_, [](const auto& f) { return !f->declared_; });
-        for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
+        indexFields();
         throw;
     }
     cur_ = rows_.empty() ? -1 : 0;
@@ -318,7 +352,7 @@ void Dataset::close() {
     allFetched_ = true;
     ++generation_;
     std::erase_if(fields_, [](const auto& f) { return !f->declared_; });
-    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
+    indexFields();
     notify(Notice::ActiveChanged);
     run(afterClose);
 }

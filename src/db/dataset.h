@@ -157,6 +157,10 @@ class Dataset {
     void checkMovable() const;
     void insertAt(bool append);
     void calculate(int row);
+    // The fields numbered in their order; the look-up by name is built again at its next use.
+    void indexFields();
+    template <class Unit>
+    Field* fieldNamed(const Unit* name, qsizetype n) const;
     void writeField(Field& f, const Value& v);
     const Row* readRow() const;
     int rowOf(Bookmark b) const;
@@ -169,6 +173,8 @@ class Dataset {
     Database* db_ = nullptr;
     Transaction* tx_ = nullptr;
     std::vector<std::unique_ptr<Field>> fields_;
+    // Each field's name hash and index, sorted; empty until a look-up after the fields changed.
+    mutable std::vector<std::pair<size_t, int>> byName_;
     std::vector<Row> rows_;
     std::vector<DataSource*> sources_;
     Row backup_;

@@ -129,6 +129,7 @@ void Table::doOpen() {
         }
     }
     columnOf_.assign(fieldCount(), QString());
+    writeTexts_.reset();
     fetchInto_.clear();
     for (Field* f : dataFields()) {
         columnOf_[f->index()] = selected[f->column_];
@@ -214,30 +215,41 @@ void Table::runWrite(std::unique_ptr<detail::Statement>& s, const QString& sql,
     st.execute(transaction()->nativeHandle(), values, labels);
 }
 
-void Table::doPost(Row& row, const Row* old, bool inserted) {
-    std::vector<detail::BindValue> values;
-    std::vector<QString> labels;
+const Table::WriteTexts& Table::writeTexts() {
+    if (writeTexts_) return *writeTexts_;
+    WriteTexts w;
     QStringList names;
     for (Field* f : dataFields()) {
-        values.push_back(detail::toBind(row.values[f->index()]));
-        labels.push_back(QStringLiteral("Field '%1'").arg(f->fieldName()));
+        w.labels.push_back(QStringLiteral("Field '%1'").arg(f->fieldName()));
         names << columnOf_[f->index()];
     }
+    QStringList marks, sets;
+    for (const QString& n : names) {
+        marks << "?";
+        sets << quoted(n) + " = ?";
+    }
+    w.insert =
+        "INSERT INTO " + quoted(relation_) + " (" + quotedList(names) + ") VALUES (" + marks.join(", ") + ")";
+    QStringList hidden;
+    for (const KeyColumn& k : key_)
+        if (k.hidden >= 0) hidden << k.column;
+    if (dbKeyColumn_ >= 0)
+        w.insert += " RETURNING RDB$DB_KEY";
+    else if (!hidden.isEmpty())
+        w.insert += " RETURNING " + quotedList(hidden);
+    w.returns = dbKeyColumn_ >= 0 || !hidden.isEmpty();
+    w.update = "UPDATE " + quoted(relation_) + " SET " + sets.join(", ") + " WHERE " + whereKey();
+    return *(writeTexts_ = std::move(w));
+}
+
+void Table::doPost(Row& row, const Row* old, bool inserted) {
+    const WriteTexts& texts = writeTexts();
+    std::vector<detail::BindValue> values;
+    for (Field* f : dataFields()) values.push_back(detail::toBind(row.values[f->index()]));
     if (inserted) {
-        QStringList marks;
-        for (int i = 0; i < static_cast<int>(names.size()); ++i) marks << "?";
-        QString sql = "INSERT INTO " + quoted(relation_) + " (" + quotedList(names) + ") VALUES (" +
-                      marks.join(", ") + ")";
-        QStringList hidden;
-        for (const KeyColumn& k : key_)
-            if (k.hidden >= 0) hidden << k.column;
-        if (dbKeyColumn_ >= 0)
-            sql += " RETURNING RDB$DB_KEY";
-        else if (!hidden.isEmpty())
-            sql += " RETURNING " + quotedList(hidden);
-        runWrite(insert_, sql, values, labels);
+        runWrite(insert_, texts.insert, values, texts.labels);
         std::vector<detail::BindValue> back;
-        if ((dbKeyColumn_ >= 0 || !hidden.isEmpty()) && insert_->fetch(back)) {
+        if (texts.returns && insert_->fetch(back)) {
             if (dbKeyColumn_ >= 0) {
                 row.dbKey = std::get<QByteArray>(back[0]);
             } else {
@@ -247,11 +259,8 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
         }
         return;
     }
-    QStringList sets;
-    for (const QString& n : names) sets << quoted(n) + " = ?";
-    QString sql = "UPDATE " + quoted(relation_) + " SET " + sets.join(", ") + " WHERE " + whereKey();
     bindKey(old ? *old : row, values);
-    runWrite(update_, sql, values, labels);
+    runWrite(update_, texts.update, values, texts.labels);
     if (update_->rowsAffected() == 0)
         throw Error(QStringLiteral("The row to update was not found in table '%1'").arg(relation_));
 }

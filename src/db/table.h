@@ -65,6 +65,15 @@ class Table : public Dataset {
     std::vector<detail::BindValue> fetched_;
     int dbKeyColumn_ = -1;
     std::unique_ptr<detail::Statement> select_, insert_, update_, delete_;
+    // The insert and the update of a row of the fields an open selected, and the labels of their values:
+    // made at the first post after the open.
+    struct WriteTexts {
+        QString insert, update;
+        bool returns = false;  // the insert returns the row's key
+        std::vector<QString> labels;
+    };
+    std::optional<WriteTexts> writeTexts_;
+    const WriteTexts& writeTexts();
     unsigned int* stmtDb_ = nullptr;
     // The relation's columns and primary key as last read from the engine, kept with the statements: a
     // schema change through this connection releases both (an open table reads them again).

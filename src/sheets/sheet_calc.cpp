@@ -26,7 +26,8 @@ void calcSheetRow(db::Dataset& ds, int level, int shownSheet) {
     try {
         db::Field& estimate = ds.fieldByName(QStringLiteral("見積金額"));
         db::Field& cost = ds.fieldByName(QStringLiteral("実行金額"));
-        if (ds.fieldByName("KU_S_KETA").wholeNumber() < 0) {
+        const int keta = ds.fieldByName("KU_S_KETA").wholeNumber();
+        if (keta < 0) {
             double e = numberOf(ds.fieldByName("KIN_04"));
             double c = numberOf(ds.fieldByName("KIN_03"));
             if (level == kSummary) {
@@ -37,7 +38,6 @@ void calcSheetRow(db::Dataset& ds, int level, int shownSheet) {
             cost.setFloat(c);
         } else {
             const QString unit = ds.fieldByName("TAN").asString();
-            const int keta = ds.fieldByName("KU_S_KETA").wholeNumber();
             estimate.setFloat(estimateAmount(level, numberOf(ds.fieldByName("KIN_02")),
                                              numberOf(ds.fieldByName("M_KAZU")), unit, keta));
             cost.setFloat(costAmount(level, numberOf(ds.fieldByName("KIN_01")),

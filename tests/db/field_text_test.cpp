@@ -1,6 +1,6 @@
 // Field texts: unformatted asString, display and edit formats, whole numbers, conversions on write.
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 #include "db/error.h"
@@ -169,6 +169,32 @@ TEST(FieldNames, LookUpIgnoresAsciiCaseAndRepeatedNamesGetSuffixes) {
     }
 }
 
+TEST(FieldNames, LookUpFollowsTheFieldsAnOpenAddsAndACloseDrops) {
+    testsupport::TempDatabase t;
+    t.exec("CREATE TABLE N (ID INTEGER, NAME01 VARCHAR(10), KIN_01 INTEGER)");
+    t.exec("INSERT INTO N VALUES (1, 'a', 10)");
+    db::Query q(&t.db(), &t.tx());
+    q.addCalculatedField("TOTAL", db::FieldType::Integer);
+    q.onCalcFields = [](db::Dataset& ds) {
+        ds.fieldByName("TOTAL").setInteger(ds.fieldByName("ID").asInteger() + 1);
+    };
+    EXPECT_EQ(q.findField("ID"), nullptr);
+    q.sql().setText("SELECT ID, NAME01 FROM N");
+    q.open();
+    EXPECT_EQ(q.fieldByName("name01").asString(), "a");
+    EXPECT_EQ(q.fieldByName("TOTAL").asInteger(), 2);
+    EXPECT_EQ(q.findField("KIN_01"), nullptr);
+    q.close();
+    EXPECT_EQ(q.findField("ID"), nullptr);
+    EXPECT_NE(q.findField("TOTAL"), nullptr);
+    q.sql().setText("SELECT KIN_01, ID FROM N");
+    q.open();
+    EXPECT_EQ(q.fieldByName("KIN_01").asInteger(), 10);
+    EXPECT_EQ(q.fieldByName("TOTAL").asInteger(), 2);
+    EXPECT_EQ(q.findField("NAME01"), nullptr);
+    EXPECT_EQ(q.fieldByName("ID").index(), 1);
+}
+
 TEST(FieldNames, ANameInCodeAndTheSameNameAsATextFindTheSameField) {
     testsupport::TempDatabase t;
     t.exec("CREATE TABLE N (KIN_03 INTEGER, KIN_04 INTEGER, \"見積金額\" INTEGER, \"№\" INTEGER)");
@@ -180,8 +206,8 @@ TEST(FieldNames, ANameInCodeAndTheSameNameAsATextFindTheSameField) {
     const struct {
         const char* name;
         int value;  // 0: no such field
-    } cases[] = {{"KIN_03", 3}, {"kin_04", 4}, {"Kin_04", 4}, {"見積金額", 5}, {"№", 6},
-                 {"KIN_05", 0}, {"KIN_0", 0},  {"KIN_033", 0}, {"見積金", 0}, {"NO", 0}};
+    } cases[] = {{"KIN_03", 3}, {"kin_04", 4}, {"Kin_04", 4},  {"見積金額", 5}, {"№", 6},
+                 {"KIN_05", 0}, {"KIN_0", 0},  {"KIN_033", 0}, {"見積金", 0},   {"NO", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = QString::fromUtf8(c.name);
