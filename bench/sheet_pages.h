@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <time.h>
 #include <vector>
 
 #include <QDir>
@@ -34,14 +33,6 @@
 namespace benchdata {
 
 constexpr int kSheetLines = 100;
-
-// The processor time of the whole process (the embedded engine works in it): on a machine shared with
-// other work it varies much less than the time on the clock.
-inline double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The lines of a sheet level in M_2W: all summary lines, the breakdown lines of summary line 1, the detail
 // lines of its breakdown line 1 (the sheets the editor shows with its cursors on their first lines).
@@ -217,21 +208,16 @@ struct SheetEditor {
 // One switch's figures and the bare engine's, on the clock and in processor time, each the median of the
 // same iterations.
 struct SwitchFigures {
-    Figures clock;
-    std::vector<double> cpu, bareCpu;
+    Figures clock, cpu;
 
     void add(const SheetEditor& editor, double ms, const SheetEstimate& e, int from, int to) {
         double bare = 0;
         clock.add(ms, e.bareSwitchMs(from, to, &bare));
-        cpu.push_back(editor.lastCpuMs);
-        bareCpu.push_back(bare);
+        cpu.add(editor.lastCpuMs, bare);
     }
     void report(benchmark::State& state) const {
         clock.report(state);
-        const double own = median(cpu), bare = median(bareCpu);
-        state.counters["cpu_median_ms"] = own;
-        state.counters["bare_engine_cpu_median_ms"] = bare;
-        state.counters["cpu_ratio"] = bare > 0 ? own / bare : 0;
+        cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
     }
 };
 
