@@ -1,8 +1,9 @@
 // Lines to the material master: the material transfer storing 125 and 500 handed-over lines in add mode into
 // a master of 100,000 materials and 100,000 歩掛 lines, and "部材ALL" (Shift+F8) on a summary sheet of 1,250
-// and 5,000 lines: the lines into BUSAI_SEL, the dialog shown and cancelled, the sheet read again. Each figure is the median of its repetitions beside the median of the bare
-// engine running the same statements through the C API in the same repetitions. Goals: 500 lines under 2 s,
-// the 5,000-line copy under 100 ms; four times the lines at most 4.5 times the time.
+// and 5,000 lines: the lines into BUSAI_SEL, the dialog shown and cancelled, the sheet read again. Each figure
+// is the median of its repetitions beside the median of the bare engine running the same statements through
+// the C API in the same repetitions (the copy also in processor time). Goals: 500 lines under 2 s, the
+// 5,000-line copy under 100 ms; four times the lines at most 4.5 times the time.
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -159,27 +160,32 @@ void BM_CopySheet(benchmark::State& state) {
     f.PageControl1->setActivePage(f.TabSheet2);
     const QString copy = "INSERT INTO BUSAI_SEL select * from M_2W1 where KU_S_KETA>=0 or KU_S_KETA is null "
                          "order by CNT";
-    benchdata::Figures figures;
+    benchdata::Figures figures, cpu;
     for (auto _ : state) {
         b.harness.script().expectForm<Tbu_tensou>("bu_tensou", [](Tbu_tensou& d) { d.BitBtn2->click(); });
         f.DBGrid1->setFocus();
+        double cpuMs = benchdata::processCpuMs();
         const double ms = benchdata::elapsedMs([&] {
             b.harness.keyDown(ui::Key::ShiftKey, ui::Shift::ShiftKey);
             b.harness.pressKey(ui::Key::f(8), ui::Shift::ShiftKey);
             b.harness.keyUp(ui::Key::ShiftKey);
         });
+        cpuMs = benchdata::processCpuMs() - cpuMs;
         state.SetIterationTime(ms / 1000);
         const int handedOver = int(sheets::readNumber(*DM2->IBQ_CHK, {"select count(*) as N from BUSAI_SEL"}, "N"));
         if (handedOver != lines) state.SkipWithError("the sheet's lines were not handed over");
         benchdata::BareSession raw(b.local);
+        double bareCpuMs = benchdata::processCpuMs();
         figures.add(ms, benchdata::elapsedMs([&] {
             raw.begin();
             raw.execute("delete from BUSAI_SEL");
             raw.execute(copy);
             raw.rollback();
         }));
+        cpu.add(cpuMs, benchdata::processCpuMs() - bareCpuMs);
     }
     figures.report(state);
+    cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
     state.counters["lines"] = lines;
 }
 

@@ -407,6 +407,7 @@ void ensureLineIndexes(db::Query& q) {
     };
     for (const Wanted& w :
          {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
+          Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
           Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
           Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
         if (!tableExists(q, w.table) || indexNames(q, w.table).contains(w.index)) continue;
