@@ -33,6 +33,18 @@ struct HeadlessEditor {
     }
 };
 
+// The editor's databases opened as its start-up would: a new, empty shared database at sharedPath and the
+// working database at localPath; showing the editor then runs no start-up.
+inline void openDatabases(TForm1& form, const QString& sharedPath, const QString& localPath) {
+    form.onShow = nullptr;
+    form.IBDatabase1->setDatabaseName(sharedPath);
+    form.IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form.IBDatabase1->createDatabase();
+    form.IBDatabase2->setDatabaseName(localPath);
+    form.IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
+    form.IBDatabase2->connect();
+}
+
 // The editor and its data module on a new shared database "TKMO.FDB" in the folder, made with the program's
 // schema, and a working database of a work area there whose M_2W holds `lines` lines, its exe folder current
 // (the files dialogs write go there); showing the editor runs no start-up. Returns the editor; sharedPath is
@@ -44,13 +56,7 @@ inline TForm1* openOnNewSharedDatabase(ui::testing::Harness& harness, const QStr
     QDir::setCurrent(QDir(folder).filePath("exe"));
     TForm1* form = harness.createForm<TForm1>(QStringLiteral("Form1"));
     DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-    form->onShow = nullptr;
-    form->IBDatabase1->setDatabaseName(sharedPath);
-    form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-    form->IBDatabase1->createDatabase();
-    form->IBDatabase2->setDatabaseName(local);
-    form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-    form->IBDatabase2->connect();
+    openDatabases(*form, sharedPath, local);
     QFile script(QStringLiteral(TAKUMO_SQL_FOLDER "/schema.sql"));
     script.open(QIODevice::ReadOnly);
     schema::runScript(*DM2->IBQuery1, QString::fromUtf8(script.readAll()));

@@ -1,137 +1,52 @@
-// Writing and reading the working line table for estimates of 1,000-20,000 lines. Every iteration runs the
-// program's own path and the bare engine on the same rows, each into a table of its own; the figures are the
-// medians of the same iterations. Goal for the insert: at most 1.5 x the bare engine.
+// The take of the call-up list (Enter on the chosen estimate), the action that fills the working line table
+// the sheet pages read, for estimates of 1,000 and 10,000 lines with 10,000 live suppliers: the live header
+// read again and copied into the cover, the working tables emptied and the stored lines copied into M_2W,
+// the list closed. call_up_bench times the line load inside it at 5,000 and 20,000 lines. Beside every
+// press, in the same iteration: the bare engine reading the same lines from the shared database and
+// inserting them into a copy of M_2W; each figure is the median of the same iterations.
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include "bare_engine.h"
 #include "bench_figures.h"
-#include "db/database.h"
-#include "db/query.h"
-#include "db/table.h"
-#include "db/transaction.h"
-#include "estimate_generator.h"
+#include "call_up_area.h"
 #include "sheets/sheet_sql.h"
+#include "ui/key.h"
 
 namespace {
 
-// An empty local working database with M_2W, in a folder of its own.
-struct EmptyArea {
-    QTemporaryDir dir;
-    QString path;
-    EmptyArea() {
-        path = dir.filePath("TAKUMO_M.fdb");
-        benchdata::createEmptyLineDatabase(path);
-    }
-};
-
-// The generated lines as the write-backs hand them to sheets::insertLine: a value per column it writes.
-struct InsertInput {
-    std::vector<std::vector<db::Value>> lines;
-    std::vector<int> columns;  // positions in the generated lines of the columns insertLine writes
-    std::vector<sheets::Bindings> bindings;
-
-    explicit InsertInput(int n) : lines(benchdata::estimateLines(n)) {
-        const auto& all = benchdata::m2wColumns();
-        for (const QString& name : sheets::lineInsertColumns())
-            for (int i = 0; i < static_cast<int>(all.size()); ++i)
-                if (all[i].name.compare(name, Qt::CaseInsensitive) == 0) columns.push_back(i);
-        for (const auto& line : lines) {
-            sheets::Bindings b;
-            for (int c : columns) b.emplace_back(all[c].name, line[c]);
-            bindings.push_back(std::move(b));
-        }
-    }
-};
-
-// The lines written through the program's insert path (sheets::insertLine, as the write-backs copy a
-// sheet into M_2W), in one transaction with one COMMIT at the end; the bare engine writes the same columns.
-void BM_InsertLines(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const InsertInput input(n);
+void BM_TakeByEnter(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    benchdata::CallUpTake take(state, {1000, 10000});
+    TForm_MITU_IN& list = *Form_MITU_IN;
     benchdata::Figures figures;
+    double closed = 0;
     for (auto _ : state) {
-        EmptyArea own, bare;
-        db::Database d;
-        d.setDatabaseName(own.path);
-        d.connect();
-        db::Transaction tx(&d);
-        tx.setParams({"read_committed, rec_version, nowait"});
-        db::Query q(&d, &tx);
-        QElapsedTimer timer;
-        timer.start();
-        for (const sheets::Bindings& b : input.bindings) sheets::insertLine(q, "M_2W", b);
-        sheets::commitOn(q);
-        const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ownMs / 1000);
-        figures.add(ownMs, benchdata::bareEngineInsertMs(bare.path, input.lines, "M_2W", input.columns));
-        tx.commit();
-        d.disconnect();
+        const double bare = benchdata::bareCopyMs(take.area, lines);
+        list.show();
+        benchdata::openHeader(lines);
+        list.DBGrid10->setFocus();
+        const double own = benchdata::elapsedMs([&] {
+            take.editor.harness.pressKey(ui::Key::Return);
+            take.editor.harness.app().processMessages();
+        });
+        state.SetIterationTime(own / 1000);
+        figures.add(own, bare);
+        closed += list.visible() ? 0 : 1;
     }
-    state.counters["rows"] = n;
+    state.counters["lines"] = lines;
+    state.counters["m2w_rows"] = sheets::readNumber(
+        *DM2->IBQ_CHK, {QStringLiteral("select count(*) as N from M_2W")}, QStringLiteral("N"));
+    state.counters["list_closed"] = closed / static_cast<double>(state.iterations());
+    state.counters["suppliers"] = benchdata::kSuppliers;
     figures.report(state);
 }
 
-// A work area of n lines, connected, with a local transaction.
-struct FilledArea {
-    QTemporaryDir dir;
-    QString path;
-    db::Database d;
-    db::Transaction tx{&d};
-    explicit FilledArea(int n) {
-        path = benchdata::makeWorkArea(dir.path(), n);
-        d.setDatabaseName(path);
-        d.connect();
-        tx.setParams({"read_committed, rec_version, nowait"});
-    }
-};
-
-// A table opened and read to its last row, and a query's rows fetched to the last, beside the bare engine's
-// fetch of the same select (the table reads M_2W, which has no primary key, in stored order).
-template <class Read>
-void readAll(benchmark::State& state, const QString& select, Read read) {
-    const int n = static_cast<int>(state.range(0));
-    FilledArea area(n);
-    benchdata::Figures figures;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        read(area);
-        const double ownMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        state.SetIterationTime(ownMs / 1000);
-        area.tx.commit();
-        figures.add(ownMs, benchdata::bareEngineSelectMs(area.path, select));
-    }
-    state.counters["rows"] = n;
-    figures.report(state);
-}
-
-void BM_TableOpenM2W(benchmark::State& state) {
-    readAll(state, "SELECT * FROM M_2W", [&state](FilledArea& a) {
-        db::Table t(&a.d, &a.tx);
-        t.setTableName("M_2W");
-        t.open();
-        t.last();
-        state.counters["fetched"] = t.recordCount();
-    });
-}
-
-void BM_QueryFetchM2W(benchmark::State& state) {
-    readAll(state, "SELECT * FROM M_2W ORDER BY CNT", [](FilledArea& a) {
-        db::Query q(&a.d, &a.tx);
-        q.sql().setText("SELECT * FROM M_2W ORDER BY CNT");
-        q.open();
-        q.last();
-        benchmark::DoNotOptimize(q.recordCount());
-    });
-}
-
-#define SIZES ->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()
-BENCHMARK(BM_InsertLines) SIZES->Iterations(5);
-BENCHMARK(BM_TableOpenM2W) SIZES->Iterations(5);
-BENCHMARK(BM_QueryFetchM2W) SIZES->Iterations(5);
+BENCHMARK(BM_TakeByEnter)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgName("lines")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 

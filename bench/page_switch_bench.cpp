@@ -11,246 +11,37 @@
 // process during the switch and during the bare engine's work (the embedded engine works in it), which a
 // shared machine's load disturbs much less than the time on the clock; prepares, executes, fetches and
 // commits count the engine calls of one switch.
-#include <benchmark/benchmark.h>
 #include <algorithm>
-#include <map>
-#include <memory>
+#include <benchmark/benchmark.h>
 #include <vector>
-
-#include <time.h>
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include "bare_engine.h"
 #include "bench_figures.h"
-#include "db/database.h"
-#include "db/engine_calls.h"
-#include "db/query.h"
-#include "db/table.h"
-#include "db/transaction.h"
-#include "editor/form1.h"
 #include "editor/views.h"
-#include "estimate_generator.h"
-#include "schema/schema.h"
-#include "sheets/dm2.h"
-#include "sheets/sheet_sql.h"
-#include "ui/testing/harness.h"
+#include "sheet_pages.h"
 
 namespace {
 
-constexpr int kSheetLines = 100;
+using benchdata::callCounters;
+using benchdata::SheetEditor;
+using benchdata::SheetEstimate;
+using benchdata::sheetEstimate;
+using benchdata::SwitchFigures;
 
-// The processor time of the whole process (the embedded engine works in it): on a machine shared with
-// other work it varies much less than the time on the clock.
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The lines of a sheet level in M_2W: all summary lines, the breakdown lines of summary line 1, the detail
-// lines of its breakdown line 1 (the sheets the editor shows with its cursors on their first lines).
-const char* const kSheetWhere[] = {nullptr, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0",
-                                   "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0", "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"};
-
-// A work area holding the estimate, made once per size and copied for every editor: 100 summary lines at
-// every size (the larger estimate has more lines under each), 100 breakdown lines under the first and 100
-// detail lines under its first breakdown line.
-class Estimate {
-  public:
-    explicit Estimate(int lines) {
-        // The generated estimate topped up below to 100 lines on each sheet shown.
-        path_ = benchdata::makeWorkArea(dir_.path(), lines - 180, lines / kSheetLines);
-        db::Database d;
-        d.setDatabaseName(path_);
-        d.connect();
-        {
-            db::Transaction tx(&d);
-            tx.setParams({"read_committed, rec_version, nowait"});
-            db::Query q(&d, &tx);
-            schema::createLineTable(q, schema::LineTable::M2X);
-            for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
-            schema::ensureLineIndexes(q);
-            topUp(q, kSheetWhere[1], "L_KUBUN", "NEXT,0,0");
-            topUp(q, kSheetWhere[2], "M_KUBUN", "1,NEXT,0");
-            topUp(q, kSheetWhere[3], "S_KUBUN", "1,1,NEXT");
-            lines_ = static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W"}, "N"));
-            tx.commit();
-        }
-        d.disconnect();
-        // The bare engine works on a copy of its own, holding the same lines and indexes.
-        const QString barePath = dir_.filePath("BARE.fdb");
-        QFile::copy(path_, barePath);
-        bare_ = std::make_unique<benchdata::BareSession>(barePath);
-        bare_->begin(benchdata::BareSession::Access::Read);
-        for (int level = 1; level <= 3; ++level)
-            sheet_[level] =
-                bare_->select(QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[level]));
-        bare_->commit();
-    }
-    const QString& path() const { return path_; }
-    int lines() const { return lines_; }
-
-    // The bare engine doing what a switch from page `from` to page `to` must do (pages 2..4 are the sheet
-    // levels 1..3) on its attachment of its own: the lines of the sheet left replace that sheet's lines in
-    // M_2W (a delete, one prepared insert executed per line, a commit), then the lines of the sheet shown are
-    // read in their order. Returns the time on the clock; cpuMs gets the processor time.
-    double bareSwitchMs(int from, int to, double* cpuMs = nullptr) const {
-        const int left = from - 1, shown = to - 1;
-        const double cpuBefore = processCpuMs();
-        const double ms = benchdata::elapsedMs([&] {
-            bare_->begin();
-            bare_->execute(QStringLiteral("DELETE FROM M_2W WHERE %1").arg(kSheetWhere[left]));
-            bare_->executeRows(benchdata::m2wInsertText(), sheet_[left]);
-            bare_->commit();
-            bare_->begin(benchdata::BareSession::Access::Read);
-            bare_->fetch(QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[shown]));
-            bare_->commit();
-        });
-        if (cpuMs) *cpuMs = processCpuMs() - cpuBefore;
-        return ms;
-    }
-    // Ends the bare engine's attachment while the engine is still up.
-    void close() { bare_.reset(); }
-
-  private:
-    // Priced lines added where the select finds fewer than 100, numbered after the largest of the level.
-    static void topUp(db::Query& q, const QString& where, const QString& level, const QString& keys) {
-        const int have =
-            static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W where " + where}, "N"));
-        const int top = static_cast<int>(
-            sheets::readNumber(q, {"select max(" + level + ") as N from M_2W where " + where}, "N"));
-        const int cnt = static_cast<int>(sheets::readNumber(q, {"select max(CNT) as N from M_2W"}, "N"));
-        for (int i = 1; i <= kSheetLines - have; ++i) {
-            const QString numbers = QString(keys).replace("NEXT", QString::number(top + i));
-            sheets::runSql(
-                q, {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,NAME02,TAN,KIN_02,M_KAZU,"
-                    "KIN_01,J_KAZU,KIN_04,KIN_03)",
-                    "VALUES (" + QString::number(cnt + i) + "," + numbers + ",'追加 " + QString::number(i) +
-                        "','W300×H200','m',1250,2.5,1000,2.5,3125,2500)"});
-        }
-        sheets::commitOn(q);
-    }
-
-    QTemporaryDir dir_;
-    QString path_;
-    int lines_ = 0;
-    std::unique_ptr<benchdata::BareSession> bare_;
-    benchdata::BareSession::Rows sheet_[4];
-};
-
-std::map<int, std::unique_ptr<Estimate>> gEstimates;
-
-Estimate& estimate(int lines) {
-    auto& e = gEstimates[lines];
-    if (!e) e = std::make_unique<Estimate>(lines);
-    return *e;
-}
-
-// The editor on a copy of the estimate, shown, every sheet page entered once.
-struct Editor {
-    QTemporaryDir dir;
-    ui::testing::Harness harness;
-    TForm1* form = nullptr;
-
-    explicit Editor(const Estimate& from) {
-        QDir(dir.path()).mkpath("LOCAL");
-        const QString local = dir.filePath("LOCAL/TAKUMO_M.fdb");
-        QFile::copy(from.path(), local);
-        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
-        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->onShow = nullptr;  // the databases are opened here
-        form->IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
-        form->setBounds(0, 0, 1600, 1000);
-        form->show();
-        for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);
-    }
-    ~Editor() {
-        for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
-        form->IBDatabase1->disconnect();
-        form->IBDatabase2->disconnect();
-    }
-
-    ui::TabSheet* page(int n) const {
-        ui::TabSheet* pages[] = {nullptr, form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4};
-        return pages[n];
-    }
-    void switchTo(ui::TabSheet* p) {
-        form->PageControl1->setActivePage(p);
-        harness.app().processMessages();
-    }
-    double timedSwitch(int to) {
-        const db::EngineCalls before = db::engineCalls();
-        const double cpuBefore = processCpuMs();
-        QElapsedTimer timer;
-        timer.start();
-        switchTo(page(to));
-        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        lastCpuMs = processCpuMs() - cpuBefore;
-        const db::EngineCalls after = db::engineCalls();
-        calls.prepares += after.prepares - before.prepares;
-        calls.executes += after.executes - before.executes;
-        calls.fetches += after.fetches - before.fetches;
-        calls.commits += after.commits - before.commits;
-        ++switches;
-        return ms;
-    }
-    // The processor time of the last timed switch, and the engine calls of all of them.
-    double lastCpuMs = 0;
-    db::EngineCalls calls;
-    int switches = 0;
-};
-
-void counters(benchmark::State& state, const Estimate& e, int to) {
+void counters(benchmark::State& state, const SheetEstimate& e, int to) {
     state.counters["lines"] = e.lines();
     state.counters["sheet_rows"] = DM2 ? DM2->sheetTable(to - 1)->recordCount() : 0;
-}
-
-// One switch's figures and the bare engine's, on the clock and in processor time, each the median of the
-// same iterations.
-struct SwitchFigures {
-    benchdata::Figures clock;
-    std::vector<double> cpu, bareCpu;
-
-    void add(const Editor& editor, double ms, const Estimate& e, int from, int to) {
-        double bare = 0;
-        clock.add(ms, e.bareSwitchMs(from, to, &bare));
-        cpu.push_back(editor.lastCpuMs);
-        bareCpu.push_back(bare);
-    }
-    void report(benchmark::State& state) const {
-        clock.report(state);
-        const double own = benchdata::median(cpu), bare = benchdata::median(bareCpu);
-        state.counters["cpu_median_ms"] = own;
-        state.counters["bare_engine_cpu_median_ms"] = bare;
-        state.counters["cpu_ratio"] = bare > 0 ? own / bare : 0;
-    }
-};
-
-// The engine calls of one timed switch, on average.
-void callCounters(benchmark::State& state, const Editor& editor) {
-    const double n = std::max(1, editor.switches);
-    state.counters["prepares"] = static_cast<double>(editor.calls.prepares) / n;
-    state.counters["executes"] = static_cast<double>(editor.calls.executes) / n;
-    state.counters["fetches"] = static_cast<double>(editor.calls.fetches) / n;
-    state.counters["commits"] = static_cast<double>(editor.calls.commits) / n;
 }
 
 // One switch from page `from` to page `to` in a fresh editor per iteration.
 void freshEditor(benchmark::State& state, int from, int to) {
     const int lines = static_cast<int>(state.range(0));
-    const Estimate& e = estimate(lines);
+    const SheetEstimate& e = sheetEstimate(lines);
     SwitchFigures figures;
     for (auto _ : state) {
-        Editor editor(e);
+        SheetEditor editor(e);
         if (editor.form->PageControl1->activePage() != editor.page(from)) editor.switchTo(editor.page(from));
         const double ms = editor.timedSwitch(to);
         state.SetIterationTime(ms / 1000);
@@ -265,8 +56,8 @@ void freshEditor(benchmark::State& state, int from, int to) {
 // timed.
 void longEditor(benchmark::State& state, int from, int to) {
     const int lines = static_cast<int>(state.range(0));
-    const Estimate& e = estimate(lines);
-    Editor editor(e);
+    const SheetEstimate& e = sheetEstimate(lines);
+    SheetEditor editor(e);
     for (int i = 0; i < 200; ++i) {
         editor.switchTo(editor.page(from));
         editor.switchTo(editor.page(to));
@@ -297,9 +88,9 @@ void BM_LongBreakdownToSummary(benchmark::State& s) { longEditor(s, 3, 2); }
 // bare engine's median over the same round trips.
 void BM_RoundTrips500(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const Estimate& e = estimate(lines);
+    const SheetEstimate& e = sheetEstimate(lines);
     for (auto _ : state) {
-        Editor editor(e);
+        SheetEditor editor(e);
         std::vector<double> trips;
         benchdata::Figures figures;
         for (int i = 0; i < 500; ++i) {
@@ -326,8 +117,8 @@ void BM_RoundTrips500(benchmark::State& state) {
 // with the estimate: 20,000 lines at most 1.5 x 5,000).
 void BM_FaceToFaceSwitch(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
-    const Estimate& e = estimate(lines);
-    Editor editor(e);
+    const SheetEstimate& e = sheetEstimate(lines);
+    SheetEditor editor(e);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(editor.dir.path());
     views::writeDefaultGridLayouts(QString());
@@ -362,5 +153,5 @@ BENCHMARK(BM_RoundTrips500)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchdata::runBenchmarks(argc, argv, [] { gEstimates.clear(); });
+    return benchdata::runBenchmarks(argc, argv, [] { benchdata::sheetEstimates().clear(); });
 }

@@ -19,6 +19,7 @@
 #include "db/query.h"
 #include "editor/form1.h"
 #include "estimate_generator.h"
+#include "headless_editor.h"
 #include "rates/rate_dialog.h"
 #include "rates/repricing.h"
 #include "schema/schema.h"
@@ -38,13 +39,7 @@ struct Work {
         local = benchdata::makeWorkArea(dir.path(), lines);
         createProgramForms(harness.app());
         form = Form1;
-        form->onShow = nullptr;  // the databases are opened here
-        form->IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
-        form->IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase1->createDatabase();
-        form->IBDatabase2->setDatabaseName(local);
-        form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        form->IBDatabase2->connect();
+        benchdata::openDatabases(*form, dir.filePath("TKMO.FDB"), local);
         db::Query& q = *DM2->IBQ_touroku2;
         schema::createLineTable(q, schema::LineTable::M2X);
         for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);

@@ -1,0 +1,233 @@
+#pragma once
+
+// The sheet pages of an estimate driven as the user drives them, and the bare engine doing what each page
+// change must do: shared by the benchmarks of the page switch and of the sheet keys.
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bare_engine.h"
+#include "bench_figures.h"
+#include "db/database.h"
+#include "db/engine_calls.h"
+#include "db/query.h"
+#include "db/table.h"
+#include "db/transaction.h"
+#include "editor/form1.h"
+#include "estimate_generator.h"
+#include "headless_editor.h"
+#include "schema/schema.h"
+#include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
+#include "ui/key.h"
+#include "ui/testing/harness.h"
+
+namespace benchdata {
+
+constexpr int kSheetLines = 100;
+
+// The lines of a sheet level in M_2W: all summary lines, the breakdown lines of summary line 1, the detail
+// lines of its breakdown line 1 (the sheets the editor shows with its cursors on their first lines).
+inline const char* const kSheetWhere[] = {nullptr, "L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0",
+                                          "L_KUBUN=1 and M_KUBUN>0 and S_KUBUN=0",
+                                          "L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"};
+
+// A work area holding the estimate, made once per size and copied for every editor: 100 summary lines at
+// every size (the larger estimate has more lines under each), 100 breakdown lines under the first and 100
+// detail lines under its first breakdown line.
+class SheetEstimate {
+  public:
+    explicit SheetEstimate(int lines) {
+        // The generated estimate topped up below to 100 lines on each sheet shown.
+        path_ = makeWorkArea(dir_.path(), lines - 180, lines / kSheetLines);
+        db::Database d;
+        d.setDatabaseName(path_);
+        d.connect();
+        {
+            db::Transaction tx(&d);
+            tx.setParams({"read_committed, rec_version, nowait"});
+            db::Query q(&d, &tx);
+            schema::createLineTable(q, schema::LineTable::M2X);
+            for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+            schema::ensureLineIndexes(q);
+            topUp(q, kSheetWhere[1], "L_KUBUN", "NEXT,0,0");
+            topUp(q, kSheetWhere[2], "M_KUBUN", "1,NEXT,0");
+            topUp(q, kSheetWhere[3], "S_KUBUN", "1,1,NEXT");
+            lines_ = static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W"}, "N"));
+            tx.commit();
+        }
+        d.disconnect();
+        // The bare engine works on a copy of its own, holding the same lines and indexes.
+        const QString barePath = dir_.filePath("BARE.fdb");
+        QFile::copy(path_, barePath);
+        bare_ = std::make_unique<BareSession>(barePath);
+        bare_->begin(BareSession::Access::Read);
+        for (int level = 1; level <= 3; ++level)
+            sheet_[level] = bare_->select(
+                QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[level]));
+        bare_->commit();
+    }
+    const QString& path() const { return path_; }
+    int lines() const { return lines_; }
+
+    // The bare engine doing what a switch from page `from` to page `to` must do (page 1 is the cover, pages
+    // 2..4 are the sheet levels 1..3) on its attachment of its own: the lines of the sheet left replace that
+    // sheet's lines in M_2W (a delete, one prepared insert executed per line, a commit; nothing when the
+    // cover is left), then the lines of the sheet shown are read in their order. Returns the time on the
+    // clock; cpuMs gets the processor time.
+    double bareSwitchMs(int from, int to, double* cpuMs = nullptr) const {
+        const int left = from - 1, shown = to - 1;
+        const double cpuBefore = processCpuMs();
+        const double ms = elapsedMs([&] {
+            if (left > 0) {
+                bare_->begin();
+                bare_->execute(QStringLiteral("DELETE FROM M_2W WHERE %1").arg(kSheetWhere[left]));
+                bare_->executeRows(m2wInsertText(), sheet_[left]);
+                bare_->commit();
+            }
+            bare_->begin(BareSession::Access::Read);
+            bare_->fetch(QStringLiteral("SELECT * FROM M_2W WHERE %1 ORDER BY CNT").arg(kSheetWhere[shown]));
+            bare_->commit();
+        });
+        if (cpuMs) *cpuMs = processCpuMs() - cpuBefore;
+        return ms;
+    }
+    // Ends the bare engine's attachment while the engine is still up.
+    void close() { bare_.reset(); }
+
+  private:
+    // Priced lines added where the select finds fewer than 100, numbered after the largest of the level.
+    static void topUp(db::Query& q, const QString& where, const QString& level, const QString& keys) {
+        const int have =
+            static_cast<int>(sheets::readNumber(q, {"select count(*) as N from M_2W where " + where}, "N"));
+        const int top = static_cast<int>(
+            sheets::readNumber(q, {"select max(" + level + ") as N from M_2W where " + where}, "N"));
+        const int cnt = static_cast<int>(sheets::readNumber(q, {"select max(CNT) as N from M_2W"}, "N"));
+        for (int i = 1; i <= kSheetLines - have; ++i) {
+            const QString numbers = QString(keys).replace("NEXT", QString::number(top + i));
+            sheets::runSql(
+                q, {"INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,NAME02,TAN,KIN_02,M_KAZU,"
+                    "KIN_01,J_KAZU,KIN_04,KIN_03)",
+                    "VALUES (" + QString::number(cnt + i) + "," + numbers + ",'追加 " + QString::number(i) +
+                        "','W300×H200','m',1250,2.5,1000,2.5,3125,2500)"});
+        }
+        sheets::commitOn(q);
+    }
+
+    QTemporaryDir dir_;
+    QString path_;
+    int lines_ = 0;
+    std::unique_ptr<BareSession> bare_;
+    BareSession::Rows sheet_[4];
+};
+
+// The estimate of each size, made on first use; sheetEstimates().clear() ends them while the engine is up.
+inline std::map<int, std::unique_ptr<SheetEstimate>>& sheetEstimates() {
+    static std::map<int, std::unique_ptr<SheetEstimate>> estimates;
+    return estimates;
+}
+
+inline SheetEstimate& sheetEstimate(int lines) {
+    auto& e = sheetEstimates()[lines];
+    if (!e) e = std::make_unique<SheetEstimate>(lines);
+    return *e;
+}
+
+// The editor on a copy of the estimate, shown, every sheet page entered once.
+struct SheetEditor {
+    QTemporaryDir dir;
+    ui::testing::Harness harness;
+    TForm1* form = nullptr;
+
+    explicit SheetEditor(const SheetEstimate& from) {
+        QDir(dir.path()).mkpath("LOCAL");
+        const QString local = dir.filePath("LOCAL/TAKUMO_M.fdb");
+        QFile::copy(from.path(), local);
+        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+        openDatabases(*form, dir.filePath("TKMO.FDB"), local);
+        form->setBounds(0, 0, 1600, 1000);
+        form->show();
+        for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);
+    }
+    ~SheetEditor() {
+        for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
+        form->IBDatabase1->disconnect();
+        form->IBDatabase2->disconnect();
+    }
+
+    ui::TabSheet* page(int n) const {
+        ui::TabSheet* pages[] = {nullptr, form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4};
+        return pages[n];
+    }
+    void switchTo(ui::TabSheet* p) {
+        form->PageControl1->setActivePage(p);
+        harness.app().processMessages();
+    }
+    double timedSwitch(int to) {
+        return timed([&] { switchTo(page(to)); });
+    }
+    // A key of the key row (F1..F12) pressed at the focused control, and the repaint after it.
+    double timedKey(int f) {
+        return timed([&] {
+            harness.pressKey(ui::Key::f(f));
+            harness.app().processMessages();
+        });
+    }
+    // The time on the clock of the work; its processor time and engine calls are kept below.
+    double timed(const std::function<void()>& work) {
+        const db::EngineCalls before = db::engineCalls();
+        const double cpuBefore = processCpuMs();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        lastCpuMs = processCpuMs() - cpuBefore;
+        const db::EngineCalls after = db::engineCalls();
+        calls.prepares += after.prepares - before.prepares;
+        calls.executes += after.executes - before.executes;
+        calls.fetches += after.fetches - before.fetches;
+        calls.commits += after.commits - before.commits;
+        ++switches;
+        return ms;
+    }
+    // The processor time of the last timed work, and the engine calls of all of them.
+    double lastCpuMs = 0;
+    db::EngineCalls calls;
+    int switches = 0;
+};
+
+// One switch's figures and the bare engine's, on the clock and in processor time, each the median of the
+// same iterations.
+struct SwitchFigures {
+    Figures clock, cpu;
+
+    void add(const SheetEditor& editor, double ms, const SheetEstimate& e, int from, int to) {
+        double bare = 0;
+        clock.add(ms, e.bareSwitchMs(from, to, &bare));
+        cpu.add(editor.lastCpuMs, bare);
+    }
+    void report(benchmark::State& state) const {
+        clock.report(state);
+        cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
+    }
+};
+
+// The engine calls of one timed piece of work in the editor, on average.
+inline void callCounters(benchmark::State& state, const SheetEditor& editor) {
+    const double n = std::max(1, editor.switches);
+    state.counters["prepares"] = static_cast<double>(editor.calls.prepares) / n;
+    state.counters["executes"] = static_cast<double>(editor.calls.executes) / n;
+    state.counters["fetches"] = static_cast<double>(editor.calls.fetches) / n;
+    state.counters["commits"] = static_cast<double>(editor.calls.commits) / n;
+}
+
+}  // namespace benchdata
