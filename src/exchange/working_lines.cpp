@@ -1,13 +1,12 @@
 #include "exchange/working_lines.h"
 
-#include <cstdint>
-#include <limits>
 #include <map>
 
 #include "common/number_text.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "os/numbers.h"
 #include "ui/error_text.h"
 
 namespace exchange {
@@ -61,17 +60,11 @@ void checkFieldCount(const QString& line, int fileLine, int minFields) {
 }
 
 int wholeNumberOf(QStringView field) {
-    const bool negative = !field.isEmpty() && field[0] == u'-';
-    qsizetype i = !field.isEmpty() && (field[0] == u'+' || negative) ? 1 : 0;
+    qsizetype i = !field.isEmpty() && (field[0] == u'+' || field[0] == u'-') ? 1 : 0;
     if (i == field.size()) return 0;
-    int64_t v = 0;
-    for (; i < field.size(); ++i) {
+    for (; i < field.size(); ++i)
         if (field[i] < u'0' || field[i] > u'9') return 0;
-        v = v * 10 + (field[i].unicode() - u'0');
-        if (v > int64_t{1} << 31) return 0;
-    }
-    if (!negative && v > std::numeric_limits<int32_t>::max()) return 0;
-    return static_cast<int>(negative ? -v : v);
+    return text::toIntDef(field, 0);
 }
 
 db::Value numberField(QStringView field, int fileLine, const QString& column) {

@@ -323,7 +323,7 @@ std::optional<double> decimalValue(const char* text) {
     return std::nullopt;
 }
 
-std::optional<int32_t> toIntStrict(const QString& t) {
+std::optional<int32_t> toIntStrict(QStringView t) {
     qsizetype i = 0;
     while (i < t.size() && isBlank(t[i])) ++i;
     bool negative = false;

@@ -28,8 +28,8 @@ std::optional<double> decimalValue(const char* text);
 std::optional<double> readNumber(QStringView text);
 
 // Leading blanks, optional sign, decimal digits or hexadecimal after "$", "0x", "0X"; within 32 bits.
-std::optional<int32_t> toIntStrict(const QString& t);
-inline int32_t toIntDef(const QString& t, int32_t d) { return toIntStrict(t).value_or(d); }
+std::optional<int32_t> toIntStrict(QStringView t);
+inline int32_t toIntDef(QStringView t, int32_t d) { return toIntStrict(t).value_or(d); }
 QString intToStr(int64_t v);
 
 // Number-format patterns "positive;negative;zero" with 0 # . , and literals; half away from zero on the
