@@ -167,6 +167,11 @@ void anyTableMayHaveChanged() {
     s.anyTable = ++s.counter;
 }
 
+void transactionEnds(const Database* db, unsigned int tr) {
+    dataMayHaveChanged(db);
+    transactionWritesEnded(tr);
+}
+
 QString writtenTable(const QString& text) {
     qsizetype at = 0;
     const qsizetype n = text.size();

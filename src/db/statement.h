@@ -47,6 +47,8 @@ void tableWritten(unsigned int tr, const QString& relation);
 // (a rollback to a savepoint keeps them).
 void transactionWritesEnded(unsigned int tr, bool forget = true);
 void anyTableMayHaveChanged();
+// A commit or rollback of the transaction tr on db, for both counts above.
+void transactionEnds(const Database* db, unsigned int tr);
 // The table an INSERT, UPDATE or DELETE text writes, as the engine stores its name; empty when the text is
 // not one of these plain forms.
 QString writtenTable(const QString& text);

@@ -62,8 +62,7 @@ Transaction::~Transaction() {
             // A destructor cannot report; the rollback below ends the transaction and nothing is committed.
         }
         fb::Status st;
-        detail::dataMayHaveChanged(db_);
-        detail::transactionWritesEnded(handle_);
+        detail::transactionEnds(db_, handle_);
         isc_rollback_transaction(&st, &handle_);
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
@@ -108,8 +107,7 @@ void Transaction::setActive(bool on) {
     closeDatasets();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged(db_);
-    detail::transactionWritesEnded(handle_);
+    detail::transactionEnds(db_, handle_);
     isc_commit_transaction(&st, &handle_);
     if (st.failed()) {
         Error e = fb::errorOn(db_, st);
@@ -137,8 +135,7 @@ void Transaction::commitAndContinue() {
         if (ds->active() && !ds->fetchedAll()) ds->fetchAll();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged(db_);
-    detail::transactionWritesEnded(handle_);
+    detail::transactionEnds(db_, handle_);
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
@@ -155,8 +152,7 @@ void Transaction::abandon() {
         // Closing discards rows and edits only; the rollback below is what matters.
     }
     fb::Status ignored;
-    detail::dataMayHaveChanged(db_);
-    detail::transactionWritesEnded(handle_);
+    detail::transactionEnds(db_, handle_);
     isc_rollback_transaction(&ignored, &handle_);
     handle_ = 0;
 }
@@ -166,8 +162,7 @@ void Transaction::rollback() {
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;
-    detail::dataMayHaveChanged(db_);
-    detail::transactionWritesEnded(handle_);
+    detail::transactionEnds(db_, handle_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
     fb::checkOn(db_, st);
@@ -178,8 +173,7 @@ void Transaction::commitRetaining() {
     if (!active()) return;
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
-    detail::dataMayHaveChanged(db_);
-    detail::transactionWritesEnded(handle_);
+    detail::transactionEnds(db_, handle_);
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
 }
