@@ -230,6 +230,16 @@ bool tableExists(db::Query& q, const QString& table) {
                 .isEmpty();
 }
 
+QStringList tableNames(db::Query& q) {
+    q.close();
+    q.sql().setText("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next()) names << q.field(0).asString().trimmed();
+    q.close();
+    return names;
+}
+
 QStringList primaryKey(db::Query& q, const QString& table) {
     return catalogNames(q,
                         {"select s.RDB$FIELD_NAME from RDB$RELATION_CONSTRAINTS c",
@@ -358,12 +368,17 @@ bool lineTableIsScratch(LineTable t) {
 
 namespace {
 
-void createOrEmpty(db::Query& q, const QString& table, const QStringList& createStatement, bool empty) {
-    try {
-        execSchema(q, createStatement);
-        return;
-    } catch (const db::Error&) {
+void createOrEmpty(db::Query& q, const QString& table, const QStringList& createStatement, bool empty,
+                   bool exists) {
+    if (exists) {
         if (!empty) return;
+    } else {
+        try {
+            execSchema(q, createStatement);
+            return;
+        } catch (const db::Error&) {
+            if (!empty) return;
+        }
     }
     q.close();
     exec(q, QStringLiteral("delete from %1").arg(table));
@@ -372,13 +387,13 @@ void createOrEmpty(db::Query& q, const QString& table, const QStringList& create
 
 }  // namespace
 
-void createLineTable(db::Query& q, LineTable t) {
+void createLineTable(db::Query& q, LineTable t, bool exists) {
     const QString table = lineTableName(t);
-    createOrEmpty(q, table, createLines(table, lineColumns(t)), lineTableIsScratch(t));
+    createOrEmpty(q, table, createLines(table, lineColumns(t)), lineTableIsScratch(t), exists);
 }
 
-void createSheetTable(db::Query& q, const QString& table) {
-    createOrEmpty(q, table, sheetCreateLines(table), true);
+void createSheetTable(db::Query& q, const QString& table, bool exists) {
+    createOrEmpty(q, table, sheetCreateLines(table), true, exists);
 }
 
 void widenLocalLineNames(db::Query& q, const QString& table) {
@@ -405,13 +420,23 @@ void ensureLineIndexes(db::Query& q) {
         const char* index;
         QString key;  // the column list or COMPUTED BY expression
     };
+    // The catalogue is read once per table.
+    QString table;
+    QStringList present;
+    bool exists = false;
     for (const Wanted& w :
          {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
           Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
           Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
           Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
-        if (!tableExists(q, w.table) || indexNames(q, w.table).contains(w.index)) continue;
-        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(w.index, w.table, w.key)});
+        if (table != QLatin1String(w.table)) {
+            table = QLatin1String(w.table);
+            exists = tableExists(q, table);
+            present = exists ? indexNames(q, table) : QStringList();
+        }
+        if (!exists || present.contains(w.index)) continue;
+        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(w.index, table, w.key)});
+        present << w.index;
     }
 }
 
