@@ -156,7 +156,39 @@ QStringList sheetCreateLines(const QString& table) {
     return createLines(table, lineColumns(LineTable::Sheet), QStringLiteral("PRIMARY KEY (CNT))"));
 }
 
+namespace {
+
+struct ReadColumns {
+    const db::Database* database;
+    const db::Transaction* transaction;
+    QString table;
+    std::vector<CatalogColumn> columns;
+};
+
+// The columns read while a CatalogReads is held (a handful of tables).
+std::vector<ReadColumns>* gReadColumns = nullptr;
+int gCatalogReadsHeld = 0;
+
+void forgetReadColumns(const db::Database* database) {
+    if (!gReadColumns) return;
+    std::erase_if(*gReadColumns, [database](const ReadColumns& r) { return r.database == database; });
+}
+
+}  // namespace
+
+CatalogReads::CatalogReads() {
+    if (gCatalogReadsHeld++ == 0) gReadColumns = new std::vector<ReadColumns>;
+}
+
+CatalogReads::~CatalogReads() {
+    if (--gCatalogReadsHeld == 0) {
+        delete gReadColumns;
+        gReadColumns = nullptr;
+    }
+}
+
 void exec(db::Query& q, const QStringList& lines) {
+    forgetReadColumns(q.database());
     q.sql().clear();
     for (const QString& l : lines) q.sql().add(l);
     q.execSQL();
@@ -199,9 +231,7 @@ QStringList catalogNames(db::Query& q, const QStringList& lines, const QString& 
     return names;
 }
 
-}  // namespace
-
-std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
+std::vector<CatalogColumn> readCatalogColumns(db::Query& q, const QString& table) {
     openCatalog(q,
                 {"select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE,",
                  "f.RDB$FIELD_LENGTH, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG",
@@ -220,6 +250,19 @@ std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
         result.push_back(c);
     }
     q.close();
+    return result;
+}
+
+}  // namespace
+
+std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
+    const db::Transaction* tx = q.transaction();
+    if (gReadColumns && tx) {
+        for (const ReadColumns& r : *gReadColumns)
+            if (r.transaction == tx && r.table.compare(table, Qt::CaseInsensitive) == 0) return r.columns;
+    }
+    std::vector<CatalogColumn> result = readCatalogColumns(q, table);
+    if (gReadColumns && tx) gReadColumns->push_back({q.database(), tx, table, result});
     return result;
 }
 

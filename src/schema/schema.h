@@ -60,6 +60,16 @@ struct CatalogColumn {
 };
 // The columns of a table in position order; empty when there is no such table.
 std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table);
+// While one is held, catalogColumns reads a table on a transaction once and hands the columns out again;
+// any statement of exec() on a database (a schema statement among them) sends the next reads on it to the
+// catalogue again. The start-up's schema steps look at the same tables several times.
+class CatalogReads {
+  public:
+    CatalogReads();
+    ~CatalogReads();
+    CatalogReads(const CatalogReads&) = delete;
+    CatalogReads& operator=(const CatalogReads&) = delete;
+};
 bool tableExists(db::Query& q, const QString& table);
 // The names of the database's own tables and views.
 QStringList tableNames(db::Query& q);
