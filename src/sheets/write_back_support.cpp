@@ -1,5 +1,7 @@
 #include "sheets/write_back_support.h"
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/write_back.h"
 #include "ui/dispatch.h"
 #include "ui/error.h"
 
@@ -363,6 +366,43 @@ void Stamp::set(const QString& column, const QString& value) {
 
 QStringList Stamp::sql() const {
     return {"UPDATE " + table_ + " set " + sets_.join(','), "where " + differs_.join(" or ")};
+}
+
+namespace {
+
+// The reopens held back while a SheetsClosedAfterWriteBack lives; null while none does.
+std::vector<std::function<void()>>* gHeldReopens = nullptr;
+
+}  // namespace
+
+SheetsClosedAfterWriteBack::SheetsClosedAfterWriteBack()
+    : exceptions_(std::uncaught_exceptions()), holds_(gHeldReopens == nullptr) {
+    if (holds_) gHeldReopens = new std::vector<std::function<void()>>();
+}
+
+SheetsClosedAfterWriteBack::~SheetsClosedAfterWriteBack() {
+    if (!holds_) return;
+    std::unique_ptr<std::vector<std::function<void()>>> held(gHeldReopens);
+    gHeldReopens = nullptr;
+    if (std::uncaught_exceptions() <= exceptions_) return;
+    for (const auto& reopen : *held) {
+        try {
+            reopen();
+        } catch (...) {
+            // The failure in flight is the one reported; the sheet is opened by the next take-in or grid entry.
+        }
+    }
+}
+
+void SheetsClosedAfterWriteBack::tablesClosed() {
+    if (holds_) gHeldReopens->clear();
+}
+
+void reopenAfterWriteBack(const std::function<void()>& reopen) {
+    if (gHeldReopens)
+        gHeldReopens->push_back(reopen);
+    else
+        reopen();
 }
 
 void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {

@@ -83,6 +83,10 @@ class Stamp {
     QStringList sets_, differs_;
 };
 
+// The write-back's reopen of its sheet table at its end: run now, or, while a SheetsClosedAfterWriteBack
+// lives, only when the page show that holds it ends at a failure.
+void reopenAfterWriteBack(const std::function<void()>& reopen);
+
 // After a failed write-back: the grid shown, the sheet tables out of edit and reopened at recNo, controls
 // enabled, gNoRecalc 0; then the failure reported once and ui::Abort thrown.
 [[noreturn]] void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure);
