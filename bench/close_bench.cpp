@@ -1,14 +1,14 @@
 // The editor's close by F12 on the cover (hint switch, totals, cover save, the real commit, the snapshot of
 // the lines into the local DAT_MITUMORI_M, the window hidden, both disconnects, the visit that has the
 // replaced snapshot's old versions collected) for an estimate of 1,000, 5,000 and 20,000 lines whose number
-// already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under 200 ms at 5,000 lines as the user sees it (until the window is hidden), and
-// linear (20,000 lines at most 4.5 x 5,000). The whole close is measured beside it, and the snapshot alone.
-// Beside each, in the same iteration: the bare engine's detach of the same two databases after its
-// snapshot's three statements on a copy of the local one; for the snapshot each statement on its own, and
-// the statements the close ran before (every line's number rewritten, the whole lines sorted) on another
-// copy of the same state.
+// already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under 200 ms at
+// 5,000 lines as the user sees it (until the window is hidden), and linear (20,000 lines at most 4.5 x
+// 5,000). The whole close is measured beside it, and the snapshot alone. Beside each, in the same
+// iteration: the bare engine's snapshot (its three statements and the commit) on a copy of the local
+// database, which is what must be stored before the window goes, and its detach of the same two databases
+// after it; for the snapshot each statement on its own, and the statements the close ran before (every
+// line's number rewritten, the whole lines sorted) on another copy of the same state.
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -51,7 +51,8 @@ void run(db::Query& q, const QString& statement) {
 }
 
 // The estimate's number on the cover and in M_2W, and `closes` earlier closes' snapshots of it, each written
-// as a close writes it: the program's snapshot, one transaction and one attachment per close, a day apart.
+// as a close writes it: the program's snapshot, one transaction and one attachment per close, a day apart,
+// then the visit that has the replaced snapshot's old versions collected.
 // (Written in one transaction instead, every stamped row would keep its old index entry: at 5,000 lines
 // 160,000 stale entries under the live key, which no series of closes leaves.)
 void addHistory(const QString& localPath, int closes) {
@@ -69,8 +70,10 @@ void addHistory(const QString& localPath, int closes) {
     };
     attached([](db::Query& q) { run(q, QStringLiteral("INSERT INTO M_1 (M_NO) VALUES (%1)").arg(kNumber)); });
     const double today = text::DateTime::today().value();
-    for (int i = 0; i < closes; ++i)
+    for (int i = 0; i < closes; ++i) {
         attached([&](db::Query& q) { shell::writeLineSnapshot(q, kNumber, text::DateTime(today - (closes - i))); });
+        shell::collectReplacedSnapshot(localPath, {}, kNumber);
+    }
 }
 
 // A work area holding the estimate and its history; the exe folder current.
@@ -113,6 +116,7 @@ Statements formerStatements() {
 // milliseconds of each statement and of the commit (their sum is the baseline), and of the detach after it.
 struct BareSnapshot {
     std::vector<double> steps;
+    double cpu = 0;  // processor time of the statements and the commit
     double detach = 0;
     double total() const { return std::accumulate(steps.begin(), steps.end(), 0.0); }
 };
@@ -129,6 +133,7 @@ BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const
         bare->fetch(QStringLiteral("select 1 from %1 where 1=0").arg(table));
     bare->commit();
     bare->begin();
+    const double cpuAtStart = benchdata::processCpuMs();
     for (const Statement& s : statements)
         ms.steps.push_back(benchdata::elapsedMs([&] {
             // A text with parameters is bound by name; one without goes to the engine as it is.
@@ -138,6 +143,7 @@ BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const
                 bare->execute(s.text, {s.params});
         }));
     ms.steps.push_back(benchdata::elapsedMs([&] { bare->commit(); }));
+    ms.cpu = benchdata::processCpuMs() - cpuAtStart;
     ms.detach = benchdata::elapsedMs([&] { bare.reset(); });
     QFile::remove(copy);
     return ms;
@@ -157,20 +163,13 @@ double bareSharedDetach(const QString& shared, const QString& scratchDir) {
     return ms;
 }
 
-// The processor time of the process (the embedded engine works in it), in milliseconds.
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // The moment the editor's window is hidden, on the clock and in processor time.
 class HiddenAt : public QObject {
   public:
     explicit HiddenAt(QWidget* window) { window->installEventFilter(this); }
     void start() {
         timer.start();
-        cpuAtStart = processCpuMs();
+        cpuAtStart = benchdata::processCpuMs();
     }
     qint64 nsecs = -1;
     double cpuMs = 0, cpuAtStart = 0;
@@ -180,7 +179,7 @@ class HiddenAt : public QObject {
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Hide && nsecs < 0) {
             nsecs = timer.nsecsElapsed();
-            cpuMs = processCpuMs() - cpuAtStart;
+            cpuMs = benchdata::processCpuMs() - cpuAtStart;
         }
         return false;
     }
@@ -188,9 +187,10 @@ class HiddenAt : public QObject {
 
 // F12 on the cover, timed as the user sees it (until the window is hidden; on the clock, and in processor
 // time, which a loaded machine disturbs less) and whole (until the close handler is done: the detaches
-// after the window). The baseline: the bare engine's detach of both
-// databases, after its snapshot of the lines on a copy of the local one (bare_engine_median_ms: the
-// snapshot, its commit and the detaches, beside the whole close).
+// after the window). The baselines: beside the close as seen, the bare engine's snapshot of the lines on a
+// copy of the local database and its commit (bare_snapshot_median_ms, and in processor time), the work the
+// close must have done before the window goes; beside the whole close, that and the detach of both
+// databases (bare_engine_median_ms; the detaches alone bare_detach_median_ms).
 void BM_CloseOnTheCover(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const int closes = static_cast<int>(state.range(1));
@@ -198,11 +198,13 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
     const QString shared = QDir(dir.path()).filePath("TKMO.FDB");
-    std::vector<double> seen, seenCpu, whole, detaches, bareWhole;
+    std::vector<double> seen, seenCpu, whole, detaches, bareWhole, bareSeen, bareSeenCpu;
     for (auto _ : state) {
         const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
         const double bareDetach = bareRun.detach + bareSharedDetach(shared, scratch.path());
         detaches.push_back(bareDetach);
+        bareSeen.push_back(bareRun.total());
+        bareSeenCpu.push_back(bareRun.cpu);
         bareWhole.push_back(bareRun.total() + bareDetach);
         auto editor = std::make_unique<Editor>();
         editor->form->show();
@@ -226,6 +228,8 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     state.counters["seen_cpu_median_ms"] = benchdata::median(seenCpu);
     state.counters["whole_median_ms"] = benchdata::median(whole);
     state.counters["bare_detach_median_ms"] = benchdata::median(detaches);
+    state.counters["bare_snapshot_median_ms"] = benchdata::median(bareSeen);
+    state.counters["bare_snapshot_cpu_median_ms"] = benchdata::median(bareSeenCpu);
     state.counters["bare_engine_median_ms"] = benchdata::median(bareWhole);
 }
 

@@ -3,9 +3,10 @@
 // roll-up, and the command's refresh on the summary page (the sheet written back, the dialog cancelled, the
 // totals summed, the breakdown page and the summary page shown again). Each figure is the median of its
 // repetitions, printed beside the median of the bare engine in the same repetitions: for the repricing two
-// plain UPDATEs of the same rows (the prices, then the amounts), for the refresh the rows it reads (the totals, the summary lines and
-// the breakdown lines of the current one). Goals: repricing under 200 ms of database work and the refresh
-// under 100 ms per page switch at 5,000 lines; 20,000 lines at most 4.5 times that.
+// plain UPDATEs of the same rows (the prices, then the amounts; on the clock and in processor time), for the
+// refresh the rows it reads (the totals, the summary lines and the breakdown lines of the current one).
+// Goals: repricing under 200 ms of database work and the refresh under 100 ms per page switch at 5,000 lines;
+// 20,000 lines at most 4.5 times that.
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -80,27 +81,31 @@ void BM_Repricing(benchmark::State& state) {
     d.RadioGroup2->setItemIndex(0);
     d.RadioGroup1->setItemIndex(0);
     // Two plain UPDATEs of the rows the command reprices: the price times the rate, the amount the
-    // quantity times the price (the lines the command's own two statements pick).
-    const rates::RepricingScope all;
-    auto rowsOf = [](const QString& statement) { return statement.mid(statement.indexOf(QLatin1String("\nwhere "))); };
-    const QString plainPrices = "UPDATE M_2W set KIN_02=KIN_02*CAST(:R AS DOUBLE PRECISION)/100" +
-                                rowsOf(rates::repricingPriceSql(1, -1, 1, all));
-    const QString plainAmounts = "UPDATE M_2W set KIN_04=M_KAZU*KIN_02" + rowsOf(rates::repricingAmountSql(1, 1, all));
-    std::vector<double> program, bare;
+    // quantity times the price (the lines the command picks for each).
+    const rates::RepricingRows rows = rates::repricingRows(1, -1, 1);
+    const QString plainPrices = "UPDATE M_2W set KIN_02=KIN_02*CAST(:R AS DOUBLE PRECISION)/100\nwhere " + rows.price;
+    const QString plainAmounts = "UPDATE M_2W set KIN_04=M_KAZU*KIN_02\nwhere " + rows.amount;
+    std::vector<double> program, bare, programCpu, bareCpu;
     for (auto _ : state) {
         common::testing::expectMessage(w.harness.script(), rates::repricingQuestion(1), 1);
+        double cpu = benchdata::processCpuMs();
         const double ms = benchdata::elapsedMs([&] { d.repriceClick(1); });
+        programCpu.push_back(benchdata::processCpuMs() - cpu);
         state.SetIterationTime(ms / 1000);
         program.push_back(ms);
         benchdata::BareSession raw(w.local);
+        cpu = benchdata::processCpuMs();
         bare.push_back(benchdata::elapsedMs([&] {
             raw.begin();
             raw.execute(plainPrices, {{{"R", 100.0}}});
             raw.execute(plainAmounts);
             raw.commit();
         }));
+        bareCpu.push_back(benchdata::processCpuMs() - cpu);
     }
     report(state, program, bare);
+    state.counters["cpu_median_ms"] = benchdata::median(programCpu);
+    state.counters["bare_engine_cpu_median_ms"] = benchdata::median(bareCpu);
     state.counters["lines"] = lines;
 }
 

@@ -150,10 +150,13 @@ void TForm1::openDatabases() {
     }
 
     // 20, 21. Schema blocks a to u, then the tax rates (block v).
-    schema::addLocalSettingsDate(q);
-    schema::upgradeHeaderTables(q);
-    schema::dateSharedSettings(q, text::DateTime::today());
-    schema::createWorkingTables(q);
+    {
+        const schema::CatalogReads reads;
+        schema::addLocalSettingsDate(q);
+        schema::upgradeHeaderTables(q);
+        schema::dateSharedSettings(q, text::DateTime::today());
+        schema::createWorkingTables(q);
+    }
     const schema::TaxSeed* seed = nullptr;
     gCurrentTaxRate = schema::seedTaxRateStep(q, text::DateTime::today(), gCurrentTaxRate, &seed);
     auto* seedYear = named<ui::Edit>(this, "NEN09");

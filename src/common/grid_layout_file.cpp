@@ -89,6 +89,7 @@ void GridLayoutFile(const QString& fileName, ui::DbGrid& grid) {
     } catch (const std::exception&) {
         return;  // no layout file: the grid keeps the columns it has
     }
+    const ui::ColumnsUpdate update(grid);
     grid.columns().clear();
     for (const QString& line : file.lines()) apply(readGridLayoutLine(bytesOf(line)), grid.columns().add());
 }

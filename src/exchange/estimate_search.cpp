@@ -118,12 +118,15 @@ TForm_mitu_kensaku::TForm_mitu_kensaku() {
     DBGrid1->setOption(ui::GridOption::Editing, false);
     DBGrid1->setOption(ui::GridOption::RowSelect, true);
     DBGrid1->setOption(ui::GridOption::AlwaysShowSelection, true);
-    for (const Column& c : kColumns) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(QString::fromLatin1(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setTitleAlignment(2);
-        col.setWidth(c.width);
+    {
+        const ui::ColumnsUpdate update(*DBGrid1);
+        for (const Column& c : kColumns) {
+            ui::GridColumn& col = DBGrid1->columns().add();
+            col.setFieldName(QString::fromLatin1(c.field));
+            col.setTitleCaption(QString::fromUtf16(c.title));
+            col.setTitleAlignment(2);
+            col.setWidth(c.width);
+        }
     }
     DBGrid1->columns()[5].setAlignment(2);
     DBGrid1->columns()[6].setAlignment(1);

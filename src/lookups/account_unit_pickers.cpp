@@ -16,6 +16,7 @@ constexpr SeedItem kSeedItems[] = {
 };
 
 ui::GridColumn& addColumn(ui::DbGrid& grid, const QString& field, int width) {
+    const ui::ColumnsUpdate update(grid);
     ui::GridColumn& c = grid.columns().add();
     c.setFieldName(field);
     c.setWidth(width);

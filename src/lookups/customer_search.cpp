@@ -166,13 +166,17 @@ TKYAKU_SEL::TKYAKU_SEL() {
         const char16_t* title;
         int width;
     };
-    for (const Col& c : {Col{"T_CD", u"顧客CD", 70}, Col{"T_KEY", u"キー", 100}, Col{kShortName, u"名称", 192},
-                         Col{"T_ADD_1", u"住所", 261}, Col{"T_TEL", u"電話番号", 125}}) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(c.field);
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setTitleAlignment(int(ui::Alignment::Center));
-        col.setWidth(c.width);
+    {
+        const ui::ColumnsUpdate update(*DBGrid1);
+        for (const Col& c :
+             {Col{"T_CD", u"顧客CD", 70}, Col{"T_KEY", u"キー", 100}, Col{kShortName, u"名称", 192},
+              Col{"T_ADD_1", u"住所", 261}, Col{"T_TEL", u"電話番号", 125}}) {
+            ui::GridColumn& col = DBGrid1->columns().add();
+            col.setFieldName(c.field);
+            col.setTitleCaption(QString::fromUtf16(c.title));
+            col.setTitleAlignment(int(ui::Alignment::Center));
+            col.setWidth(c.width);
+        }
     }
     DBGrid1->setDataSource(DataSource1);
 

@@ -133,6 +133,7 @@ void keepInsideEditor(ui::Form& dialog, bool left) {
 }
 
 void addColumns(ui::DbGrid& grid, std::initializer_list<ColumnSpec> columns, bool centredTitles) {
+    const ui::ColumnsUpdate update(grid);
     for (const ColumnSpec& c : columns) {
         ui::GridColumn& col = grid.columns().add();
         col.setFieldName(QString::fromLatin1(c.field));

@@ -37,9 +37,12 @@ TForm_kouzou_sel::TForm_kouzou_sel() {
     DBGrid1->setOption(ui::GridOption::Editing, false);
     DBGrid1->setOption(ui::GridOption::Titles, false);
     DBGrid1->setOption(ui::GridOption::RowSelect, true);
-    ui::GridColumn& name = DBGrid1->columns().add();
-    name.setFieldName(QStringLiteral("NAME"));
-    name.setTitleCaption(QStringLiteral(u"名称"));
+    {
+        const ui::ColumnsUpdate update(*DBGrid1);
+        ui::GridColumn& name = DBGrid1->columns().add();
+        name.setFieldName(QStringLiteral("NAME"));
+        name.setTitleCaption(QStringLiteral(u"名称"));
+    }
     DBGrid1->setDataSource(DataSource1);
 
     onShow = [this](ui::Component* s) { FormShow(s); };

@@ -82,13 +82,16 @@ TForm_memo::TForm_memo() {
     DBGrid1->setImeMode(ui::ImeMode::Hiragana);
     DBGrid1->setOption(ui::GridOption::Titles, false);
     DBGrid1->setOption(ui::GridOption::Indicator, true);
-    ui::GridColumn& number = DBGrid1->columns().add();
-    number.setFieldName(QStringLiteral("CNT"));
-    number.setTitleCaption(QStringLiteral(u"№"));
-    number.setWidth(24);
-    ui::GridColumn& phrase = DBGrid1->columns().add();
-    phrase.setFieldName(QStringLiteral("NAME"));
-    phrase.setTitleCaption(QStringLiteral(u"メモ"));
+    {
+        const ui::ColumnsUpdate update(*DBGrid1);
+        ui::GridColumn& number = DBGrid1->columns().add();
+        number.setFieldName(QStringLiteral("CNT"));
+        number.setTitleCaption(QStringLiteral(u"№"));
+        number.setWidth(24);
+        ui::GridColumn& phrase = DBGrid1->columns().add();
+        phrase.setFieldName(QStringLiteral("NAME"));
+        phrase.setTitleCaption(QStringLiteral(u"メモ"));
+    }
     DBGrid1->setDataSource(DataSource1);
 
     onShow = [this](ui::Component* s) { FormShow(s); };

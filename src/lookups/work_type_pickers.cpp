@@ -8,6 +8,7 @@
 namespace {
 
 void addColumn(ui::DbGrid& grid, const char* field, const QString& title = {}) {
+    const ui::ColumnsUpdate update(grid);
     ui::GridColumn& c = grid.columns().add();
     c.setFieldName(QString::fromLatin1(field));
     if (!title.isEmpty()) c.setTitleCaption(title);

@@ -197,12 +197,15 @@ void TBZAI_CMV::build() {
                               {u"NAME02", u"例題", 298},
                               {u"CD2", u"CD", 36},
                               {u"対応列名", u"対応コード", 104}};
-    for (const Column& c : mapping) {
-        ui::GridColumn& col = DBGrid2->columns().add();
-        col.setFieldName(QString::fromUtf16(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setWidth(c.width);
-        col.setReadOnly(col.fieldName() != QLatin1String("CD2"));
+    {
+        const ui::ColumnsUpdate update(*DBGrid2);
+        for (const Column& c : mapping) {
+            ui::GridColumn& col = DBGrid2->columns().add();
+            col.setFieldName(QString::fromUtf16(c.field));
+            col.setTitleCaption(QString::fromUtf16(c.title));
+            col.setWidth(c.width);
+            col.setReadOnly(col.fieldName() != QLatin1String("CD2"));
+        }
     }
     ui::GridColumn& code = DBGrid2->columns()[3];
     code.setColor(ui::Color(0x80FFFF));  // light yellow
@@ -215,12 +218,15 @@ void TBZAI_CMV::build() {
     DBGrid1->setOption(ui::GridOption::Editing, false);
     DBGrid1->setDataSource(DataSource2);
     const Column catalogue[] = {{u"CD", u"CD", 24}, {u"NAME01", u"列名", 123}, {u"NAME03", u"種類", 153}};
-    for (const Column& c : catalogue) {
-        ui::GridColumn& col = DBGrid1->columns().add();
-        col.setFieldName(QString::fromUtf16(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setTitleAlignment(2);
-        col.setWidth(c.width);
+    {
+        const ui::ColumnsUpdate update(*DBGrid1);
+        for (const Column& c : catalogue) {
+            ui::GridColumn& col = DBGrid1->columns().add();
+            col.setFieldName(QString::fromUtf16(c.field));
+            col.setTitleCaption(QString::fromUtf16(c.title));
+            col.setTitleAlignment(2);
+            col.setWidth(c.width);
+        }
     }
     for (ui::DbGrid* g : {DBGrid1, DBGrid2}) g->columns()[0].setImeMode(ui::ImeMode::Closed);
 

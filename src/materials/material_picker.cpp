@@ -232,17 +232,20 @@ void TForm_bu_sel::buildMaterials() {
         int width;
         ui::Alignment align;
     };
-    for (const Col& c : {Col{"NAME01", u"名称", 267, ui::Alignment::Left},
-                         Col{"NAME02", u"摘要", 242, ui::Alignment::Left},
-                         Col{"TAN", u"単位", 37, ui::Alignment::Left},
-                         Col{"KIN_01", u"原　価", 80, ui::Alignment::Right},
-                         Col{"KIN_02", u"単　価", 80, ui::Alignment::Right},
-                         Col{"NAME03", u"備考", 140, ui::Alignment::Left}}) {
-        ui::GridColumn& col = DBGrid3->columns().add();
-        col.setFieldName(QString::fromLatin1(c.field));
-        col.setTitleCaption(QString::fromUtf16(c.title));
-        col.setWidth(c.width);
-        col.setAlignment(int(c.align));
+    {
+        const ui::ColumnsUpdate update(*DBGrid3);
+        for (const Col& c :
+             {Col{"NAME01", u"名称", 267, ui::Alignment::Left},
+              Col{"NAME02", u"摘要", 242, ui::Alignment::Left}, Col{"TAN", u"単位", 37, ui::Alignment::Left},
+              Col{"KIN_01", u"原　価", 80, ui::Alignment::Right},
+              Col{"KIN_02", u"単　価", 80, ui::Alignment::Right},
+              Col{"NAME03", u"備考", 140, ui::Alignment::Left}}) {
+            ui::GridColumn& col = DBGrid3->columns().add();
+            col.setFieldName(QString::fromLatin1(c.field));
+            col.setTitleCaption(QString::fromUtf16(c.title));
+            col.setWidth(c.width);
+            col.setAlignment(int(c.align));
+        }
     }
     DBGrid3->setDataSource(DS_bu);
 

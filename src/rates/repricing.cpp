@@ -89,12 +89,10 @@ sheets::Bindings scopeValues(const RepricingScope& scope) {
     return values;
 }
 
-// The line's amount by the sheets' rule at its level; empty while its quantity is.
-QString lineAmountSql(const Command& c) {
+// The line's amount by the sheets' rule at its level from the price given; empty while its quantity is.
+QString lineAmountSql(const Command& c, const QString& price) {
     const QString q = quantityColumn(c);
-    auto amount = [&](int level) {
-        return c.cost ? sheets::costAmountSql(level, q) : sheets::estimateAmountSql(level, q);
-    };
+    auto amount = [&](int level) { return groupAmountSql(level, price, q, c.cost); };
     return "(CASE WHEN " + q + " IS NULL THEN NULL WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " + amount(sheets::kSummary) +
            " ELSE " + amount(sheets::kDetail) + " END)";
 }
@@ -119,28 +117,36 @@ QString groupStep(const Command& c, bool breakdown) {
 
 QString repricingQuestion(int row) { return QString::fromUtf16(command(row).question); }
 
-QString repricingPriceSql(int row, int mode, int unit, const RepricingScope& scope) {
+RepricingRows repricingRows(int row, int mode, int unit) {
     const Command& c = command(row);
     const QString src = QString::fromLatin1(c.source);
-    QString price = roundedSql(mode, unscaledSql(c, unit));
-    if (unit > 1) price += "*" + QString::number(unit);
-    QStringList lines{"UPDATE M_2W set " + target(c) + "=" + price,
-                      "where " + kPriced + " and " + src + "<>0" + (c.priceNotNegative ? " and " + kNotNegative : QString())};
-    lines << scopeLines(scope);
-    if (unit > 1 && *c.threshold) lines << "and " + src + QString::fromLatin1(c.threshold) + QString::number(unit);
-    return lines.join('\n');
+    QString price = kPriced + " and " + src + "<>0";
+    if (c.priceNotNegative) price += " and " + kNotNegative;
+    if (unit > 1 && *c.threshold) price += " and " + src + QString::fromLatin1(c.threshold) + QString::number(unit);
+    const QString where = QString::fromLatin1(c.amountWhere);
+    QString amount;
+    if (where == u"priced") amount = kPriced + " and " + kNotNegative;
+    else if (where == u"any") amount = kNotNegative;
+    else amount = kPriced;
+    // The amount's threshold tests the line's price as the price statement leaves it.
+    QString newPrice = roundedSql(mode, unscaledSql(c, unit));
+    if (unit > 1) newPrice += "*" + QString::number(unit);
+    newPrice = "(CASE WHEN " + price + " THEN " + newPrice + " ELSE " + target(c) + " END)";
+    if (c.amountThreshold && unit > 1) amount += " and " + newPrice + ">" + QString::number(unit);
+    return {price, amount, newPrice};
 }
 
-QString repricingAmountSql(int row, int unit, const RepricingScope& scope) {
+QString repricingSql(int row, int mode, int unit, const RepricingScope& scope) {
     const Command& c = command(row);
-    const QString where = QString::fromLatin1(c.amountWhere);
-    QString filter;
-    if (where == u"priced") filter = kPriced + " and " + kNotNegative;
-    else if (where == u"any") filter = kNotNegative;
-    else filter = kPriced;
-    QStringList lines{"UPDATE M_2W set " + amountColumn(c) + "=" + lineAmountSql(c), "where " + filter};
+    const RepricingRows rows = repricingRows(row, mode, unit);
+    // One statement writes both columns, so each line is changed once: a second UPDATE of lines the
+    // transaction has changed already cost about twice the first. The SET list reads the line as it was, so
+    // the amount takes the new price as an expression.
+    QStringList lines{"UPDATE M_2W set " + target(c) + "=" + rows.newPrice + "," + amountColumn(c) + "=(CASE WHEN " +
+                          rows.amount + " THEN " + lineAmountSql(c, rows.newPrice) + " ELSE " + amountColumn(c) +
+                          " END)",
+                      "where ((" + rows.price + ") or (" + rows.amount + "))"};
     lines << scopeLines(scope);
-    if (c.amountThreshold && unit > 1) lines << "and " + target(c) + ">" + QString::number(unit);
     return lines.join('\n');
 }
 
@@ -151,9 +157,7 @@ QStringList repricingGroupSteps(int row) {
 void reprice(int row, double rate, int mode, int unit, const RepricingScope& scope, db::Query& writer) {
     sheets::Bindings values = scopeValues(scope);
     values.emplace_back("R", rate);
-    sheets::runSql(writer, {repricingPriceSql(row, mode, unit, scope)}, values);
-    sheets::commitOn(writer);
-    sheets::runSql(writer, {repricingAmountSql(row, unit, scope)}, scopeValues(scope));
+    sheets::runSql(writer, {repricingSql(row, mode, unit, scope)}, values);
     sheets::commitOn(writer);
     runCommitted(writer, repricingGroupSteps(row));
 }

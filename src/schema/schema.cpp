@@ -156,7 +156,39 @@ QStringList sheetCreateLines(const QString& table) {
     return createLines(table, lineColumns(LineTable::Sheet), QStringLiteral("PRIMARY KEY (CNT))"));
 }
 
+namespace {
+
+struct ReadColumns {
+    const db::Database* database;
+    const db::Transaction* transaction;
+    QString table;
+    std::vector<CatalogColumn> columns;
+};
+
+// The columns read while a CatalogReads is held (a handful of tables).
+std::vector<ReadColumns>* gReadColumns = nullptr;
+int gCatalogReadsHeld = 0;
+
+void forgetReadColumns(const db::Database* database) {
+    if (!gReadColumns) return;
+    std::erase_if(*gReadColumns, [database](const ReadColumns& r) { return r.database == database; });
+}
+
+}  // namespace
+
+CatalogReads::CatalogReads() {
+    if (gCatalogReadsHeld++ == 0) gReadColumns = new std::vector<ReadColumns>;
+}
+
+CatalogReads::~CatalogReads() {
+    if (--gCatalogReadsHeld == 0) {
+        delete gReadColumns;
+        gReadColumns = nullptr;
+    }
+}
+
 void exec(db::Query& q, const QStringList& lines) {
+    forgetReadColumns(q.database());
     q.sql().clear();
     for (const QString& l : lines) q.sql().add(l);
     q.execSQL();
@@ -199,9 +231,7 @@ QStringList catalogNames(db::Query& q, const QStringList& lines, const QString& 
     return names;
 }
 
-}  // namespace
-
-std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
+std::vector<CatalogColumn> readCatalogColumns(db::Query& q, const QString& table) {
     openCatalog(q,
                 {"select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE,",
                  "f.RDB$FIELD_LENGTH, f.RDB$CHARACTER_LENGTH, rf.RDB$NULL_FLAG",
@@ -223,11 +253,34 @@ std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
     return result;
 }
 
+}  // namespace
+
+std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table) {
+    const db::Transaction* tx = q.transaction();
+    if (gReadColumns && tx) {
+        for (const ReadColumns& r : *gReadColumns)
+            if (r.transaction == tx && r.table.compare(table, Qt::CaseInsensitive) == 0) return r.columns;
+    }
+    std::vector<CatalogColumn> result = readCatalogColumns(q, table);
+    if (gReadColumns && tx) gReadColumns->push_back({q.database(), tx, table, result});
+    return result;
+}
+
 bool tableExists(db::Query& q, const QString& table) {
     return !catalogNames(
                 q, {"select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME = :TABLE_NAME"},
                 table)
                 .isEmpty();
+}
+
+QStringList tableNames(db::Query& q) {
+    q.close();
+    q.sql().setText("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next()) names << q.field(0).asString().trimmed();
+    q.close();
+    return names;
 }
 
 QStringList primaryKey(db::Query& q, const QString& table) {
@@ -358,12 +411,17 @@ bool lineTableIsScratch(LineTable t) {
 
 namespace {
 
-void createOrEmpty(db::Query& q, const QString& table, const QStringList& createStatement, bool empty) {
-    try {
-        execSchema(q, createStatement);
-        return;
-    } catch (const db::Error&) {
+void createOrEmpty(db::Query& q, const QString& table, const QStringList& createStatement, bool empty,
+                   bool exists) {
+    if (exists) {
         if (!empty) return;
+    } else {
+        try {
+            execSchema(q, createStatement);
+            return;
+        } catch (const db::Error&) {
+            if (!empty) return;
+        }
     }
     q.close();
     exec(q, QStringLiteral("delete from %1").arg(table));
@@ -372,13 +430,13 @@ void createOrEmpty(db::Query& q, const QString& table, const QStringList& create
 
 }  // namespace
 
-void createLineTable(db::Query& q, LineTable t) {
+void createLineTable(db::Query& q, LineTable t, bool exists) {
     const QString table = lineTableName(t);
-    createOrEmpty(q, table, createLines(table, lineColumns(t)), lineTableIsScratch(t));
+    createOrEmpty(q, table, createLines(table, lineColumns(t)), lineTableIsScratch(t), exists);
 }
 
-void createSheetTable(db::Query& q, const QString& table) {
-    createOrEmpty(q, table, sheetCreateLines(table), true);
+void createSheetTable(db::Query& q, const QString& table, bool exists) {
+    createOrEmpty(q, table, sheetCreateLines(table), true, exists);
 }
 
 void widenLocalLineNames(db::Query& q, const QString& table) {
@@ -405,13 +463,23 @@ void ensureLineIndexes(db::Query& q) {
         const char* index;
         QString key;  // the column list or COMPUTED BY expression
     };
+    // The catalogue is read once per table.
+    QString table;
+    QStringList present;
+    bool exists = false;
     for (const Wanted& w :
          {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
           Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
           Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
           Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
-        if (!tableExists(q, w.table) || indexNames(q, w.table).contains(w.index)) continue;
-        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(w.index, w.table, w.key)});
+        if (table != QLatin1String(w.table)) {
+            table = QLatin1String(w.table);
+            exists = tableExists(q, table);
+            present = exists ? indexNames(q, table) : QStringList();
+        }
+        if (!exists || present.contains(w.index)) continue;
+        execSchema(q, {QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(w.index, table, w.key)});
+        present << w.index;
     }
 }
 

@@ -60,7 +60,19 @@ struct CatalogColumn {
 };
 // The columns of a table in position order; empty when there is no such table.
 std::vector<CatalogColumn> catalogColumns(db::Query& q, const QString& table);
+// While one is held, catalogColumns reads a table on a transaction once and hands the columns out again;
+// any statement of exec() on a database (a schema statement among them) sends the next reads on it to the
+// catalogue again. The start-up's schema steps look at the same tables several times.
+class CatalogReads {
+  public:
+    CatalogReads();
+    ~CatalogReads();
+    CatalogReads(const CatalogReads&) = delete;
+    CatalogReads& operator=(const CatalogReads&) = delete;
+};
 bool tableExists(db::Query& q, const QString& table);
+// The names of the database's own tables and views.
+QStringList tableNames(db::Query& q);
 // Column names of the table's primary key, in key order.
 QStringList primaryKey(db::Query& q, const QString& table);
 // Names of the table's user indexes (constraints' own indexes left out).
@@ -90,10 +102,12 @@ void addSettingsDate01(db::Query& q);    // E_DATE01 on an older local table
 void addSettingsFirstStartDate(db::Query& q, const text::DateTime& today);
 
 // Creation of the working tables. A creation fails when the table exists; the scratch and sheet tables
-// are emptied then. The emptying is not guarded: its failure propagates.
+// are emptied then. The emptying is not guarded: its failure propagates. With `exists` (the catalogue
+// named the table) the creation is not tried.
 void createHeaderTable(db::Query& q, const QString& table);  // M_1, DAT_MITUMORI_H
-void createLineTable(db::Query& q, LineTable t);             // DAT_MITUMORI_M, M_2X, M_2X2, M_2W, BUSAI_SEL
-void createSheetTable(db::Query& q, const QString& table);   // M_2W1..M_2W3
+// DAT_MITUMORI_M, M_2X, M_2X2, M_2W, BUSAI_SEL
+void createLineTable(db::Query& q, LineTable t, bool exists = false);
+void createSheetTable(db::Query& q, const QString& table, bool exists = false);  // M_2W1..M_2W3
 QString lineTableName(LineTable t);
 bool lineTableIsScratch(LineTable t);
 

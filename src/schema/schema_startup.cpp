@@ -23,8 +23,11 @@ bool guarded(F&& block) {
 }  // namespace
 
 void createSettingsTables(const StartupQueries& q) {
-    guarded([&] { createSettingsTable(*q.IBQ_touroku2); });
-    guarded([&] { createSettingsTable(*q.IBQ_touroku); });
+    // A creation that would fail (the table exists) is not tried.
+    for (db::Query* query : {q.IBQ_touroku2, q.IBQ_touroku})
+        guarded([&] {
+            if (!tableExists(*query, "LOOK_KIHON")) createSettingsTable(*query);
+        });
 }
 
 SettingsRows readSettingsRows(const StartupQueries& q) {
@@ -89,13 +92,18 @@ void dateSharedSettings(const StartupQueries& q, const text::DateTime& today) {
 
 void createWorkingTables(const StartupQueries& q) {
     db::Query& local = *q.IBQ_touroku2;
-    guarded([&] { createHeaderTable(local, "M_1"); });
-    guarded([&] { createHeaderTable(local, "DAT_MITUMORI_H"); });
+    // The tables the catalogue names are not created again (a creation that finds its table fails). Unread,
+    // every creation is tried, as it was before the catalogue was asked.
+    QStringList present;
+    guarded([&] { present = tableNames(local); });
+    auto exists = [&](const QString& table) { return present.contains(table); };
+    for (const char* header : {"M_1", "DAT_MITUMORI_H"})
+        if (!exists(header)) guarded([&] { createHeaderTable(local, header); });
     // Creations that find their table fail; the scratch tables are emptied then, outside any guard.
     for (LineTable t : {LineTable::LocalLines, LineTable::M2X, LineTable::M2X2, LineTable::M2W,
                         LineTable::LocalLines, LineTable::HandOver})
-        createLineTable(local, t);
-    for (const char* sheet : {"M_2W1", "M_2W2", "M_2W3"}) createSheetTable(local, sheet);
+        createLineTable(local, t, exists(lineTableName(t)));
+    for (const char* sheet : {"M_2W1", "M_2W2", "M_2W3"}) createSheetTable(local, sheet, exists(sheet));
     for (const char* table : {"DAT_MITUMORI_M", "M_2X", "M_2X2", "M_2W", "M_2W1", "M_2W2", "M_2W3"})
         guarded([&] { widenLocalLineNames(local, table); });
     guarded([&] { ensureLineIndexes(local); });

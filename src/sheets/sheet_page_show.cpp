@@ -205,6 +205,8 @@ void TForm1::TabSheet2Show(ui::Component*) {
     db::Table& summary = *dm.IBT_01;
     openSheetPage(*this);
     const HiddenWhileShowing painting(*this);
+    // The breakdown and detail sheets are closed below: their write-backs need not read them again.
+    sheets::SheetsClosedAfterWriteBack closedBelow;
     if (gFocusHold == 0) {
         if (gActiveSheet == kDetail) SpeedButton17->click();
         if (gActiveSheet == kBreakdown) SpeedButton15->click();
@@ -233,6 +235,7 @@ void TForm1::TabSheet2Show(ui::Component*) {
     gActiveSheet = kSummary;
     dm.IBT_02->close();
     dm.IBT_03->close();
+    closedBelow.tablesClosed();
     Memo1->setVisible(!CheckBox1->checked());
     sheets::commitEditorWork(dm);
 }
@@ -268,6 +271,8 @@ void TForm1::TabSheet3Show(ui::Component*) {
         return;
     }
 
+    // The detail sheet is closed below: its write-back need not read it again.
+    sheets::SheetsClosedAfterWriteBack closedBelow;
     if (gActiveSheet == kDetail) SpeedButton17->click();
     if (gActiveSheet == kSummary) {
         SpeedButton12->click();
@@ -290,6 +295,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
 
     gForceSheetCalc = 0;
     dm.IBT_03->close();
+    closedBelow.tablesClosed();
     E_KOUJI_NAME3->setFocus();
     focusGrid(DBGrid2);
     gNoRecalc = 0;

@@ -241,13 +241,16 @@ void TForm1::buildSheetPages() {
         auto* grid = new ui::DbGrid(pages[i], QStringLiteral("DBGrid") + n);
         grid->setAlign(ui::Align::Client);
         grid->setColor(ui::colors::SkyBlue);
-        for (const DefaultColumn& c : kColumns) {
-            ui::GridColumn& col = grid->columns().add();
-            col.setFieldName(QString::fromUtf16(c.field));
-            col.setTitleCaption(QString::fromUtf16(c.title));
-            col.setWidth(c.width);
-            col.setAlignment(c.alignment);
-            if (c.field[0] >= 0x3000) col.setReadOnly(true);  // computed columns
+        {
+            const ui::ColumnsUpdate update(*grid);
+            for (const DefaultColumn& c : kColumns) {
+                ui::GridColumn& col = grid->columns().add();
+                col.setFieldName(QString::fromUtf16(c.field));
+                col.setTitleCaption(QString::fromUtf16(c.title));
+                col.setWidth(c.width);
+                col.setAlignment(c.alignment);
+                if (c.field[0] >= 0x3000) col.setReadOnly(true);  // computed columns
+            }
         }
         *grids[i] = grid;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QHash>
+
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -67,31 +69,65 @@ const LineGroups kBreakdownGroups{
     QStringLiteral("x.L_kubun=g.G_L_kubun and x.M_kubun=g.G_M_kubun and x.S_KUBUN=0")};
 
 // One sheet row per summary line of M_2W, in the order of the groups' smallest CNT, numbered 1..n; the groups
-// are read in their L_KUBUN order and placed here, so the engine sorts nothing.
+// are read in their L_KUBUN order and placed here, so the engine sorts nothing. When the rows read already
+// hold what each sheet row is stored with (their amounts those of the amount rule, the groups' smallest CNT
+// their places), one INSERT ... SELECT of the same groups stores them; otherwise one insert runs per group.
 void fillSummarySheet(TDM2& dm) {
     db::Query& run = *dm.IBQ_touroku2;
     runSql(run, "delete from M_2W1");
+    static const QString from = "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") +
+                                ") g\nJOIN M_2W a ON a.RDB$DB_KEY=g.G_K";
     static const QStringList select = [] {
         QStringList columns{"g.G_C AS G_C", "g.G_L_kubun AS L_kubun"};
         for (const char* c : kSummaryMaxColumns) columns << kSummaryGroups.column(c) + " AS " + c;
-        return QStringList{"SELECT " + columns.join(", "),
-                           "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") + ") g",
-                           "JOIN M_2W a ON a.RDB$DB_KEY=g.G_K"};
+        return QStringList{"SELECT " + columns.join(", "), from};
+    }();
+    // The expression of the select that gives each column of a sheet row.
+    static const QHash<QString, QString> source = [] {
+        QHash<QString, QString> h{{QStringLiteral("L_KUBUN"), QStringLiteral("g.G_L_kubun")}};
+        for (const char* c : kSummaryMaxColumns) h.insert(QString::fromLatin1(c).toUpper(), kSummaryGroups.column(c));
+        return h;
     }();
     struct Row {
         int first;
         Bindings values;
+        std::vector<db::Value> stored;
     };
     std::vector<Row> rows;
+    std::vector<const db::Field*> fields;
+    std::vector<db::FieldType> types;
     db::Query& w = *dm.IBQ_W;
-    for (openSql(w, select); !w.eof(); w.next())
-        rows.push_back({w.fieldByName("G_C").wholeNumber(), summaryLineValues(w)});
+    for (openSql(w, select); !w.eof(); w.next()) {
+        Row row{w.fieldByName("G_C").wholeNumber(), summaryLineValues(w), {}};
+        if (fields.empty())
+            for (const auto& [name, value] : row.values) {
+                fields.push_back(w.findField(name));
+                types.push_back(fields.back() ? fields.back()->dataType() : db::FieldType::Integer);
+            }
+        for (const db::Field* f : fields) row.stored.push_back(f ? f->value() : db::Value{});
+        rows.push_back(std::move(row));
+    }
     w.close();
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.first < b.first; });
+    LinesRead r;
     for (size_t i = 0; i < rows.size(); ++i) {
         Bindings& b = rows[i].values;
         b.insert(b.end(), {{"CNT", int64_t(i + 1)}, {"M_kubun", int64_t(0)}, {"S_kubun", int64_t(0)}});
-        insertLine(run, "M_2W1", b);
+        rows[i].stored.resize(b.size());
+        r.values.push_back(std::move(b));
+        r.stored.push_back(std::move(rows[i].stored));
+        r.cnt.push_back(int64_t(rows[i].first));
+    }
+    r.types = types;
+    r.types.insert(r.types.end(), 3, db::FieldType::Integer);
+    Bindings bound;
+    const QString insert = setInsertSql(
+        QStringLiteral("M_2W1"), r, [](const QString& column) { return source.value(column.toUpper()); },
+        QStringLiteral("g.G_C"), bound);
+    if (!insert.isEmpty()) {
+        runSetInsert(run, insert + "\n" + from, bound, r.values.size(), QStringLiteral(u"集計表の取込"));
+    } else {
+        for (const Bindings& b : r.values) insertLine(run, "M_2W1", b);
     }
     commitOn(run);
 }

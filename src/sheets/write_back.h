@@ -15,6 +15,23 @@ void writeBackSummary(TDM2& dm);
 // The breakdown sheet M_2W2 as the breakdown lines of the current summary line, rolled up into it.
 void writeBackBreakdown(TDM2& dm);
 
+// While one lives, the breakdown and detail write-backs leave their sheet tables closed at their end instead of
+// reading them again: the page show that holds it closes those tables once the page it shows is taken in. A show
+// that ends at a failure after a write-back opens the table again as the write-back would have.
+class SheetsClosedAfterWriteBack {
+  public:
+    SheetsClosedAfterWriteBack();
+    ~SheetsClosedAfterWriteBack();
+    SheetsClosedAfterWriteBack(const SheetsClosedAfterWriteBack&) = delete;
+    SheetsClosedAfterWriteBack& operator=(const SheetsClosedAfterWriteBack&) = delete;
+    // The show has closed the tables: nothing is opened again, however it ends.
+    void tablesClosed();
+
+  private:
+    int exceptions_;
+    bool holds_;
+};
+
 // Prepares the write-backs' and roll-ups' statements (fixed texts: the parents' numbers and the amounts are
 // bound), so that the first page change of an editor only runs them. Called in the idle time after a sheet
 // page is shown; nothing when the working database is not connected or they are prepared already.

@@ -176,12 +176,15 @@ void writeBackBreakdown(TDM2& dm) {
     } catch (...) {
         failWriteBack(dm, kBreakdown, recNo, std::current_exception());
     }
-    try {
-        reopenAt(t, recNo);
+    reopenAfterWriteBack([&t, recNo] {
+        gNoRecalc = 1;
+        try {
+            reopenAt(t, recNo);
+        } catch (...) {
+            // The sheet is reopened by the next take-in or grid entry.
+        }
         gNoRecalc = 0;
-    } catch (...) {
-        // The sheet is reopened by the next take-in or grid entry.
-    }
+    });
     gNoRecalc = 0;
 }
 

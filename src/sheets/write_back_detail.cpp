@@ -175,11 +175,16 @@ void writeBackDetail(TDM2& dm) {
         commitOn(q);
 
         // The sheet is shown again as the copy leaves it: open, at its end.
-        detail.disableControls();
-        detail.open();
-        detail.last();
-        detail.next();
-        detail.enableControls();
+        reopenAfterWriteBack([&detail] {
+            const int noRecalc = gNoRecalc;
+            gNoRecalc = 1;
+            whileControlsHeld(detail, [&] {
+                detail.open();
+                detail.last();
+                detail.next();
+            });
+            gNoRecalc = noRecalc;
+        });
 
         rollUpDetailLines(dm, keys.large, keys.middle);
         scope.commit();

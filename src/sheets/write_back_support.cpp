@@ -1,5 +1,7 @@
 #include "sheets/write_back_support.h"
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/write_back.h"
 #include "ui/dispatch.h"
 #include "ui/error.h"
 
@@ -195,18 +198,10 @@ std::vector<Source> sourcesFor(const QString& column, db::FieldType type, const 
     return s;
 }
 
-// The lines read for the copy: the values each is stored with, and what the sheet table holds for those
-// columns and for CNT.
-struct ReadLines {
-    std::vector<Bindings> values;
-    std::vector<std::vector<db::Value>> stored;
-    std::vector<db::Value> cnt;
-    std::vector<db::FieldType> types;  // of the sheet table's column of each value
-};
+}  // namespace
 
-// One INSERT ... SELECT from the sheet table that stores exactly the values of the lines read, or an empty
-// text when a column's values cannot be given by any source (the lines are then inserted one by one).
-QString setCopySql(int level, const ReadLines& r, Bindings& bound) {
+QString setInsertSql(const QString& target, const LinesRead& r, const std::function<QString(const QString&)>& source,
+                     const QString& cntSql, Bindings& bound) {
     if (r.values.empty()) return {};
     const Bindings& first = r.values.front();
     for (const Bindings& b : r.values) {
@@ -217,8 +212,11 @@ QString setCopySql(int level, const ReadLines& r, Bindings& bound) {
     QHash<QString, QString> expression;
     for (size_t i = 0; i < first.size(); ++i) {
         const QString& column = first[i].first;
+        const QString from = source(column);
         std::optional<Source> chosen;
         for (Source s : sourcesFor(column, r.types[i], r.values, i)) {
+            // Without a column of its own the value comes from the place or is bound.
+            if (from.isEmpty() && s != Source::Cnt && s != Source::Bound) continue;
             bool fits = true;
             for (size_t n = 0; fits && n < r.values.size(); ++n) {
                 const db::Value& wanted = r.values[n][i].second;
@@ -239,19 +237,19 @@ QString setCopySql(int level, const ReadLines& r, Bindings& bound) {
         QString e;
         switch (*chosen) {
             case Source::AsIs:
-                e = column;
+                e = from;
                 break;
             case Source::NullIfZero:
-                e = QStringLiteral("NULLIF(%1,0)").arg(column);
+                e = QStringLiteral("NULLIF(%1,0)").arg(from);
                 break;
             case Source::ZeroIfNull:
-                e = QStringLiteral("COALESCE(%1,0)").arg(column);
+                e = QStringLiteral("COALESCE(%1,0)").arg(from);
                 break;
             case Source::NullIfEmpty:
-                e = QStringLiteral("CASE WHEN OCTET_LENGTH(%1)>0 THEN %1 END").arg(column);
+                e = QStringLiteral("CASE WHEN OCTET_LENGTH(%1)>0 THEN %1 END").arg(from);
                 break;
             case Source::Cnt:
-                e = QStringLiteral("CNT");
+                e = cntSql;
                 break;
             case Source::Bound: {
                 const db::Value& v = first[i].second;
@@ -275,8 +273,19 @@ QString setCopySql(int level, const ReadLines& r, Bindings& bound) {
         columns << c;
         values << expression.value(c.toUpper(), QStringLiteral("NULL"));
     }
-    QString text = "INSERT INTO M_2W (" + columns.join(',') + ")\nSELECT " + values.join(',') + "\nFROM " +
-                   sheetTableName(level) + " l";
+    return "INSERT INTO " + target + " (" + columns.join(',') + ")\nSELECT " + values.join(',');
+}
+
+namespace {
+
+// One INSERT ... SELECT from the sheet table that stores exactly the values of the lines read, or an empty
+// text when a column's values cannot be given by any source (the lines are then inserted one by one).
+QString setCopySql(int level, const LinesRead& r, Bindings& bound) {
+    const QString insert =
+        setInsertSql(QStringLiteral("M_2W"), r, [](const QString& column) { return column; }, QStringLiteral("CNT"),
+                     bound);
+    if (insert.isEmpty()) return {};
+    QString text = insert + "\nFROM " + sheetTableName(level) + " l";
     if (level != kSummary) text += "\nWHERE " + lineHasContentSql();
     return text + "\nORDER BY l.CNT";
 }
@@ -296,10 +305,20 @@ bool storedHasContent(const db::Dataset& line) {
 
 }  // namespace
 
+void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines, const QString& command) {
+    runSql(q, {text}, bound);
+    if (q.rowsAffected() != static_cast<int64_t>(lines))
+        throw std::logic_error(QStringLiteral(u"%1で行数が合いません（%2 行のうち %3 行）。")
+                                   .arg(command)
+                                   .arg(lines)
+                                   .arg(q.rowsAffected())
+                                   .toStdString());
+}
+
 void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line) {
     db::Query& read = *dm.IBQ_CHK;
     db::Query& q = *dm.IBQ_touroku2;
-    ReadLines r;
+    LinesRead r;
     // One statement copies the lines only when it stores what the one-by-one inserts would: the same lines,
     // each column's values given by one source.
     bool oneStatement = true;
@@ -329,12 +348,7 @@ void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::
     Bindings bound;
     const QString text = oneStatement ? setCopySql(level, r, bound) : QString();
     if (!text.isEmpty()) {
-        runSql(q, {text}, bound);
-        if (q.rowsAffected() != static_cast<int64_t>(r.values.size()))
-            throw std::logic_error(QStringLiteral(u"シートの書き戻しで行数が合いません（%1 行のうち %2 行）。")
-                                       .arg(r.values.size())
-                                       .arg(q.rowsAffected())
-                                       .toStdString());
+        runSetInsert(q, text, bound, r.values.size(), QStringLiteral(u"シートの書き戻し"));
         return;
     }
     for (const Bindings& b : r.values) insertLine(q, "M_2W", b);
@@ -352,6 +366,43 @@ void Stamp::set(const QString& column, const QString& value) {
 
 QStringList Stamp::sql() const {
     return {"UPDATE " + table_ + " set " + sets_.join(','), "where " + differs_.join(" or ")};
+}
+
+namespace {
+
+// The reopens held back while a SheetsClosedAfterWriteBack lives; null while none does.
+std::vector<std::function<void()>>* gHeldReopens = nullptr;
+
+}  // namespace
+
+SheetsClosedAfterWriteBack::SheetsClosedAfterWriteBack()
+    : exceptions_(std::uncaught_exceptions()), holds_(gHeldReopens == nullptr) {
+    if (holds_) gHeldReopens = new std::vector<std::function<void()>>();
+}
+
+SheetsClosedAfterWriteBack::~SheetsClosedAfterWriteBack() {
+    if (!holds_) return;
+    std::unique_ptr<std::vector<std::function<void()>>> held(gHeldReopens);
+    gHeldReopens = nullptr;
+    if (std::uncaught_exceptions() <= exceptions_) return;
+    for (const auto& reopen : *held) {
+        try {
+            reopen();
+        } catch (...) {
+            // The failure in flight is the one reported; the sheet is opened by the next take-in or grid entry.
+        }
+    }
+}
+
+void SheetsClosedAfterWriteBack::tablesClosed() {
+    if (holds_) gHeldReopens->clear();
+}
+
+void reopenAfterWriteBack(const std::function<void()>& reopen) {
+    if (gHeldReopens)
+        gHeldReopens->push_back(reopen);
+    else
+        reopen();
 }
 
 void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {

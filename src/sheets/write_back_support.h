@@ -14,6 +14,7 @@
 
 namespace db {
 class Dataset;
+class Query;
 class Table;
 }  // namespace db
 
@@ -37,6 +38,25 @@ Bindings storedLineValues(const db::Dataset& line, int level);
 // numbers, texts null when empty, quantities and unit prices 0 when empty, the amounts by the amount rule (a
 // subtotal row keeps its own). CNT, M_KUBUN and S_KUBUN are the caller's.
 Bindings summaryLineValues(const db::Dataset& line);
+
+// Lines to be inserted, read from a select: the values each is to be stored with, and what the select's row
+// holds for those columns and for the line's place.
+struct LinesRead {
+    std::vector<Bindings> values;
+    std::vector<std::vector<db::Value>> stored;
+    std::vector<db::Value> cnt;
+    std::vector<db::FieldType> types;  // of the select's column of each value
+};
+
+// The head of one INSERT ... SELECT into `target` that stores exactly the values of the lines read, each
+// column's values given by the select's column (the expression `source` gives for it, empty where the select
+// has none) as it is, null for 0 or an empty text, 0 for null, by the place (`cntSql`) or by one value bound for
+// every line; the caller adds the FROM that reads the same rows. Empty when a column's values fit none of them.
+QString setInsertSql(const QString& target, const LinesRead& r, const std::function<QString(const QString&)>& source,
+                     const QString& cntSql, Bindings& bound);
+
+// Runs the insert of `lines` lines; a failure when it stores another number of lines (command names what ran).
+void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines, const QString& command);
 
 // The lines of the sheet table inserted into M_2W by one prepared statement, each with the values `line`
 // gives for it at its place on the sheet (1..n in CNT order, every line counted): on the breakdown and detail
@@ -62,6 +82,10 @@ class Stamp {
     QString table_;
     QStringList sets_, differs_;
 };
+
+// The write-back's reopen of its sheet table at its end: run now, or, while a SheetsClosedAfterWriteBack
+// lives, only when the page show that holds it ends at a failure.
+void reopenAfterWriteBack(const std::function<void()>& reopen);
 
 // After a failed write-back: the grid shown, the sheet tables out of edit and reopened at recNo, controls
 // enabled, gNoRecalc 0; then the failure reported once and ui::Abort thrown.

@@ -264,13 +264,16 @@ void TForm_MITU_IN::buildList() {
     DBGrid10->setOption(ui::GridOption::Editing, false);
     DBGrid10->setOption(ui::GridOption::RowSelect, true);
     DBGrid10->setOption(ui::GridOption::AlwaysShowSelection, true);
-    for (const ListColumn& c : kListColumns) {
-        ui::GridColumn& column = DBGrid10->columns().add();
-        column.setFieldName(QString::fromUtf8(c.field));
-        column.setTitleCaption(QString::fromUtf16(c.title));
-        column.setTitleAlignment(2);
-        column.setWidth(c.width);
-        column.setAlignment(c.alignment);
+    {
+        const ui::ColumnsUpdate update(*DBGrid10);
+        for (const ListColumn& c : kListColumns) {
+            ui::GridColumn& column = DBGrid10->columns().add();
+            column.setFieldName(QString::fromUtf8(c.field));
+            column.setTitleCaption(QString::fromUtf16(c.title));
+            column.setTitleAlignment(2);
+            column.setWidth(c.width);
+            column.setAlignment(c.alignment);
+        }
     }
     DBGrid10->setDataSource(DataSource1);
 }
@@ -294,11 +297,14 @@ void TForm_MITU_IN::buildFileColumns() {
     DBGrid3->setVisible(false);
     DBGrid3->setReadOnly(true);
     DBGrid3->setTabStop(false);
-    for (const FileColumn& c : columns) {
-        ui::GridColumn& column = DBGrid3->columns().add();
-        const QString field = QString::fromUtf8(c.field);
-        column.setFieldName(field);
-        column.setTitleCaption(c.title ? QString::fromUtf16(c.title) : field);
+    {
+        const ui::ColumnsUpdate update(*DBGrid3);
+        for (const FileColumn& c : columns) {
+            ui::GridColumn& column = DBGrid3->columns().add();
+            const QString field = QString::fromUtf8(c.field);
+            column.setFieldName(field);
+            column.setTitleCaption(c.title ? QString::fromUtf16(c.title) : field);
+        }
     }
     DBGrid3->setDataSource(DataSource1);
 }

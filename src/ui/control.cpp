@@ -47,6 +47,9 @@ Control::Control(Control* parent, const QString& name, QWidget* widget)
         parent_->children_.push_back(this);
         parent_->tabList_.push_back(this);
         widget_->setParent(parent_->containerWidget());
+        // Every control's constructor places its widget: Qt's own sizing of a widget shown before it was
+        // placed (its size hint, measured in its font) is left out.
+        widget_->setAttribute(Qt::WA_Resized);
         widget_->setVisible(true);
         applyFont();
         applyPalette();

@@ -148,6 +148,8 @@ int DbGrid::fieldCount() const {
 void DbGrid::columnsChanged() {
     GridView* v = view();
     if (!v) return;
+    columnsPending_ = columnsHeld_ > 0;
+    if (columnsPending_) return;
     v->gridModel()->reset();
     syncing_ = true;
     for (int vc = 0; vc < viewColumnCount(); ++vc) v->setColumnWidth(vc, columns_[visibleColumn(vc)].width());

@@ -83,6 +83,8 @@ class DbGrid : public Control {
     bool wheelNotch(int distance) override;
 
     // Layer internals, used by the view, the editor and the columns.
+    // Shows the columns as they are now (the view's model reset); while a ColumnsUpdate is held, once when
+    // the last one ends.
     void columnsChanged();
     void repaint();
     bool processKey(int vk, Shift shift, const QString& text, bool fromEditor);
@@ -138,8 +140,26 @@ class DbGrid : public Control {
     bool editorModified_ = false;
     QString editorShown_;  // the editor's text as last accepted
     bool pressedCell_ = false;
+    int columnsHeld_ = 0;
+    bool columnsPending_ = false;
+    friend class ColumnsUpdate;
     db::Bookmark anchor_ = 0;
     bool syncing_ = false;
+};
+
+// Column changes made while it is held (columns added, titles, widths) are shown once, when the last update
+// of the grid ends, instead of once each: every showing resets the grid's view.
+class ColumnsUpdate {
+  public:
+    explicit ColumnsUpdate(DbGrid& grid) : grid_(grid) { ++grid_.columnsHeld_; }
+    ~ColumnsUpdate() {
+        if (--grid_.columnsHeld_ == 0 && grid_.columnsPending_) grid_.columnsChanged();
+    }
+    ColumnsUpdate(const ColumnsUpdate&) = delete;
+    ColumnsUpdate& operator=(const ColumnsUpdate&) = delete;
+
+  private:
+    DbGrid& grid_;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/db_grid_view.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -21,7 +22,7 @@ int GridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !ready_ ? 0 : grid_->viewColumnCount();
+    return parent.isValid() || !ready_ ? 0 : columns_;
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -45,6 +46,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     db::Dataset* ds = grid_->dataset();
     if (!ds || !ds->active() || section != ds->recNo() - 1) return QString();
     return ds->state() == db::DatasetState::Insert ? QStringLiteral("*") : QStringLiteral("▶");
+}
+
+void GridModel::reset() {
+    beginResetModel();
+    columns_ = grid_->viewColumnCount();
+    endResetModel();
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
@@ -138,6 +145,23 @@ class TitleHeader : public QHeaderView {
             measuredFor_ = key;
         }
         return measured_;
+    }
+
+  protected:
+    // A section's measure depends only on its title, the font, the style and the sort indicator (the model
+    // gives no font, icon or size of its own): each is measured once and handed out again, to every grid's
+    // header, so the size hint's measures after a model reset are look-ups.
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QAbstractItemModel* m = model();
+        if (!m) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        const QString key = font().key() + QChar(u'\x1f') + QString::number(quintptr(style())) +
+                            (isSortIndicatorShown() ? u'+' : u'-') +
+                            m->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
+        static QHash<QString, QSize> measures;
+        auto it = measures.constFind(key);
+        if (it == measures.constEnd())
+            it = measures.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+        return *it;
     }
 
   private:

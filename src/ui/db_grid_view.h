@@ -24,10 +24,9 @@ class GridModel : public QAbstractTableModel {
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
+    // The columns shown are those of the last reset: while a grid's column changes wait for one, the view and
+    // the model agree on the count.
+    void reset();
     void rowsAdded(int first, int last, const std::function<void()>& apply) {
         beginInsertRows({}, first, last);
         apply();
@@ -38,6 +37,7 @@ class GridModel : public QAbstractTableModel {
   private:
     DbGrid* grid_;
     bool ready_ = false;
+    int columns_ = 0;
 };
 
 class GridDelegate : public QStyledItemDelegate {

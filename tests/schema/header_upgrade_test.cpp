@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 #include "db/error.h"
@@ -59,15 +60,19 @@ void PrintTo(const UpgradeRow& r, std::ostream* os) { *os << r.name; }
 
 class HeaderUpgrades : public ::testing::TestWithParam<UpgradeRow> {};
 
-TEST_P(HeaderUpgrades, EveryMissingColumnIsAddedAndCommitted) {
-    const UpgradeRow& row = GetParam();
+// The upgrade of the row's table, with the catalogue's reads handed out again or not.
+void upgradeAndCheck(const UpgradeRow& row, bool catalogReadsHeld) {
     testsupport::StartupDatabases d(false);
     db::Query& q = row.shared ? d.IBQ_touroku : d.IBQ_touroku2;
     schema::execAndCommit(q, headerWithout(row.table, row.missing));
     if (row.shared) d.refreshShared();
     run(q, {QStringLiteral("insert into %1 (M_NO, NAME01) values (5, 'kept')").arg(row.table)});
 
-    schema::upgradeHeaderTables(d.queries());
+    {
+        std::optional<schema::CatalogReads> reads;
+        if (catalogReadsHeld) reads.emplace();
+        schema::upgradeHeaderTables(d.queries());
+    }
     // The program's own transaction sees the new columns at once.
     run(q, {QStringLiteral("update %1 set MEMO01='m', CD_SITEN=1 where M_NO=5").arg(row.table)});
 
@@ -77,6 +82,13 @@ TEST_P(HeaderUpgrades, EveryMissingColumnIsAddedAndCommitted) {
     const QStringList added = all.mid(static_cast<int>(all.size()) - row.expectedAdded.size());
     EXPECT_EQ(added, row.expectedAdded);
     EXPECT_EQ(scalar(q, QStringLiteral("select NAME01 from %1 where M_NO=5").arg(row.table)), "kept");
+}
+
+TEST_P(HeaderUpgrades, EveryMissingColumnIsAddedAndCommitted) { upgradeAndCheck(GetParam(), false); }
+
+// As the start-up runs them: each table's columns read once until a statement changes its database.
+TEST_P(HeaderUpgrades, EveryMissingColumnIsAddedWithTheCatalogueReadsHandedOutAgain) {
+    upgradeAndCheck(GetParam(), true);
 }
 
 QStringList memoTypes(int first, int last) {
@@ -210,6 +222,20 @@ TEST(AddMissingColumns, AColumnAddedMeanwhileIsNoFailureAndOtherRefusalsAreRepor
     }
     d.refreshShared();
     EXPECT_EQ(describe(q, "T"), QStringList({"A INTEGER", "B SMALLINT", "C INTEGER", "E DATE"}));
+}
+
+TEST(CatalogReads, AReadIsHandedOutAgainUntilAStatementRunsOnItsDatabase) {
+    testsupport::StartupDatabases d(false);
+    db::Query& local = d.IBQ_touroku2;
+    schema::execAndCommit(local, {"CREATE TABLE T (A INTEGER)"});
+    const schema::CatalogReads reads;
+    EXPECT_EQ(columnNames(local, "T"), QStringList{"A"});
+    schema::execSchema(local, {"ALTER TABLE T ADD B INTEGER"});
+    EXPECT_EQ(columnNames(local, "T"), QStringList({"A", "B"}));
+    // A refused statement forgets the reads as well: the column another connection added meanwhile is seen.
+    run(d.IBQuery2, {"ALTER TABLE T ADD C INTEGER"});
+    EXPECT_THROW(schema::execSchema(local, {"ALTER TABLE T ADD C INTEGER"}), db::Error);
+    EXPECT_EQ(columnNames(local, "T"), QStringList({"A", "B", "C"}));
 }
 
 }  // namespace

@@ -359,6 +359,34 @@ TEST_F(SheetEditor, ReturningKeepsTheLinesChosenAbove) {
     EXPECT_EQ(dm->IBT_01->recNo(), 2);
 }
 
+// The sheet left is written back and closed by the page change; when the take-in of the page shown fails
+// after that write-back, the sheet left is open again on its lines, as the write-back left it.
+TEST_F(SheetEditor, ATakeInFailingAfterTheWriteBackLeavesTheSheetLeftOpen) {
+    addEstimate();
+    clickTab(form->TabSheet2);
+    clickTab(form->TabSheet3);
+    clickTab(form->TabSheet4);
+    run("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    run("CREATE TRIGGER M_2W2_INJECTED FOR M_2W2 BEFORE INSERT AS BEGIN EXCEPTION E_INJECTED; END");
+
+    harness().script().expectError("injected failure");
+    clickTab(form->TabSheet3);
+    harness().script().verifyDone();
+    EXPECT_EQ(writeBacks, (WriteBacks{1, 1, 1}));
+    ASSERT_TRUE(dm->IBT_03->active());
+    EXPECT_EQ(names(*dm->IBT_03), QStringList({u"掘削"_s, u"残土処分"_s}));
+
+    // Once the take-in works again, the breakdown page is shown from the lines written back.
+    run("DROP TRIGGER M_2W2_INJECTED");
+    clickTab(form->TabSheet4);
+    clickTab(form->TabSheet3);
+    EXPECT_EQ(names(*dm->IBT_02), QStringList({u"土工事"_s, u"舗装工事"_s}));
+    EXPECT_FALSE(dm->IBT_03->active());
+    EXPECT_EQ(scalar("select list(NAME01) from (select NAME01 from M_2W where L_KUBUN=1 and M_KUBUN=1 and "
+                     "S_KUBUN>0 order by CNT)"),
+              u"掘削,残土処分"_s);
+}
+
 TEST_F(SheetEditor, CompoundSummaryLineShowsFourDecimalsBelowIt) {
     addEstimate();
     clickTab(form->TabSheet2);

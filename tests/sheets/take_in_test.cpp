@@ -3,10 +3,12 @@
 #include "db/table.h"
 #include "sheet_fixture.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_sql.h"
 
 namespace {
 
 using sheettest::Line;
+using sheettest::Row;
 using sheettest::SheetFixture;
 
 Line summaryLine(int cnt, int l, const QString& name, double price, double qty) {
@@ -52,6 +54,133 @@ TEST_F(SheetFixture, SummaryTakeInGroupsNumbersAndPricesTheSummaryLines) {
     EXPECT_EQ(gNoRecalc, 0);
     EXPECT_EQ(gForceSheetCalc, 0);
     EXPECT_EQ(dm.IBT_01->recNo(), 1);
+}
+
+// Summary lines as the summary write-back leaves them: at the places 1..3, every amount that of the amount
+// rule, every column the sheet carries filled (an empty name among them), and columns it leaves out.
+class StoredSummaryLines : public SheetFixture {
+  protected:
+    void SetUp() override {
+        add(1, 3, "first", 1260, 2.5, "m");
+        add(2, 1, "second", 200000, 3, "%");
+        add(3, 2, "third", 980, 12, "");
+        screen.sheet = 1;
+    }
+    void add(int cnt, int l, const QString& name, double price, double qty, const QString& unit) {
+        const bool percent = unit == "%";
+        const double estimate = price * qty / (percent ? 100 : 1), cost = price / 2 * qty / (percent ? 100 : 1);
+        addLine("M_2W", {{"CNT", int64_t(cnt)},
+                         {"M_NO", int64_t(500 + l)},
+                         {"L_KUBUN", int64_t(l)},
+                         {"M_KUBUN", int64_t(0)},
+                         {"S_KUBUN", int64_t(0)},
+                         {"BL_KUBUN", int64_t(4)},
+                         {"BM_KUBUN", int64_t(5)},
+                         {"BS_KUBUN", int64_t(cnt)},
+                         {"S_KETA", int64_t(2)},
+                         {"NAME01", name},
+                         {"NAME02", QString("W300×H200")},
+                         {"NAME03", QString("")},
+                         {"B_CD", QString("B-%1").arg(l)},
+                         {"TAN", unit.isEmpty() ? db::Value() : db::Value(unit)},
+                         {"J_KAZU", qty},
+                         {"M_KAZU", qty},
+                         {"KIN_01", price / 2},
+                         {"KIN_02", price},
+                         {"KIN_03", cost},
+                         {"KIN_04", estimate},
+                         {"KIN_05", 7.0},
+                         {"G_MODE", 0.0},
+                         {"KAMOKU", int64_t(9999)},
+                         {"S_CD", int64_t(12)},
+                         {"KEISAN_1", QString("2.5*%1").arg(l)},
+                         {"KU_S_KETA", int64_t(0)},
+                         {"KU_TAX", int64_t(1)},
+                         {"KU_TAX_K", int64_t(2)},
+                         {"S_NAME", QString("仕入先")},
+                         {"E_DATE01", text::DateTime::fromYmd(2021, 3, 1)},
+                         {"E_DATE02", text::DateTime::fromYmd(2021, 3, 2)},
+                         {"PC_NAME", QString("PC1")}});
+    }
+    // Every column of every sheet row in CNT order, null told apart from an empty text.
+    QStringList sheet() {
+        QStringList columns;
+        for (const QString& c : sheets::lineInsertColumns())
+            columns << QStringLiteral("CASE WHEN %1 IS NULL THEN 'null' ELSE CAST(%1 AS VARCHAR(300)) END AS %1")
+                           .arg(c);
+        QStringList out;
+        for (const Row& r : rows("select " + columns.join(',') + " from M_2W1 order by CNT")) {
+            QStringList values;
+            for (const QString& c : sheets::lineInsertColumns()) values << c + "=" + r.at(c.toUpper());
+            out << values.join(' ');
+        }
+        return out;
+    }
+};
+
+TEST_F(StoredSummaryLines, SheetRowsAreTheSameWhetherTheLinesHoldTheirPlacesOrNot) {
+    sheets::takeInSummary(dm);
+    const QStringList inPlace = sheet();
+    // The same lines at other places: each sheet row is made from its line one by one.
+    exec("UPDATE M_2W set CNT=CNT+10");
+    sheets::takeInSummary(dm);
+    EXPECT_EQ(sheet(), inPlace);
+
+    const auto r = rows("select CNT,L_KUBUN,KIN_04,KIN_03,E_DATE02,M_NO,KEISAN_1 from M_2W1 order by CNT");
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].at("L_KUBUN"), "3");
+    EXPECT_EQ(r[0].at("KIN_04"), "3150");
+    EXPECT_EQ(r[1].at("KIN_04"), "6000");  // a percent line
+    EXPECT_EQ(r[1].at("KIN_03"), "3000");
+    EXPECT_EQ(r[2].at("CNT"), "3");
+    EXPECT_EQ(r[2].at("M_NO"), "502");
+    EXPECT_EQ(r[2].at("KEISAN_1"), "2.5*2");
+    EXPECT_EQ(r[2].at("E_DATE02"), "2021/03/02");
+    // An empty name is null, and the columns the sheet leaves out are.
+    EXPECT_EQ(scalar("select count(*) from M_2W1 where NAME03 is not null or S_KETA is not null or "
+                     "KIN_05 is not null or E_DATE01 is not null or PC_NAME is not null or M_KUBUN<>0"),
+              "0");
+    EXPECT_EQ(screen.estimate[1], "20,910");
+}
+
+// Lines that differ in one point from what their sheet rows are stored with, or whose places follow another
+// order than their numbers: each sheet row holds its own values and place, whatever the line holds.
+TEST_F(StoredSummaryLines, SheetRowsTakeTheirOwnValuesWhereTheLinesDiffer) {
+    struct Case {
+        const char* what;
+        QString change;
+        QString columns, where;  // of the sheet rows compared
+        QString expected;        // their values, a row's joined by ' ', the rows by ','
+    } cases[] = {
+        {"an amount off the amount rule", "UPDATE M_2W set KIN_04=3151, KIN_03=1500 where L_KUBUN=3",
+         "KIN_04,KIN_03", "where L_KUBUN=3", "3150 1575"},
+        {"a percent line stored undivided", "UPDATE M_2W set KIN_04=600000 where L_KUBUN=1", "KIN_04",
+         "where L_KUBUN=1", "6000"},
+        {"a price with fractions of a yen", "UPDATE M_2W set KIN_02=980.6, KIN_04=980.6*12 where L_KUBUN=2",
+         "KIN_02,KIN_04", "where L_KUBUN=2", "980.6 11760"},
+        {"a gap in the places", "UPDATE M_2W set CNT=CNT+1 where CNT>1", "CNT,L_KUBUN", "", "1 3,2 1,3 2"},
+        {"the places in another order than the lines' numbers", "UPDATE M_2W set CNT=4-CNT", "CNT,L_KUBUN", "",
+         "1 2,2 1,3 3"},
+        {"a second line of a summary line, priced higher",
+         "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_04) "
+         "VALUES (4,2,0,0,'third again',1000,2,2000)",
+         "CNT,NAME01,KIN_02,M_KAZU,KIN_04", "where L_KUBUN=2", "3 third again 1000 12 12000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from M_2W");
+        SetUp();
+        exec(c.change);
+        sheets::takeInSummary(dm);
+        QStringList got;
+        for (const Row& r : rows("select " + c.columns + " from M_2W1 " + c.where + " order by CNT")) {
+            QStringList values;
+            for (const QString& column : c.columns.split(',')) values << r.at(column);
+            got << values.join(' ');
+        }
+        EXPECT_EQ(got.join(','), c.expected);
+        EXPECT_EQ(scalar("select count(*) from M_2W1"), "3");
+    }
 }
 
 TEST_F(SheetFixture, SummaryTakeInOfAnEmptyEstimateStartsAFirstLine) {

@@ -312,6 +312,38 @@ TEST_F(GridTest, TheTitlesHeightFollowsTheFontAndTheTitles) {
     EXPECT_GT(view->horizontalHeader()->sizeHint().height(), tall);
 }
 
+// Columns added and changed under an update, nested or not, reach the view in one reset when the outer one
+// ends: the titles and widths as set, the current row kept.
+TEST_F(GridTest, ColumnChangesUnderAnUpdateReachTheViewOnceWhenTheLastUpdateEnds) {
+    auto* view = static_cast<QTableView*>(grid->widget());
+    table.setRecNo(2);
+    int resets = 0;
+    QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    {
+        const ui::ColumnsUpdate outer(*grid);
+        {
+            const ui::ColumnsUpdate inner(*grid);
+            ui::GridColumn& id = grid->columns().add();
+            id.setFieldName("ID");
+            id.setTitleCaption(QStringLiteral(u"番号"));
+            id.setWidth(40);
+        }
+        grid->columns().at(0).setWidth(90);
+        grid->columns().at(1).setTitleCaption(QStringLiteral(u"数量"));
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(view->horizontalHeader()->count(), 3);
+        EXPECT_EQ(view->model()->columnCount(), 3);
+    }
+    EXPECT_EQ(resets, 1);
+    ASSERT_EQ(view->horizontalHeader()->count(), 4);
+    EXPECT_EQ(view->columnWidth(0), 90);
+    EXPECT_EQ(view->columnWidth(3), 40);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral(u"数量"));
+    EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral(u"番号"));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(table.recNo(), 2);
+}
+
 TEST_F(GridTest, TheDrawHandlerReadsTheRowBeingDrawnWithoutScrolling) {
     QStringList seen;
     grid->onDrawColumnCell = [&](ui::Component*, ui::Canvas& canvas, const QRect& rect, int dataCol,
