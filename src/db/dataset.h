@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -143,6 +144,9 @@ class Dataset {
     void requireDatabase() const;
     void fetchAll() { fetchTo(INT32_MAX); }
     Row blankRow() const;
+    // The rows held, handed over instead of dropped (by a subclass's doClose, which the close's clearing of
+    // the rows follows).
+    std::vector<Row> takeRows() { return std::exchange(rows_, {}); }
 
   private:
     friend class Field;

@@ -47,6 +47,7 @@ detail::Statement& Table::stmt(std::unique_ptr<detail::Statement>& s) {
     unsigned int* db = database()->nativeHandle();
     if (stmtDb_ != db) {
         select_.reset();
+        selectFrom_.reset();
         insert_.reset();
         update_.reset();
         delete_.reset();
@@ -113,7 +114,8 @@ void Table::doOpen() {
         list += ", RDB$DB_KEY";
         dbKeyColumn_ = next++;
     }
-    QString sql = "SELECT " + list + " FROM " + quoted(relation_);
+    const QString from = "SELECT " + list + " FROM " + quoted(relation_);
+    QString sql = from;
     if (!primaryKey.isEmpty()) sql += " ORDER BY " + quotedList(primaryKey);
 
     detail::Statement& st = stmt(select_);
@@ -137,6 +139,25 @@ void Table::doOpen() {
         for (KeyColumn& kc : key_)
             if (kc.hidden < 0 && kc.column == selected[f->column_]) kc.field = f->index();
     }
+    rowsHeld_ = false;
+    std::optional<Kept> kept = std::exchange(kept_, std::nullopt);
+    const std::optional<int64_t> below = std::exchange(keepBelow_, std::nullopt);
+    keptRows_.clear();
+    keptNext_ = 0;
+    readingFrom_ = below && kept && kept->select == sql && kept->keyField == singleWholeKeyField() &&
+                   takeKeptRows(*kept, *below);
+    if (readingFrom_) {
+        // The kept rows below the key, then the engine's rows from it on; the reuse starts again afterwards.
+        read_ = Read{};
+        replaying_ = false;
+        const QString key = quoted(key_.front().column);
+        detail::Statement& rest = stmt(selectFrom_);
+        rest.prepare(transaction()->nativeHandle(), from + " WHERE " + key + " >= ? ORDER BY " + key);
+        rest.execute(transaction()->nativeHandle(), {*below});
+        heldGeneration_ = detail::tableGeneration(relation_);
+        return;
+    }
+    keptRows_.clear();
     replaying_ = reuse_ && read_.complete && read_.generation == detail::tableGeneration(relation_) &&
                  read_.snapshot == transaction()->snapshotGeneration() && st.text() == sql &&
                  (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
@@ -147,33 +168,110 @@ void Table::doOpen() {
         read_.generation = detail::tableGeneration(relation_);
         read_.snapshot = transaction()->snapshotGeneration();
     }
+    heldGeneration_ = read_.generation;
+}
+
+bool Table::takeKeptRows(Kept& kept, int64_t below) {
+    // In the order of the key, as the select reads them; rows in another order are read again instead.
+    const size_t width = static_cast<size_t>(fieldCount());
+    for (Row& r : kept.rows) {
+        const int64_t* key = std::get_if<int64_t>(&r.values[kept.keyField]);
+        if (!key || r.values.size() != width) return false;
+        if (*key >= below) continue;
+        if (!keptRows_.empty() && std::get<int64_t>(keptRows_.back().values[kept.keyField]) >= *key)
+            return false;
+        keptRows_.push_back(std::move(r));
+    }
+    return true;
 }
 
 bool Table::doFetch(Row& row) {
     if (replaying_) {
-        if (replayed_ >= read_.rows.size()) return false;
+        if (replayed_ >= read_.rows.size()) {
+            rowsHeld_ = heldGeneration_ == detail::tableGeneration(relation_);
+            return false;
+        }
         const Row& r = read_.rows[replayed_++];
         row.values = r.values;
         row.key = r.key;
         row.dbKey = r.dbKey;
         return true;
     }
+    if (keptNext_ < keptRows_.size()) {
+        Row& r = keptRows_[keptNext_++];
+        row.values = std::move(r.values);
+        row.key = std::move(r.key);
+        row.dbKey = std::move(r.dbKey);
+        return true;
+    }
     std::vector<detail::BindValue>& values = fetched_;
-    if (!select_ || !select_->fetch(values)) {
+    detail::Statement* select = readingFrom_ ? selectFrom_.get() : select_.get();
+    if (!select || !select->fetch(values)) {
         // Complete only when nothing changed while the rows were read.
-        read_.complete = reuse_ && read_.generation == detail::tableGeneration(relation_);
+        const bool unchanged = heldGeneration_ == detail::tableGeneration(relation_);
+        read_.complete = reuse_ && !readingFrom_ && unchanged;
+        rowsHeld_ = unchanged;
+        keptRows_.clear();
         return false;
     }
     for (const auto& [field, column] : fetchInto_) row.values[field] = detail::toValue(values[column]);
     for (int c : hiddenColumns_) row.key.push_back(detail::toValue(values[c]));
     if (dbKeyColumn_ >= 0) row.dbKey = std::get<QByteArray>(values[dbKeyColumn_]);
-    if (reuse_) read_.rows.push_back(row);
+    if (reuse_ && !readingFrom_) read_.rows.push_back(row);
     return true;
 }
 
 void Table::doClose() {
     if (select_) select_->closeCursor();
+    if (selectFrom_) selectFrom_->closeCursor();
     replaying_ = false;
+    readingFrom_ = false;
+    keptRows_.clear();
+    rowsHeld_ = false;
+    if (keepAtClose_ && kept_) {
+        kept_->rows = takeRows();
+    } else {
+        kept_.reset();
+    }
+    keepAtClose_ = false;
+}
+
+bool Table::rowsInStep() const {
+    return active() && rowsHeld_ && heldGeneration_ == detail::tableGeneration(relation_);
+}
+
+void Table::keepRowsInStep() {
+    if (!active()) return;
+    rowsHeld_ = true;
+    heldGeneration_ = detail::tableGeneration(relation_);
+}
+
+int Table::singleWholeKeyField() const {
+    if (key_.size() != 1 || key_.front().field < 0) return -1;
+    return field(key_.front().field).dataType() == FieldType::Integer ? key_.front().field : -1;
+}
+
+void Table::closeKeepingRows() {
+    if (!active()) return;
+    const int keyField = singleWholeKeyField();
+    const bool unedited = state() == DatasetState::Browse || (state() == DatasetState::Edit && !modified());
+    if (keyField >= 0 && unedited && rowsInStep() && select_) {
+        kept_ = Kept{{}, select_->text(), keyField};
+        keepAtClose_ = true;
+    }
+    close();
+}
+
+void Table::openKeepingRowsBelow(int64_t key) {
+    if (active()) return;
+    keepBelow_ = key;
+    try {
+        open();
+    } catch (...) {
+        keepBelow_.reset();
+        kept_.reset();
+        throw;
+    }
 }
 
 void Table::setReuseUnchangedRows(bool on) {
@@ -183,8 +281,10 @@ void Table::setReuseUnchangedRows(bool on) {
 
 void Table::releaseStatements(bool) {
     read_ = Read{};
+    kept_.reset();
     names_.reset();
     select_.reset();
+    selectFrom_.reset();
     insert_.reset();
     update_.reset();
     delete_.reset();
@@ -246,6 +346,8 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
     const WriteTexts& texts = writeTexts();
     std::vector<detail::BindValue> values;
     for (Field* f : dataFields()) values.push_back(detail::toBind(row.values[f->index()]));
+    // A write of its own keeps the rows held in step with the table's.
+    const bool inStep = rowsInStep();
     if (inserted) {
         runWrite(insert_, texts.insert, values, texts.labels);
         std::vector<detail::BindValue> back;
@@ -257,18 +359,22 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
                 for (const auto& v : back) row.key.push_back(detail::toValue(v));
             }
         }
+        if (inStep) keepRowsInStep();
         return;
     }
     bindKey(old ? *old : row, values);
     runWrite(update_, texts.update, values, texts.labels);
     if (update_->rowsAffected() == 0)
         throw Error(QStringLiteral("The row to update was not found in table '%1'").arg(relation_));
+    if (inStep) keepRowsInStep();
 }
 
 void Table::doDelete(Row& row) {
+    const bool inStep = rowsInStep();
     std::vector<detail::BindValue> values;
     bindKey(row, values);
     runWrite(delete_, "DELETE FROM " + quoted(relation_) + " WHERE " + whereKey(), values, {});
+    if (inStep) keepRowsInStep();
 }
 
 }  // namespace db

@@ -31,6 +31,22 @@ class Table : public Dataset {
     // for a table that no other connection writes to, without triggers, read through plain selects only
     // (no selectable procedures that write).
     void setReuseUnchangedRows(bool on);
+    // True while the rows held are the table's rows: read by its last open and written since only by its own
+    // posts and deletes (detail::tableGeneration moved by nothing else), or as keepRowsInStep says.
+    bool rowsInStep() const;
+    // The caller's statements since rowsInStep() last said true wrote only rows that the table has posted
+    // whole since, with the values it holds: the rows held are still the table's.
+    void keepRowsInStep();
+    // A close that keeps the rows the table holds for openKeepingRowsBelow when they are the table's rows
+    // (rowsInStep) and the current row holds no change of an edit. Otherwise, and for a table whose key is
+    // not one whole-number field, a plain close.
+    void closeKeepingRows();
+    // An open that takes the rows kept by closeKeepingRows whose key is below `key` instead of reading them
+    // again and reads only the rows from the key on ("where key >= ?"); everything else an open does happens
+    // as always. The caller answers for nothing having written a row below the key since that close, and,
+    // as for the row reuse, for no other connection writing the table. Without kept rows a plain open; the
+    // kept rows go either way, as they do with any other open or close.
+    void openKeepingRowsBelow(int64_t key);
     void releaseStatements(bool idleOnly) override;
 
   protected:
@@ -93,6 +109,26 @@ class Table : public Dataset {
     Read read_;
     size_t replayed_ = 0;
     bool replaying_ = false;
+    // Whether the rows held are the table's rows as of the stamp `heldGeneration_` (closeKeepingRows).
+    bool rowsHeld_ = false;
+    uint64_t heldGeneration_ = 0;
+    int singleWholeKeyField() const;
+    // The rows a close kept, the select they were read with, and, while an open takes them, the next one.
+    struct Kept {
+        std::vector<Row> rows;
+        QString select;
+        int keyField = -1;
+    };
+    std::optional<Kept> kept_;
+    bool keepAtClose_ = false;
+    std::optional<int64_t> keepBelow_;
+    std::vector<Row> keptRows_;
+    size_t keptNext_ = 0;
+    // The select of the rows from a key on, and whether the open in progress reads through it.
+    std::unique_ptr<detail::Statement> selectFrom_;
+    bool readingFrom_ = false;
+    // The kept rows below the key into keptRows_, in the key's order; false when they are not in it.
+    bool takeKeptRows(Kept& kept, int64_t below);
 };
 
 }  // namespace db

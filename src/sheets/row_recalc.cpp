@@ -70,6 +70,8 @@ void recalcRow(TDM2& dm) {
 
     const int cnt = t.fieldByName("CNT").wholeNumber();
     const int recNo = t.recNo();
+    // The statement below writes this line only, and the closing post writes it whole again.
+    const bool inStep = t.rowsInStep();
     // A line the database refuses (a character it cannot store, a text too long for its column) stays in
     // edit with what the user typed; the error display says why.
     t.edit();
@@ -201,6 +203,7 @@ void recalcRow(TDM2& dm) {
 
         t.edit();
         t.post();
+        if (inStep) t.keepRowsInStep();
         t.edit();
     } catch (...) {
         // The line stays as it was stored last; the caller reports the failure.

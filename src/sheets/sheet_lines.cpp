@@ -25,9 +25,10 @@ void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
     const QString sheet = sheets::sheetTableName(level);
     const int parentL = dm.IBT_01->fieldByName("L_KUBUN").wholeNumber();
     const int parentM = dm.IBT_02->fieldByName("M_KUBUN").wholeNumber();
-    // The grid and the bound edits see the sheet once, with the new line in it and the cursor on it.
+    // The grid and the bound edits see the sheet once, with the new line in it and the cursor on it. Nothing
+    // below the place is written: the open reads the lines from the place on and keeps those above it.
     sheets::whileControlsHeld(t, [&] {
-        t.close();
+        t.closeKeepingRows();
         try {
             // Above every number of the sheet and of M_2W under the same parent: a new line never takes over
             // the children of a line that was cut or deleted.
@@ -59,7 +60,7 @@ void insertEmptyLines(TDM2& dm, int level, int place, int recNo, int count) {
             throw;
         }
         commitLocalWork(dm);
-        t.open();
+        t.openKeepingRowsBelow(place);
         t.setRecNo(recNo);
     });
 }

@@ -231,6 +231,147 @@ TEST(KeptReadsOfASnapshot, AreReadAgainAfterTheTransactionRestarts) {
     EXPECT_EQ(table.fieldByName("NAME").asString(), "z");
 }
 
+// A close that keeps its rows and an open that reads only the rows from a key on, around a write that moves
+// the rows from ID 3 on one down and puts a new row at 3, as a line insert does.
+struct KeptBelow {
+    const char* name;
+    std::function<void(testsupport::TempDatabase&, db::Table&)> whileOpen;  // before the close
+    const char* names;  // the NAME of each row the open shows
+    bool rowsBelowKept;
+};
+
+void PrintTo(const KeptBelow& k, std::ostream* os) { *os << k.name; }
+
+class OpenKeepingRowsBelow : public KeptReads, public ::testing::WithParamInterface<KeptBelow> {
+  protected:
+    void SetUp() override {
+        KeptReads::SetUp();
+        t.exec({"INSERT INTO R VALUES (3, 'c')", "INSERT INTO R VALUES (4, 'd')"});
+    }
+};
+
+void setName(db::Table& table, int recNo, const char* name) {
+    table.setRecNo(recNo);
+    table.edit();
+    table.fieldByName("NAME").setString(QString::fromLatin1(name));
+    table.post();
+}
+
+TEST_P(OpenKeepingRowsBelow, ShowsTheTablesRowsAndReadsOnlyThoseFromTheKeyOnWhenItHeldThem) {
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    table.setReuseUnchangedRows(true);
+    // Computed at every open, for the kept rows too.
+    QString suffix = "1";
+    table.addCalculatedField("SHOWN", db::FieldType::String, 20);
+    table.onCalcFields = [&suffix](db::Dataset& d) {
+        d.fieldByName("SHOWN").setString(d.fieldByName("NAME").asString() + suffix);
+    };
+    table.open();
+    GetParam().whileOpen(t, table);
+    table.closeKeepingRows();
+    update(t, "UPDATE R SET ID = ID + 1 WHERE ID >= 3 ORDER BY ID DESC");
+    update(t, "INSERT INTO R VALUES (3, 'n')");
+    suffix = "2";
+    testsupport::EventTrace trace(table);
+    const int64_t fetches = db::engineCalls().fetches;
+    table.openKeepingRowsBelow(3);
+    // The rows from the key on and the end of the result, or every row and the end.
+    EXPECT_EQ(db::engineCalls().fetches - fetches, GetParam().rowsBelowKept ? 4 : table.recordCount() + 1);
+    EXPECT_EQ(trace.text(), "beforeOpen afterOpen afterScroll");
+    EXPECT_EQ(table.recNo(), 1);
+    QStringList names, shown;
+    for (; !table.eof(); table.next()) {
+        names << table.fieldByName("NAME").asString();
+        shown << table.fieldByName("SHOWN").asString();
+        EXPECT_EQ(table.fieldByName("ID").asInteger(), table.recNo());
+    }
+    EXPECT_EQ(names.join(','), GetParam().names);
+    EXPECT_EQ(shown.join(','), names.join("2,") + "2");
+    EXPECT_EQ(t.column("SELECT NAME FROM R ORDER BY ID").join(','), GetParam().names);
+    // The rows the open shows are the table's, and a later write through them reaches the right row.
+    EXPECT_TRUE(table.rowsInStep());
+    setName(table, 2, "k");
+    EXPECT_EQ(t.column("SELECT NAME FROM R WHERE ID = 2"), QStringList{"k"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptReads, OpenKeepingRowsBelow,
+    ::testing::Values(
+        KeptBelow{"nothing", [](testsupport::TempDatabase&, db::Table&) {}, "a,b,n,c,d", true},
+        KeptBelow{"the_tables_own_posts_and_deletes",
+                  [](testsupport::TempDatabase&, db::Table& table) {
+                      setName(table, 1, "y");
+                      setName(table, 4, "e");
+                      table.setRecNo(2);
+                      table.deleteRecord();
+                      table.append();
+                      table.fieldByName("ID").setInteger(2);
+                      table.fieldByName("NAME").setString("p");
+                      table.post();
+                  },
+                  "y,p,n,c,e", true},
+        KeptBelow{"a_row_left_in_edit_unchanged",
+                  [](testsupport::TempDatabase&, db::Table& table) {
+                      table.setRecNo(2);
+                      table.edit();
+                  },
+                  "a,b,n,c,d", true},
+        // What the table does not know of: the rows are read again.
+        KeptBelow{"a_write_through_another_query",
+                  [](testsupport::TempDatabase& t, db::Table&) { update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1"); },
+                  "z,b,n,c,d", false},
+        KeptBelow{"a_change_left_in_edit",
+                  [](testsupport::TempDatabase&, db::Table& table) {
+                      table.edit();
+                      table.fieldByName("NAME").setString("x");
+                  },
+                  "a,b,n,c,d", false},
+        KeptBelow{"the_commit_of_another_transactions_write",
+                  [](testsupport::TempDatabase& t, db::Table&) {
+                      writeInAnotherTransaction(t, "UPDATE R SET NAME = 'o' WHERE ID = 2");
+                  },
+                  "a,o,n,c,d", false},
+        KeptBelow{"a_commit_after_its_own_post",
+                  [](testsupport::TempDatabase& t, db::Table& table) {
+                      setName(table, 1, "y");
+                      update(t, "COMMIT");
+                  },
+                  "y,b,n,c,d", false},
+        // A statement writes the current row, then the table posts that row whole: the caller says so.
+        KeptBelow{"a_row_written_elsewhere_then_posted_whole",
+                  [](testsupport::TempDatabase& t, db::Table& table) {
+                      ASSERT_TRUE(table.rowsInStep());
+                      update(t, "UPDATE R SET NAME = 'z' WHERE ID = 1");
+                      EXPECT_FALSE(table.rowsInStep());
+                      setName(table, 1, "y");
+                      table.keepRowsInStep();
+                  },
+                  "y,b,n,c,d", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The kept rows go with any other open or close: what was written below the key in between shows.
+TEST_F(KeptReads, RowsKeptAtACloseGoWithAPlainOpenOrClose) {
+    db::Table table(&t.db(), &t.tx());
+    table.setTableName("R");
+    for (bool closedAgain : {false, true}) {
+        table.open();
+        table.closeKeepingRows();
+        const QString name = closedAgain ? "w" : "v";
+        update(t, ("UPDATE R SET NAME = '" + name + "' WHERE ID = 1").toLatin1().constData());
+        if (closedAgain) {
+            table.open();
+            table.close();
+            table.openKeepingRowsBelow(2);
+        } else {
+            table.open();
+        }
+        EXPECT_EQ(table.fieldByName("NAME").asString(), name) << closedAgain;
+        EXPECT_EQ(table.recordCount(), 2);
+        table.close();
+    }
+}
+
 // A text prepared ahead runs without a prepare of its own; the query's own statement and rows stay as they
 // are, and a query whose kept places are taken pushes none out for it.
 TEST_F(KeptReads, ATextPreparedAheadRunsWithoutAPrepareAndLeavesTheQueryAsItIs) {

@@ -111,6 +111,22 @@ class RandomEditing : public EditingFixture, public ::testing::WithParamInterfac
         if (table().recordCount() > 12) return;
         moveSomewhere();
         harness().pressKey(Key::Insert);
+        checkHeldLines();
+    }
+    // The lines the sheet holds after a command are the sheet table's, as a read of the table gives them.
+    void checkHeldLines() {
+        SCOPED_TRACE(QStringLiteral("page %1 after %2").arg(page).arg(history.join(' ')).toStdString());
+        const std::vector<Row> stored = rows(QStringLiteral("select * from M_2W%1 order by CNT").arg(page));
+        db::Table& t = table();
+        ASSERT_EQ(t.recordCount(), static_cast<int>(stored.size()));
+        for (int n = 1; n <= t.recordCount(); ++n) {
+            const db::Dataset::ReadRow line(t, n);
+            for (const auto& [column, value] : stored[n - 1]) {
+                const db::Field* f = t.findField(column);
+                if (!f) continue;  // a column the sheet does not hold
+                EXPECT_EQ(f->asString(), value) << "line " << n << " " << column.toStdString();
+            }
+        }
     }
     void deleteLine() {
         moveSomewhere();
