@@ -12,6 +12,7 @@
 #include "ui/db_grid.h"
 #include "ui/dispatch.h"
 #include "ui/event_router.h"
+#include "ui/kept_scroll_bar.h"
 #include "ui/key.h"
 
 namespace ui {
@@ -134,6 +135,13 @@ class TitleHeader : public QHeaderView {
         setHighlightSections(true);
     }
     QSize sizeHint() const override {
+        // A header that is not on the screen (its form or page hidden) is measured once it is shown: the
+        // view lays itself out again then. Until then it keeps the last measure.
+        if (!isVisible()) {
+            unmeasured_ = true;
+            return measured_.isValid() ? measured_ : QSize(length(), minimumHeight());
+        }
+        unmeasured_ = false;
         QStringList key{font().key(), QString::number(quintptr(style()))};
         if (QAbstractItemModel* m = model())
             for (int i = 0; i < count(); ++i)
@@ -163,9 +171,16 @@ class TitleHeader : public QHeaderView {
         return *it;
     }
 
+    // The view usually asks again while it is shown; when it has not, it is told to.
+    void showEvent(QShowEvent* e) override {
+        QHeaderView::showEvent(e);
+        if (unmeasured_) Q_EMIT geometriesChanged();
+    }
+
   private:
     mutable QStringList measuredFor_;
     mutable QSize measured_;
+    mutable bool unmeasured_ = false;
 };
 
 }  // namespace
@@ -173,6 +188,18 @@ class TitleHeader : public QHeaderView {
 GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
     setHorizontalHeader(new TitleHeader(this));
     setVerticalHeader(new IndicatorHeader(this));
+    // Bars that keep their picture; the view's handlers of their actions and moves (the fetch of more rows at
+    // the bottom among them) are not carried over to a bar set in place of its own.
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
+    QObject::connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(verticalScrollbarAction(int)),
+                     Qt::UniqueConnection);
+    QObject::connect(horizontalScrollBar(), SIGNAL(actionTriggered(int)), this,
+                     SLOT(horizontalScrollbarAction(int)), Qt::UniqueConnection);
+    QObject::connect(verticalScrollBar(), SIGNAL(valueChanged(int)), this,
+                     SLOT(verticalScrollbarValueChanged(int)), Qt::UniqueConnection);
+    QObject::connect(horizontalScrollBar(), SIGNAL(valueChanged(int)), this,
+                     SLOT(horizontalScrollbarValueChanged(int)), Qt::UniqueConnection);
     model_->setParent(this);
     setModel(model_);
     setItemDelegate(new GridDelegate(grid, this));
