@@ -231,11 +231,9 @@ void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol) {
     GridColumn& col = columns_[c];
     const bool current = row == ds->recNo() - 1;
     const bool showSelection = focused() || option(GridOption::AlwaysShowSelection);
-    bool marked = false;
-    {
-        db::Dataset::ReadRow r(*ds, row + 1);
-        marked = option(GridOption::MultiSelect) && bookmarks_.contains(ds->bookmark());
-    }
+    // The fields read the row being drawn, for its mark and for the drawing alike.
+    db::Dataset::ReadRow r(*ds, row + 1);
+    const bool marked = option(GridOption::MultiSelect) && bookmarks_.contains(ds->bookmark());
     GridDrawState state;
     state.focused = current && c == selected_ && focused();
     state.selected =
@@ -243,7 +241,6 @@ void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol) {
     Canvas canvas(p, state.selected ? colors::Highlight : col.color(),
                   state.selected ? colors::HighlightText : col.font().color(), col.font());
     try {
-        db::Dataset::ReadRow r(*ds, row + 1);
         if (onDrawColumnCell) {
             DrawCellEvent handler = onDrawColumnCell;
             handler(this, canvas, rect, c, col, state);
@@ -254,7 +251,6 @@ void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol) {
         // Never a box during a paint: the cell gets the default drawing.
         qWarning().noquote() << path() << "drawing a cell failed:" << e.what();
         Canvas plain(p, col.color(), col.font().color(), col.font());
-        db::Dataset::ReadRow r(*ds, row + 1);
         defaultDrawColumnCell(plain, rect, c, col, state);
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/db_grid.h"
 #include "ui/dispatch.h"
 #include "ui/event_router.h"
+#include "ui/kept_scroll_bar.h"
 #include "ui/key.h"
 
 namespace ui {
@@ -173,6 +174,18 @@ class TitleHeader : public QHeaderView {
 GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
     setHorizontalHeader(new TitleHeader(this));
     setVerticalHeader(new IndicatorHeader(this));
+    // Bars that keep their picture; the view's handlers of their actions and moves (the fetch of more rows at
+    // the bottom among them) are not carried over to a bar set in place of its own.
+    setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
+    QObject::connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(verticalScrollbarAction(int)),
+                     Qt::UniqueConnection);
+    QObject::connect(horizontalScrollBar(), SIGNAL(actionTriggered(int)), this,
+                     SLOT(horizontalScrollbarAction(int)), Qt::UniqueConnection);
+    QObject::connect(verticalScrollBar(), SIGNAL(valueChanged(int)), this,
+                     SLOT(verticalScrollbarValueChanged(int)), Qt::UniqueConnection);
+    QObject::connect(horizontalScrollBar(), SIGNAL(valueChanged(int)), this,
+                     SLOT(horizontalScrollbarValueChanged(int)), Qt::UniqueConnection);
     model_->setParent(this);
     setModel(model_);
     setItemDelegate(new GridDelegate(grid, this));
