@@ -135,6 +135,13 @@ class TitleHeader : public QHeaderView {
         setHighlightSections(true);
     }
     QSize sizeHint() const override {
+        // A header that is not on the screen (its form or page hidden) is measured once it is shown: the
+        // view lays itself out again then. Until then it keeps the last measure.
+        if (!isVisible()) {
+            unmeasured_ = true;
+            return measured_.isValid() ? measured_ : QSize(length(), minimumHeight());
+        }
+        unmeasured_ = false;
         QStringList key{font().key(), QString::number(quintptr(style()))};
         if (QAbstractItemModel* m = model())
             for (int i = 0; i < count(); ++i)
@@ -164,9 +171,16 @@ class TitleHeader : public QHeaderView {
         return *it;
     }
 
+    // The view usually asks again while it is shown; when it has not, it is told to.
+    void showEvent(QShowEvent* e) override {
+        QHeaderView::showEvent(e);
+        if (unmeasured_) Q_EMIT geometriesChanged();
+    }
+
   private:
     mutable QStringList measuredFor_;
     mutable QSize measured_;
+    mutable bool unmeasured_ = false;
 };
 
 }  // namespace

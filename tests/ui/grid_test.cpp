@@ -344,6 +344,32 @@ TEST_F(GridTest, ColumnChangesUnderAnUpdateReachTheViewOnceWhenTheLastUpdateEnds
     EXPECT_EQ(table.recNo(), 2);
 }
 
+// Titles and a font set while the grid's form is hidden are measured when it is shown: the header stands at
+// the height of its titles in its font.
+TEST(GridTitles, TitlesAndFontsChangedWhileTheFormIsHiddenAreShownAtTheirHeight) {
+    Harness h;
+    auto* form = h.createForm<GridForm>("H");
+    ui::DbGrid* grid = form->Grid;
+    for (const char* name : {"NAME", "QTY"}) grid->columns().add().setFieldName(name);
+    grid->columns().at(0).setTitleCaption(QStringLiteral(u"上\n下"));
+    const QHeaderView* titles = static_cast<QTableView*>(grid->widget())->horizontalHeader();
+    form->show();
+    const int twoLines = titles->height();
+    EXPECT_EQ(twoLines, titles->sizeHint().height());
+    form->hide();
+    grid->columns().at(0).setTitleCaption(QStringLiteral(u"上"));
+    form->show();
+    EXPECT_LT(titles->height(), twoLines);
+    EXPECT_EQ(titles->height(), titles->sizeHint().height());
+    form->hide();
+    ui::Font large = grid->font();
+    large.setPixelHeight(40);
+    grid->setFont(large);
+    form->show();
+    EXPECT_GT(titles->height(), twoLines);
+    EXPECT_EQ(titles->height(), titles->sizeHint().height());
+}
+
 TEST_F(GridTest, TheDrawHandlerReadsTheRowBeingDrawnWithoutScrolling) {
     QStringList seen;
     grid->onDrawColumnCell = [&](ui::Component*, ui::Canvas& canvas, const QRect& rect, int dataCol,
