@@ -47,6 +47,10 @@ QStringList subtotalRowsOfSql(const QString& levelFilter) {
 }
 const QString kBreakdownLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0");
 const QString kSummaryLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN=0");
+// The same lines for the look for subtotal rows, the level's columns as expressions: the few subtotal rows are
+// found through M_2W_KETA alone, where the level indexes would first gather every breakdown and detail line
+// (M_KUBUN>0), about 1 ms at 5,000 lines.
+const QString kBreakdownLevelLook = QStringLiteral("L_KUBUN+0>0 and M_KUBUN+0>0 and S_KUBUN+0=0");
 
 QStringList settleReadSql(const QString& table) {
     return {"select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,E_DATE02,E_DATE03 from " + table};
@@ -74,10 +78,11 @@ QStringList setGroupSumsSql(const QString& table) {
 }
 
 // The subtotal rows of M_2W at one level take the sums of their groups; a group without members keeps its
-// sums. keys: the columns a group is told apart by besides G_MODE.
-void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QStringList& keys) {
+// sums. lookFilter: the same lines as levelFilter, as the look for subtotal rows finds them; keys: the columns a
+// group is told apart by besides G_MODE.
+void sumSubtotalRows(TDM2& dm, const QString& levelFilter, const QString& lookFilter, const QStringList& keys) {
     db::Query& chk = *dm.IBQ_CHK;
-    if (!hasRows(chk, subtotalRowsOfSql(levelFilter))) return;
+    if (!hasRows(chk, subtotalRowsOfSql(lookFilter))) return;
     const QString keyList = keys.isEmpty() ? QString() : keys.join(',') + ",";
     openSql(chk, {"select " + keyList + "G_MODE,sum(KIN_03) as KIN_03,sum(KIN_04) as KIN_04 from M_2W",
                   "where G_MODE>0 and (KU_S_KETA is null or KU_S_KETA>-999)", "and " + levelFilter,
@@ -242,8 +247,8 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
            pricedFrom(readSums(*dm.IBQ_CHK, kBreakdownSums, summaryLine), summaryLine));
     commitOn(q);
 
-    sumSubtotalRows(dm, kBreakdownLevel, {"L_KUBUN"});
-    sumSubtotalRows(dm, kSummaryLevel, {});
+    sumSubtotalRows(dm, kBreakdownLevel, kBreakdownLevelLook, {"L_KUBUN"});
+    sumSubtotalRows(dm, kSummaryLevel, kSummaryLevel, {});
 }
 
 namespace {
@@ -298,7 +303,7 @@ void rollUpBreakdown(TDM2& dm, int largeCode) {
     }
     commitOn(q);
 
-    sumSubtotalRows(dm, kSummaryLevel, {});
+    sumSubtotalRows(dm, kSummaryLevel, kSummaryLevel, {});
 }
 
 void prepareRollUpAhead(TDM2& dm) {
@@ -314,8 +319,8 @@ void prepareRollUpAhead(TDM2& dm) {
         q.prepareAhead(setGroupSql(table));
         q.prepareAhead(setGroupSumsSql(table));
     }
-    for (const QString& levelFilter : {kBreakdownLevel, kSummaryLevel})
-        chk.prepareAhead(subtotalRowsOfSql(levelFilter));
+    for (const QString& lookFilter : {kBreakdownLevelLook, kSummaryLevel})
+        chk.prepareAhead(subtotalRowsOfSql(lookFilter));
     for (const QStringList* s : {&kDetailSums, &kBreakdownSums, &kBreakdownLineSums, &kNamedBreakdownLines})
         chk.prepareAhead(*s);
     for (const QStringList* s : {&kHasBreakdownLine, &kHasSummaryLine}) dm.IBQ_touroku2_2->prepareAhead(*s);
