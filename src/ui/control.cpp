@@ -208,9 +208,19 @@ void Control::colorChanged() {
 }
 
 void Control::applyPalette() {
+    // The widget's colours change only here: the same colours again leave it as it is (a control's own
+    // colour after its class's default, a font change of the same colour, a container's colour set again).
+    const Color background = parentColor_ && parent_ ? parent_->color() : color_;
+    const Color text = fontColor();
+    if (paletteApplied_ && background == appliedBackground_ && text == appliedText_ &&
+        widget_->autoFillBackground() == !parentColor_)
+        return;
+    paletteApplied_ = true;
+    appliedBackground_ = background;
+    appliedText_ = text;
     QPalette p = widget_->palette();
-    const QColor bg = (parentColor_ && parent_ ? parent_->color() : color_).toQColor();
-    const QColor fg = fontColor().toQColor();
+    const QColor bg = background.toQColor();
+    const QColor fg = text.toQColor();
     p.setColor(QPalette::Window, bg);
     p.setColor(QPalette::Base, bg);
     p.setColor(QPalette::Button, bg);

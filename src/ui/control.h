@@ -192,6 +192,10 @@ class Control : public Component {
     ImeMode imeMode_ = ImeMode::NoControl;
     PopupMenu* popupMenu_ = nullptr;
     bool realigning_ = false;
+    // The colours applyPalette() gave the widget last.
+    bool paletteApplied_ = false;
+    Color appliedBackground_;
+    Color appliedText_;
 };
 
 }  // namespace ui

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QRadioButton>
 #include <QTabBar>
 
 #include "qt_print.h"
 #include "ui/buttons.h"
 #include "ui/check_box.h"
+#include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/key.h"
 #include "ui/memo.h"
@@ -184,6 +186,44 @@ TEST(StateControls, CheckingARadioButtonUnchecksItsSiblingsAndAGroupItemClickSet
     QApplication::sendEvent(second, &release);
     EXPECT_EQ(f->Group->itemIndex(), 1);
     EXPECT_EQ(h.trace().entries(), QStringList({"F.A.onClick", "F.B.onClick", "F.Group.onClick"}));
+}
+
+}  // namespace
+
+namespace {
+
+QColor shown(const ui::Control& c, QPalette::ColorRole role) { return c.widget()->palette().color(role); }
+
+// The widgets show the layer's colours after every change: a control's own colour and its class's again, a
+// container's colour followed by the controls that take their parent's, their own colour and back, the
+// font's colour.
+TEST(Colours, TheWidgetsShowTheColoursOfTheLayerAfterEachChange) {
+    Harness h;
+    auto* form = h.createForm<BarForm>("Bar");
+    ui::Panel* panel = form->Body;
+    auto* edit = new ui::Edit(panel, "E");
+    auto* label = new ui::Label(panel, "L");
+    EXPECT_EQ(shown(*edit, QPalette::Base), ui::colors::Window.toQColor());
+    edit->setColor(ui::colors::SkyBlue);
+    EXPECT_EQ(shown(*edit, QPalette::Base), ui::colors::SkyBlue.toQColor());
+    edit->setColor(ui::colors::Window);
+    EXPECT_EQ(shown(*edit, QPalette::Base), ui::colors::Window.toQColor());
+
+    panel->setColor(ui::colors::SkyBlue);
+    EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::SkyBlue.toQColor());
+    EXPECT_FALSE(label->widget()->autoFillBackground());
+    label->setColor(ui::colors::InfoBackground);
+    EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::InfoBackground.toQColor());
+    EXPECT_TRUE(label->widget()->autoFillBackground());
+    label->setParentColor(true);
+    EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::SkyBlue.toQColor());
+    EXPECT_FALSE(label->widget()->autoFillBackground());
+    panel->setColor(ui::colors::ButtonFace);
+    EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::ButtonFace.toQColor());
+
+    label->setFontColor(ui::colors::SkyBlue);
+    EXPECT_EQ(shown(*label, QPalette::WindowText), ui::colors::SkyBlue.toQColor());
+    EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::ButtonFace.toQColor());
 }
 
 }  // namespace
