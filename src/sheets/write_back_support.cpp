@@ -84,6 +84,8 @@ Bindings storedLineValues(const db::Dataset& t, int level) {
         cost = nonZero(RoundFraction(number("KIN_03"), -1, -1));
         estimate = nonZero(RoundFraction(number("KIN_04"), -1, -1));
     }
+    static const QStringList codes{"BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA", "KU_TAX", "KU_TAX_K"};
+    static const QStringList texts{"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "KEISAN_1", "KEISAN_2", "S_NAME"};
     Bindings b{{"M_NO", int64_t(t.fieldByName("M_NO").wholeNumber())},
                {"J_KAZU", j},
                {"M_KAZU", m},
@@ -93,10 +95,9 @@ Bindings storedLineValues(const db::Dataset& t, int level) {
                {"KIN_04", estimate},
                {"E_DATE02", valueOrNull(t.fieldByName("E_DATE02"))},
                {"E_DATE03", valueOrNull(t.fieldByName("E_DATE03"))}};
-    for (const char* c : {"BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
-        b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
-    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "KEISAN_1", "KEISAN_2", "S_NAME"})
-        b.emplace_back(c, textOrNull(t.fieldByName(c)));
+    b.reserve(b.size() + codes.size() + texts.size() + 6);
+    for (const QString& c : codes) b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
+    for (const QString& c : texts) b.emplace_back(c, textOrNull(t.fieldByName(c)));
     return b;
 }
 
@@ -104,21 +105,26 @@ Bindings summaryLineValues(const db::Dataset& t) {
     auto number = [&](const char* c) { return numberOf(t.fieldByName(c)); };
     const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
     const QString unit = t.fieldByName("TAN").asString();
+    // The names are made once: a summary take-in or write-back gives the values of every line of the sheet.
+    static const QStringList codes{"L_kubun", "BL_kubun", "BM_kubun", "BS_kubun", "G_MODE",
+                                   "KAMOKU",  "S_CD",     "KU_S_KETA", "KU_TAX",  "KU_TAX_K"};
+    static const QStringList texts{"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"};
+    static const QStringList numbers{"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"};
+    static const QStringList asStored{"M_NO", "E_DATE02", "E_DATE03"};
+    static const QString cost = QStringLiteral("KIN_03"), estimate = QStringLiteral("KIN_04");
     Bindings b;
-    for (const char* c : {"L_kubun", "BL_kubun", "BM_kubun", "BS_kubun", "G_MODE", "KAMOKU", "S_CD",
-                          "KU_S_KETA", "KU_TAX", "KU_TAX_K"})
-        b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
-    for (const char* c : {"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"})
-        b.emplace_back(c, textOrNull(t.fieldByName(c)));
-    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) b.emplace_back(c, number(c));
+    b.reserve(codes.size() + texts.size() + numbers.size() + asStored.size() + 5);
+    for (const QString& c : codes) b.emplace_back(c, int64_t(t.fieldByName(c).wholeNumber()));
+    for (const QString& c : texts) b.emplace_back(c, textOrNull(t.fieldByName(c)));
+    for (const QString& c : numbers) b.emplace_back(c, numberOf(t.fieldByName(c)));
     if (keta < 0) {
-        b.emplace_back("KIN_03", number("KIN_03"));
-        b.emplace_back("KIN_04", number("KIN_04"));
+        b.emplace_back(cost, number("KIN_03"));
+        b.emplace_back(estimate, number("KIN_04"));
     } else {
-        b.emplace_back("KIN_03", costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
-        b.emplace_back("KIN_04", estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
+        b.emplace_back(cost, costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
+        b.emplace_back(estimate, estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
     }
-    for (const char* c : {"M_NO", "E_DATE02", "E_DATE03"}) b.emplace_back(c, valueOrNull(t.fieldByName(c)));
+    for (const QString& c : asStored) b.emplace_back(c, valueOrNull(t.fieldByName(c)));
     return b;
 }
 
