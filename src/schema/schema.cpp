@@ -223,12 +223,17 @@ void openCatalog(db::Query& q, const QStringList& lines, const QString& table) {
     q.open();
 }
 
-QStringList catalogNames(db::Query& q, const QStringList& lines, const QString& table) {
-    openCatalog(q, lines, table);
+// The first column of every row of the open select, trimmed of the catalogue's padding; closes it.
+QStringList namesRead(db::Query& q) {
     QStringList names;
     for (; !q.eof(); q.next()) names << q.field(0).asString().trimmed();
     q.close();
     return names;
+}
+
+QStringList catalogNames(db::Query& q, const QStringList& lines, const QString& table) {
+    openCatalog(q, lines, table);
+    return namesRead(q);
 }
 
 std::vector<CatalogColumn> readCatalogColumns(db::Query& q, const QString& table) {
@@ -277,10 +282,7 @@ QStringList tableNames(db::Query& q) {
     q.close();
     q.sql().setText("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
     q.open();
-    QStringList names;
-    for (; !q.eof(); q.next()) names << q.field(0).asString().trimmed();
-    q.close();
-    return names;
+    return namesRead(q);
 }
 
 QStringList primaryKey(db::Query& q, const QString& table) {
