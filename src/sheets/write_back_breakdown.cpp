@@ -176,10 +176,11 @@ void writeBackBreakdown(TDM2& dm) {
     } catch (...) {
         failWriteBack(dm, kBreakdown, recNo, std::current_exception());
     }
-    reopenAfterWriteBack([&t, recNo] {
+    // The reopen may run after this function returns: it holds the data module's table itself.
+    reopenAfterWriteBack([table = &t, recNo] {
         gNoRecalc = 1;
         try {
-            reopenAt(t, recNo);
+            reopenAt(*table, recNo);
         } catch (...) {
             // The sheet is reopened by the next take-in or grid entry.
         }

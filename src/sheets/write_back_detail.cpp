@@ -175,13 +175,14 @@ void writeBackDetail(TDM2& dm) {
         commitOn(q);
 
         // The sheet is shown again as the copy leaves it: open, at its end.
-        reopenAfterWriteBack([&detail] {
+        // The reopen may run after this function returns: it holds the data module's table itself.
+        reopenAfterWriteBack([table = &detail] {
             const int noRecalc = gNoRecalc;
             gNoRecalc = 1;
-            whileControlsHeld(detail, [&] {
-                detail.open();
-                detail.last();
-                detail.next();
+            whileControlsHeld(*table, [table] {
+                table->open();
+                table->last();
+                table->next();
             });
             gNoRecalc = noRecalc;
         });
