@@ -15,7 +15,7 @@ const std::vector<schema::Column>& m2wColumns() { return schema::lineColumns(sch
 
 QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W"), m2wColumns()); }
 
-void createEmptyLineDatabase(const QString& path) {
+void createEmptyLineDatabase(const QString& path, bool withIndexes) {
     db::Database d;
     d.setDatabaseName(path);
     d.setForcedWrites(false);
@@ -24,6 +24,7 @@ void createEmptyLineDatabase(const QString& path) {
     db::Query q(&d, &tx);
     for (const QString& line : m2wCreateLines()) q.sql().add(line);
     q.execSQL();
+    if (withIndexes) schema::ensureLineIndexes(q);
     d.disconnect();
 }
 

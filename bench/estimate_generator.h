@@ -27,8 +27,9 @@ QString m2wInsertText();
 // carry their children's sums.
 std::vector<std::vector<db::Value>> estimateLines(int n, int perSummary = 100);
 
-// A new local working database at path holding an empty M_2W (forced writes off, as the program makes it).
-void createEmptyLineDatabase(const QString& path);
+// A new local working database at path holding an empty M_2W (forced writes off, as the program makes it),
+// with the indexes the editor's start puts on it when withIndexes is true.
+void createEmptyLineDatabase(const QString& path, bool withIndexes = false);
 
 // A work area under root: exe/, LOCAL/, LOCAL/mitumori/, BACK_UP/ and the local working database
 // LOCAL/TAKUMO_M.fdb whose M_2W holds the estimate (estimateLines(lines, perSummary)). Returns the

@@ -1,14 +1,15 @@
 // The transfer files and the lines-file import for estimates of 5,000, 20,000 and 100,000 lines: writing a
 // transfer file ("→　見積転送"), reading it back ("→　見積取込", M_2W replaced and the cover filled) and the
 // lines-file import. Each figure is the median of its repetitions beside the median of its baseline in the
-// same repetitions: for the write the bare engine's select of the same rows in the file's order plus one
-// CP932 write of the file's text, for the read and the import the bare engine inserting the same lines into
-// an empty M_2W (one prepared insert, one commit). Goals: the write at most 2 × its baseline at 5,000
-// lines, the read and the import at most 2 × theirs at 100,000; 20,000 lines at most 4.5 × the time of
-// 5,000.
+// same repetitions, in wall-clock and in processor time: for the write the bare engine's select of the same
+// rows in the file's order plus one CP932 write of the file's text, for the read and the import the bare
+// engine inserting the rows the command stored into an empty M_2W with the indexes the editor's M_2W has
+// (one prepared insert, one commit). Goals: the write at most 2 × its baseline at 5,000 lines, the read and
+// the import at most 2 × theirs at 100,000; 20,000 lines at most 4.5 × the time of 5,000.
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -61,38 +62,62 @@ struct Area {
     }
     TForm1& form() { return *editor->form; }
     QString local;
+    // M_2W's rows as the command stored them, read after its first run.
+    std::optional<benchdata::BareSession::Rows> stored;
     ui::testing::Script& script() { return editor->harness.script(); }
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
     void answerNotice(const QString& text) { common::testing::expectMessage(script(), text, 1); }
 };
 
-// The bare engine's insert of the same lines into a fresh M_2W.
-double bareEngineMs(int n) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("TAKUMO_M.fdb");
-    benchdata::createEmptyLineDatabase(path);
-    return benchdata::bareEngineInsertMs(path, benchdata::estimateLines(n));
+// Every column of M_2W, in table order, as the command left its rows.
+QString storedRowsSelect() {
+    QStringList names;
+    for (const schema::Column& c : benchdata::m2wColumns()) names << c.name;
+    return "select " + names.join(", ") + " from M_2W";
 }
 
 // Repetitions of the command, each beside its baseline; both reported as medians with their ratio.
 void timeCommand(benchmark::State& state, const std::function<void(Area&)>& prepare,
                  const std::function<void(Area&)>& answer, const std::function<void(TForm1&)>& command,
-                 const std::function<double(Area&)>& baseline) {
+                 const std::function<double(Area&, double&)>& baseline) {
     const int n = static_cast<int>(state.range(0));
     Area area(n);
     prepare(area);
-    benchdata::Figures figures;
+    benchdata::Figures figures, cpu;
     for (auto _ : state) {
         answer(area);
+        const double cpuBefore = benchdata::processCpuMs();
         const double ms = benchdata::elapsedMs([&] { command(area.form()); });
+        const double cpuMs = benchdata::processCpuMs() - cpuBefore;
         state.SetIterationTime(ms / 1000);
-        figures.add(ms, baseline(area));
+        double bareCpuMs = 0;
+        const double bareMs = baseline(area, bareCpuMs);
+        figures.add(ms, bareMs);
+        cpu.add(cpuMs, bareCpuMs);
     }
     state.counters["lines"] = n;
     figures.report(state);
+    cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
 }
 
-double bareInsert(Area& a) { return bareEngineMs(a.lines); }
+// The bare engine's insert of the rows the command stored into a fresh M_2W with the editor's indexes on
+// M_2W; cpuMs gets the processor time of the insert.
+double bareInsert(Area& a, double& cpuMs) {
+    if (!a.stored) {
+        benchdata::BareSession read(a.local);
+        read.begin(benchdata::BareSession::Access::Read);
+        a.stored = read.select(storedRowsSelect());
+        read.commit();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAKUMO_M.fdb");
+    benchdata::createEmptyLineDatabase(path, true);
+    benchdata::BareSession bare(path);
+    const double cpuBefore = benchdata::processCpuMs();
+    const double ms = bare.insertMs(*a.stored);
+    cpuMs = benchdata::processCpuMs() - cpuBefore;
+    return ms;
+}
 
 void answerWrite(Area& a) {
     a.script().expectFileDialog(ui::FileDialogKind::Save, a.path("x.MIZ"));
@@ -100,15 +125,18 @@ void answerWrite(Area& a) {
 }
 
 // The bare engine's select of the same rows in the file's order, and one CP932 write of the file's text.
-double bareOrderedSelectAndWrite(Area& a) {
+double bareOrderedSelectAndWrite(Area& a, double& cpuMs) {
     const QString text = text::LineList::fromFile(a.path("x.MIZ")).lines().join("\r\n");
     const QString out = a.path("bare.MIZ");
-    const double select = benchdata::bareEngineSelectMs(a.local, kTransferSelect);
+    benchdata::BareSession bare(a.local);
+    const double cpuBefore = benchdata::processCpuMs();
+    const double select = bare.fetchMs(kTransferSelect, {}, -1, benchdata::BareSession::Access::Read);
     const double write = benchdata::elapsedMs([&] {
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly)) return;
         f.write(text::Cp932::encode(text + "\r\n"));
     });
+    cpuMs = benchdata::processCpuMs() - cpuBefore;
     return select + write;
 }
 

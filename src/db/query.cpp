@@ -104,6 +104,7 @@ void Query::textChanged() {
     positions_.clear();
     labels_.clear();
     const QString text = sql_.text();
+    commitText_ = isCommitText(text);
     if (!paramCheck_) {
         engineText_ = text;
         return;
@@ -217,20 +218,21 @@ void Query::prepareText() {
 }
 
 void Query::prepare() {
-    if (isCommitText(sql_.text())) return;
+    if (commitText_) return;
     prepareText();
 }
 
-void Query::bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const {
+std::vector<detail::BindValue> Query::boundValues() const {
+    std::vector<detail::BindValue> values;
     values.reserve(positions_.size());
     for (int index : positions_) values.push_back(detail::toBind(params_[index]->value()));
-    labels = labels_;
+    return values;
 }
 
 void Query::execSQL() {
     requireDatabase();
     close();
-    if (isCommitText(sql_.text())) {
+    if (commitText_) {
         transaction()->commitText();
         rowsAffected_ = 0;
         return;
@@ -240,9 +242,7 @@ void Query::execSQL() {
     if (st.isTransactionControl())
         throw Error("Transaction control is not available as statement text; only COMMIT is", 0, {}, {},
                     engineText_);
-    std::vector<detail::BindValue> values;
-    std::vector<QString> labels;
-    bind(values, labels);
+    const std::vector<detail::BindValue> values = boundValues();
     rowsAffected_ = 0;
     if (!st.isDdl()) transaction()->ensureActive();
     if (st.isDdl()) {
@@ -251,7 +251,7 @@ void Query::execSQL() {
         prepareText();
         fb::ShortTransaction ddl(database()->nativeHandle());
         try {
-            statement().execute(ddl.handle(), values, labels);
+            statement().execute(ddl.handle(), values, labels_);
             ddl.commit();
         } catch (...) {
             statement().free();
@@ -260,22 +260,20 @@ void Query::execSQL() {
         statement().free();
         return;
     }
-    st.execute(transaction()->nativeHandle(), values, labels);
+    st.execute(transaction()->nativeHandle(), values, labels_);
     if (st.returnsRows()) st.closeCursor();
     rowsAffected_ = st.rowsAffected();
 }
 
 void Query::doOpen() {
-    if (isCommitText(sql_.text())) throw Error("The statement does not return rows", 0, {}, {}, sql_.text());
+    if (commitText_) throw Error("The statement does not return rows", 0, {}, {}, sql_.text());
     prepareText();
     detail::Statement& st = statement();
     if (!st.returnsRows() && st.columns().empty())
         throw Error("The statement does not return rows", 0, {}, {}, engineText_);
-    std::vector<detail::BindValue> values;
-    std::vector<QString> labels;
-    bind(values, labels);
+    const std::vector<detail::BindValue> values = boundValues();
     transaction()->ensureActive();
-    st.execute(transaction()->nativeHandle(), values, labels);
+    st.execute(transaction()->nativeHandle(), values, labels_);
     const auto& cols = st.columns();
     std::vector<Field*> declared = dataFields();
     if (declared.empty()) {

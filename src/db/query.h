@@ -82,13 +82,14 @@ class Query : public Dataset {
     std::vector<std::unique_ptr<detail::Statement>>::iterator keptFor(const QString& engineText);
     void dropLeastUsed();
     void prepareText();
-    void bind(std::vector<detail::BindValue>& values, std::vector<QString>& labels) const;
+    std::vector<detail::BindValue> boundValues() const;
 
     SqlLines sql_;
     bool paramCheck_ = true;
     bool unidirectional_ = false;
     std::vector<std::unique_ptr<Param>> params_;
     QString engineText_;
+    bool commitText_ = false;     // the text is COMMIT (isCommitText), as of its last change
     std::vector<int> positions_;  // parameter index of each "?"
     std::vector<QString> labels_;  // the name of each "?" in an error about its value
     std::vector<std::unique_ptr<detail::Statement>> kept_;  // least recently used first

@@ -376,6 +376,9 @@ struct Statement::Impl {
     std::vector<std::vector<char>> outBuf;
     std::vector<short> outInd;
     std::vector<XSQLVAR> inDescribed;
+    // The parameters' buffers and null flags, kept from one execute to the next.
+    std::vector<std::vector<char>> inBuf;
+    std::vector<short> inInd;
 };
 
 Statement::Statement(unsigned int* db, const Database* owner)
@@ -515,8 +518,10 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
     fb::Status st;
     const int n = inputCount();
     Sqlda& in = impl_->in;
-    std::vector<std::vector<char>> bufs(n);
-    std::vector<short> inds(n, 0);
+    std::vector<std::vector<char>>& bufs = impl_->inBuf;
+    std::vector<short>& inds = impl_->inInd;
+    bufs.resize(static_cast<size_t>(n));
+    inds.assign(static_cast<size_t>(n), 0);
     XSQLDA* inda = nullptr;
     if (n > 0) {
         inda = in.get();

@@ -213,7 +213,7 @@ void Control::applyPalette() {
     const Color background = parentColor_ && parent_ ? parent_->color() : color_;
     const Color text = fontColor();
     if (paletteApplied_ && background == appliedBackground_ && text == appliedText_ &&
-        widget_->autoFillBackground() == !parentColor_)
+        widget_->autoFillBackground() == fillsBackground())
         return;
     paletteApplied_ = true;
     appliedBackground_ = background;
@@ -228,7 +228,7 @@ void Control::applyPalette() {
     p.setColor(QPalette::Text, fg);
     p.setColor(QPalette::ButtonText, fg);
     widget_->setPalette(p);
-    widget_->setAutoFillBackground(!parentColor_);
+    widget_->setAutoFillBackground(fillsBackground());
 }
 
 const Font& Control::font() const { return parentFont_ && parent_ ? parent_->font() : font_; }

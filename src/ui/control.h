@@ -153,6 +153,8 @@ class Control : public Component {
     virtual void applyGeometry();
     virtual void applyVisible();
     virtual void applyPalette();
+    // Whether the widget paints its own background (not when it takes its parent's colour).
+    virtual bool fillsBackground() const { return !parentColor_; }
     virtual void applyFont();
     // Called when the client size changed (forms fire onResize).
     virtual void clientResized() {}

@@ -159,7 +159,7 @@ void Label::setWordWrap(bool w) {
 
 void Label::setTransparent(bool t) {
     transparent_ = t;
-    widget_->setAutoFillBackground(!t && !parentColor());
+    widget_->setAutoFillBackground(fillsBackground());
 }
 
 }  // namespace ui

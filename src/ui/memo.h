@@ -69,6 +69,7 @@ class Label : public Control {
   protected:
     void applyFont() override;
     void applyGeometry() override;
+    bool fillsBackground() const override { return !transparent_ && Control::fillsBackground(); }
 
   private:
     void adjustSize();

@@ -224,6 +224,17 @@ TEST(Colours, TheWidgetsShowTheColoursOfTheLayerAfterEachChange) {
     label->setFontColor(ui::colors::SkyBlue);
     EXPECT_EQ(shown(*label, QPalette::WindowText), ui::colors::SkyBlue.toQColor());
     EXPECT_EQ(shown(*label, QPalette::Window), ui::colors::ButtonFace.toQColor());
+
+    // A transparent label stays so through later colour and font changes.
+    label->setColor(ui::colors::InfoBackground);
+    label->setTransparent(true);
+    EXPECT_FALSE(label->widget()->autoFillBackground());
+    label->setColor(ui::colors::SkyBlue);
+    label->setFontColor(ui::colors::Window);
+    label->setFont(ui::Font(QStringLiteral("ＭＳ ゴシック"), 12));
+    EXPECT_FALSE(label->widget()->autoFillBackground());
+    label->setTransparent(false);
+    EXPECT_TRUE(label->widget()->autoFillBackground());
 }
 
 }  // namespace
