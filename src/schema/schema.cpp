@@ -473,6 +473,7 @@ void ensureLineIndexes(db::Query& q) {
          {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
           Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
           Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
+          Wanted{"M_2W", "M_2W_TAX", "(KU_TAX)"},
           Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
         if (table != QLatin1String(w.table)) {
             table = QLatin1String(w.table);

@@ -112,7 +112,8 @@ QString lineTableName(LineTable t);
 bool lineTableIsScratch(LineTable t);
 
 // The local line tables as the width rule wants them: NAME01..NAME03 widened to kLineNameWidth where an
-// older table is narrower, and the lookup indexes of M_2W and DAT_MITUMORI_M.
+// older table is narrower, and the lookup indexes of M_2W (levels, subtotal mark, empty lines, tax code) and
+// DAT_MITUMORI_M.
 void widenLocalLineNames(db::Query& q, const QString& table);
 void ensureLineIndexes(db::Query& q);
 // 1 for a line of M_2W without names, unit prices and quantities (null or 0), else null: the key of the

@@ -111,9 +111,11 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
     IBQ_touroku2_3 = hold<db::Query>("IBQ_touroku2_3");
     IBQ_FB2 = hold<db::Query>("IBQ_FB2");
     // The working database's queries run the same statements at every page change: each text is prepared
-    // once and kept. Only this program's own connection changes that database's tables.
+    // once and kept. Only this program's own connection changes that database's tables. IBQ_CHK runs the
+    // looks of every level: with fewer places the statements the write-backs prepare ahead were pushed out
+    // by the first page shows before they first ran.
     for (db::Query* q : {IBQ_touroku2, IBQ_touroku2_2, IBQ_CHK, IBQ_W, IBQ_touroku2_3, IBQ_FB2})
-        q->setKeptStatements(q == IBQ_touroku2 ? 96 : 32);
+        q->setKeptStatements(q == IBQ_touroku2 ? 96 : q == IBQ_CHK ? 64 : 32);
 
     IBT_00 = hold<db::Table>("IBT_00");
     IBT_00->setTableName("M_2W");

@@ -78,16 +78,21 @@ void fillSummarySheet(TDM2& dm) {
     static const QString from = "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") +
                                 ") g\nJOIN M_2W a ON a.RDB$DB_KEY=g.G_K";
     static const QStringList select = [] {
-        QStringList columns{"g.G_C AS G_C", "g.G_L_kubun AS L_kubun"};
+        QStringList columns{"g.G_C AS G_C", "g.G_N AS G_N", "g.G_L_kubun AS L_kubun"};
         for (const char* c : kSummaryMaxColumns) columns << kSummaryGroups.column(c) + " AS " + c;
         return QStringList{"SELECT " + columns.join(", "), from};
     }();
-    // The expression of the select that gives each column of a sheet row.
-    static const QHash<QString, QString> source = [] {
+    // The expression of the select that gives each column of a sheet row: the group's largest value, or,
+    // when every group is one line, the line's own column. The engine prepares a look into the group for each
+    // column, which made the first preparation of the insert cost more than its run.
+    auto sources = [](bool grouped) {
         QHash<QString, QString> h{{QStringLiteral("L_KUBUN"), QStringLiteral("g.G_L_kubun")}};
-        for (const char* c : kSummaryMaxColumns) h.insert(QString::fromLatin1(c).toUpper(), kSummaryGroups.column(c));
+        for (const char* c : kSummaryMaxColumns)
+            h.insert(QString::fromLatin1(c).toUpper(),
+                     grouped ? kSummaryGroups.column(c) : QStringLiteral("a.") + QLatin1String(c));
         return h;
-    }();
+    };
+    static const QHash<QString, QString> groupSource = sources(true), lineSource = sources(false);
     struct Row {
         int first;
         Bindings values;
@@ -97,7 +102,9 @@ void fillSummarySheet(TDM2& dm) {
     std::vector<const db::Field*> fields;
     std::vector<db::FieldType> types;
     db::Query& w = *dm.IBQ_W;
+    bool grouped = false;
     for (openSql(w, select); !w.eof(); w.next()) {
+        if (w.fieldByName("G_N").wholeNumber() != 1) grouped = true;
         Row row{w.fieldByName("G_C").wholeNumber(), summaryLineValues(w), {}};
         if (fields.empty())
             for (const auto& [name, value] : row.values) {
@@ -121,9 +128,11 @@ void fillSummarySheet(TDM2& dm) {
     r.types = types;
     r.types.insert(r.types.end(), 3, db::FieldType::Integer);
     Bindings bound;
+    const QHash<QString, QString>& source = grouped ? groupSource : lineSource;
     const QString insert = setInsertSql(
-        QStringLiteral("M_2W1"), r, [](const QString& column) { return source.value(column.toUpper()); },
-        QStringLiteral("g.G_C"), bound);
+        QStringLiteral("M_2W1"), r,
+        [&source](const QString& column) { return source.value(column.toUpper()); }, QStringLiteral("g.G_C"),
+        bound);
     if (!insert.isEmpty()) {
         runSetInsert(run, insert + "\n" + from, bound, r.values.size(), QStringLiteral(u"集計表の取込"));
     } else {

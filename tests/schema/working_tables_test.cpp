@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "M_2W",
                  lineColumns("S_KETA SMALLINT", 80),
                  {},
-                 {"M_2W_EMPTY", "M_2W_KETA", "M_2W_LEVEL", "M_2W_LOWER_LEVELS"},
+                 {"M_2W_EMPTY", "M_2W_KETA", "M_2W_LEVEL", "M_2W_LOWER_LEVELS", "M_2W_TAX"},
                  true},
         TableRow{"scratch_M_2X", "M_2X", lineColumns("KETA INTEGER", 80), {}, {}, false},
         TableRow{"clipboard_M_2X2", "M_2X2", lineColumns("S_KETA SMALLINT", 80), {}, {}, false},

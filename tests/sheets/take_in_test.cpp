@@ -165,6 +165,10 @@ TEST_F(StoredSummaryLines, SheetRowsTakeTheirOwnValuesWhereTheLinesDiffer) {
          "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_04) "
          "VALUES (4,2,0,0,'third again',1000,2,2000)",
          "CNT,NAME01,KIN_02,M_KAZU,KIN_04", "where L_KUBUN=2", "3 third again 1000 12 12000"},
+        {"a second line of a summary line, its largest values giving the stored amounts",
+         "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_04,KIN_01,J_KAZU,KIN_03) "
+         "VALUES (4,2,0,0,'third again',500,1,500,250,1,250)",
+         "CNT,NAME01,KIN_02,M_KAZU,KIN_04,KIN_03,M_NO", "where L_KUBUN=2", "3 third again 980 12 11760 5880 502"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
