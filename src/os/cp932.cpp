@@ -86,8 +86,13 @@ QByteArray Cp932::encode(const QString& t) {
     const auto* s = reinterpret_cast<const char16_t*>(t.utf16());
     for (qsizetype i = 0; i < t.size();) {
         if (s[i] < 0x80) {
-            out.append(static_cast<char>(s[i]));
-            ++i;
+            // A run of ASCII characters, one byte each, written in one step.
+            qsizetype end = i + 1;
+            while (end < t.size() && s[end] < 0x80) ++end;
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char* d = out.data() + at;
+            for (; i < end; ++i) *d++ = static_cast<char>(s[i]);
             continue;
         }
         size_t units = (QChar::isHighSurrogate(s[i]) && i + 1 < t.size()) ? 2 : 1;

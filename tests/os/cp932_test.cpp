@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Characters, Cp932Codec,
                                            CodecRow{"kabu", QStringLiteral("㈱"), QByteArray("\x87\x8A")},
                                            CodecRow{"half_ka", QStringLiteral("ｶ"), QByteArray("\xB6")},
                                            CodecRow{"backslash", QStringLiteral("\\"), QByteArray("\x5C")},
-                                           CodecRow{"tilde", QStringLiteral("~"), QByteArray("\x7E")}),
+                                           CodecRow{"tilde", QStringLiteral("~"), QByteArray("\x7E")},
+                                           CodecRow{"ascii_runs_between", QStringLiteral(u"1\t表ab\tｶ-9"),
+                                                    QByteArray("1\t\x95\x5C" "ab\t\xB6-9")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp932, RejectsACharacterOutsideTheCodePageNamingIt) {
