@@ -84,29 +84,39 @@ void BM_LongBreakdownToDetail(benchmark::State& s) { longEditor(s, 3, 4); }
 void BM_LongDetailToBreakdown(benchmark::State& s) { longEditor(s, 4, 3); }
 void BM_LongBreakdownToSummary(benchmark::State& s) { longEditor(s, 3, 2); }
 
-// 500 detail <-> breakdown round trips in one editor: the mean of the first and of the last 50, and the
-// bare engine's median over the same round trips.
+// 500 detail <-> breakdown round trips in one editor: the mean of the first and of the last 50, the bare
+// engine's round trip after each (its means over the same 50 and its median over all).
 void BM_RoundTrips500(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const SheetEstimate& e = sheetEstimate(lines);
     for (auto _ : state) {
         SheetEditor editor(e);
-        std::vector<double> trips;
+        std::vector<double> trips, bareTrips;
         benchdata::Figures figures;
         for (int i = 0; i < 500; ++i) {
             const double ms = editor.timedSwitch(3) + editor.timedSwitch(4);
+            const double bare = e.bareSwitchMs(4, 3) + e.bareSwitchMs(3, 4);
             trips.push_back(ms);
-            figures.add(ms, e.bareSwitchMs(4, 3) + e.bareSwitchMs(3, 4));
+            bareTrips.push_back(bare);
+            figures.add(ms, bare);
         }
-        auto mean = [&](size_t from) {
+        auto mean = [](const std::vector<double>& v, size_t from) {
             double sum = 0;
-            for (size_t i = from; i < from + 50; ++i) sum += trips[i];
+            for (size_t i = from; i < from + 50; ++i) sum += v[i];
             return sum / 50;
         };
-        state.SetIterationTime(mean(450) / 1000);
-        state.counters["first50_ms"] = mean(0);
-        state.counters["last50_ms"] = mean(450);
-        state.counters["last_over_first"] = mean(450) / mean(0);
+        state.SetIterationTime(mean(trips, 450) / 1000);
+        state.counters["first50_ms"] = mean(trips, 0);
+        state.counters["last50_ms"] = mean(trips, 450);
+        state.counters["last_over_first"] = mean(trips, 450) / mean(trips, 0);
+        state.counters["bare_first50_ms"] = mean(bareTrips, 0);
+        state.counters["bare_last50_ms"] = mean(bareTrips, 450);
+        state.counters["bare_last_over_first"] = mean(bareTrips, 450) / mean(bareTrips, 0);
+        // The machine's speed moves in steps over a run of this length, both the editor's and the bare
+        // engine's trips with it: the growth that is the program's own is its last 50 over its first 50, each
+        // over the bare engine's trips among them.
+        state.counters["own_growth"] =
+            (mean(trips, 450) / mean(bareTrips, 450)) / (mean(trips, 0) / mean(bareTrips, 0));
         state.counters["lines"] = e.lines();
         figures.report(state);
     }
