@@ -285,6 +285,12 @@ void BareSession::executeRows(const QString& sql, const Rows& rows) {
     impl_->executeEach(sql.toUtf8(), rows.size(), [&](size_t r) -> const Values& { return rows[r]; });
 }
 
+void BareSession::insertRows(const QString& table, const Rows& rows) {
+    if (rows.empty()) return;
+    const QStringList marks(qsizetype(rows.front().size()), QStringLiteral("?"));
+    executeRows("INSERT INTO " + table + " VALUES (" + marks.join(',') + ")", rows);
+}
+
 BareSession::Rows BareSession::select(const QString& sql, const Params& params, int maxRows) {
     const auto [text, names] = positional(sql);
     Rows rows;

@@ -37,8 +37,11 @@ class BareSession {
     void execute(const QString& sql, const std::vector<Params>& runs = {});
     // Prepares the statement once and executes it once per row, the values bound by position.
     void executeRows(const QString& sql, const Rows& rows);
-    // Runs a select and fetches its rows (at most maxRows when that is not negative): integers, doubles, texts
-    // and dates by column.
+    // The rows inserted into the table, each value into the column at its place, through one prepared
+    // statement (nothing when there are none).
+    void insertRows(const QString& table, const Rows& rows);
+    // Runs a select and fetches its rows (at most maxRows when that is not negative): integers, doubles,
+    // texts and dates by column.
     Rows select(const QString& sql, const Params& params = {}, int maxRows = -1);
     // Runs a select with the values bound by position and fetches its rows into buffers, keeping none.
     // Returns the number fetched.
@@ -62,7 +65,8 @@ class BareSession {
 
 // The same on a database file attached for the call (the attachment is not timed).
 double bareEngineInsertMs(const QString& databasePath, const BareSession::Rows& lines,
-                          const QString& table = QStringLiteral("M_2W"), const std::vector<int>& columns = {});
+                          const QString& table = QStringLiteral("M_2W"),
+                          const std::vector<int>& columns = {});
 // Runs the select with "?" marks bound to the texts, in order, in a read-only transaction, and fetches up
 // to maxRows rows (all when negative).
 double bareEngineSelectMs(const QString& databasePath, const QString& select, int maxRows = -1,

@@ -147,6 +147,45 @@ inline double bareCopyMs(const CallUpArea& area, int number) {
            bareEngineInsertMs(area.local, estimateLines(number), "M_2W_BARE");
 }
 
+// The bare engine doing the database work of the take of the estimate of that number: the live header, the
+// firm's name and the live suppliers read, the lines read from the shared database; the working tables
+// emptied (each delete committed), the lines inserted into a copy of M_2W through one prepared statement and
+// committed, and the two updates of the subtotal rows, each committed.
+inline double bareTakeMs(const CallUpArea& area, int number) {
+    emptyTable(area.local, QStringLiteral("M_2W_BARE"));
+    BareSession shared(area.shared), local(area.local);
+    const BareSession::Rows lines = estimateLines(number);
+    const BareSession::Values byNumber{int64_t(number)};
+    return elapsedMs([&] {
+        shared.begin(BareSession::Access::Read);
+        shared.fetch(QStringLiteral("select * from DAT_MITUMORI_H where E_DATE04 is null and M_NO=?"),
+                     byNumber);
+        shared.fetch(QStringLiteral("SELECT NAME FROM LOOK_KIHON where CD=0"));
+        shared.fetch(QStringLiteral("select T_CD, T_NAME03 from MAS_SIIRE where E_DATE04 is null"));
+        shared.fetch(
+            QStringLiteral("select * from DAT_MITUMORI_M where E_DATE04 is null and M_NO=? order by CNT"),
+            byNumber);
+        shared.commit();
+        for (const char* table : {"M_2W_BARE", "M_2W1", "M_2W2", "M_2W3", "M_2X"}) {
+            local.begin();
+            local.execute(QStringLiteral("delete from ") + QString::fromLatin1(table));
+            local.commit();
+        }
+        local.begin();
+        local.executeRows(QString(m2wInsertText()).replace("INTO M_2W ", "INTO M_2W_BARE "), lines);
+        local.commit();
+        for (const QString& update :
+             {QStringLiteral(u"UPDATE M_2W_BARE set KU_S_KETA=-999 where NAME02='***　小　　計　***' and "
+                             u"TAN is null and (KIN_02 is null or KIN_02=0)"),
+              QStringLiteral(u"UPDATE M_2W_BARE set NAME01='----------------------------------------',"
+                             u"NAME02='------------　小　　計　----------------' where KU_S_KETA=-999")}) {
+            local.begin();
+            local.execute(update);
+            local.commit();
+        }
+    });
+}
+
 // The table the bare engine copies the lines into, beside M_2W in the working database (made by the first
 // case that asks).
 inline void makeBareLineTable() {

@@ -1,11 +1,11 @@
 // The call-up list on a shared database of many estimates, each figure beside the bare engine's time for the
-// same reads and writes in the same repetition (the median of five):
-// - taking an estimate of 5,000 and 20,000 lines with 10,000 live suppliers: the line load that replaces
-//   M_2W (goal under 1 s at 5,000 lines, at most 4.5 times that at 20,000); the bare engine reads the same
-//   lines and inserts them into a copy of M_2W;
-// - a search over 50,000 and 100,000 live headers with the dates empty, until the first 30 rows are there
-//   (goal under 500 ms at 50,000); the bare engine runs the same select for 30 rows;
-// - the list file of all those headers (goal under 5 s at 50,000); the bare engine fetches every row.
+// same reads and writes in the same repetition (the median of five); none of them holds a goal of bench/run's
+// table (the call-up's goals are held by the Enter path of m2w_bench):
+// - taking an estimate of 5,000 and 20,000 lines with 10,000 live suppliers: the line load alone that
+//   replaces M_2W; the bare engine reads the same lines and inserts them into a copy of M_2W;
+// - a search over 50,000 and 100,000 live headers with the dates empty, until the first 30 rows are there;
+//   the bare engine runs the same select for 30 rows;
+// - the list file of all those headers; the bare engine fetches every row.
 #include <benchmark/benchmark.h>
 
 #include <QDir>

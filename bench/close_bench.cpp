@@ -1,9 +1,9 @@
 // The editor's close by F12 on the cover (hint switch, totals, cover save, the real commit, the snapshot of
 // the lines into the local DAT_MITUMORI_M, the window hidden, both disconnects, the visit that has the
 // replaced snapshot's old versions collected) for an estimate of 1,000, 5,000 and 20,000 lines whose number
-// already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goals: under 200 ms at
-// 5,000 lines as the user sees it (until the window is hidden), and linear (20,000 lines at most 4.5 x
-// 5,000). The whole close is measured beside it, and the snapshot alone. Beside each, in the same
+// already has 40 earlier closes' snapshots (deleted) and the live one of the last. Goal: under 200 ms at
+// 5,000 lines as the user sees it (until the window is hidden), on the clock and in processor time. The
+// whole close is measured beside it, and the snapshot alone. Beside each, in the same
 // iteration: the bare engine's snapshot (its three statements and the commit) on a copy of the local
 // database, which is what must be stored before the window goes, and its detach of the same two databases
 // after it; for the snapshot each statement on its own, and the statements the close ran before (every

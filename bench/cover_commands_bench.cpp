@@ -1,11 +1,11 @@
 // The cover's commands on large working estimates, each figure beside the bare engine's time for the same
-// database work in the same repetition (the median of five):
-// - "新規作成" on a working estimate of 5,000 and 20,000 lines (goal under 300 ms at 20,000, growing at most
-//   linearly); the bare engine deletes the same lines. Its line test alone, which reads one row, is shown
+// database work in the same repetition (the median of five); none holds a goal of bench/run's table:
+// - "新規作成" on a working estimate of 5,000 and 20,000 lines; the bare engine deletes the same lines. Its
+// line test alone, which reads one row, is shown
 //   too: it stays the same whatever the size;
-// - the forward cover calculation with its nested run over an M_2W of 5,000 and 20,000 lines (goal under
-//   20 ms at 5,000, at most 4.5 times that at 20,000); the bare engine runs the tax-exempt sum once;
-// - fitting the cover's text fields when one holds a pasted text of 10,000 characters (goal under 50 ms).
+// - the forward cover calculation with its nested run over an M_2W of 5,000 and 20,000 lines; the bare
+//   engine runs the tax-exempt sum once;
+// - fitting the cover's text fields when one holds a pasted text of 10,000 characters.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>

@@ -2,8 +2,7 @@
 // stored estimate of 1,250 and 5,000 lines whose first breakdown line holds 125 and 500 details, each list
 // opened with its first screen (40 rows) fetched; "ALL(&A)" and OK on those 125 and 500 details filling
 // BUSAI_SEL. Each figure is the median of its repetitions beside the median of the bare engine running the
-// same statements through the C API in the same repetitions. Goals: search under 200 ms, tabs under 300 ms,
-// taking under 200 ms; four times the rows at most 4.5 times the time.
+// same statements through the C API in the same repetitions. None holds a goal of bench/run's table.
 #include <benchmark/benchmark.h>
 #include <memory>
 

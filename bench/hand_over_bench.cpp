@@ -1,7 +1,7 @@
 // The insertion of 50 handed-over lines (Button2) into the detail sheet of a 5,000-line estimate whose
 // shown breakdown line holds 500 or 2,000 detail lines, through the editor's own handler. Beside it, the bare
 // engine writing the rebuilt sheet's rows into an empty table with one prepared statement, the same
-// repetitions. Goal: under 100 ms for 500 lines, at most 4.5 times that for 2,000.
+// repetitions. Neither holds a goal of bench/run's table.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>

@@ -72,6 +72,18 @@ struct EditorOnNewSharedDatabase {
     TForm1* form = openOnNewSharedDatabase(harness, dir.path(), sharedPath);
 };
 
+// The editor shown and each sheet taken in with its cursor on the first line, down to the detail page.
+inline void showFirstDetailSheet(TForm1& form) {
+    form.show();
+    form.PageControl1->setActivePage(form.TabSheet2);
+    form.SpeedButton9->click();
+    form.PageControl1->setActivePage(form.TabSheet3);
+    form.SpeedButton16->click();
+    form.PageControl1->setActivePage(form.TabSheet4);
+    form.SpeedButton18->click();
+    gActiveSheet = 3;
+}
+
 // The editor without its start-up on a work area of `lines` lines (every line live, the working tables made),
 // the first breakdown line holding `sheetLines` detail lines and its detail page shown; `fill` adds what else
 // the benchmark needs before the commit.
@@ -100,14 +112,7 @@ struct DetailSheetEditor {
                 {{"C", int64_t(100000 + s)}, {"S", int64_t(100 + s)}});
         if (fill) fill(q);
         sheets::commitOn(q);
-        form->show();
-        form->PageControl1->setActivePage(form->TabSheet2);
-        form->SpeedButton9->click();
-        form->PageControl1->setActivePage(form->TabSheet3);
-        form->SpeedButton16->click();
-        form->PageControl1->setActivePage(form->TabSheet4);
-        form->SpeedButton18->click();
-        gActiveSheet = 3;
+        showFirstDetailSheet(*form);
     }
     ~DetailSheetEditor() { form->IBDatabase2->disconnect(); }
 

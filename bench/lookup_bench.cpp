@@ -1,11 +1,10 @@
 // The master searches over large masters, offscreen: the customer search and the supplier search until
 // their first rows are on screen, a title click of each, and the supplier list sorted through the execution
-// budgets of a major work type (goals: 300 ms for a search or a click, 500 ms for the budget sort, with
-// 50,000 customers, 20,000 suppliers and 500,000 budget rows; half of each beside it shows the growth).
-// The cover's lookups: the customer's existence test on a filled name (10,000 and 100,000 customers; goal
-// under 20 ms, whatever the size) and the staff lookup until its list is up (a fifth as many staff).
-// The stock phrases: a list of 1,000 phrases opened (the local copy made) and written back at close
-// (goal 300 ms each; 4,000 at most 4.5 times that).
+// budgets of a major work type (50,000 customers, 20,000 suppliers and 500,000 budget rows; half of each
+// beside it shows the growth). The cover's lookups: the customer's existence test on a filled name (10,000
+// and 100,000 customers) and the staff lookup until its list is up (a fifth as many staff). The stock
+// phrases: a list of 1,000 and 4,000 phrases opened (the local copy made) and written back at close. None
+// holds a goal of bench/run's table.
 // Each figure is printed beside the bare engine's time for the same statement and values in the same run,
 // as a median of the same repetitions.
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The material picker over a large catalogue, offscreen: a keyword search until its first rows are on
-// screen (100,000 and 400,000 materials; goal under 50 ms, and at most 4.5 times that for 400,000), every
-// category sorted by name until its first rows are on screen (goal under 500 ms), and "部材ALL" writing the
-// listed materials into BUSAI_SEL (10,000 rows within 2 s, growing at most linearly: 5,000 beside it).
+// screen (100,000 and 400,000 materials; goal under 50 ms at 100,000), every category sorted by name until
+// its first rows are on screen, and "部材ALL" writing the listed materials into BUSAI_SEL (10,000 rows, 5,000
+// beside it); only the search at 100,000 holds a goal of bench/run's table.
 // Each figure is printed beside the bare engine's time for the same statement in the same run, as a median
 // of the same repetitions.
 #include <algorithm>

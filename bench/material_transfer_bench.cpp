@@ -1,9 +1,9 @@
 // Lines to the material master: the material transfer storing 125 and 500 handed-over lines in add mode into
 // a master of 100,000 materials and 100,000 歩掛 lines, and "部材ALL" (Shift+F8) on a summary sheet of 1,250
-// and 5,000 lines: the lines into BUSAI_SEL, the dialog shown and cancelled, the sheet read again. Each figure
-// is the median of its repetitions beside the median of the bare engine running the same statements through
-// the C API in the same repetitions (the copy also in processor time). Goals: 500 lines under 2 s, the
-// 5,000-line copy under 100 ms; four times the lines at most 4.5 times the time.
+// and 5,000 lines: the lines into BUSAI_SEL, the dialog shown and cancelled, the sheet read again. Each
+// figure is the median of its repetitions beside the median of the bare engine running the same statements
+// through the C API in the same repetitions (the copy also in processor time). Goal: the 5,000-line copy
+// under 100 ms, on the clock and in processor time (the transfer holds no goal of bench/run's table).
 #include <benchmark/benchmark.h>
 #include <memory>
 

@@ -3,8 +3,10 @@
 // line, not more summary lines), offscreen: one switch is the page change (the sheet left written back and
 // rolled up, the sheet shown taken in, the focus in its grid, the real commit) and the repaint of the window.
 // Each case runs in a fresh editor (one switch per editor) and in one long editor (after 200 round trips).
-// Goals: every switch under 50 ms at 5,000 lines and at most twice that at 20,000; over 500 detail <->
-// breakdown round trips in one editor, the last 50 at most 1.2 x the first 50.
+// Goals: every switch under 50 ms at 5,000 lines; over 500 detail <-> breakdown round trips in one editor,
+// the last 50 at most 1.3 x the first 50 on the clock, and at most 1.2 x once each is divided by the bare
+// engine's trips among them (own_growth). The switches at 20,000 lines and the face-to-face switch hold no
+// goal.
 // Beside every figure, in the same iteration: the bare engine doing what the switch must do on a copy of the
 // same estimate, the lines of the sheet left written back in place of its lines in M_2W and the lines of the
 // sheet shown read in their order. cpu_median_ms and bare_engine_cpu_median_ms are the processor time of the
@@ -123,8 +125,7 @@ void BM_RoundTrips500(benchmark::State& state) {
 }
 
 // Shift+F12 on the detail page, the face-to-face mode switched on and off in turn in one editor: the mode
-// file, three layout loads and the visibility changes, with the repaint (goal under 100 ms, and not growing
-// with the estimate: 20,000 lines at most 1.5 x 5,000).
+// file, three layout loads and the visibility changes, with the repaint.
 void BM_FaceToFaceSwitch(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const SheetEstimate& e = sheetEstimate(lines);

@@ -1,8 +1,8 @@
 // The lines back to the masters, offscreen. The past unit prices over 1,000,000 order lines: a common key's
-// first 100 lines (goal under 300 ms, through the descending order-date index) and a rare key, which costs
-// at most one scan of the table. The simple material registration of a known material in the housing mode
-// over 100,000 materials and 50,000 labour-rate lines (goal under 300 ms). Each figure is printed beside the bare engine's time for the same statement in the same run, as a
-// median of the same repetitions.
+// first 100 lines (through the descending order-date index) and a rare key, which costs at most one scan of
+// the table. The simple material registration of a known material in the housing mode over 100,000
+// materials and 50,000 labour-rate lines. Each figure is printed beside the bare engine's time for the same
+// statement in the same run, as a median of the same repetitions; none holds a goal of bench/run's table.
 #include <benchmark/benchmark.h>
 #include <memory>
 

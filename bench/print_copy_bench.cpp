@@ -1,8 +1,8 @@
 // The print command (F11 on the cover, the register declined) with its local copy of a stored estimate of
 // 5,000 and 20,000 lines: the live header and lines read from the shared database and written into the
 // local one in place of the number's earlier copy, the print date stored and the print program started.
-// Goals: 5,000 lines under 1 s and at most 2 × the bare engine doing the same copy; 20,000 lines at most
-// 4.5 × that. The bare copy, in the same iteration: the stored lines' columns read from the shared database,
+// Goals: 5,000 lines under 1 s and at most 2 × the bare engine doing the same copy (20,000 lines hold no
+// goal). The bare copy, in the same iteration: the stored lines' columns read from the shared database,
 // the earlier copy's lines deleted from the local table and the lines inserted through one prepared
 // statement, one commit. Each figure is the median of five.
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // repetitions, printed beside the median of the bare engine in the same repetitions: for the repricing two
 // plain UPDATEs of the same rows (the prices, then the amounts; on the clock and in processor time), for the
 // refresh the rows it reads (the totals, the summary lines and the breakdown lines of the current one).
-// Goals: repricing under 200 ms of database work and the refresh under 100 ms per page switch at 5,000 lines;
-// 20,000 lines at most 4.5 times that.
+// Goal: the repricing at 5,000 lines at most 1.5 x the two plain UPDATEs, on the clock and in processor
+// time (the refresh and 20,000 lines hold no goal).
 #include <benchmark/benchmark.h>
 #include <memory>
 

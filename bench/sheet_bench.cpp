@@ -5,7 +5,9 @@
 // is not timed. Beside every press, in the same iteration: the bare engine doing what the page change must
 // do on a copy of the same estimate (the lines of the sheet left written back in place of its lines in M_2W,
 // the lines of the sheet shown read in their order), each figure the median of the same iterations, on the
-// clock and in processor time.
+// clock and in processor time. A key that does not reach its page fails the benchmark. Goals: under 50 ms
+// for F5 at 5,000 lines and for F6 from the summary and from the breakdown sheet at 5,000 lines (the other
+// rows are figures without a goal).
 #include <benchmark/benchmark.h>
 
 #include "sheet_pages.h"
@@ -25,6 +27,13 @@ void counters(benchmark::State& state, const SheetEstimate& e, const SheetEditor
     benchdata::callCounters(state, editor);
 }
 
+// A key whose page is not shown after it fails the benchmark, as a test would.
+bool reached(benchmark::State& state, const SheetEditor& editor, int shown) {
+    if (editor.form->PageControl1->activePage() == editor.page(shown)) return true;
+    state.SkipWithError("the key did not reach its page");
+    return false;
+}
+
 // F5 on the detail page of 100 lines; F6 (not timed) goes back down.
 void BM_LeaveDetailSheet(benchmark::State& state) {
     const SheetEstimate& e = benchdata::sheetEstimate(static_cast<int>(state.range(0)));
@@ -32,6 +41,7 @@ void BM_LeaveDetailSheet(benchmark::State& state) {
     benchdata::SwitchFigures figures;
     for (auto _ : state) {
         const double ms = editor.timedKey(5);
+        if (!reached(state, editor, kDetail - 1)) break;
         state.SetIterationTime(ms / 1000);
         figures.add(editor, ms, e, kDetail, kDetail - 1);
         counters(state, e, editor, kDetail - 1);
@@ -50,6 +60,7 @@ void BM_TakeInSheet(benchmark::State& state) {
     benchdata::SwitchFigures figures;
     for (auto _ : state) {
         const double ms = editor.timedKey(6);
+        if (!reached(state, editor, shown)) break;
         state.SetIterationTime(ms / 1000);
         figures.add(editor, ms, e, shown - 1, shown);
         counters(state, e, editor, shown);

@@ -2,10 +2,8 @@
 // the same statements (or reading the same rows) in the same repetition: the previous-line copy of a
 // breakdown line with 100 detail lines on a 500- and a 2,000-line breakdown sheet of a 5,000-line estimate,
 // the zero-quantity delete of 50 lines on a 500- and a 2,000-line detail sheet, and the export of a sheet of
-// 500, 2,000 and 5,000 lines. Goals: copy and delete under 100 ms on 500 lines, the export of 5,000 lines
-// under 300 ms, each at most linear (2,000 lines at most 4.5 times 500). "ALL" of the work-type list (F2 on
-// an empty name) with 100 and 300 work types from the middle of a 500-line detail sheet: goal 300 under 1 s,
-// linear in the picks.
+// 500, 2,000 and 5,000 lines. "ALL" of the work-type list (F2 on an empty name) with 100 and 300 work types
+// from the middle of a 500-line detail sheet. None holds a goal of bench/run's table.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,10 +1,11 @@
-// The start-up. The whole process, from the exec to the cover ready, on a work area of 5,000 lines, beside
-// the bare engine's start and a bare Qt Widgets program's start in alternating turns (goal at most 1.3 x).
-// The editor's show handler alone (FormShow: both databases opened, every schema block, the settings rows
-// and the tax rate) in this process on a work area whose M_2W holds an estimate of 20,000 lines and whose
-// local DAT_MITUMORI_M holds 200,000 snapshot rows (goal under one second), and on a new work area. The
-// program's peak memory with a 20,000-line estimate, every sheet page shown once (held at 104-114 MB),
-// beside the bare start's.
+// The start-up. The whole process, from the exec to the cover ready, on work areas of 5,000 and of 20,000
+// lines in alternating turns with the bare engine's start and a bare Qt Widgets program's start. Goals: the
+// start at 5,000 lines under 300 ms, and at 20,000 lines at most 1.3 x the start at 5,000 of the same turns
+// (its ratios to the two bare starts are figures without a goal). The program's peak memory with a
+// 20,000-line estimate, every sheet page shown once (goal at most 114 MB), beside the bare start's. Without a
+// goal: the editor's show handler alone (FormShow: both databases opened, every schema block, the settings
+// rows and the tax rate) in this process on a work area whose M_2W holds an estimate of 20,000 lines and
+// whose local DAT_MITUMORI_M holds 200,000 snapshot rows, and on a new work area.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
@@ -192,29 +193,38 @@ struct ProcessArea {
 
 // The whole start as the user waits for it, from the exec to the cover ready, on a work area whose M_2W
 // holds an estimate of the lines, in alternating turns with the bare engine's start (a C API program that
-// attaches the same two databases and reads one row) and with a bare Qt Widgets program's (the same Qt
-// libraries, one main window shown, the same attaches and read). Goal: at most 1.3 x a bare start.
+// attaches the same two databases and reads one row), a bare Qt Widgets program's (the same Qt libraries, one
+// main window shown, the same attaches and read) and the program's start on a work area of the larger number
+// of lines.
 void BM_WholeStartUp(benchmark::State& state) {
     const ProcessArea area(static_cast<int>(state.range(0)));
+    const ProcessArea larger(static_cast<int>(state.range(1)));
     benchdata::Figures figures;
-    std::vector<double> qt, ownCpu, bareCpu, qtCpu;
+    std::vector<double> qt, large, ownCpu, bareCpu, qtCpu;
     for (auto _ : state) {
         const Run own = area.program();
         const Run bare = area.bare();
         const Run bareQt = area.bareQt();
-        if (own.ms < 0 || bare.ms < 0 || bareQt.ms < 0) state.SkipWithError("a start did not get ready");
+        const Run ownLarger = larger.program();
+        if (own.ms < 0 || bare.ms < 0 || bareQt.ms < 0 || ownLarger.ms < 0) {
+            state.SkipWithError("a start did not get ready");
+            break;
+        }
         state.SetIterationTime(own.ms / 1000);
         figures.add(own.ms, bare.ms);
         qt.push_back(bareQt.ms);
+        large.push_back(ownLarger.ms);
         ownCpu.push_back(own.cpuMs);
         bareCpu.push_back(bare.cpuMs);
         qtCpu.push_back(bareQt.cpuMs);
     }
-    state.counters["m2w_lines"] = state.range(0);
+    state.counters["m2w_lines"] = static_cast<double>(state.range(0));
+    state.counters["larger_m2w_lines"] = static_cast<double>(state.range(1));
     figures.report(state);
     const double bareQt = benchdata::median(qt);
     state.counters["bare_qt_median_ms"] = bareQt;
     state.counters["ratio_to_bare_qt"] = bareQt > 0 ? state.counters["own_median_ms"] / bareQt : 0;
+    state.counters["larger_median_ms"] = benchdata::median(large);
     state.counters["own_cpu_median_ms"] = benchdata::median(ownCpu);
     state.counters["bare_cpu_median_ms"] = benchdata::median(bareCpu);
     state.counters["bare_qt_cpu_median_ms"] = benchdata::median(qtCpu);
@@ -237,7 +247,7 @@ void BM_PeakMemory(benchmark::State& state) {
     state.counters["bare_peak_mb"] = benchdata::median(bare);
 }
 
-BENCHMARK(BM_WholeStartUp)->Arg(5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
+BENCHMARK(BM_WholeStartUp)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_PeakMemory)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_FirstStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartUp)->Args({20000, 200000})->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,8 +2,7 @@
 // import (F8) of a stored estimate onto a working estimate of the same lines, and the rate dialog's totals
 // roll-up, on estimates of 5,000 and 20,000 lines. Each figure is the median of its repetitions, printed
 // beside the median of the bare engine running the same statements through the C API in the same
-// repetitions. Goals: search under 200 ms, import under 1 s and roll-up under 150 ms at 5,000 lines;
-// 20,000 lines at most 4.5 times the 5,000-line figure.
+// repetitions. None holds a goal of bench/run's table.
 #include <benchmark/benchmark.h>
 #include <memory>
 

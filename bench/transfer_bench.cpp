@@ -5,7 +5,8 @@
 // rows in the file's order plus one CP932 write of the file's text, for the read and the import the bare
 // engine inserting the rows the command stored into an empty M_2W with the indexes the editor's M_2W has
 // (one prepared insert, one commit). Goals: the write at most 2 × its baseline at 5,000 lines, the read and
-// the import at most 2 × theirs at 100,000; 20,000 lines at most 4.5 × the time of 5,000.
+// the import at most 2 × theirs at 100,000, on the clock (the processor times and the other sizes hold no
+// goal).
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
