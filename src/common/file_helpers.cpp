@@ -62,10 +62,27 @@ QString sharedDatabaseName(const text::LineList& net) {
 
 text::LineList ReadUserTextFile(const QString& path) {
     text::LineList file = text::LineList::fromFile(path);
-    if (file.notCp932())
-        throw std::runtime_error(
-            QStringLiteral(u"ファイルの文字コードがShift-JISではないため読み込めません。ファイルをShift-JIS、"
-                           u"またはBOM付きのUTF-8で保存し直してから読み込んでください。")
-                .toStdString());
-    return file;
+    const QString saveAgain =
+        QStringLiteral(u"ファイルをShift-JIS、またはBOM付きのUTF-8で保存し直してから読み込んでください。");
+    QString refusal;
+    switch (file.fault()) {
+        case text::LineList::Fault::None:
+            return file;
+        case text::LineList::Fault::NotCp932:
+            refusal =
+                QStringLiteral(u"ファイルの文字コードがShift-JISではないため読み込めません。") + saveAgain;
+            break;
+        case text::LineList::Fault::Utf16WithoutMark:
+            refusal = QStringLiteral(
+                          u"ファイルの文字コードがShift-JISではなく、BOMのないUTF-16のため読み込めません。") +
+                      saveAgain;
+            break;
+        case text::LineList::Fault::CutInCharacter:
+            refusal = QStringLiteral(
+                          u"%1行目の最後の文字が途中で切れているため読み込めません。ファイルが途中で"
+                          u"切れている可能性があります。")
+                          .arg(file.count());
+            break;
+    }
+    throw std::runtime_error(refusal.toStdString());
 }

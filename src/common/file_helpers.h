@@ -24,7 +24,8 @@ int ChangeDriveAndFolder(const QString& path);
 QString sharedDatabaseName(const text::LineList& net);
 
 // The lines of a file the user chose to read in (a material list, a transfer file, a lines file), as
-// text::LineList reads it. A file that holds no Shift-JIS text and has no byte-order mark
-// (text::LineList::notCp932) throws std::runtime_error with the message for the user, which says how to save
-// it so that it reads; nothing else is read from it.
+// text::LineList reads it. A file without a byte-order mark that holds no Shift-JIS text, or Shift-JIS text
+// cut inside its last character (text::LineList::fault), throws std::runtime_error with the message for the
+// user, which says what is wrong with the file and, for another encoding, how to save it so that it reads;
+// nothing else is read from it.
 text::LineList ReadUserTextFile(const QString& path);

@@ -44,11 +44,11 @@ namespace {
 constexpr qsizetype kBlock = 1 << 16;
 }  // namespace
 
-TextLinesFile::TextLinesFile(const QString& fileName)
-    : TextLinesFile(fileName, gExportComma == 1, gExportQuote == 1) {}
+TextLinesFile::TextLinesFile(const QString& fileName, std::optional<mode_t> mode)
+    : TextLinesFile(fileName, gExportComma == 1, gExportQuote == 1, mode) {}
 
-TextLinesFile::TextLinesFile(const QString& fileName, bool comma, bool quote)
-    : out_(os::Path::resolve(fileName)), comma_(comma), quote_(quote) {
+TextLinesFile::TextLinesFile(const QString& fileName, bool comma, bool quote, std::optional<mode_t> mode)
+    : out_(os::Path::resolve(fileName), mode), comma_(comma), quote_(quote) {
     pending_.reserve(kBlock + 1024);
 }
 
@@ -90,10 +90,11 @@ void ForEachGridRecord(ui::DbGrid& grid, const std::function<void(const QStringL
     }
 }
 
-void ExportGridToText(const QString& fileName, ui::DbGrid& grid, FormulaTexts formulas) {
+void ExportGridToText(const QString& fileName, ui::DbGrid& grid, FormulaTexts formulas,
+                      std::optional<mode_t> mode) {
     db::Dataset* dataset = grid.dataset();
     if (!dataset) return;
-    TextLinesFile out(fileName);
+    TextLinesFile out(fileName, mode);
     const std::vector<ui::GridColumn*> columns = exportedColumns(grid);
     std::vector<bool> textColumns;  // looked up at the first record, as the walk looks up its fields
     QStringList guarded;

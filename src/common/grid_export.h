@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
@@ -18,10 +20,10 @@ class DbGrid;
 // file when the failure comes later. The dataset is left at its end.
 // With FormulaTexts::AsText a text field's value that a spreadsheet opening the file would run as a formula
 // (one beginning with "=", "+", "-" or "@") is written with an apostrophe before it, so the spreadsheet shows
-// it as text; numbers and dates are written as they stand.
+// it as text; numbers and dates are written as they stand. With a mode the file gets those permissions.
 enum class FormulaTexts { AsTheyStand, AsText };
 void ExportGridToText(const QString& fileName, ui::DbGrid& grid,
-                      FormulaTexts formulas = FormulaTexts::AsTheyStand);
+                      FormulaTexts formulas = FormulaTexts::AsTheyStand, std::optional<mode_t> mode = {});
 
 // Walks the grid's dataset as the export does (its controls disabled, from the first record to the end) and
 // hands each record's texts, the display texts of its visible field columns, to `record`; the dataset's
@@ -34,12 +36,13 @@ QByteArray ExportLineBytes(const QStringList& texts, bool comma, bool quote);
 
 // Lines of texts written as the grid export writes them: the fields of a line joined as gExportComma and
 // gExportQuote say (read when the writer is made), CP932 with CR LF, gathered and written in blocks. The
-// file is replaced whole at commit(); without it the old file stays.
+// file is replaced whole at commit(); without it the old file stays. With a mode the file gets those
+// permissions (os::AtomicFile).
 class TextLinesFile {
   public:
-    explicit TextLinesFile(const QString& fileName);
+    explicit TextLinesFile(const QString& fileName, std::optional<mode_t> mode = {});
     // With the separator and quoting given instead of read from the settings: usable on any thread.
-    TextLinesFile(const QString& fileName, bool comma, bool quote);
+    TextLinesFile(const QString& fileName, bool comma, bool quote, std::optional<mode_t> mode = {});
     void add(const QStringList& texts);
     void commit();
 

@@ -94,7 +94,8 @@ QString linesFileName(const QString& estimateNumber) {
     return QStringLiteral("..\\local\\") + numberDigits(estimateNumber) + QStringLiteral(".CSV");
 }
 
-RecordLines parseLinesFile(const QStringList& lines) {
+RecordLines parseLinesFile(const QStringList& lines, bool lastLineEnded) {
+    checkLastLineEnded(int(lines.size()), lastLineEnded);
     for (int i = 0; i < lines.size(); ++i) checkFieldCount(lines[i], i + 1, kMinFields);
     return {lines, 1, linesFileRow};
 }

@@ -14,10 +14,10 @@ QString linesFileName(const QString& estimateNumber);
 
 // One M_2W row per line of a lines file (the register's TAB-separated fields: M_NO, the six level and
 // work-type codes, NAME01..03, B_CD, TAN, J_KAZU, M_KAZU, KIN_01..04, G_MODE, KAMOKU, S_CD, CNT,
-// KU_S_KETA and KU_TAX). Every line is checked first: fewer than 23 fields throw ImportError naming the
-// line. Control characters inside a field are dropped. A number that does not read (numberField) throws
-// ImportError naming the line as its row is made. The codes, M_NO and CNT give 0 when empty; the other
-// fields null.
-RecordLines parseLinesFile(const QStringList& lines);
+// KU_S_KETA and KU_TAX). Every line is checked first: a file cut short (its last line without a line end,
+// lastLineEnded false) or a line of fewer than 23 fields throws ImportError naming the line. Control
+// characters inside a field are dropped. A number that does not read (numberField) throws ImportError naming
+// the line as its row is made. The codes, M_NO and CNT give 0 when empty; the other fields null.
+RecordLines parseLinesFile(const QStringList& lines, bool lastLineEnded);
 
 }  // namespace exchange

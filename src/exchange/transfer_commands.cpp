@@ -23,6 +23,7 @@
 #include "os/cp932.h"
 #include "os/files.h"
 #include "os/line_list.h"
+#include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "ui/error_text.h"
@@ -150,6 +151,17 @@ void writeWhole(const QString& name, const QByteArray& bytes, std::optional<mode
     out.commit();
 }
 
+// A transfer file whose records do not add up to the estimate amount of its cover may have lost records at a
+// line end: the user sees both figures and says whether to take it as it is.
+bool recordsTakenAsTheyAre(const exchange::TransferContent& content) {
+    const QString pattern = QStringLiteral("#,##0");
+    return showMessageBox(
+               1, QStringLiteral(u"表紙の見積金額は%1円ですが、明細の金額の合計は%2円です。\r\n"
+                                 u"ファイルが途中で切れている可能性があります。このまま取り込みますか？")
+                      .arg(text::formatFloat(pattern, exchange::statedAmount(content).value_or(0)),
+                           text::formatFloat(pattern, content.recordsAmount))) == ui::ModalResult::Ok;
+}
+
 }  // namespace
 
 void TForm1::buildTransferFiles() {
@@ -206,8 +218,8 @@ void TForm1::N32Click(ui::Component*) {
             w.close();
             file += records;
             // The work files stay as the command leaves them: the records, and the whole file.
-            writeWhole(kWorkRecords, records);
-            writeWhole(kWorkTransfer, file);
+            writeWhole(kWorkRecords, records, os::kEstimateDataMode);
+            writeWhole(kWorkTransfer, file, os::kEstimateDataMode);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"転送ファイルを作成できませんでした。"), e);
             return;
@@ -241,12 +253,23 @@ void TForm1::N31Click(ui::Component*) {
         ChangeDriveAndFolder(gCurrentDir);
         const bool longForm = exchange::isLongFormPath(source);
         exchange::TransferContent content;
+        text::LineList file;
         try {
             os::deleteFile(kWorkRecords);
             os::deleteFile(kWorkTransfer);
-            const text::LineList file = ReadUserTextFile(source);
+            file = ReadUserTextFile(source);
             content = exchange::parseTransferFile(file.lines(), longForm, file.lastLineEnded());
-            text::LineList(exchange::transferRecordLines(file.lines(), longForm)).save(kWorkRecords);
+        } catch (const std::exception& e) {
+            reportFailure(QStringLiteral(u"転送ファイルを取り込めませんでした。"), e);
+            return;
+        }
+        if (!exchange::recordsAddUp(content) && !recordsTakenAsTheyAre(content)) {
+            coverFocusReset(true);
+            return;
+        }
+        try {
+            text::LineList(exchange::transferRecordLines(file.lines(), longForm))
+                .save(kWorkRecords, os::kEstimateDataMode);
         } catch (const std::exception& e) {
             reportFailure(QStringLiteral(u"転送ファイルを取り込めませんでした。"), e);
             return;
@@ -286,7 +309,8 @@ void TForm1::XT1Click(ui::Component*) {
             reportFailure(QStringLiteral(u"明細ファイル %1 を読み込めませんでした。").arg(name), e);
             return;
         }
-        exchange::replaceWorkingLines(*DM2->IBQ_touroku2, exchange::parseLinesFile(file.lines()));
+        exchange::replaceWorkingLines(*DM2->IBQ_touroku2,
+                                      exchange::parseLinesFile(file.lines(), file.lastLineEnded()));
     } catch (const std::exception& e) {
         reportFailure(QStringLiteral(u"明細ファイル %1 を取り込めませんでした。").arg(name), e);
         return;

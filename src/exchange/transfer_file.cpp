@@ -1,8 +1,12 @@
 #include "exchange/transfer_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <variant>
 
+#include "common/number_text.h"
 #include "exchange/cover_text_block.h"
+#include "sheets/line_amount.h"
 
 namespace exchange {
 
@@ -10,6 +14,7 @@ namespace {
 
 // Fields of a record that the reader takes back, by how it reads them.
 constexpr int kMinRecordFields = 30;
+constexpr int kCoverAmountLine = 17;  // E_KIN_01, the estimate amount
 const int kTexts[] = {8, 9, 10, 11, 12, 29};
 const int kNumbers[] = {13, 14, 15, 16, 17, 18, 21};
 const int kNullableWholeNumbers[] = {22, 23, 26};
@@ -30,6 +35,20 @@ LineRow recordRow(const RecordFields& fields, int fileLine) {
     for (int i : kNullableWholeNumbers)
         if (!fields[i].isEmpty()) row.values[i] = int64_t{wholeNumberOf(fields[i])};
     return row;
+}
+
+// The estimate amount of a summary record as the summary sheet computes it; 0 for any other record and for a
+// subtotal row (KU_S_KETA below 0), which the cover's sum leaves out.
+double summaryAmount(const QString& line, int fileLine) {
+    const RecordFields f = splitRecord(line, fileLine, kMinRecordFields);
+    if (wholeNumberOf(f[2]) <= 0 || wholeNumberOf(f[3]) != 0) return 0;
+    const int keta = wholeNumberOf(f[26]);
+    if (!f[26].isEmpty() && keta < 0) return 0;
+    const auto number = [&](int i) {
+        const db::Value v = numberField(f[i], fileLine, recordColumns()[i]);
+        return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+    };
+    return sheets::estimateAmount(sheets::kSummary, number(16), number(14), f[12], keta);
 }
 
 LineRow transferRow(const QString& line, int fileLine) {
@@ -56,9 +75,7 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
         throw ImportError(QStringLiteral(u"表紙の行が足りません（%1行必要なところ%2行です）。")
                               .arg(coverLines)
                               .arg(lines.size()));
-    const QString cutShort = QStringLiteral(u"ファイルが途中で切れている可能性があります。");
-    if (!lastLineEnded)
-        throw ImportError(QStringLiteral(u"%1行目の終わりに改行がありません。").arg(lines.size()) + cutShort);
+    checkLastLineEnded(int(lines.size()), lastLineEnded);
     TransferContent out;
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
@@ -73,11 +90,24 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
                                   .arg(i + 1)
                                   .arg(fields)
                                   .arg(mostFields) +
-                              cutShort);
+                              cutShortSentence());
         mostFields = std::max(mostFields, fields);
+        out.recordsAmount += summaryAmount(lines[i], i + 1);
     }
     out.records = {lines.mid(first), first + 1, transferRow};
     return out;
+}
+
+std::optional<double> statedAmount(const TransferContent& content) {
+    const QString& stated = content.cover[kCoverAmountLine];
+    if (stated.trimmed().isEmpty()) return std::nullopt;
+    return TextToNumber(stated);
+}
+
+bool recordsAddUp(const TransferContent& content) {
+    const std::optional<double> stated = statedAmount(content);
+    // Whole yen on both sides; the cover shows its sum without a fraction.
+    return !stated || std::abs(*stated - content.recordsAmount) < 0.5;
 }
 
 }  // namespace exchange

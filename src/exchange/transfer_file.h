@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -13,7 +14,17 @@ namespace exchange {
 struct TransferContent {
     QStringList cover;  // 28 or 52 lines
     RecordLines records;
+    // The estimate amounts of the summary records (not the subtotal rows), each as the summary sheet
+    // computes it from its quantity and unit price: what the cover's estimate amount sums once a sheet has
+    // been shown.
+    double recordsAmount = 0;
 };
+
+// The estimate amount the cover block states (line 17, as the cover showed it), when it states one.
+std::optional<double> statedAmount(const TransferContent& content);
+// The records add up to the stated amount, or the cover states none. A file the program writes adds up: its
+// cover shows the sum of its summary lines; one that lost records at a line end does not.
+bool recordsAddUp(const TransferContent& content);
 
 // Splits and checks the whole file before anything is changed: 28 cover lines (52 in the long form), then
 // records of 30 fields or more, a first record whose field 0 is "CNT" (a title line) skipped. Fields 0-7
@@ -21,7 +32,8 @@ struct TransferContent {
 // numbers 22, 23 and 26 are null when empty; the rest is not read. A number that does not read (full-width
 // digits do) or is too large for the sheets refuses the file. An estimate number that is not all digits is
 // dropped from the cover. A file cut short is refused: its last line without a line end (lastLineEnded
-// false), or a last record with fewer fields than a record before it. Throws ImportError naming the fault.
+// false), or a last record with fewer fields than a record before it. A summary record's number that does
+// not read refuses the file here, the others' as their rows are made. Throws ImportError naming the fault.
 TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool lastLineEnded);
 
 // The record lines of a transfer file (those after the cover block).

@@ -1,5 +1,6 @@
 #include "exchange/working_lines.h"
 
+#include <algorithm>
 #include <map>
 
 #include "common/number_text.h"
@@ -59,6 +60,14 @@ void checkFieldCount(const QString& line, int fileLine, int minFields) {
     if (fields < minFields) throwFewFields(fileLine, minFields, fields);
 }
 
+QString cutShortSentence() { return QStringLiteral(u"ファイルが途中で切れている可能性があります。"); }
+
+void checkLastLineEnded(int lines, bool lastLineEnded) {
+    if (!lastLineEnded)
+        throw ImportError(QStringLiteral(u"%1行目の終わりに改行がありません。").arg(lines) +
+                          cutShortSentence());
+}
+
 int wholeNumberOf(QStringView field) {
     qsizetype i = !field.isEmpty() && (field[0] == u'+' || field[0] == u'-') ? 1 : 0;
     if (i == field.size()) return 0;
@@ -70,6 +79,17 @@ int wholeNumberOf(QStringView field) {
 db::Value numberField(QStringView field, int fileLine, const QString& column) {
     if (field.isEmpty()) return {};
     if (const std::optional<double> v = FileNumber(field)) return *v;
+    // A control character (a NUL of a damaged file) is named by its code: shown, it would cut or hide the
+    // text.
+    const auto control = std::find_if(field.begin(), field.end(),
+                                      [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    if (control != field.end())
+        throw ImportError(
+            QStringLiteral(u"%1行目の「%2」に制御文字（文字コード%3）が含まれているため、取り込めません。"
+                           u"ファイルが壊れている可能性があります。")
+                .arg(fileLine)
+                .arg(recordColumnLabel(column))
+                .arg(control->unicode()));
     constexpr int kShown = 20;
     const QString shown =
         field.size() > kShown ? field.left(kShown).toString() + QStringLiteral(u"…") : field.toString();
@@ -90,7 +110,7 @@ QString recordColumnLabel(const QString& column) {
         {"BM_KUBUN", u"工種中分類"_s},
         {"BS_KUBUN", u"部材番号"_s},
         {"NAME01", u"名称"_s},
-        {"NAME02", u"規格"_s},
+        {"NAME02", u"摘要"_s},
         {"NAME03", u"備考"_s},
         {"B_CD", u"部材CD"_s},
         {"TAN", u"単位"_s},

@@ -31,11 +31,16 @@ struct LineRow {
     int fileLine = 0;
 };
 
-// A file that cannot be taken in; what() is the Japanese text for the user (UTF-8).
+// A file that cannot be taken in; message() is the Japanese text for the user, what() the same in UTF-8 (cut
+// at a NUL character, which message() keeps).
 class ImportError : public std::runtime_error {
   public:
-    explicit ImportError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit ImportError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+  private:
+    QString message_;
 };
 
 // The fields of a file line split at every TAB (n TABs give n + 1 fields, empty ones included), as views
@@ -54,6 +59,12 @@ QString recordColumnLabel(const QString& column);
 
 // Throws ImportError naming the line (1-based) when it has fewer than minFields fields, as splitRecord does.
 void checkFieldCount(const QString& line, int fileLine, int minFields);
+
+// A file of `lines` lines whose last line has no line end (text::LineList::lastLineEnded false) was cut
+// short: every line of a file the program writes ends with one. Throws ImportError naming the last line.
+void checkLastLineEnded(int lines, bool lastLineEnded);
+// The sentence a refusal of a file cut short ends with.
+QString cutShortSentence();
 
 // The record lines of a file, checked whole before anything changes; each is split and turned into its
 // M_2W row only as it is written (the rows of a whole file at once would hold about 1 KB a line).

@@ -39,4 +39,8 @@ bool replaceFile(const QString& finished, const QString& target);
 // The permissions a file replacing `target` gets: the target's own, else 0666 less the umask.
 mode_t replacementMode(const QString& target);
 
+// The permissions of the work files that hold estimate data (its lines, its cover) in the local folder: those
+// the engine gives the databases, whatever the umask, so they are open to whoever may open the databases.
+inline constexpr mode_t kEstimateDataMode = 0660;
+
 }  // namespace os

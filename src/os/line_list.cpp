@@ -51,16 +51,44 @@ bool wideUtf8(const QByteArray& bytes) {
     return wide;
 }
 
-QString decodeFile(const QByteArray& bytes, int& bad, bool& notCp932) {
+bool isLeadByte(uchar c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// UTF-16 text without its mark: ASCII characters and line ends give a zero byte in one place of their unit
+// (the second in little-endian order), in at least a quarter of the units; the other place has fewer than
+// half as many (a kanji such as 一, U+4E00, has its zero there). A run of zero bytes, as a damaged file may
+// hold, has as many in both places, and a stray zero byte in CP932 text is far from a quarter.
+bool utf16WithoutMark(const QByteArray& bytes) {
+    if (!bytes.contains('\0')) return false;
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0') ++zeros[i % 2];
+    const qsizetype units = bytes.size() / 2;
+    for (int place = 0; place < 2; ++place)
+        if (units > 0 && zeros[place] * 4 >= units && zeros[1 - place] * 2 < zeros[place]) return true;
+    return false;
+}
+
+QString decodeFile(const QByteArray& bytes, int& bad, LineList::Fault& fault) {
     bad = 0;
-    notCp932 = false;
+    fault = LineList::Fault::None;
     if (bytes.startsWith("\xEF\xBB\xBF")) return toWindowsForms(QString::fromUtf8(bytes.mid(3)));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(bytes[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return toWindowsForms(utf16(bytes.mid(2)));
     }
     QString text = Cp932::decode(bytes, &bad);
-    notCp932 = bad > 0 || wideUtf8(bytes);
+    if (utf16WithoutMark(bytes)) {
+        fault = LineList::Fault::Utf16WithoutMark;
+    } else if (bad == 1 && isLeadByte(uchar(bytes.back()))) {
+        // The one byte that did not decode may be the first half of a character the file's end cut off.
+        int badBefore = 0;
+        const QByteArray before = bytes.chopped(1);
+        Cp932::decode(before, &badBefore);
+        fault =
+            badBefore == 0 && !wideUtf8(before) ? LineList::Fault::CutInCharacter : LineList::Fault::NotCp932;
+    } else if (bad > 0 || wideUtf8(bytes)) {
+        fault = LineList::Fault::NotCp932;
+    }
     return text;
 }
 
@@ -90,11 +118,11 @@ void LineList::load(const QString& path) {
         throw std::runtime_error("Cannot read \"" + resolved.toStdString() +
                                  "\": " + f.errorString().toStdString());
     int bad = 0;
-    bool notCp932 = false;
-    const QString text = decodeFile(bytes, bad, notCp932);
+    Fault fault = Fault::None;
+    const QString text = decodeFile(bytes, bad, fault);
     lines_ = splitLines(text);
     badBytes_ = bad;
-    notCp932_ = notCp932;
+    fault_ = fault;
     lastLineEnded_ = text.isEmpty() || text.back() == u'\r' || text.back() == u'\n';
 }
 
@@ -104,13 +132,13 @@ LineList LineList::fromFile(const QString& path) {
     return l;
 }
 
-void LineList::save(const QString& path) const {
+void LineList::save(const QString& path, std::optional<mode_t> mode) const {
     QByteArray bytes;
     for (const QString& line : lines_) {
         bytes += Cp932::encode(line);
         bytes += "\r\n";
     }
-    os::AtomicFile out(os::Path::resolve(path));
+    os::AtomicFile out(os::Path::resolve(path), mode);
     out.write(bytes);
     out.commit();
 }

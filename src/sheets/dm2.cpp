@@ -201,9 +201,15 @@ db::Table* TDM2::sheetTable(int level) const {
     }
 }
 
-void TDM2::IBT_01CalcFields(db::Dataset& dataSet) { sheets::calcSheetRow(dataSet, 1, screen().shownSheet()); }
-void TDM2::IBT_02CalcFields(db::Dataset& dataSet) { sheets::calcSheetRow(dataSet, 2, screen().shownSheet()); }
-void TDM2::IBT_03CalcFields(db::Dataset& dataSet) { sheets::calcSheetRow(dataSet, 3, screen().shownSheet()); }
+void TDM2::IBT_01CalcFields(db::Dataset& dataSet) {
+    sheets::calcSheetRow(dataSet, 1, screen().shownSheet(), screen());
+}
+void TDM2::IBT_02CalcFields(db::Dataset& dataSet) {
+    sheets::calcSheetRow(dataSet, 2, screen().shownSheet(), screen());
+}
+void TDM2::IBT_03CalcFields(db::Dataset& dataSet) {
+    sheets::calcSheetRow(dataSet, 3, screen().shownSheet(), screen());
+}
 
 void TDM2::IBT_01NewRecord(db::Dataset&) { sheets::storeNewSheetRow(*this, 1); }
 void TDM2::IBT_02NewRecord(db::Dataset&) { sheets::storeNewSheetRow(*this, 2); }

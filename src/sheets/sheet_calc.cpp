@@ -5,7 +5,9 @@
 #include "os/numbers.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "ui/error_text.h"
 
 namespace sheets {
 
@@ -20,7 +22,7 @@ QString accountLabel(int level, int kamoku, bool empty) {
     return QString::number(kamoku);
 }
 
-void calcSheetRow(db::Dataset& ds, int level, int shownSheet) {
+void calcSheetRow(db::Dataset& ds, int level, int shownSheet, SheetScreen& screen) {
     ds.fieldByName(QStringLiteral("№")).setInteger(ds.recNo());
     if (level == kSummary && shownSheet != kSummary && gForceSheetCalc != 1) return;
     try {
@@ -56,8 +58,10 @@ void calcSheetRow(db::Dataset& ds, int level, int shownSheet) {
         const db::Field& kamoku = ds.fieldByName("KAMOKU");
         const QString label = accountLabel(level, kamoku.wholeNumber(), kamoku.isNull());
         if (!label.isNull()) ds.fieldByName(QStringLiteral("科目")).setString(label);
-    } catch (...) {
-        // A row that cannot be calculated keeps what it got so far; nothing is shown.
+    } catch (const std::exception& e) {
+        // A row that cannot be calculated keeps what it got so far: the computed fields store nothing. The
+        // fetch or paint that met it goes on, and the failure is shown once it is done.
+        screen.reportFailureLater(ui::errorMessage(e));
     }
 }
 

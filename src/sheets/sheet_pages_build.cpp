@@ -23,7 +23,7 @@ struct DefaultColumn {
 const DefaultColumn kColumns[] = {
     {u"№", u"№", 32, 1},
     {u"NAME01", u"名称", 240, 0},
-    {u"NAME02", u"規格", 200, 0},
+    {u"NAME02", u"摘要", 200, 0},
     {u"M_KAZU", u"数量", 72, 1},
     {u"TAN", u"単位", 48, 0},
     {u"KIN_02", u"単価", 90, 1},
@@ -101,7 +101,7 @@ struct LineField {
 };
 const LineField kLineFields[] = {
     {"NAME01", u"NAME01", u"名称", 0, 8, 64, 280, false},
-    {"NAME02", u"NAME02", u"規格", 0, 356, 412, 220, false},
+    {"NAME02", u"NAME02", u"摘要", 0, 356, 412, 220, false},
     {"M_KAZU", u"M_KAZU", u"数量", 0, 644, 700, 80, true},
     {"TAN", u"TAN", u"単位", 0, 792, 836, 44, false},
     {"KIN_02", u"KIN_02", u"単価", 0, 892, 936, 100, true},

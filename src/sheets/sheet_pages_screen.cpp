@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include <QTimer>
+
 #include "common/message_form.h"
 #include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
+#include "ui/dispatch.h"
 
 namespace sheets {
 
@@ -120,6 +123,11 @@ void SheetPagesScreen::setLabourRateKey(bool shown) {
 
 void SheetPagesScreen::notice(const QString& text) {
     if (MASSAGE_FORM) showMessageBox(0, text);
+}
+
+void SheetPagesScreen::runLater(std::function<void()> fn) {
+    // Dropped with the form's widget when the editor closes first.
+    QTimer::singleShot(0, form_->widget(), [fn = std::move(fn)] { ui::dispatch(fn); });
 }
 
 void SheetPagesScreen::reportFailure(const QString& message) {

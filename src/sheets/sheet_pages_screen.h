@@ -33,6 +33,9 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
     void notice(const QString& text) override;
     void reportFailure(const QString& message) override;
 
+  protected:
+    void runLater(std::function<void()> fn) override;
+
   private:
     TForm1* form_;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include <QString>
+#include <QStringList>
 
 namespace sheets {
 
@@ -35,6 +39,25 @@ class SheetScreen {
     virtual void notice(const QString& /*text*/) {}
     // A failure of a command that kept the old rows, shown once.
     virtual void reportFailure(const QString& /*message*/) {}
+
+    // A failure met where no box may open (a sheet table computing its fields while its rows are fetched
+    // or painted): shown by reportFailure once the code running now has returned, each message once however
+    // many rows met it meanwhile.
+    void reportFailureLater(const QString& message) {
+        if (laterFailures_.contains(message)) return;
+        laterFailures_ << message;
+        if (laterFailures_.size() > 1) return;  // the report already asked for shows it too
+        runLater([this] {
+            for (const QString& m : std::exchange(laterFailures_, {})) reportFailure(m);
+        });
+    }
+
+  protected:
+    // Runs fn once the code running now has returned to the event loop; without a form, at once.
+    virtual void runLater(std::function<void()> fn) { fn(); }
+
+  private:
+    QStringList laterFailures_;
 };
 
 }  // namespace sheets

@@ -103,6 +103,7 @@ void writeBackDetail(TDM2& dm) {
     }
     if (!summary.active() || !breakdown.active() || !detail.active()) return;
 
+    const int lineAt = detail.isEmpty() ? 0 : detail.recNo();
     try {
         detail.edit();
         gNoRecalc = 0;
@@ -110,7 +111,8 @@ void writeBackDetail(TDM2& dm) {
         gNoRecalc = 1;
         detail.next();
     } catch (...) {
-        // The current line is stored by the copy below as the sheet holds it.
+        // The current line could not be stored as recalculated: nothing is written back, the sheet keeps it.
+        failWriteBack(dm, kDetail, lineAt, std::current_exception());
     }
     if (breakdown.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
 

@@ -13,6 +13,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "exchange/transfer_file.h"
+#include "os/atomic_file.h"
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "os/path.h"
@@ -41,7 +42,7 @@ void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSour
     grid.setDataSource(&source);
     useRegistrationFileSettings();
     try {
-        ExportGridToText(file, grid);
+        ExportGridToText(file, grid, FormulaTexts::AsTheyStand, os::kEstimateDataMode);
     } catch (...) {
         grid.setDataSource(nullptr);
         source.setDataset(nullptr);
@@ -72,7 +73,7 @@ void writeLinesFile(const RegisterLines& work) {
         return false;
     });
     try {
-        TextLinesFile out(work.linesFile, false, false);
+        TextLinesFile out(work.linesFile, false, false, os::kEstimateDataMode);
         QStringList texts;
         const QString number = work.numberText.left(40);
         for (int i : order) {

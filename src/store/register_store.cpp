@@ -24,6 +24,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "exchange/cover_text_block.h"
+#include "os/atomic_file.h"
 #include "os/date_time.h"
 #include "os/files.h"
 #include "os/line_list.h"
@@ -394,7 +395,8 @@ void TForm1::writeCoverTextFile() {
         os::setCurrentDir(gCurrentDir);
         os::deleteMatching(QStringLiteral("..\\LOCAL\\TENSOU*"));
         os::deleteMatching(QStringLiteral("..\\LOCAL\\TENSOU\\TENSOU*"));
-        text::LineList(exchange::CoverTextBlock(*this)).save(QStringLiteral("..\\local\\TENSOU_H.DFM"));
+        text::LineList(exchange::CoverTextBlock(*this))
+            .save(QStringLiteral("..\\local\\TENSOU_H.DFM"), os::kEstimateDataMode);
     } catch (const std::exception&) {
         // The cover text file is for other programs only: the registration stands without it.
     }

@@ -103,7 +103,9 @@ struct BadLines {
     const char* name;
     QStringList lines;  // empty: no file
     const char16_t* notice;
-    bool utf8 = false;  // the lines written in UTF-8 without a byte-order mark
+    bool utf8 = false;   // the lines written in UTF-8 without a byte-order mark
+    bool utf16 = false;  // the lines written in UTF-16 (little-endian) without a byte-order mark
+    int cutBytes = 0;    // the bytes cut off the end of the file as written
 };
 void PrintTo(const BadLines& b, std::ostream* os) { *os << b.name; }
 
@@ -111,10 +113,15 @@ class RefusedLinesFile : public LinesFile, public ::testing::WithParamInterface<
 
 TEST_P(RefusedLinesFile, LeavesTheLinesAsTheyWere) {
     form().E_MITU_NO->setText("123");
+    const QString path = areaPath("LOCAL/123.CSV");
+    const QString text = GetParam().lines.join("\r\n") + "\r\n";
     if (GetParam().utf8)
-        writeBytes(areaPath("LOCAL/123.CSV"), (GetParam().lines.join("\r\n") + "\r\n").toUtf8());
+        writeBytes(path, text.toUtf8());
+    else if (GetParam().utf16)
+        writeBytes(path, QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
     else if (!GetParam().lines.isEmpty())
-        writeLines(areaPath("LOCAL/123.CSV"), GetParam().lines);
+        writeLines(path, GetParam().lines);
+    if (GetParam().cutBytes > 0) writeBytes(path, bytesOf(path).chopped(GetParam().cutBytes));
     addWorkingLine({"CNT=9", "NAME01='kept'"});
     QDir::setCurrent(userPath(""));
     import(QString::fromUtf16(GetParam().notice));
@@ -143,7 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLines{"utf8_without_a_byte_order_mark",
                  {QStringLiteral(u"1\t1\t0\t0\t0\t0\t0\t基礎") + QString("\t").repeated(16)},
                  u"ファイルの文字コードがShift-JISではないため読み込めません。",
-                 true}),
+                 true},
+        // The register's last line without its KU_TAX and its line end: read whole, a tax-exempt line would
+        // come back taxable.
+        BadLines{"last_line_cut_before_its_last_field",
+                 {QStringList(24, "1").join('\t'), QStringList(24, "1").join('\t')},
+                 u"2行目の終わりに改行がありません。ファイルが途中で切れている可能性があります。",
+                 false,
+                 false,
+                 4},
+        BadLines{"utf16_without_a_byte_order_mark",
+                 {QStringList(24, "1").join('\t'), QStringList(24, "2").join('\t')},
+                 u"ファイルの文字コードがShift-JISではなく、BOMのないUTF-16のため読み込めません。",
+                 false,
+                 true},
+        BadLines{"specification_too_long",
+                 {QString(QStringList(24, "1").join('\t')).replace(16, 1, QString(81, u'a'))},
+                 u"1行目の「摘要」を取り込めませんでした。\r\n「摘要」の文字が長すぎて保存できません。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

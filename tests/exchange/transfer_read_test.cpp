@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "common/testing/message_script.h"
 #include "editor/globals.h"
 #include "exchange/cover_text_block.h"
 #include "os/line_list.h"
@@ -122,6 +123,52 @@ TEST_F(TransferRead, ReadsFullWidthDigitsAsTheNumberTheyShow) {
                                            "BS_KUBUN=0 M_KAZU=12 KIN_02=-1234.5 KIN_04=-3"}));
 }
 
+// A file that lost its last record at a line end reads as complete; the cover's estimate amount tells it.
+TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUserSaysSo) {
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='躯体'", "TAN='式'", "M_KAZU=1",
+                    "KIN_02=1000000", "KIN_04=1000000"});
+    addWorkingLine({"CNT=2", "L_KUBUN=2", "M_KUBUN=0", "S_KUBUN=0", "NAME01='仕上'", "M_KAZU=2",
+                    "KIN_02=282350", "KIN_04=564700"});
+    addWorkingLine({"CNT=3", "L_KUBUN=2", "M_KUBUN=1", "S_KUBUN=0", "NAME01='内装'", "M_KAZU=2",
+                    "KIN_02=282350", "KIN_04=564700"});
+    addWorkingLine({"CNT=4", "L_KUBUN=3", "M_KUBUN=0", "S_KUBUN=0", "NAME01='外構'", "M_KAZU=1",
+                    "KIN_02=50000", "KIN_04=50000"});
+    addWorkingLine({"CNT=5", "L_KUBUN=4", "M_KUBUN=0", "S_KUBUN=0", "KU_S_KETA=-999", "KIN_04=1614700"});
+    form().coverTotalsFromLines();
+    ASSERT_EQ(form().E_KIN_01->text(), "1,614,700");
+    // The file as written adds up: it is read without a question.
+    writeTransfer(userPath("whole.MIT"));
+    readTransfer(userPath("whole.MIT"));
+    EXPECT_EQ(workingLines().size(), 5);
+
+    // The same file without its last two records (外構 and the subtotal row).
+    const QStringList whole = text::LineList::fromFile(userPath("whole.MIT")).lines();
+    writeLines(userPath("cut.MIT"), whole.mid(0, whole.size() - 2));
+    runLocal({"delete from M_2W"});
+    addWorkingLine({"CNT=9", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='kept'"});
+    form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"元の得意先"));
+    const QStringList cover = exchange::CoverTextBlock(form(), true);
+    const QStringList before = workingLines();
+    const QString question =
+        u"表紙の見積金額は1,614,700円ですが、明細の金額の合計は1,564,700円です。\r\n"
+        u"ファイルが途中で切れている可能性があります。このまま取り込みますか？"_s;
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, userPath("cut.MIT"));
+    common::testing::expectMessage(harness().script(), question, 2);
+    form().N31->click();
+    harness().script().verifyDone();
+    EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover) << "いいえ keeps the estimate on screen";
+    EXPECT_EQ(workingLines(), before);
+    EXPECT_EQ(focusedName(), "NEN01");
+
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, userPath("cut.MIT"));
+    common::testing::expectMessage(harness().script(), question, 1);
+    common::testing::expectMessage(harness().script(), u"取込が終了しました。"_s, 1);
+    form().N31->click();
+    harness().script().verifyDone();
+    EXPECT_EQ(workingLines().size(), 3);
+    EXPECT_EQ(form().E_KIN_01->text(), "1,614,700") << "the cover as the file gives it";
+}
+
 TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
     QStringList lines = fileWithRecords({});
     lines[0] = "../12";
@@ -136,8 +183,8 @@ struct BadFile {
     std::function<QStringList(const QStringList& cover)> lines;
     const char* fileName;
     const char16_t* reason;  // the start of the reason given below the notice
-    bool utf8 = false;            // the lines written in UTF-8 without a byte-order mark
-    bool lastLineEndCut = false;  // the file ends inside its last line
+    bool utf8 = false;       // the lines written in UTF-8 without a byte-order mark
+    int cutBytes = 0;        // the bytes cut off the end of the file as written
 };
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 
@@ -165,7 +212,7 @@ TEST_P(RefusedTransfer, ChangesNeitherTheCoverNorTheLines) {
         writeBytes(path, (content.join("\r\n") + "\r\n").toUtf8());
     else if (!content.isEmpty())
         writeLines(path, content);
-    if (GetParam().lastLineEndCut) writeBytes(path, bytesOf(path).chopped(2));
+    if (GetParam().cutBytes > 0) writeBytes(path, bytesOf(path).chopped(GetParam().cutBytes));
 
     QDir::setCurrent(userPath(""));
     readTransfer(path, QStringLiteral(u"転送ファイルを取り込めませんでした。\r\n") +
@@ -221,9 +268,25 @@ INSTANTIATE_TEST_SUITE_P(
                     return c.mid(0, 28) + QStringList{fields(34), fields(34, "12")};
                 },
                 "t.MIT", u"30行目の終わりに改行がありません。ファイルが途中で切れている可能性があります。",
-                false, true},
+                false, 2},
         BadFile{"cover_without_its_line_end", [](const QStringList& c) { return c.mid(0, 28); }, "t.MIT",
-                u"28行目の終わりに改行がありません。", false, true}),
+                u"28行目の終わりに改行がありません。", false, 2},
+        // The line end and the second byte of 字 cut off.
+        BadFile{
+            "cut_inside_a_two_byte_character",
+            [](const QStringList& c) {
+                return c.mid(0, 28) + QStringList{fields(34), fields(33) + u"\t漢字"_s};
+            },
+            "t.MIT",
+            u"30行目の最後の文字が途中で切れているため読み込めません。ファイルが途中で切れている可能性があり"
+            u"ます。",
+            false, 3},
+        BadFile{
+            "nul_inside_a_quantity", recordWith(14, u"1"_s + QChar(0) + u"2"_s), "t.MIT",
+            u"29行目の「数量」に制御文字（文字コード0）が含まれているため、取り込めません。ファイルが壊れて"
+            u"いる可能性があります。"},
+        BadFile{"specification_too_long_for_its_column", recordWith(9, QString(81, u'a')), "t.MIT",
+                u"29行目の「摘要」を取り込めませんでした。\r\n「摘要」の文字が長すぎて保存できません。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

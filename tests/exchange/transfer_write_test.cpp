@@ -1,5 +1,6 @@
 // "→　見積転送": the transfer file written from the cover and M_2W, byte for byte, and what a failure leaves.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,20 @@ TEST_F(TransferWrite, WritesTheCoverBlockThenEachLineAsItsTextsWithoutATitleLine
     // The work files stay beside the local database.
     EXPECT_EQ(bytesOf(areaPath("LOCAL/TENSOU.MIT")), file);
     EXPECT_EQ(afterCover(bytesOf(areaPath("LOCAL/TENSOU.CSV")), 0), exampleRecord());
+}
+
+// The work files hold the estimate's lines and cover: they get the databases' mode, not the umask's.
+TEST_F(TransferWrite, TheWorkFilesOfBothDirectionsGetTheDatabasesMode) {
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+    };
+    addExampleLine();
+    writeTransfer(userPath("x.MIT"));
+    EXPECT_EQ(modeOf(areaPath("LOCAL/TENSOU.CSV")), 0660u);
+    EXPECT_EQ(modeOf(areaPath("LOCAL/TENSOU.MIT")), 0660u);
+    readTransfer(userPath("x.MIT"));
+    EXPECT_EQ(modeOf(areaPath("LOCAL/TENSOU.CSV")), 0660u);
 }
 
 TEST_F(TransferWrite, WritesTheLongFormWhenTheNameHoldsTheCapitalExtension) {

@@ -120,6 +120,56 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingRow{"utf16_with_mark", QByteArray("\xFF\xFE\x8B\x89", 4), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FaultRow {
+    const char* name;
+    QByteArray bytes;
+    text::LineList::Fault fault;
+};
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+QByteArray utf16(const QString& t, bool bigEndian) {
+    QByteArray b;
+    for (QChar c : t) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        b += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                       : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return b;
+}
+
+using Fault = text::LineList::Fault;
+class LineFault : public LineFiles, public ::testing::WithParamInterface<FaultRow> {};
+TEST_P(LineFault, TellsWhatIsWrongWithTheText) {
+    ostest::writeFile(path("in.txt"), GetParam().bytes);
+    const text::LineList l = text::LineList::fromFile(path("in.txt"));
+    EXPECT_EQ(l.fault(), GetParam().fault);
+    EXPECT_EQ(l.notCp932(),
+              GetParam().fault == Fault::NotCp932 || GetParam().fault == Fault::Utf16WithoutMark);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineFault,
+    ::testing::Values(
+        FaultRow{"cp932", "\x8C\xA9\x90\xCF\t1\r\n", Fault::None},
+        FaultRow{"utf16le_without_mark", utf16(QStringLiteral(u"1\t見積\t2\r\n3\t\t4\r\n"), false),
+                 Fault::Utf16WithoutMark},
+        FaultRow{"utf16be_without_mark", utf16(QStringLiteral(u"1\t見積\r\n"), true),
+                 Fault::Utf16WithoutMark},
+        // 一 (U+4E00) has its zero byte in the other place.
+        FaultRow{"utf16le_mostly_kanji", utf16(QStringLiteral(u"一見積名称\t1\r\n"), false),
+                 Fault::Utf16WithoutMark},
+        FaultRow{"cp932_with_a_stray_nul",
+                 QByteArray("1\t2\x00"
+                            "3\t\x8C\xA9\x90\xCF\r\n",
+                            12),
+                 Fault::None},
+        FaultRow{"cp932_ending_in_zero_bytes", QByteArray("1\t2\r\n") + QByteArray(64, '\0'), Fault::None},
+        FaultRow{"cut_inside_a_kanji", "1\t\x8C\xA9\x90", Fault::CutInCharacter},
+        FaultRow{"cut_inside_the_only_character", "\x82", Fault::CutInCharacter},
+        FaultRow{"bad_byte_then_cut", "\xA0\t\x8C", Fault::NotCp932},
+        FaultRow{"bad_last_byte_that_is_no_lead", "1\t\xA0", Fault::NotCp932},
+        FaultRow{"utf8_without_mark", "\xE8\xA6\x8B\xE7\xA9\x8D,1\r\n", Fault::NotCp932}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LineFiles, LoadOfAMissingFileRaisesAndKeepsTheLines) {
     text::LineList l{"kept"};
     try {

@@ -132,11 +132,11 @@ TEST_P(LongTexts, TheWholeWidthIsTakenOneMoreCharacterIsRefusedByNameAndTheLineS
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, LongTexts,
-    ::testing::Values(TextCell{1, "NAME01", u"名称", 80}, TextCell{1, "NAME02", u"規格", 80},
+    ::testing::Values(TextCell{1, "NAME01", u"名称", 80}, TextCell{1, "NAME02", u"摘要", 80},
                       TextCell{1, "TAN", u"単位", 12}, TextCell{1, "NAME03", u"備考", 80},
-                      TextCell{2, "NAME01", u"名称", 80}, TextCell{2, "NAME02", u"規格", 80},
+                      TextCell{2, "NAME01", u"名称", 80}, TextCell{2, "NAME02", u"摘要", 80},
                       TextCell{2, "TAN", u"単位", 12}, TextCell{2, "NAME03", u"備考", 80},
-                      TextCell{3, "NAME01", u"名称", 80}, TextCell{3, "NAME02", u"規格", 80},
+                      TextCell{3, "NAME01", u"名称", 80}, TextCell{3, "NAME02", u"摘要", 80},
                       TextCell{3, "TAN", u"単位", 12}, TextCell{3, "NAME03", u"備考", 80}),
     [](const auto& info) {
         return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         shownByTheErrorDisplay("summary_name_too_long", u"名称",
                                [](TypedRefusals& t) { t.intoCell(1, "NAME01", QString(300, u'あ')); }),
-        shownByTheErrorDisplay("breakdown_specification_too_long", u"規格",
+        shownByTheErrorDisplay("breakdown_specification_too_long", u"摘要",
                                [](TypedRefusals& t) { t.intoCell(2, "NAME02", QString(81, u'a')); }),
         shownByTheErrorDisplay("detail_unit_too_long", u"単位",
                                [](TypedRefusals& t) { t.intoCell(3, "TAN", QString(13, u'ア')); }),

@@ -1,5 +1,8 @@
+#include "sheets/sheet_calc.h"
+
 #include <ostream>
 
+#include "db/query.h"
 #include "db/table.h"
 #include "sheet_fixture.h"
 #include "sheets/sheet_globals.h"
@@ -35,6 +38,31 @@ TEST_F(SheetFixture, DetailRowShowsItsAmountsProfitAndRate) {
     EXPECT_EQ(t.fieldByName(kProfit).displayText(), "1,170");
     EXPECT_EQ(t.fieldByName(kRate).displayText(), "33.33%");
     EXPECT_EQ(t.fieldByName(kNo).displayText(), "1");
+}
+
+// A sheet table whose rows cannot be calculated (a field missing): the rows are fetched with what was
+// computed before the failure, and the failure is shown once, after the fetch, however many rows met it.
+TEST_F(SheetFixture, ARowThatCannotBeCalculatedIsReportedOnceAfterTheFetch) {
+    for (int cnt = 1; cnt <= 3; ++cnt) addLine("M_2W3", sampleLine(cnt));
+    db::Query q(&tdb.db(), &tdb.tx());
+    q.sql().setText("select CNT, KIN_02, M_KAZU, KIN_01, J_KAZU, TAN from M_2W3 order by CNT");
+    for (const QString& name : {kNo, kEstimate, kCost, kProfit, kRate})
+        q.addCalculatedField(name, db::FieldType::Float);
+    q.addCalculatedField(kAccount, db::FieldType::String, 10);
+    q.onCalcFields = [this](db::Dataset& ds) { sheets::calcSheetRow(ds, 3, 3, screen); };
+    q.open();
+    q.last();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.fieldByName(kNo).asInteger(), 3);
+    EXPECT_TRUE(screen.failures.isEmpty()) << "no box while the rows are fetched";
+    screen.runQueued();
+    ASSERT_EQ(screen.failures.size(), 1);
+    EXPECT_TRUE(screen.failures[0].contains("KU_S_KETA")) << screen.failures[0].toStdString();
+    // Met again later, it is shown again.
+    q.close();
+    q.open();
+    screen.runQueued();
+    EXPECT_EQ(screen.failures.size(), 2);
 }
 
 TEST_F(SheetFixture, TypedQuantityShowsNewAmountsBeforeTheRowIsSaved) {

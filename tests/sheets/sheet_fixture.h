@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <utility>
@@ -52,6 +53,15 @@ class FakeScreen : public sheets::SheetScreen {
     void coverCalc() override { ++coverCalcs; }
     void notice(const QString& t) override { notices << t; }
     void reportFailure(const QString& m) override { failures << m; }
+
+    // What was asked to run once the code running now has returned, run by runQueued.
+    std::vector<std::function<void()>> queued;
+    void runQueued() {
+        for (const auto& fn : std::exchange(queued, {})) fn();
+    }
+
+  protected:
+    void runLater(std::function<void()> fn) override { queued.push_back(std::move(fn)); }
 };
 
 using testsupport::Line;

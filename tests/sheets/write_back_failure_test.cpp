@@ -94,6 +94,32 @@ INSTANTIATE_TEST_SUITE_P(Levels, WriteBackFailure,
                          ::testing::Values(FailureRow{"summary", 1}, FailureRow{"breakdown", 2},
                                            FailureRow{"detail", 3}));
 
+// The current detail line that the row recalculation cannot store (the engine refuses its update): the
+// write-back stops with one report before anything is written, as the other levels do.
+using CurrentLineFailure = SheetFixture;
+
+TEST_F(CurrentLineFailure, StopsTheDetailWriteBackWithOneReport) {
+    addLine("M_2W", named(1, 1, 0, 0, "summary"));
+    addLine("M_2W", named(2, 1, 1, 0, "breakdown"));
+    addLine("M_2W", named(3, 1, 1, 1, "FAIL"));
+    addLine("M_2W", named(4, 1, 1, 2, "detail 2"));
+    for (int page : {1, 2, 3}) showPage(page);
+    ASSERT_EQ(dm.IBT_03->fieldByName("NAME01").asString(), "FAIL");
+    exec("CREATE EXCEPTION E_INJECTED 'injected failure'");
+    exec(
+        "CREATE TRIGGER M_2W3_INJECTED FOR M_2W3 BEFORE UPDATE AS BEGIN IF (NEW.NAME01 = 'FAIL') THEN "
+        "EXCEPTION E_INJECTED; END");
+    const QStringList before = wholeEstimate();
+
+    EXPECT_THROW(sheets::writeBackDetail(dm), ui::Abort);
+
+    ASSERT_EQ(screen.failures.size(), 1);
+    EXPECT_TRUE(screen.failures[0].contains("injected failure")) << screen.failures[0].toStdString();
+    EXPECT_EQ(wholeEstimate(), before);
+    EXPECT_TRUE(dm.IBT_03->active());
+    EXPECT_EQ(gNoRecalc, 0);
+}
+
 // The working database out of reach when a sheet is written back (its file gone with the connection): the
 // failure is shown once, the write-back stops, and once the database is back the estimate and the sheet are
 // as they were.

@@ -18,6 +18,7 @@
 #include "store/working_lines.h"
 
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +122,17 @@ TEST_F(Register, ANewEstimateGetsTheGeneratorsNumberAndIsStoredAsOneLockedVersio
     EXPECT_EQ(localValue("select count(*) || '/' || max(KU_ROCK) from DAT_MITUMORI_H where M_NO=501"), "1/1");
     EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_M where M_NO=501 and E_DATE04 is null"), "4");
     EXPECT_EQ(localColumn("select distinct M_NO from M_2W"), QStringList{"501"});
+}
+
+// The registration files beside the local database hold the estimate: the databases' mode, not the umask's.
+TEST_F(Register, TheRegistrationFilesGetTheDatabasesMode) {
+    line(1, 1, 0, 0, "summary one", 100, 150);
+    registerNew();
+    for (const char* name : {"..\\local\\TENSOU_H.DFM", "..\\LOCAL\\MITU.CSV", "..\\local\\.CSV"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(os::Path::resolve(name)).constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0660u) << name;
+    }
 }
 
 TEST_F(Register, SubtotalGroupsAreRecomputedPerLevelAndParent) {
