@@ -9,6 +9,7 @@
 #include "editor/globals.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
+#include "sheets/line_amount.h"
 #include "ui/key.h"
 
 namespace {
@@ -40,9 +41,8 @@ double TForm1::coverNonTaxableSum() {
         "select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01,count(S_kubun) as S_kubun from m_2w"));
     // The lines are found through the tax code's index alone: a test of KU_S_KETA that its index could
     // answer ("KU_S_KETA>=0 or KU_S_KETA is null") made the engine read every line through that index.
-    q.sql().add(
-        QStringLiteral("where COALESCE(KU_S_KETA,0)>=0 AND (KAMOKU<=9998 or KAMOKU is null) and "
-                       "(M_KAZU<>0 or J_KAZU<>0) and KU_TAX>0"));
+    q.sql().add("where COALESCE(KU_S_KETA,0)>=0 AND (KAMOKU<=9998 or KAMOKU is null) and " +
+                sheets::quantityCountsSql(0) + " and KU_TAX>0");
     q.open();
     gNonTaxableSum = TextToNumber(q.fieldByName(QStringLiteral("KIN_02")).asString());
     kept.keep(q);

@@ -9,6 +9,7 @@
 #include "editor/globals.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
+#include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
@@ -97,8 +98,8 @@ void TForm1::SBS_09Click(ui::Component*) {
         q.close();
         q.sql().clear();
         q.sql().add(QStringLiteral("select sum(KIN_04) as KIN_04,sum(KIN_03) as KIN_03 from M_2W"));
-        q.sql().add(
-            QStringLiteral("where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0 and (J_KAZU<>0 or M_KAZU<>0)"));
+        q.sql().add("where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0 and " +
+                    sheets::quantityCountsSql(sheets::kSummary));
         q.open();
         estimate = TextToNumber(q.fieldByName(QStringLiteral("KIN_04")).asString());
         cost = TextToNumber(q.fieldByName(QStringLiteral("KIN_03")).asString());

@@ -89,12 +89,15 @@ sheets::Bindings scopeValues(const RepricingScope& scope) {
     return values;
 }
 
-// The line's amount by the sheets' rule at its level from the price given; empty while its quantity is.
+// The line's amount by the sheets' rule at its level from the price given; empty while its quantity is, but
+// for a line priced from its lines, which reads as one set.
 QString lineAmountSql(const Command& c, const QString& price) {
     const QString q = quantityColumn(c);
     auto amount = [&](int level) { return groupAmountSql(level, price, q, c.cost); };
-    return "(CASE WHEN " + q + " IS NULL THEN NULL WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " + amount(sheets::kSummary) +
-           " ELSE " + amount(sheets::kDetail) + " END)";
+    return "(CASE WHEN " + q + " IS NULL AND NOT " + sheets::pricedFromLinesSql(0) +
+           " THEN NULL WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " + amount(sheets::kSummary) +
+           " WHEN S_KUBUN=0 THEN " + amount(sheets::kBreakdown) + " ELSE " + amount(sheets::kDetail) +
+           " END)";
 }
 
 // The breakdown or summary group rows (KAMOKU above 9000) priced from the sums of their children's amounts.
@@ -103,7 +106,7 @@ QString groupStep(const Command& c, bool breakdown) {
     const QStringList keys = breakdown ? QStringList{"L_KUBUN", "M_KUBUN"} : QStringList{"L_KUBUN"};
     QString where = breakdown ? QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN>0")
                               : QStringLiteral("L_KUBUN>0 and M_KUBUN>0 and S_KUBUN=0");
-    where += QStringLiteral(" and (J_KAZU<>0 or M_KAZU<>0)");
+    where += " and " + sheets::quantityCountsSql(breakdown ? sheets::kDetail : sheets::kBreakdown);
     if (breakdown ? c.breakdownSumNotNegative : c.summarySumNotNegative) where += " and " + kNotNegative;
     QString targets = QStringLiteral("KAMOKU>9000");
     if (!breakdown) targets += QStringLiteral(" and M_kubun=0");

@@ -35,7 +35,7 @@ QStringList rollUpPasses();
 void runCommitted(db::Query& writer, const QStringList& statements);
 
 // The amount of a row priced at `price` (an SQL expression) by its quantity column, by the amount rule of
-// the sheets at that level: no amount while the quantity is empty or 0, as the sheets show such a row.
+// the sheets at that level, as the sheets show such a row.
 QString groupAmountSql(int level, const QString& price, const QString& quantity, bool cost);
 
 }  // namespace rates

@@ -9,6 +9,9 @@ namespace {
 
 const QString kPercent = QStringLiteral("%");
 const QString kWidePercent = QStringLiteral("\uFF05");
+// The account marks of the lines priced from the lines below them.
+constexpr int kPricedFromDetails = 9998;
+constexpr int kPricedFromBreakdown = 9999;
 
 // The unit RoundFraction scales by for a unit of 0 or below.
 int scaleOf(int unit) { return unit < 0 ? -unit : 1; }
@@ -26,6 +29,15 @@ QString percentTestSql() {
 
 bool isPercentUnit(QStringView unit) { return unit == kPercent || unit == kWidePercent; }
 
+bool pricedFromLines(int level, int kamoku) {
+    return (level == kSummary || level == kBreakdown) &&
+           (kamoku == kPricedFromDetails || kamoku == kPricedFromBreakdown);
+}
+
+double countedQuantity(int level, int kamoku, double quantity) {
+    return quantity == 0 && pricedFromLines(level, kamoku) ? 1.0 : quantity;
+}
+
 int quantityUnit(int level, int kuSKeta, QStringView unit) {
     if (level != kSummary && kuSKeta == 4 && !isPercentUnit(unit)) return -10000;
     return -100;
@@ -38,12 +50,14 @@ double lineAmount(double price, double quantity, QStringView unit, int priceUnit
     return RoundFraction(p * q / d, -1, -1);
 }
 
-double estimateAmount(int level, double price, double quantity, QStringView unit, int kuSKeta) {
-    return lineAmount(price, quantity, unit, gCalcOptA, quantityUnit(level, kuSKeta, unit));
+double estimateAmount(int level, double price, double quantity, QStringView unit, int kuSKeta, int kamoku) {
+    return lineAmount(price, countedQuantity(level, kamoku, quantity), unit, gCalcOptA,
+                      quantityUnit(level, kuSKeta, unit));
 }
 
-double costAmount(int level, double price, double quantity, QStringView unit, int kuSKeta) {
-    return lineAmount(price, quantity, unit, gSupplierRounding, quantityUnit(level, kuSKeta, unit));
+double costAmount(int level, double price, double quantity, QStringView unit, int kuSKeta, int kamoku) {
+    return lineAmount(price, countedQuantity(level, kamoku, quantity), unit, gSupplierRounding,
+                      quantityUnit(level, kuSKeta, unit));
 }
 
 QString cutSql(const QString& expr, int unit) {
@@ -54,17 +68,37 @@ QString cutSql(const QString& expr, int unit) {
     return QStringLiteral("(SIGN(%1)*FLOOR(ABS(%1)*%2+1E-4)/%2)").arg(v).arg(s);
 }
 
+QString pricedFromLinesSql(int level) {
+    if (level == kDetail) return QStringLiteral("(1=0)");
+    const QString marked =
+        QStringLiteral("COALESCE(KAMOKU,0) IN (%1,%2)").arg(kPricedFromDetails).arg(kPricedFromBreakdown);
+    if (level == kSummary || level == kBreakdown) return "(" + marked + ")";
+    return "(COALESCE(S_KUBUN,0)=0 AND " + marked + ")";
+}
+
+QString quantityCountsSql(int level) {
+    QString counts = QStringLiteral("M_KAZU<>0 or J_KAZU<>0");
+    if (level != kDetail) counts += " or " + pricedFromLinesSql(level);
+    return "(" + counts + ")";
+}
+
 QString lineAmountSql(int level, const QString& price, const QString& quantity, int priceUnit) {
     const QString p = cutSql("COALESCE(" + price + ",0)", priceUnit);
     // The unit's tests pick one of the rule's cases, each with its scale and divisor as numbers: they are
     // then read once for the line, not once for every place of the formula.
-    auto amount = [&](int quantityScale, int divisor) {
-        return cutSql(p + "*" + cutSql("COALESCE(" + quantity + ",0)", -quantityScale) + "/" + QString::number(divisor),
-                      -1);
+    auto amount = [&](const QString& q, int quantityScale, int divisor) {
+        return cutSql(p + "*" + cutSql(q, -quantityScale) + "/" + QString::number(divisor), -1);
     };
-    QString cases = "(CASE WHEN " + percentTestSql() + " THEN " + amount(100, 100);
-    if (level != kSummary) cases += " WHEN KU_S_KETA=4 THEN " + amount(10000, 1);
-    return cases + " ELSE " + amount(100, 1) + " END)";
+    const QString q = "COALESCE(" + quantity + ",0)";
+    QString cases = QStringLiteral("(CASE");
+    // A line priced from its lines without a quantity: one set.
+    if (level != kDetail)
+        cases += " WHEN " + q + "=0 AND " + pricedFromLinesSql(level) + " THEN (CASE WHEN " +
+                 percentTestSql() + " THEN " + amount("1", 100, 100) + " ELSE " + amount("1", 100, 1) +
+                 " END)";
+    cases += " WHEN " + percentTestSql() + " THEN " + amount(q, 100, 100);
+    if (level != kSummary) cases += " WHEN KU_S_KETA=4 THEN " + amount(q, 10000, 1);
+    return cases + " ELSE " + amount(q, 100, 1) + " END)";
 }
 
 QString estimateAmountSql(int level, const QString& quantity) {

@@ -29,8 +29,8 @@ Sums readSums(db::Query& q, const QStringList& lines, const Bindings& values) {
     return s;
 }
 
-// A parent line takes the sums as unit prices, and its own quantities times them as amounts (none while it
-// has no quantity: the amount the sheets show it with).
+// A parent line takes the sums as unit prices, and its own quantities times them as amounts by the amount
+// rule, the amount the sheets show it with.
 QStringList priceParentSql(int level, const QString& where) {
     return {"UPDATE M_2W set " + parentPricesSql(level), where};
 }
@@ -53,7 +53,9 @@ const QString kSummaryLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN=0");
 const QString kBreakdownLevelLook = QStringLiteral("L_KUBUN+0>0 and M_KUBUN+0>0 and S_KUBUN+0=0");
 
 QStringList settleReadSql(const QString& table) {
-    return {"select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,E_DATE02,E_DATE03 from " + table};
+    return {
+        "select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,KAMOKU,E_DATE02,E_DATE03 from " +
+        table};
 }
 QStringList settleWriteSql(const QString& table) {
     return {"UPDATE " + table + " set J_KAZU=:J,KIN_03=:C,KIN_04=:E where CNT=:CNT"};
@@ -136,9 +138,10 @@ void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
         if (keta.isNull() || keta.asInteger() >= 0) {
             const QString unit = read.fieldByName("TAN").asString();
             const double j = db::isNullValue(c.j) ? 0 : std::get<double>(c.j);
-            c.cost = checkedAmount(costAmount(level, number("KIN_01"), j, unit, keta.wholeNumber()));
-            c.estimate =
-                checkedAmount(estimateAmount(level, number("KIN_02"), number("M_KAZU"), unit, keta.wholeNumber()));
+            const int kamoku = read.fieldByName("KAMOKU").wholeNumber();
+            c.cost = checkedAmount(costAmount(level, number("KIN_01"), j, unit, keta.wholeNumber(), kamoku));
+            c.estimate = checkedAmount(
+                estimateAmount(level, number("KIN_02"), number("M_KAZU"), unit, keta.wholeNumber(), kamoku));
         }
         if (!sameNumber(c.j, value("J_KAZU")) || !sameNumber(c.cost, value("KIN_03")) ||
             !sameNumber(c.estimate, value("KIN_04")))
@@ -195,8 +198,8 @@ namespace {
 const QString kBreakdownLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=:M AND S_kubun=0");
 const QString kSummaryLineOf = QStringLiteral("WHERE L_kubun=:L AND M_KUBUN=0 AND S_kubun=0");
 const QStringList kDetailSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-                              "where " + kNotSubtotal +
-                                  " and (M_KAZU<>0 or J_KAZU<>0) and L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
+                              "where " + kNotSubtotal + " and " + quantityCountsSql(kDetail) +
+                                  " and L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
 const QStringList kHasBreakdownLine{"select first 1 * from m_2w", kBreakdownLineOf};
 const QStringList kSheetHasBreakdownLine{"select first 1 * from M_2W2 where L_kubun=:L and M_kubun=:M"};
 // A parent line reads as one set (1 "式") where it has no quantity or unit.
@@ -241,7 +244,8 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
     runSql(q, priceParentSql(kBreakdown, kBreakdownLineOf), pricedFrom(details, line));
     commitOn(q);
 
-    // The summary line keeps its quantities, empty ones included.
+    // The summary line keeps its quantities, empty ones included: marked as priced from its lines, it then
+    // reads as one set.
     const Bindings summaryLine{{"L", int64_t(largeCode)}};
     runSql(q, priceParentSql(kSummary, kSummaryLineOf),
            pricedFrom(readSums(*dm.IBQ_CHK, kBreakdownSums, summaryLine), summaryLine));
@@ -253,9 +257,9 @@ void rollUpDetailLines(TDM2& dm, int largeCode, int middleCode) {
 
 namespace {
 
-const QStringList kBreakdownLineSums{
-    "select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
-    "where L_kubun=:L AND " + kNotSubtotal + " AND M_KUBUN>0 AND S_kubun=0 and (M_KAZU<>0 or J_KAZU<>0)"};
+const QStringList kBreakdownLineSums{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from M_2W",
+                                     "where L_kubun=:L AND " + kNotSubtotal +
+                                         " AND M_KUBUN>0 AND S_kubun=0 and " + quantityCountsSql(kBreakdown)};
 const QStringList kHasSummaryLine{"select first 1 * from m_2w", kSummaryLineOf};
 const QStringList kNamedBreakdownLines{
     "select first 1 * from m_2w",

@@ -111,8 +111,9 @@ void recalcRow(TDM2& dm) {
         const bool quantityEdited = screen.selectedField(level) == QLatin1String("M_KAZU");
         const bool dated = !t.fieldByName("E_DATE03").asString().isEmpty();
         if (quantityEdited && !dated) j = m;
-        const double a3 = costAmount(level, p1, j, unit, keta);
-        const double a4 = estimateAmount(level, p2, m, unit, keta);
+        const int kamoku = t.fieldByName("KAMOKU").wholeNumber();
+        const double a3 = costAmount(level, p1, j, unit, keta, kamoku);
+        const double a4 = estimateAmount(level, p2, m, unit, keta, kamoku);
 
         t.fieldByName("M_KAZU").setFloat(m);
         t.fieldByName("J_KAZU").setFloat(j);

@@ -40,10 +40,11 @@ void calcSheetRow(db::Dataset& ds, int level, int shownSheet, SheetScreen& scree
             cost.setFloat(c);
         } else {
             const QString unit = ds.fieldByName("TAN").asString();
+            const int kamoku = ds.fieldByName("KAMOKU").wholeNumber();
             estimate.setFloat(estimateAmount(level, numberOf(ds.fieldByName("KIN_02")),
-                                             numberOf(ds.fieldByName("M_KAZU")), unit, keta));
+                                             numberOf(ds.fieldByName("M_KAZU")), unit, keta, kamoku));
             cost.setFloat(costAmount(level, numberOf(ds.fieldByName("KIN_01")),
-                                     numberOf(ds.fieldByName("J_KAZU")), unit, keta));
+                                     numberOf(ds.fieldByName("J_KAZU")), unit, keta, kamoku));
         }
         // The profit figures read the amounts back from their texts, as the grid shows them.
         const double e = TextToNumber(estimate.asString());

@@ -19,9 +19,11 @@ const QStringList kSheetLevelsCleared{
     "UPDATE M_2W1 set M_KUBUN=0,S_KUBUN=0 where M_KUBUN is distinct from 0 or S_KUBUN is distinct from 0"};
 const QStringList kSummaryLinesDeleted{"delete from M_2W", "where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"};
 const QStringList kUnplacedLinesDeleted{"delete from M_2W", "where L_KUBUN=0"};
-const QStringList kCoverTotals{"select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from m_2w",
-                               "where L_kubun>0 AND (KU_S_KETA>=0 or KU_S_KETA is null) AND M_KUBUN=0 AND S_kubun=0 "
-                               "and (M_KAZU<>0 or J_KAZU<>0)"};
+const QStringList kCoverTotals{
+    "select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from m_2w",
+    "where L_kubun>0 AND (KU_S_KETA>=0 or KU_S_KETA is null) AND M_KUBUN=0 AND S_kubun=0 "
+    "and " +
+        quantityCountsSql(kSummary)};
 
 // A summary sheet line as a summary line of M_2W at place n.
 Bindings summaryLine(const db::Dataset& t, int n) {

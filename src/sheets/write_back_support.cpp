@@ -78,8 +78,9 @@ Bindings storedLineValues(const db::Dataset& t, int level) {
 
     db::Value cost, estimate;
     if (keta >= 0) {
-        cost = nonZero(costAmount(level, number("KIN_01"), numeric(j), unit, keta));
-        estimate = nonZero(estimateAmount(level, number("KIN_02"), numeric(m), unit, keta));
+        const int kamoku = t.fieldByName("KAMOKU").wholeNumber();
+        cost = nonZero(costAmount(level, number("KIN_01"), numeric(j), unit, keta, kamoku));
+        estimate = nonZero(estimateAmount(level, number("KIN_02"), numeric(m), unit, keta, kamoku));
     } else {
         cost = nonZero(RoundFraction(number("KIN_03"), -1, -1));
         estimate = nonZero(RoundFraction(number("KIN_04"), -1, -1));
@@ -121,8 +122,10 @@ Bindings summaryLineValues(const db::Dataset& t) {
         b.emplace_back(cost, number("KIN_03"));
         b.emplace_back(estimate, number("KIN_04"));
     } else {
-        b.emplace_back(cost, costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta));
-        b.emplace_back(estimate, estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta));
+        const int kamoku = t.fieldByName("KAMOKU").wholeNumber();
+        b.emplace_back(cost, costAmount(kSummary, number("KIN_01"), number("J_KAZU"), unit, keta, kamoku));
+        b.emplace_back(estimate,
+                       estimateAmount(kSummary, number("KIN_02"), number("M_KAZU"), unit, keta, kamoku));
     }
     for (const QString& c : asStored) b.emplace_back(c, valueOrNull(t.fieldByName(c)));
     return b;

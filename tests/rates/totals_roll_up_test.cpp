@@ -98,27 +98,32 @@ TEST_F(TotalsRollUp, OnlyCountedRowsEnterASumAndRowsWithoutMembersKeepTheirValue
     EXPECT_EQ(figures(9), "/0 /0");
 }
 
-// A group row's amount is its quantity times the sum of its children by the amount rule of the sheets.
+// A group row's amount is its quantity times the sum of its children by the amount rule of the sheets: a row
+// marked as priced from its lines reads as one set without a quantity, one marked otherwise has no amount.
 TEST_F(TotalsRollUp, GroupRowAmountsFollowTheAmountRule) {
     struct Case {
         const char* name;
+        const char* kamoku;
         const char* qty;
         const char* unit;
         double sum;
         const char* expected;  // KIN_04 of the group row
     };
-    const Case cases[] = {{"fraction_cut_toward_zero", "2.5", "式", 101, "252"},
-                          {"negative_cut_toward_zero", "1", "式", -10.5, "-10"},
-                          {"whole_product_is_not_cut_below", "3", "式", 0.29 * 100, "87"},
-                          {"percent_unit", "5", "%", 1000000, "50000"},
-                          {"no_quantity_no_amount", "null", "式", 1234, "0"},
-                          {"zero_quantity_no_amount", "0", "式", 1234, "0"}};
+    const Case cases[] = {{"fraction_cut_toward_zero", "9998", "2.5", "式", 101, "252"},
+                          {"negative_cut_toward_zero", "9998", "1", "式", -10.5, "-10"},
+                          {"whole_product_is_not_cut_below", "9998", "3", "式", 0.29 * 100, "87"},
+                          {"percent_unit", "9998", "5", "%", 1000000, "50000"},
+                          {"no_quantity_one_set", "9998", "null", "式", 1234, "1234"},
+                          {"zero_quantity_one_set", "9998", "0", "式", 1234, "1234"},
+                          {"no_quantity_percent_one_set", "9998", "null", "%", 1234, "12"},
+                          {"other_group_mark_no_quantity_no_amount", "998", "null", "式", 1234, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runLocal({"delete from M_2W"});
-        addWorkingLine("CNT,L_KUBUN,M_KUBUN,S_KUBUN,KAMOKU,M_KAZU,J_KAZU,TAN",
-                       QStringLiteral("1,1,1,0,9998,%1,%1,'%2'")
-                           .arg(QString::fromLatin1(c.qty), QString::fromUtf8(c.unit)));
+        addWorkingLine(
+            "CNT,L_KUBUN,M_KUBUN,S_KUBUN,KAMOKU,M_KAZU,J_KAZU,TAN",
+            QStringLiteral("1,1,1,0,%3,%1,%1,'%2'")
+                .arg(QString::fromLatin1(c.qty), QString::fromUtf8(c.unit), QString::fromLatin1(c.kamoku)));
         addWorkingLine("CNT,L_KUBUN,M_KUBUN,S_KUBUN,M_KAZU,J_KAZU,KIN_04,KIN_03",
                        QStringLiteral("2,1,1,1,1,1,%1,%1").arg(c.sum, 0, 'g', 17));
         Form_kakeritu->Button1->click();
