@@ -48,7 +48,8 @@ double summaryAmount(const QString& line, int fileLine) {
         const db::Value v = numberField(f[i], fileLine, recordColumns()[i]);
         return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
     };
-    return sheets::estimateAmount(sheets::kSummary, number(16), number(14), f[12], keta);
+    return sheets::estimateAmount(sheets::kSummary, number(16), number(14), f[12], keta,
+                                  wholeNumberOf(f[22]));
 }
 
 LineRow transferRow(const QString& line, int fileLine) {
