@@ -158,9 +158,10 @@ void Table::doOpen() {
         return;
     }
     keptRows_.clear();
-    replaying_ = reuse_ && read_.complete && read_.generation == detail::tableGeneration(relation_) &&
-                 read_.snapshot == transaction()->snapshotGeneration() && st.text() == sql &&
-                 (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
+    replaying_ =
+        reuse_ && read_.complete && read_.generation == detail::tableGeneration(relation_) &&
+        read_.snapshot == transaction()->snapshotGeneration() && st.text() == sql &&
+        (read_.rows.empty() || read_.rows.front().values.size() == static_cast<size_t>(fieldCount()));
     replayed_ = 0;
     if (!replaying_) {
         read_ = Read{};
@@ -189,12 +190,13 @@ bool Table::doFetch(Row& row) {
     if (replaying_) {
         if (replayed_ >= read_.rows.size()) {
             rowsHeld_ = heldGeneration_ == detail::tableGeneration(relation_);
+            read_.rows = {};  // the dataset holds them now; the close parks them again
             return false;
         }
-        const Row& r = read_.rows[replayed_++];
-        row.values = r.values;
-        row.key = r.key;
-        row.dbKey = r.dbKey;
+        Row& r = read_.rows[replayed_++];
+        row.values = std::move(r.values);
+        row.key = std::move(r.key);
+        row.dbKey = std::move(r.dbKey);
         return true;
     }
     if (keptNext_ < keptRows_.size()) {
@@ -217,10 +219,11 @@ bool Table::doFetch(Row& row) {
     for (const auto& [field, column] : fetchInto_) row.values[field] = detail::toValue(values[column]);
     for (int c : hiddenColumns_) row.key.push_back(detail::toValue(values[c]));
     if (dbKeyColumn_ >= 0) row.dbKey = std::get<QByteArray>(values[dbKeyColumn_]);
-    if (reuse_ && !readingFrom_) read_.rows.push_back(row);
     return true;
 }
 
+// The rows of the last complete read are held once: the dataset's own, parked in read_ by the close while
+// they are unchanged, taken back by an open that replays them.
 void Table::doClose() {
     if (select_) select_->closeCursor();
     if (selectFrom_) selectFrom_->closeCursor();
@@ -229,9 +232,19 @@ void Table::doClose() {
     keptRows_.clear();
     rowsHeld_ = false;
     if (keepAtClose_ && kept_) {
+        // Writes follow a close that keeps rows, so the rows are not read as they stand again.
         kept_->rows = takeRows();
+        read_ = Read{};
     } else {
         kept_.reset();
+        // The rows of a complete read, unchanged since, wait for the next open. An edit not posted would
+        // leave its values in them.
+        const bool unedited =
+            state() == DatasetState::Browse || (state() == DatasetState::Edit && !modified());
+        if (reuse_ && read_.complete && unedited && read_.generation == detail::tableGeneration(relation_))
+            read_.rows = takeRows();
+        else
+            read_ = Read{};
     }
     keepAtClose_ = false;
 }

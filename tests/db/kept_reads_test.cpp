@@ -143,6 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                     table.post();
                 },
                 "y,b"},
+        // A close in the middle of an edit: the open shows the table's row, not the values typed.
+        Between{"an_edit_not_posted",
+                [](testsupport::TempDatabase&, db::Table& table) {
+                    table.edit();
+                    table.fieldByName("NAME").setString("e");
+                },
+                "a,b"},
         // Rows read inside an atomic scope that is left without commit: the savepoint undoes the write.
         Between{"an_atomic_scope_undone",
                 [](testsupport::TempDatabase& t, db::Table& table) {
