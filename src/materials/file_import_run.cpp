@@ -1,4 +1,5 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "materials/file_import.h"
 #include "materials/import_fields.h"
 #include "materials/material_globals.h"
+#include "materials/working_copy.h"
 #include "os/files.h"
 #include "os/line_list.h"
 #include "sheets/dm2.h"
@@ -122,8 +124,9 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
             QStringLiteral(u"取り込むファイル（%1）がありません。ファイルを選び直してください。")
                 .arg(kWorkingCopy)
                 .toStdString());
-    const text::LineList file = text::LineList::fromFile(kWorkingCopy);
-    const int lineCount = file.count();
+    // The lines are counted first for the label, then read one at a time: a run holds one record, not the
+    // file.
+    const int lineCount = materials::WorkingCopy(kWorkingCopy, {}).count();
 
     db::Query& stage = *IBQuery4;
     stage.close();
@@ -161,8 +164,8 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     const struct {
         int quantity, price, quantityCode, priceCode;
     } kAmounts[] = {{at("M_KAZU"), at("KIN_02"), 5, 7}, {at("J_KAZU"), at("KIN_01"), 6, 8}};
-    for (; gImportRecord < lineCount; ++gImportRecord) {
-        const QStringList fields = materials::splitRecordLine(file[gImportRecord]);
+    const auto importRecord = [&](const QString& line) {
+        const QStringList fields = materials::splitRecordLine(line);
         std::fill(row.begin(), row.end(), db::Value());
         row[0] = int64_t(stored + 1);
         bool complete = true;
@@ -210,7 +213,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
         }
         if (!complete) {
             skipped << QString::number(gImportRecord);
-            continue;
+            return;
         }
         for (const auto& a : kAmounts)
             if (std::fabs(productOf(row, a.quantity, a.price)) > kLargestFileNumber)
@@ -218,7 +221,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
         if (!wrong.isEmpty()) {
             unreadable
                 << QStringLiteral(u"%1（%2）").arg(gImportRecord).arg(wrong.join(QStringLiteral(u"、")));
-            continue;
+            return;
         }
         try {
             staging.write(row);
@@ -227,7 +230,13 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
             // Reported with the others in the closing notice; the record's row was not stored.
             skipped << QString::number(gImportRecord);
         }
-    }
+    };
+    materials::WorkingCopy::forEachLine(kWorkingCopy, gImportRecord, lineCount,
+                                        [&](int i, const QString& line) {
+                                            gImportRecord = i;
+                                            importRecord(line);
+                                        });
+    gImportRecord = std::max(gImportRecord, lineCount);
     sheets::commitOn(stage);
 
     // The staged rows are numbered 1..n in file order already: one statement hands them over.

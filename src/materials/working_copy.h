@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,10 @@ class WorkingCopy {
     int count() const { return count_; }
     // One of the lines asked for; empty for another.
     QString line(int i) const;
+    // Each line numbered from `first` up to before `end`, decoded, in order, one at a time: the run reads a
+    // working copy of any size holding one line.
+    static void forEachLine(const QString& path, int first, int end,
+                            const std::function<void(int, const QString&)>& line);
 
   private:
     int count_ = 0;

@@ -69,7 +69,8 @@ TEST(ImportTitles, TheLastMatchingRuleNamesTheTarget) {
 
 namespace {
 
-// The lines the preview reads match the whole-file reader's, wherever the reading buffer breaks them.
+// The lines the preview reads, and those the run reads one at a time from its first record on, match the
+// whole-file reader's, wherever the reading buffer breaks them.
 TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
     QTemporaryDir dir;
     const QString path = dir.filePath("mitu_con.txt");
@@ -97,6 +98,12 @@ TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(copy.line(i), whole.lines().value(i))
                 << i << " " << bytes.left(20).toHex().toStdString();
+        QStringList streamed;
+        materials::WorkingCopy::forEachLine(path, 1, whole.count(), [&](int i, const QString& line) {
+            EXPECT_EQ(i, streamed.size() + 1);
+            streamed << line;
+        });
+        EXPECT_EQ(streamed, whole.lines().mid(1)) << bytes.left(20).toHex().toStdString();
     }
 }
 
