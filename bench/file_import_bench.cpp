@@ -24,11 +24,9 @@
 #include "editor/globals.h"
 #include "estimate_generator.h"
 #include "grid_paint.h"
-#include "headless_editor.h"
+#include "import_area.h"
 #include "materials/file_import.h"
 #include "materials/material_globals.h"
-#include "os/line_list.h"
-#include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_columns.h"
 #include "sheets/sheet_globals.h"
@@ -41,80 +39,7 @@ namespace {
 
 using benchdata::BareSession;
 using benchdata::elapsedMs;
-
-const QString kTitles = QStringLiteral(u"№,名称,摘要,単位,数量,単価,原価,備考,科目,部材CD,仕入,メモ");
-
-QString record(int i) {
-    return QStringLiteral(
-               u"%1,\"ボルト M%2,亜鉛\",六角 %3 mm,本,%4,\"1,%5\",%6,第%7工区,%8,B-%9,仕入先%10,メモ")
-        .arg(i)
-        .arg(i % 30 + 6)
-        .arg(i % 90 + 10)
-        .arg(i % 50 + 1)
-        .arg(i % 1000, 3, 10, QChar('0'))
-        .arg(i % 700 + 100)
-        .arg(i % 9 + 1)
-        .arg(i % 20 + 1)
-        .arg(i)
-        .arg(i % 40);
-}
-
-// The editor's connections and the dialog on a work area whose working copy holds the title line and
-// `records` records; the dialog shown once without a modal loop (its show handler ran).
-struct ImportArea {
-    QTemporaryDir dir;
-    benchdata::HeadlessEditor editor;
-    TBZAI_CMV* dialog = nullptr;
-    QString localPath;
-    QString previous = QDir::currentPath();
-
-    // longName > 0: the first record's name is that many "あ".
-    explicit ImportArea(int records, int longName = 0) {
-        localPath = benchdata::makeWorkArea(dir.path(), 0);
-        QDir::setCurrent(dir.filePath("exe"));
-        gCurrentDir = QDir::currentPath();
-        text::LineList{"..\\TKMO.FDB"}.save("NET.TXT");
-        TForm1& f = *editor.form;
-        f.onShow = nullptr;
-        f.IBDatabase1->setDatabaseName(dir.filePath("TKMO.FDB"));
-        f.IBDatabase1->setParams({"user_name=SYSDBA", "password=masterkey"});
-        f.IBDatabase1->createDatabase();
-        f.IBDatabase2->setDatabaseName(localPath);
-        f.IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
-        f.IBDatabase2->connect();
-        schema::createLineTable(*DM2->IBQ_touroku2, schema::LineTable::HandOver);
-        QStringList lines{kTitles};
-        lines.reserve(records + 1);
-        for (int i = 1; i <= records; ++i) lines << record(i);
-        if (longName > 0 && records > 0)
-            lines[1].replace(QStringLiteral(u"\"ボルト M7,亜鉛\""), QString(longName, u'あ'));
-        text::LineList(lines).save("mitu_con.txt");
-        dialog = editor.harness.createForm<TBZAI_CMV>(QStringLiteral("BZAI_CMV"));
-        dialog->FormShow(dialog);
-    }
-    ~ImportArea() {
-        dialog->IBDatabase1->disconnect();
-        dialog->IBDatabase2->disconnect();
-        QDir::setCurrent(previous);
-    }
-    // The CMV_01 rows of the titles through the bare engine: one prepared insert, committed.
-    double bareTitleRows() {
-        BareSession s(localPath);
-        s.begin();
-        s.execute("delete from CMV_01");
-        s.commit();
-        std::vector<BareSession::Params> runs;
-        int n = 0;
-        for (const QString& t : kTitles.split(','))
-            runs.push_back(
-                {{"CD", int64_t(++n)}, {"NAME01", t}, {"NAME02", record(1).section(',', n - 1, n - 1)}});
-        return elapsedMs([&] {
-            s.begin();
-            s.execute("insert into CMV_01 (CD,NAME01,NAME02) values (:CD,:NAME01,:NAME02)", runs);
-            s.commit();
-        });
-    }
-};
+using benchdata::ImportArea;
 
 void BM_HeaderReading(benchmark::State& state) {
     ImportArea area(static_cast<int>(state.range(0)));
@@ -188,14 +113,9 @@ struct ImportEditor {
         sheets::runSql(q, QStringLiteral("insert into M_2W3_KEPT select * from M_2W3"));
         sheets::commitOn(q);
 
-        QStringList lines{kTitles};
-        lines.reserve(records + 1);
-        for (int i = 1; i <= records; ++i) lines << record(i);
-        if (longName > 0 && records > 0)
-            lines[1].replace(QStringLiteral(u"\"ボルト M7,亜鉛\""), QString(longName, u'あ'));
         QDir(dir.path()).mkpath("user");
         userFile = QDir(dir.path()).filePath("user/list.CSV");
-        text::LineList(lines).save(userFile);
+        benchdata::writeImportFile(userFile, records, longName);
         makeBareDatabase();
     }
     ~ImportEditor() {
@@ -282,9 +202,10 @@ class BareImport {
             // The amounts the insertion writes into the new line i.
             amounts_.push_back({db::Value{}, 0.0, double(i % 50 + 1) * (1000.0 + i % 1000), int64_t(i)});
         }
-        const QStringList titles = kTitles.split(',');
+        const QStringList titles = benchdata::kImportTitles.split(',');
         for (int n = 1; n <= titles.size(); ++n) {
-            titleRows_.push_back({int64_t(n), titles[n - 1], record(1).section(',', n - 1, n - 1),
+            titleRows_.push_back({int64_t(n), titles[n - 1],
+                                  benchdata::importRecord(1).section(',', n - 1, n - 1),
                                   n <= 9 && n != 3 ? db::Value{int64_t(n + 1)} : db::Value{}});
             catalogueRows_.push_back({int64_t(n), QStringLiteral(u"項目%1").arg(n),
                                       QStringLiteral("NAME%1").arg(n), QStringLiteral(u"文字列")});

@@ -168,9 +168,12 @@ struct SheetEditor {
         ui::TabSheet* pages[] = {nullptr, form->TabSheet1, form->TabSheet2, form->TabSheet3, form->TabSheet4};
         return pages[n];
     }
+    // The harness's trace keeps every event it saw, some 50 a switch: emptied after each, so thousands of
+    // switches hold what the program holds.
     void switchTo(ui::TabSheet* p) {
         form->PageControl1->setActivePage(p);
         harness.app().processMessages();
+        harness.trace().clear();
     }
     double timedSwitch(int to) {
         return timed([&] { switchTo(page(to)); });

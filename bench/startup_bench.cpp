@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +26,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "bench_figures.h"
+#include "child_process.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "os/line_list.h"
@@ -127,28 +127,17 @@ struct Run {
 
 // Runs the program until it prints "ready" on its standard output, then waits for it to end (not timed).
 Run untilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const benchdata::Child child = benchdata::spawnWithOutput(program, args);
     QDir::setCurrent(previous);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    if (!child.pid) return {};
     std::string said;
     char c = 0;
     double ms = -1;
-    while (spawned == 0 && ::read(out[0], &c, 1) == 1) {
+    while (::read(child.out, &c, 1) == 1) {
         if (c != '\n') {
             said += c;
             continue;
@@ -156,10 +145,10 @@ Run untilReady(const char* program, const std::vector<std::string>& args, const 
         if (said == "ready") ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         break;
     }
-    ::close(out[0]);
+    ::close(child.out);
     int status = 0;
     struct rusage usage {};
-    if (spawned == 0) ::wait4(pid, &status, 0, &usage);
+    ::wait4(child.pid, &status, 0, &usage);
     const auto msOf = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000 + t.tv_usec / 1000.0; };
     return {ms, static_cast<double>(usage.ru_maxrss) / 1024, msOf(usage.ru_utime) + msOf(usage.ru_stime)};
 }
