@@ -20,6 +20,7 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "ui/error.h"
 #include "ui/error_text.h"
 #include "ui/screen.h"
@@ -103,6 +104,7 @@ void TForm1::saveOnClose() {
     gFocusHold = 1;
     SpeedButton2->click();
     shell::writeLineSnapshot(local, text::toIntDef(E_MITU_NO->text(), 0), text::DateTime::today());
+    if (DM2) sheets::markCleanEnd(*DM2);
 }
 
 void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
@@ -133,6 +135,10 @@ void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {
         gFocusHold = hold;
         return;
     }
+    // Closed without saving at the user's word: the next start brings nothing back over it. A mark that
+    // cannot be written leaves the next start restoring what the working database holds, which loses nothing.
+    if (!failure.isEmpty() && DM2 && DM2->localDatabase()->connected())
+        shell::guarded([] { sheets::markCleanEnd(*DM2); });
     // What the close stores is committed: the window goes now and the detaches, the slow part of the close,
     // follow. A start meanwhile waits for this process to end.
     hide();

@@ -5,7 +5,10 @@
 
 #include "common/dates.h"
 #include "common/file_helpers.h"
+#include "common/message_form.h"
 #include "db/error.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "editor/connection_rule.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
@@ -18,12 +21,17 @@
 #include "os/path.h"
 #include "schema/schema.h"
 #include "sheets/dm2.h"
+#include "sheets/work_state.h"
 #include "ui/application.h"
 #include "ui/db_grid.h"
+#include "ui/error.h"
 
 namespace {
 
 using shell::connectionParams;
+
+// What this start brought back from a run that did not end with the close, told once the editor is shown.
+std::optional<sheets::RestoredWork> gRestoredWork;
 using shell::kLocalDatabase;
 
 template <class T>
@@ -46,6 +54,7 @@ schema::StartupQueries startupQueries(db::Query* IBQuery2) {
 
 void TForm1::FormShow(ui::Component*) {
     gStartupComplete = false;
+    gRestoredWork.reset();
     try {
         openDatabases();
     } catch (const std::exception& e) {
@@ -54,13 +63,23 @@ void TForm1::FormShow(ui::Component*) {
     }
     gStartupComplete = true;
     FormShowLaterSteps();
+    if (!gStartupComplete) return;
+    try {
+        sheets::markRunning(*DM2);
+    } catch (const std::exception& e) {
+        // The editor works on; only a crash of this run would find nothing to bring back.
+        if (ui::Application* app = ui::Application::instance()) app->showException(e);
+    }
+    if (gRestoredWork) showMessageBox(0, sheets::restoredWorkNotice(*gRestoredWork));
 }
 
 void TForm1::abandonStartup(const std::exception& error) {
-    // The failure of the start-up is the one reported.
+    // The failure of the start-up is the one reported; a restore of the last run's work that failed has
+    // reported itself (ui::Abort), and that work stays where it was for the next start.
     shell::guarded([&] { IBDatabase1->disconnect(); });
     shell::guarded([&] { IBDatabase2->disconnect(); });
-    if (ui::Application* app = ui::Application::instance()) app->showException(error);
+    if (ui::Application* app = ui::Application::instance(); app && !dynamic_cast<const ui::Abort*>(&error))
+        app->showException(error);
     close();
 }
 
@@ -147,6 +166,14 @@ void TForm1::openDatabases() {
     if (SpeedButton19) {
         SpeedButton19->setCaption(QStringLiteral(u"Raze vo zoru 取込"));
         SpeedButton19->setHint(QStringLiteral(u"Raze vo zoru 拾い出し数量を仕上表に取り込み積算します。"));
+    }
+
+    // A run that did not end with the close: the sheet it was editing is written back into M_2W before the
+    // schema blocks empty the sheet tables (its cover is in M_1 already); then no dataset stays open.
+    if (const std::optional<sheets::WorkState> state = sheets::readWorkState(*q.IBQ_touroku2);
+        state && !state->endedClean) {
+        gRestoredWork = sheets::restoreSheetWork(*DM2, *state);
+        IBTransaction2->commitAndContinue();
     }
 
     // 20, 21. Schema blocks a to u, then the tax rates (block v).

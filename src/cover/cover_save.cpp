@@ -1,4 +1,9 @@
-// The cover save: the one row of M_1 replaced by the cover on screen.
+// The cover save: the one row of M_1 replaced by the cover on screen; the draft kept as fields are left.
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <variant>
+
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "cover/cover_amounts.h"
@@ -12,6 +17,7 @@
 #include "os/date_time.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
+#include "ui/edit.h"
 
 namespace cover {
 
@@ -81,6 +87,69 @@ db::Value TForm1::branchCode() const {
 
 void TForm1::SpeedButton2Click(ui::Component*) { saveCoverRow(true); }
 
+namespace {
+
+// The date the three edits show, read without filling or correcting them; nothing when they make no date.
+std::optional<text::DateTime> shownDate(const ui::Edit& year, const ui::Edit& month, const ui::Edit& day) {
+    bool okYear = false, okMonth = false, okDay = false;
+    const int y = year.text().toInt(&okYear), m = month.text().toInt(&okMonth), d = day.text().toInt(&okDay);
+    if (!okYear || !okMonth || !okDay) return std::nullopt;
+    const text::DateTime date = text::DateTime::fromYmd(y, m, d);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+bool sameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const db::Value& x, const db::Value& y) {
+        if (x.index() != y.index()) return false;
+        return std::visit(
+            [&y](const auto& vx) {
+                using T = std::decay_t<decltype(vx)>;
+                if constexpr (std::is_same_v<T, text::DateTime>)
+                    return vx.value() == std::get<T>(y).value();
+                else
+                    return vx == std::get<T>(y);
+            },
+            x);
+    });
+}
+
+}  // namespace
+
+void TForm1::keepCoverDraft() {
+    if (!gStartupComplete || gFocusHold == 1 || !DM2 || !IBDatabase2->connected()) return;
+    std::vector<cover::RecordValue> values = coverRecordValues(TextToNumber(E_ZEI_RITU->text()));
+    if (!cover::statusOf(ComboBox1->text())) values.push_back({QStringLiteral("MITU_KU"), db::Value{}});
+    values.push_back({QStringLiteral("KU_TAX_K"),
+                      int64_t(cover::taxRoundingOf(ComboBox3->text()).value_or(gTaxRounding))});
+    values.push_back({QStringLiteral("CD_SITEN"), branchCode(), E_KUBUN11});
+    // Dates being typed stay as they are: the stored date changes once the three edits make one.
+    if (const std::optional<text::DateTime> date = shownDate(*NEN01, *TUKI01, *HI01))
+        values.push_back({QStringLiteral("E_DATE03"), cover::dayValue(*date)});
+    std::vector<db::Value> kept;
+    kept.reserve(values.size());
+    for (const cover::RecordValue& v : values) kept.push_back(v.value);
+    if (sameValues(kept, keptCoverDraft_)) return;
+
+    db::Query q(IBDatabase2, IBTransaction2);
+    QStringList assignments;
+    for (const cover::RecordValue& v : values) assignments << v.column + QStringLiteral("=:") + v.column;
+    q.sql().setText(QStringLiteral("UPDATE M_1 set ") + assignments.join(u','));
+    db::AtomicScope scope(*IBTransaction2);
+    cover::execRecord(q, values);
+    if (q.rowsAffected() == 0) {
+        const text::DateTime today = text::DateTime::today();
+        values.push_back({QStringLiteral("E_DATE01"), today});
+        values.push_back({QStringLiteral("E_DATE02"), today});
+        values.push_back({QStringLiteral("PC_NAME"), gPcName});
+        cover::insertRecord(q, QStringLiteral("M_1"), values);
+    }
+    q.sql().setText(QStringLiteral("COMMIT"));
+    q.execSQL();
+    scope.commit();
+    keptCoverDraft_ = std::move(kept);
+}
+
 void TForm1::saveCoverRow(bool zeroRateWithTaxInPrices) {
     // What the edits show, read before the rounding box may zero the rate and the date edits are filled.
     const double rate = TextToNumber(E_ZEI_RITU->text());
@@ -100,6 +169,7 @@ void TForm1::saveCoverRow(bool zeroRateWithTaxInPrices) {
     values.push_back({QStringLiteral("E_DATE03"), cover::dayValue(text::DateTime(coverDate))});
     values.push_back({QStringLiteral("PC_NAME"), gPcName});
 
+    keptCoverDraft_.clear();
     db::Query& q = *DM2->IBQ_touroku2;
     // The old row goes only together with the new one: a failed insert leaves the cover saved before.
     db::AtomicScope scope(*q.transaction());

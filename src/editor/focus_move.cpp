@@ -5,6 +5,7 @@
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "os/numbers.h"
+#include "ui/application.h"
 #include "ui/db_grid.h"
 
 namespace {
@@ -98,13 +99,14 @@ void enter(ui::Control& c) {
 void TForm1::focus_move() {
     if (gFocusHold == 1) return;
     ui::Control* active = activeControl();
+    // A cover field left for a sheet (its tab, its grid) is kept as well; nothing is written unchanged.
     for (const ui::DbGrid* g : {DBGrid1, DBGrid2, DBGrid3})
-        if (g && (g == active || g->focused())) return;
+        if (g && (g == active || g->focused())) return keepCoverDraftReported();
     // The cover's own show handler moves the focus while the page control still names the page left.
-    if (!PageControl1 || PageControl1->shownPage() != TabSheet1) return;
+    if (!PageControl1 || PageControl1->shownPage() != TabSheet1) return keepCoverDraftReported();
     if (active == gLastFocused) return;
+    ui::Control* left = gLastFocused;
     try {
-        ui::Control* left = gLastFocused;
         if (left) leave(*left);
         gLastFocused = active;
         if (active) enter(*active);
@@ -112,5 +114,18 @@ void TForm1::focus_move() {
         if (shown && StatusBar1) StatusBar1->setSimpleText(shown->hint());
     } catch (...) {
         // A failure ends the handler without a message; what was done stays.
+    }
+    if (left) keepCoverDraftReported();
+}
+
+void TForm1::keepCoverDraftReported() {
+    try {
+        keepCoverDraft();
+        coverDraftFailed_ = false;
+    } catch (const std::exception& e) {
+        // The cover stays on screen and is written at the next field left; a failure is told once until then.
+        if (coverDraftFailed_) return;
+        coverDraftFailed_ = true;
+        if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
 }

@@ -68,6 +68,15 @@ void SpeedButton2Click(ui::Component* sender);
 // The one row of M_1 replaced by the cover on screen; under "単価内税" the cover save also zeroes the rate
 // edit, the call-up leaves it.
 void saveCoverRow(bool zeroRateWithTaxInPrices);
+// The cover on screen written into M_1 as it stands, with no change on screen (no date filled in, no rate
+// zeroed): one UPDATE of the row when the cover changed since it was last kept, an INSERT when M_1 has no
+// row. Called when a cover field is left and after a command replaced the cover, so a crash loses nothing.
+void keepCoverDraft();
+// The same, a failure shown once until a draft is written again.
+void keepCoverDraftReported();
+// The values keepCoverDraft wrote last; emptied by the cover save.
+std::vector<db::Value> keptCoverDraft_;
+bool coverDraftFailed_ = false;
 // The cover's values of a stored cover record (M_1, the stored and the local header) as the edits show them
 // now: number, names, memos, codes, job number, amounts, the given rate and the status. The caller adds the
 // tax rounding, the dates, the computer name and what only its table holds.

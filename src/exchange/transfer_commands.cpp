@@ -135,7 +135,8 @@ QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
             if (!keyFields[i]->isNull()) key[i] = keyFields[i]->asInteger();
         lines.emplace_back(key, ExportLineBytes(texts, gExportComma == 1, gExportQuote == 1));
     });
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QByteArray out;
     qsizetype size = 0;
     for (const auto& line : lines) size += line.second.size();
@@ -282,6 +283,8 @@ void TForm1::N31Click(ui::Component*) {
                 exchange::replaceWorkingLines(*DM2->IBQ_touroku2, content.records);
                 PrepareFormEdits(*this);
                 exchange::setCoverFromTextBlock(*this, content.cover);
+                // The cover reaches M_1 with the lines: a crash leaves the old estimate or the new one whole.
+                keepCoverDraft();
                 scope.commit();
             } catch (const std::exception& e) {
                 before.restore();
@@ -291,6 +294,7 @@ void TForm1::N31Click(ui::Component*) {
         }
         gCoverCalcHold = 0;
         SB_KEISAN_1->click();
+        keepCoverDraftReported();
         ChangeDriveAndFolder(gCurrentDir);
         showMessageBox(0, QStringLiteral(u"取込が終了しました。"));
     }
@@ -309,8 +313,11 @@ void TForm1::XT1Click(ui::Component*) {
             reportFailure(QStringLiteral(u"明細ファイル %1 を読み込めませんでした。").arg(name), e);
             return;
         }
-        exchange::replaceWorkingLines(*DM2->IBQ_touroku2,
-                                      exchange::parseLinesFile(file.lines(), file.lastLineEnded()));
+        const exchange::RecordLines lines = exchange::parseLinesFile(file.lines(), file.lastLineEnded());
+        db::AtomicScope scope(*IBTransaction2);
+        exchange::replaceWorkingLines(*DM2->IBQ_touroku2, lines);
+        keepCoverDraft();
+        scope.commit();
     } catch (const std::exception& e) {
         reportFailure(QStringLiteral(u"明細ファイル %1 を取り込めませんでした。").arg(name), e);
         return;

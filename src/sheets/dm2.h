@@ -64,6 +64,11 @@ class TDM2 : public ui::DataModule {
     // Sheet table of a level (1 summary, 2 breakdown, 3 detail) and its database table.
     db::Table* sheetTable(int level) const;
 
+    // The run's state row (sheets/work_state.h): kept from the end of a complete start-up to the close, with
+    // the sheet it names.
+    bool workStateKept = false;
+    int workStateSheet = 0;
+
     void IBT_01CalcFields(db::Dataset& dataSet);
     void IBT_02CalcFields(db::Dataset& dataSet);
     void IBT_03CalcFields(db::Dataset& dataSet);

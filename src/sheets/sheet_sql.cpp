@@ -17,6 +17,7 @@
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_screen.h"
+#include "sheets/work_state.h"
 #include "ui/dispatch.h"
 
 namespace sheets {
@@ -53,10 +54,12 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
 }
 
 double checkedAmount(double v) {
-    // "INF" or "NAN" would reach the statement as a column name, or the column as no amount; nothing is written.
+    // "INF" or "NAN" would reach the statement as a column name, or the column as no amount; nothing is
+    // written.
     if (!std::isfinite(v))
         throw std::range_error(
-            QStringLiteral(u"計算結果が数値の範囲を超えました。数量と単価を確かめてください。").toStdString());
+            QStringLiteral(u"計算結果が数値の範囲を超えました。数量と単価を確かめてください。")
+                .toStdString());
     return v;
 }
 
@@ -170,7 +173,16 @@ void commitAndContinue(TDM2& dm, bool shared) {
 
 }  // namespace
 
-void commitEditorWork(TDM2& dm) { commitAndContinue(dm, true); }
+void commitEditorWork(TDM2& dm) {
+    try {
+        noteActiveSheet(dm);
+    } catch (const std::exception& e) {
+        // The sheet shown is recorded at the next page change; until then a restart brings back the one
+        // before.
+        dm.screen().reportFailure(ui::errorMessage(e));
+    }
+    commitAndContinue(dm, true);
+}
 
 void commitLocalWork(TDM2& dm) { commitAndContinue(dm, false); }
 
