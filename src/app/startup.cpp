@@ -70,7 +70,8 @@ void TForm1::FormShow(ui::Component*) {
         // The editor works on; only a crash of this run would find nothing to bring back.
         if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
-    if (gRestoredWork) showMessageBox(0, sheets::restoredWorkNotice(*gRestoredWork));
+    // The program always has its message box; an editor built without it (start-up tests) tells nothing.
+    if (gRestoredWork && MASSAGE_FORM) showMessageBox(0, sheets::restoredWorkNotice(*gRestoredWork));
 }
 
 void TForm1::abandonStartup(const std::exception& error) {

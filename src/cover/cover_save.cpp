@@ -117,7 +117,9 @@ bool sameValues(const std::vector<db::Value>& a, const std::vector<db::Value>& b
 }  // namespace
 
 void TForm1::keepCoverDraft() {
-    if (!gStartupComplete || gFocusHold == 1 || !DM2 || !IBDatabase2->connected()) return;
+    // From the end of a complete start-up (the run's state kept) to the close.
+    if (!gStartupComplete || gFocusHold == 1 || !DM2 || !DM2->workStateKept || !IBDatabase2->connected())
+        return;
     std::vector<cover::RecordValue> values = coverRecordValues(TextToNumber(E_ZEI_RITU->text()));
     if (!cover::statusOf(ComboBox1->text())) values.push_back({QStringLiteral("MITU_KU"), db::Value{}});
     values.push_back({QStringLiteral("KU_TAX_K"),

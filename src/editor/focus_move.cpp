@@ -2,6 +2,7 @@
 // the field left and the field entered are brought into the form their names ask for.
 #include "common/dates.h"
 #include "common/number_text.h"
+#include "db/error.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "os/numbers.h"
@@ -119,13 +120,21 @@ void TForm1::focus_move() {
 }
 
 void TForm1::keepCoverDraftReported() {
-    try {
-        keepCoverDraft();
-        coverDraftFailed_ = false;
-    } catch (const std::exception& e) {
-        // The cover stays on screen and is written at the next field left; a failure is told once until then.
+    // The cover stays on screen and is written at the next field left; a failure is told once until then.
+    auto report = [this](const std::exception& e) {
         if (coverDraftFailed_) return;
         coverDraftFailed_ = true;
         if (ui::Application* app = ui::Application::instance()) app->showException(e);
+    };
+    try {
+        keepCoverDraft();
+        coverDraftFailed_ = false;
+    } catch (const db::Error& e) {
+        // A value the database refuses (too large, a character it cannot store) stays on screen and is told
+        // by the command that saves the cover; the copy keeps the cover written before it.
+        if (!e.field().isEmpty() || !e.character().isEmpty()) return;
+        report(e);
+    } catch (const std::exception& e) {
+        report(e);
     }
 }

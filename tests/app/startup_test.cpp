@@ -51,6 +51,8 @@ TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
 
 TEST_F(StartupFixture, ASecondStartKeepsTheEstimateAndEmptiesTheScratchAndSheetTables) {
     start();
+    // The first start keeps the cover it shows in M_1 already: the row below replaces it.
+    run(local(), {"delete from M_1"});
     for (const char* table : {"M_1", "DAT_MITUMORI_H"})
         run(local(), {QStringLiteral("insert into %1 (M_NO, NAME01) values (3, 'kept')").arg(table)});
     for (const char* table : {"DAT_MITUMORI_M", "M_2W", "M_2X", "M_2X2", "M_2W1", "M_2W2", "M_2W3"})
