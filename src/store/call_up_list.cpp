@@ -47,12 +47,12 @@ struct ListColumn {
     const char* field;
     const char16_t* title;
     int width;
-    int alignment;  // 0 default, 2 centred
+    int alignment;  // 0 left, 1 right (amounts), 2 centred
 };
 const ListColumn kListColumns[] = {
     {"M_NO", u"見積番号", 90, 0},    {"E_DATE03", u"見積日付", 71, 2},    {"NAME01", u"請負先名", 125, 0},
     {"NAME02", u"工事名称", 237, 0}, {"NAME03", u"工事場所", 182, 0},     {"NAME07", u"営業", 61, 0},
-    {"NAME08", u"見積", 67, 0},      {"KIN_04", u"税込見積金額", 102, 0}, {"JU_BAN", u"工事番号", 74, 0},
+    {"NAME08", u"見積", 67, 0},      {"KIN_04", u"税込見積金額", 102, 1}, {"JU_BAN", u"工事番号", 74, 0},
     {"区分名", u"区分", 57, 0},      {"E_DATE02", u"修正日付", 71, 2},    {"E_DATE01", u"発行日", 71, 2},
     {"CD_SITEN", u"支店", 42, 0},
 };

@@ -98,6 +98,12 @@ void Control::setBounds(int l, int t, int w, int h) {
         clientResized();
     }
     if (parent_) parent_->childChanged(this);
+    // A hidden control takes no room.
+    if (visible_) notifyContainers();
+}
+
+void Control::notifyContainers() {
+    for (Control* c = parent_; c; c = c->parent_) c->descendantChanged();
 }
 
 void Control::storeBounds(int l, int t, int w, int h) {
@@ -113,6 +119,7 @@ void Control::setAlign(Align a) {
     if (align_ == a) return;
     align_ = a;
     if (parent_) parent_->realign();
+    notifyContainers();
 }
 
 void Control::realign() {
@@ -161,6 +168,7 @@ void Control::setVisible(bool v) {
     applyVisible();
     if (parent_ && align_ != Align::None) parent_->realign();
     if (parent_) parent_->childChanged(this);
+    notifyContainers();
     if (!v) lostShowing();
 }
 

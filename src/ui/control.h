@@ -160,6 +160,8 @@ class Control : public Component {
     virtual void clientResized() {}
     // Called when a child's geometry or visibility changed.
     virtual void childChanged(Control*) {}
+    // Called on every container above a control whose place, size, alignment or visibility changed.
+    virtual void descendantChanged() {}
     // Default colour of the class.
     void initColor(Color c, bool parentColor);
     // Sets the flag only (forms show and hide themselves).
@@ -175,6 +177,7 @@ class Control : public Component {
 
   private:
     void lostShowing();
+    void notifyContainers();
     const Font& ownFont() const { return font_; }
 
     std::vector<Control*> children_;

@@ -1,5 +1,8 @@
 #include "ui/dialogs.h"
 
+#include <algorithm>
+
+#include <QFileDialog>
 #include <QFileInfo>
 
 #include "ui/application.h"
@@ -38,15 +41,30 @@ QStringList qtNameFilters(const QString& filter) {
     QStringList out;
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
+        QStringList written, patterns;
+        bool named = true;  // the text shows every pattern already ("MIT File (*.CSV)")
         for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString t = p.trimmed();
+            written << t;
+            named = named && parts[i].contains(t, Qt::CaseInsensitive);
             for (const QString& v : {t, t.toLower(), t.toUpper()})
                 if (!patterns.contains(v)) patterns << v;
         }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        const QString shown =
+            named ? parts[i]
+                  : parts[i] + QStringLiteral(" (") + written.join(QLatin1Char(';')) + QLatin1Char(')');
+        out << shown + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out;
+}
+
+void setFileDialogFilters(QFileDialog& dialog, const QString& filter, int filterIndex) {
+    // Qt shows each filter's text without its last parentheses, the patterns it matches.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList filters = qtNameFilters(filter);
+    if (filters.isEmpty()) return;
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(std::max(0, filterIndex - 1)));
 }
 
 int systemMessageBox(const QString& text, const QString& caption, BoxButtons buttons, int defaultButton,

@@ -3,6 +3,8 @@
 #include "ui/component.h"
 #include "ui/modal_driver.h"
 
+class QFileDialog;
+
 namespace ui {
 
 // A file dialog object; it persists, so the file name is proposed and remembered between uses.
@@ -45,7 +47,12 @@ int systemMessageBox(const QString& text, const QString& caption, BoxButtons but
 // The application title, one OK, no icon.
 void showMessage(const QString& text);
 
-// "text|*.EXT|..." as Qt name filters, each pattern in both letter cases.
+// "text|*.EXT|..." as Qt name filters: each shows its text, followed by its patterns where the text does not
+// already name them, and matches each pattern in both letter cases (the last parentheses, which
+// setFileDialogFilters hides).
 QStringList qtNameFilters(const QString& filter);
+// Gives a Qt file dialog the filter's entries, each shown with its patterns once, and selects the entry of
+// filterIndex (from 1).
+void setFileDialogFilters(QFileDialog& dialog, const QString& filter, int filterIndex);
 
 }  // namespace ui

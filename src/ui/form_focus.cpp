@@ -4,6 +4,7 @@
 
 #include "ui/form.h"
 #include "ui/form_widget.h"
+#include "ui/page_control.h"
 #include "ui/screen.h"
 #include "ui/trace.h"
 
@@ -50,6 +51,7 @@ void Form::focusControl(Control* target, FocusCause cause) {
         cursorControl_ = target;
         screen.setActiveForm(this);
         mirrorFocus();
+        TabSheet::scrollToShow(target);
         screen.activeControlMayHaveChanged();
         return;
     }
@@ -63,6 +65,9 @@ void Form::focusControl(Control* target, FocusCause cause) {
     if (old != target) previousControl_ = old;
     activeControl_ = target;
     mirrorFocus();
+    // A field the keys or the program move to shows on its scrolled page; a click leaves the view where
+    // the pointer is.
+    if (cause != FocusCause::Mouse) TabSheet::scrollToShow(target);
 
     // Exits, innermost first, up to the container that holds the target.
     bool first = true;

@@ -90,11 +90,7 @@ std::optional<QString> QtModalDriver::fileDialog(const FileDialogRequest& r) {
     dlg.setFileMode(r.kind == FileDialogKind::Open && r.fileMustExist ? QFileDialog::ExistingFile
                                                                       : QFileDialog::AnyFile);
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
-    const QStringList filters = qtNameFilters(r.filter);
-    if (!filters.isEmpty()) {
-        dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.value(std::max(0, r.filterIndex - 1)));
-    }
+    setFileDialogFilters(dlg, r.filter, r.filterIndex);
     if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt);
     if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;

@@ -1,9 +1,12 @@
 #include "ui/page_control.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include "ui/dispatch.h"
@@ -72,10 +75,159 @@ class PageWidget : public QWidget {
     PageControl* owner_;
 };
 
+// A page's view over its client area. The page sets the scroll bars itself (the layer's geometry decides
+// when they show); the client area is the scrolled widget, transparent like a page without scroll bars.
+class PageScroller : public QScrollArea {
+  public:
+    PageScroller() {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        content = new QWidget;
+        content->setFocusPolicy(Qt::NoFocus);
+        setWidget(content);
+        content->setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+    }
+    QWidget* content;
+
+  protected:
+    // Keys the focused control leaves go on to the page control, as on a page without scroll bars.
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+};
+
+namespace {
+
+// The client size the controls inside c need: the far edges of its unaligned controls, and the fixed sizes
+// of its aligned ones with what their own controls need. Pages of a page control scroll by themselves.
+QSize neededClientSize(const Control& c) {
+    if (dynamic_cast<const PageControl*>(&c)) return {};
+    int w = 0, h = 0;
+    int stackedHeight = 0, stackedWidth = 0;  // top and bottom rows; left and right columns
+    int rowsWidth = 0, columnsHeight = 0, clientWidth = 0, clientHeight = 0;
+    for (const Control* child : c.children()) {
+        if (!child->visible()) continue;
+        if (child->align() == Align::None) {
+            w = std::max(w, child->left() + child->width());
+            h = std::max(h, child->top() + child->height());
+            continue;
+        }
+        const QSize inner = neededClientSize(*child) + QSize(child->width() - child->clientWidth(),
+                                                             child->height() - child->clientHeight());
+        switch (child->align()) {
+            case Align::Top:
+            case Align::Bottom:
+                stackedHeight += child->height();
+                rowsWidth = std::max(rowsWidth, inner.width());
+                break;
+            case Align::Left:
+            case Align::Right:
+                stackedWidth += child->width();
+                columnsHeight = std::max(columnsHeight, inner.height());
+                break;
+            default:
+                clientWidth = std::max(clientWidth, inner.width());
+                clientHeight = std::max(clientHeight, inner.height());
+                break;
+        }
+    }
+    w = std::max({w, rowsWidth, stackedWidth + clientWidth});
+    h = std::max(h, stackedHeight + std::max(columnsHeight, clientHeight));
+    return {w, h};
+}
+
+// Moves the view along one axis so that [start, start + length) shows, with a margin where there is room;
+// a part longer than the view shows from its start.
+void scrollAxis(QScrollBar* bar, int start, int length, int view) {
+    constexpr int kMargin = 50;
+    const int margin = std::clamp((view - length) / 2, 0, kMargin);
+    int v = bar->value();
+    if (length > view)
+        v = start;
+    else if (start - margin < v)
+        v = start - margin;
+    else if (start + length + margin > v + view)
+        v = start + length + margin - view;
+    bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
+}
+
+}  // namespace
+
 TabSheet::TabSheet(PageControl* pageControl, const QString& name, const QString& caption)
-    : Control(pageControl, name, new QWidget), caption_(caption) {
+    : Control(pageControl, name, new PageScroller), caption_(caption) {
     initColor(colors::ButtonFace, true);
     pageControl->addPage(this);
+}
+
+PageScroller* TabSheet::scroller() const { return static_cast<PageScroller*>(widget_); }
+
+QWidget* TabSheet::containerWidget() const { return scroller()->content; }
+
+void TabSheet::applyGeometry() {
+    Control::applyGeometry();
+    fitContent();
+}
+
+void TabSheet::descendantChanged() {
+    if (fitting_) return;
+    const QSize old = content_;
+    fitContent();
+    if (content_ != old) {
+        fitting_ = true;
+        realign();
+        clientResized();
+        fitting_ = false;
+    }
+}
+
+void TabSheet::fitContent() {
+    PageScroller* s = scroller();
+    const QSize need = neededClientSize(*this);
+    // The bars as the scroll area lays them out.
+    const int across = s->verticalScrollBar()->sizeHint().width();
+    const int down = s->horizontalScrollBar()->sizeHint().height();
+    bool hbar = false, vbar = false;
+    for (int i = 0; i < 2; ++i) {
+        hbar = need.width() > width() - (vbar ? across : 0);
+        vbar = need.height() > height() - (hbar ? down : 0);
+    }
+    const QSize view(std::max(0, width() - (vbar ? across : 0)), std::max(0, height() - (hbar ? down : 0)));
+    content_ = need.expandedTo(view);
+    s->setHorizontalScrollBarPolicy(hbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    s->setVerticalScrollBarPolicy(vbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    s->content->resize(content_);
+    // The ranges at once, also on a page that is hidden (Qt sets them when the resize reaches the area).
+    s->horizontalScrollBar()->setRange(0, content_.width() - view.width());
+    s->horizontalScrollBar()->setPageStep(view.width());
+    s->verticalScrollBar()->setRange(0, content_.height() - view.height());
+    s->verticalScrollBar()->setPageStep(view.height());
+}
+
+QRect TabSheet::visibleClientRect() const {
+    const PageScroller* s = scroller();
+    const int across = s->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                           ? s->verticalScrollBar()->sizeHint().width()
+                           : 0;
+    const int down = s->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn
+                         ? s->horizontalScrollBar()->sizeHint().height()
+                         : 0;
+    return QRect(s->horizontalScrollBar()->value(), s->verticalScrollBar()->value(),
+                 std::max(0, width() - across), std::max(0, height() - down));
+}
+
+void TabSheet::scrollIntoView(const Control* c) {
+    if (!c || c == this || !contains(c)) return;
+    PageScroller* s = scroller();
+    const QRect r(c->widget()->mapTo(s->content, QPoint(0, 0)), c->widget()->size());
+    const QRect view = visibleClientRect();
+    scrollAxis(s->horizontalScrollBar(), r.x(), r.width(), view.width());
+    scrollAxis(s->verticalScrollBar(), r.y(), r.height(), view.height());
+}
+
+void TabSheet::scrollToShow(const Control* c) {
+    for (Control* p = c ? c->parent() : nullptr; p; p = p->parent())
+        if (auto* page = dynamic_cast<TabSheet*>(p)) page->scrollIntoView(c);
 }
 
 PageControl* TabSheet::pageControl() const { return static_cast<PageControl*>(parent_); }

@@ -2,19 +2,29 @@
 
 #include <vector>
 
+#include <QRect>
+
 #include "ui/control.h"
 
 namespace ui {
 
 class PageControl;
 class PageWidget;
+class PageScroller;
 class Form;
 
 // One page. A hidden tab leaves the page in place; code can still make it active.
+// A page smaller than what its controls need (the places of its unaligned controls, the fixed sizes of its
+// aligned ones and what their own controls need) scrolls: its client area keeps that size, scroll bars show
+// where the page is smaller, and the aligned controls fill the client area as they would fill the page. A
+// page as large as its controls need, or larger, has no scroll bars and its client area is the page.
 class TabSheet : public Control {
   public:
     TabSheet(PageControl* pageControl, const QString& name, const QString& caption = {});
     QString className() const override { return QStringLiteral("ui::TabSheet"); }
+    int clientWidth() const override { return content_.width(); }
+    int clientHeight() const override { return content_.height(); }
+    QWidget* containerWidget() const override;
 
     PageControl* pageControl() const;
     const QString& caption() const { return caption_; }
@@ -26,9 +36,27 @@ class TabSheet : public Control {
     NotifyEvent onShow;
     NotifyEvent onHide;
 
+    // Scrolls the page so that c, a control on it, shows whole, or fills the page's view where it is larger.
+    void scrollIntoView(const Control* c);
+    // scrollIntoView on every page that holds c, the innermost first.
+    static void scrollToShow(const Control* c);
+    // The part of the client area the page's view shows, in client coordinates.
+    QRect visibleClientRect() const;
+
+  protected:
+    void applyGeometry() override;
+    void descendantChanged() override;
+
   private:
+    PageScroller* scroller() const;
+    // Sizes the client area and the scroll bars to the page and what its controls need; lays the aligned
+    // controls out again when the client area changed.
+    void fitContent();
+
     QString caption_;
     bool tabVisible_ = true;
+    QSize content_;
+    bool fitting_ = false;
 };
 
 // Pages with a tab bar. A change to another page runs, inside the call: the focus leaves the old page for

@@ -8,7 +8,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,7 +29,41 @@ using ui::testing::Harness;
 
 TEST(FileDialogs, FiltersMatchBothLetterCases) {
     EXPECT_EQ(ui::qtNameFilters("CSV|*.CSV|Text|*.txt"),
-              QStringList({"CSV (*.CSV *.csv)", "Text (*.txt *.TXT)"}));
+              QStringList({"CSV (*.CSV) (*.CSV *.csv)", "Text (*.txt) (*.txt *.TXT)"}));
+}
+
+// What the dialog's list of file types shows for the program's filters: each text once, with its patterns
+// once, the entry of the filter index chosen, matching its patterns in both letter cases.
+TEST(FileDialogs, EachFilterShowsItsPatternOnce) {
+    struct Case {
+        QString filter;
+        int index;
+        QStringList shown;
+        QString matched;  // the patterns of the entry chosen
+    };
+    const Case cases[] = {
+        {"MIT File (*.CSV)|*.CSV", 1, {"MIT File (*.CSV)"}, "*.CSV *.csv"},
+        {"CSV|*.CSV|TXT|*.TXT", 2, {"CSV (*.CSV)", "TXT (*.TXT)"}, "*.TXT *.txt"},
+        {"MIT File  MIZ|*.MIZ|MIT|*.MIT", 1, {"MIT File MIZ (*.MIZ)", "MIT (*.MIT)"}, "*.MIZ *.miz"},
+        {"zip|*.zip", 1, {"zip (*.zip)"}, "*.zip *.ZIP"},
+        {"Text (*.txt;*.csv)|*.txt;*.csv", 1, {"Text (*.txt;*.csv)"}, "*.txt *.TXT *.csv *.CSV"},
+        {"Data|*.dat;*.bak", 1, {"Data (*.dat;*.bak)"}, "*.dat *.DAT *.bak *.BAK"},
+    };
+    Harness h;
+    for (const Case& c : cases) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ui::setFileDialogFilters(dialog, c.filter, c.index);
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_TRUE(types);
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+        EXPECT_EQ(shown, c.shown) << c.filter.toStdString();
+        EXPECT_EQ(types->currentIndex(), c.index - 1) << c.filter.toStdString();
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(files);
+        EXPECT_EQ(files->nameFilters().join(u' '), c.matched) << c.filter.toStdString();
+    }
 }
 
 TEST(FileDialogs, TheChosenPathIsKeptAndACancelKeepsIt) {

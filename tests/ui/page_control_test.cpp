@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "qt_print.h"
 #include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/error.h"
 #include "ui/form.h"
+#include "ui/key.h"
+#include "ui/panel.h"
 #include "ui/testing/harness.h"
 #include "ui/trace.h"
 
@@ -167,8 +172,9 @@ TEST(FirstShowing, RunsTheActivePagesShowOnceTheFormIsShownAndOnlyOnce) {
     // Entering the page the inner control lies on shows the inner control for the first time, once.
     h.trace().clear();
     form->PC->setActivePage(form->T2);
-    EXPECT_EQ(h.trace().joined(), "P.E.onExit, P.T2.onShow, active=T1, P.I1.onShow, P.T1.onHide, "
-                                  "P.First.onEnter, active=T2");
+    EXPECT_EQ(h.trace().joined(),
+              "P.E.onExit, P.T2.onShow, active=T1, P.I1.onShow, P.T1.onHide, "
+              "P.First.onEnter, active=T2");
     h.trace().clear();
     form->PC->setActivePage(form->T1);
     form->PC->setActivePage(form->T2);
@@ -182,6 +188,140 @@ TEST(FirstShowing, APageChangeBeforeTheFirstShowingDoesNotCountAsOne) {
     h.trace().clear();
     form->show();
     EXPECT_EQ(h.trace().joined(), "P.T2.onShow, active=T2");
+}
+
+}  // namespace
+
+namespace {
+
+// A page that needs 700 x 374: a top row whose edit reaches 700, a bottom row, a panel filling the rest and
+// an edit placed at 100,350.
+class ScrolledPageForm : public ui::Form {
+  public:
+    ScrolledPageForm() {
+        setBounds(0, 0, 1000, 800);
+        PC = new ui::PageControl(this, "PC");
+        Page = new ui::TabSheet(PC, "Page", "page");
+        Head = new ui::Panel(Page, "Head");
+        Head->setAlign(ui::Align::Top);
+        Head->setHeight(30);
+        Far = new ui::Edit(Head, "Far");
+        Far->setBounds(600, 3, 100, 24);
+        Foot = new ui::Panel(Page, "Foot");
+        Foot->setAlign(ui::Align::Bottom);
+        Foot->setHeight(40);
+        Fill = new ui::Panel(Page, "Fill");
+        Fill->setAlign(ui::Align::Client);
+        Near = new ui::Edit(Page, "Near");
+        Near->setBounds(10, 40, 100, 24);
+        Low = new ui::Edit(Page, "Low");
+        Low->setBounds(100, 350, 200, 24);
+    }
+    // The page itself gets the size.
+    void sizePage(int w, int h) { PC->setBounds(0, 0, w + 8, h + 30); }
+    ui::PageControl* PC;
+    ui::TabSheet* Page;
+    ui::Panel *Head, *Foot, *Fill;
+    ui::Edit *Far, *Near, *Low;
+};
+
+QString bounds(const ui::Control& c) {
+    return QStringLiteral("%1,%2 %3x%4").arg(c.left()).arg(c.top()).arg(c.width()).arg(c.height());
+}
+
+QScrollArea* scrollArea(ui::TabSheet& page) { return qobject_cast<QScrollArea*>(page.widget()); }
+
+struct PageSize {
+    const char* name;
+    int width, height;
+    bool across, down;  // the horizontal and the vertical bar show
+};
+void PrintTo(const PageSize& s, std::ostream* os) { *os << s.name; }
+
+class PageScroll : public ::testing::TestWithParam<PageSize> {};
+
+TEST_P(PageScroll, BarsShowOnlyWhereThePageIsSmallerThanItsControlsNeed) {
+    const PageSize& s = GetParam();
+    Harness h;
+    auto* f = h.createForm<ScrolledPageForm>("F");
+    f->show();
+    f->sizePage(s.width, s.height);
+    QScrollArea* area = scrollArea(*f->Page);
+    ASSERT_TRUE(area);
+    ASSERT_EQ(f->Page->width(), s.width);
+    const int bar = QScrollBar(Qt::Vertical).sizeHint().width();
+    EXPECT_EQ(area->horizontalScrollBar()->isVisibleTo(area), s.across);
+    EXPECT_EQ(area->verticalScrollBar()->isVisibleTo(area), s.down);
+    // The view is the page less the bars; the client area is at least what the controls need and fills the
+    // view; the aligned controls fill the client area and the placed ones keep their places.
+    const QSize view(s.width - (s.down ? bar : 0), s.height - (s.across ? bar : 0));
+    EXPECT_EQ(f->Page->visibleClientRect().size(), view);
+    EXPECT_EQ(area->viewport()->size(), view);
+    const QSize client = QSize(700, 374).expandedTo(view);
+    EXPECT_EQ(QSize(f->Page->clientWidth(), f->Page->clientHeight()), client);
+    EXPECT_EQ(bounds(*f->Fill), QStringLiteral("0,30 %1x%2").arg(client.width()).arg(client.height() - 70));
+    EXPECT_EQ(bounds(*f->Foot), QStringLiteral("0,%1 %2x40").arg(client.height() - 40).arg(client.width()));
+    EXPECT_EQ(bounds(*f->Low), "100,350 200x24");
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), client.width() - view.width());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), client.height() - view.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageScroll,
+                         ::testing::Values(PageSize{"LargeEnough", 800, 500, false, false},
+                                           PageSize{"JustLargeEnough", 700, 374, false, false},
+                                           PageSize{"Narrow", 650, 500, true, false},
+                                           PageSize{"Short", 800, 300, false, true},
+                                           // The vertical bar leaves too little width: both show.
+                                           PageSize{"ShortAndJustWideEnough", 705, 300, true, true},
+                                           PageSize{"Small", 300, 200, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageScroll, TheNeedFollowsTheControlsShownAndPlaced) {
+    Harness h;
+    auto* f = h.createForm<ScrolledPageForm>("F");
+    f->show();
+    f->sizePage(650, 300);
+    ASSERT_EQ(f->Page->clientWidth(), 700);
+    f->Far->setVisible(false);  // inside the top row
+    f->Low->setVisible(false);
+    EXPECT_EQ(QSize(f->Page->clientWidth(), f->Page->clientHeight()), QSize(650, 300));
+    EXPECT_FALSE(scrollArea(*f->Page)->verticalScrollBar()->isVisibleTo(f->Page->widget()));
+    EXPECT_EQ(bounds(*f->Foot), "0,260 650x40");
+    f->Low->setBounds(100, 500, 600, 24);
+    f->Low->setVisible(true);
+    EXPECT_EQ(QSize(f->Page->clientWidth(), f->Page->clientHeight()), QSize(700, 524));
+    EXPECT_EQ(bounds(*f->Foot), "0,484 700x40");
+}
+
+TEST(PageScroll, AFieldTheFocusMovesToIsScrolledIntoViewButNotOneClicked) {
+    Harness h;
+    auto* f = h.createForm<ScrolledPageForm>("F");
+    f->show();
+    f->sizePage(300, 200);
+    auto shown = [f](const ui::Control* c) {
+        const QRect r(c->widget()->mapTo(f->Page->containerWidget(), QPoint()), c->widget()->size());
+        return f->Page->visibleClientRect().contains(r);
+    };
+    ASSERT_TRUE(shown(f->Near));
+    ASSERT_FALSE(shown(f->Far));
+    f->Far->setFocus();
+    EXPECT_TRUE(shown(f->Far));
+    h.pressKey(ui::Key::Tab);  // Tab order: Far, Near, Low
+    EXPECT_EQ(f->activeControl(), f->Near);
+    EXPECT_TRUE(shown(f->Near));
+    h.pressKey(ui::Key::Tab);
+    EXPECT_TRUE(shown(f->Low));
+    EXPECT_FALSE(shown(f->Near));
+
+    // A click on the part of a control that shows leaves the view where the pointer is.
+    const int bar = QScrollBar(Qt::Horizontal).sizeHint().height();
+    f->sizePage(300, 360 + bar);  // the top 10 pixels of Low show
+    f->Near->setFocus();
+    const QRect before = f->Page->visibleClientRect();
+    ASSERT_EQ(before, QRect(0, 0, 300 - QScrollBar(Qt::Vertical).sizeHint().width(), 360));
+    h.clickAt(*f->Low, QPoint(50, 5));
+    EXPECT_EQ(f->activeControl(), f->Low);
+    EXPECT_EQ(f->Page->visibleClientRect(), before);
 }
 
 }  // namespace
