@@ -207,6 +207,10 @@ GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    // Columns keep their widths however narrow (Qt's minimum follows the font: 52 px at 16 px), and a title
+    // wider than its column is clipped, as drawn, rather than cut to an ellipsis.
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -344,6 +344,24 @@ TEST_F(GridTest, ColumnChangesUnderAnUpdateReachTheViewOnceWhenTheLastUpdateEnds
     EXPECT_EQ(table.recNo(), 2);
 }
 
+// Narrow columns in a large font keep their widths (Qt's minimum for a 16 px font is 52 px): the columns of a
+// grid designed to fit its width still fit, and the last title shows.
+TEST_F(GridTest, ColumnsKeepTheirWidthsInALargeFont) {
+    auto* view = static_cast<QTableView*>(grid->widget());
+    grid->setFont(ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16));
+    const int widths[] = {24, 36, 104};
+    const char16_t* titles[] = {u"CD", u"CD", u"対応コード"};
+    {
+        const ui::ColumnsUpdate update(*grid);
+        for (int i = 0; i < 3; ++i) {
+            grid->columns().at(i).setWidth(widths[i]);
+            grid->columns().at(i).setTitleCaption(QString::fromUtf16(titles[i]));
+        }
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(view->columnWidth(i), widths[i]) << i;
+    EXPECT_EQ(view->horizontalHeader()->length(), 24 + 36 + 104);
+}
+
 // Titles and a font set while the grid's form is hidden are measured when it is shown: the header stands at
 // the height of its titles in its font.
 TEST(GridTitles, TitlesAndFontsChangedWhileTheFormIsHiddenAreShownAtTheirHeight) {
