@@ -12,6 +12,7 @@
 #include "os/single_instance.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
+#include "ui/error_text.h"
 #include "ui/form.h"
 
 namespace {
@@ -39,8 +40,8 @@ bool leaveHandOffFiles(const ProgramSettings& settings) {
         writeHandOffFiles(settings);
         return true;
     } catch (const std::exception& e) {
-        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n%2")
-                                 .arg(os::currentDir(), QString::fromLocal8Bit(e.what())),
+        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n").arg(os::currentDir()) +
+                                 ui::errorMessage(e),
                              kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
         return false;
     }

@@ -59,6 +59,7 @@ std::optional<int> TForm1::restoreCoverFromM1() {
 
 void TForm1::restoreView() {
     const QString caption = SB09->caption();
+    views::gShownView = SB09->caption();
     if (caption == views::kEstimateShown) {
         setCostFiguresVisible(false);
         loadGridLayouts(views::kEstimateLayout, false);

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "common/globals.h"
+#include "common/message_details.h"
+#include "ui/message_text.h"
 
 namespace {
 
 constexpr int kMinWidth = 296;
+constexpr int kDetailsHeight = 150;  // the details' memo, below the buttons when opened
+
+QString gDetails;  // of the message in LABEL
 const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
 
 }  // namespace
@@ -46,10 +51,31 @@ TMASSAGE_FORM::TMASSAGE_FORM() {
     Memo1->setWordWrap(true);
     Memo1->setVisible(false);
 
+    // A message with details (an engine's text) shows them on "詳細", in a memo below the buttons.
+    auto* details = new ui::BitButton(this, QStringLiteral("DetailsButton"));
+    details->setBounds(143, 74, 129, 31);
+    details->setFont(ui::Font(kFixedGothic, 16));
+    details->setCaption(QStringLiteral(u"詳細"));
+    details->setVisible(false);
+    auto* memo = new ui::Memo(this, QStringLiteral("DetailsMemo"));
+    memo->setBounds(8, 112, 264, kDetailsHeight);
+    memo->setFont(ui::Font(QStringLiteral("Tahoma"), 11));
+    memo->setWordWrap(true);
+    memo->setReadOnly(true);
+    memo->setTabStop(false);
+    memo->setVisible(false);
+    details->onClick = [this, memo](ui::Component*) {
+        const bool open = !memo->visible();
+        memo->setVisible(open);
+        setHeight(height() + (open ? 1 : -1) * (kDetailsHeight + 8));
+    };
+
     onShow = [this](ui::Component* sender) { FormShow(sender); };
 }
 
 void TMASSAGE_FORM::FormShow(ui::Component*) {
+    auto* details = ui::componentAs<ui::BitButton>(findComponent(QStringLiteral("DetailsButton")));
+    auto* memo = ui::componentAs<ui::Memo>(findComponent(QStringLiteral("DetailsMemo")));
     setTopmost(true);
     int w = LABEL->width() + 48;
 
@@ -61,11 +87,15 @@ void TMASSAGE_FORM::FormShow(ui::Component*) {
     const int lineCount = int(lines.size());
 
     w = std::max(w, kMinWidth);
+    const bool withDetails = !gDetails.isEmpty();
+    // A question's buttons stand either side of the middle; the details' button goes beside them.
+    if (withDetails && gMessageKind == 1) w = std::max(w, 2 * (BitBtn1->width() + 4 + details->width()) + 16);
     if (gMessageKind == 0) {
         BitBtn2->hide();
         BitBtn1->setCaption(QStringLiteral("ＯＫ"));
         BitBtn1->setDefault(true);
-        BitBtn1->setLeft(w / 2 - BitBtn1->width() / 2);
+        BitBtn1->setLeft(withDetails ? w / 2 - BitBtn1->width() - 4 : w / 2 - BitBtn1->width() / 2);
+        details->setLeft(w / 2);
     }
     if (gMessageKind == 1) {
         BitBtn1->setCaption(QStringLiteral("はい &Y"));
@@ -76,18 +106,28 @@ void TMASSAGE_FORM::FormShow(ui::Component*) {
         BitBtn2->setFocus();
         BitBtn1->setLeft(w / 2 - BitBtn1->width() - 4);
         BitBtn2->setLeft(w / 2);
+        details->setLeft(w / 2 + BitBtn2->width() + 4);
     }
     const int h = 22 * lineCount + 120;
     setWidth(w);
     setHeight(h);
     BitBtn1->setTop(h - BitBtn1->height() - 50);
     BitBtn2->setTop(h - BitBtn2->height() - 50);
+    details->setTop(h - details->height() - 50);
+    details->setVisible(withDetails);
+    memo->setVisible(false);
+    memo->setText(gDetails);
+    memo->setBounds(8, h - 50 + 8, clientWidth() - 16, kDetailsHeight);
     setTopmost(true);
 }
 
+const QString& messageBoxDetails() { return gDetails; }
+
 int showMessageBox(int kind, const QString& text) {
     gMessageKind = kind;
-    MASSAGE_FORM->LABEL->setCaption(text);
+    const ui::MessageParts parts = ui::splitDetails(text);
+    MASSAGE_FORM->LABEL->setCaption(parts.text);
+    gDetails = parts.details;
     MASSAGE_FORM->setPosition(ui::Position::MainFormCenter);
     return MASSAGE_FORM->showModal();
 }

@@ -7,6 +7,7 @@
 #include "editor/globals.h"
 #include "editor/shell_access.h"
 #include "editor/siblings.h"
+#include "editor/views.h"
 #include "lookups/work_type_pickers.h"
 #include "os/numbers.h"
 #include "sheets/dm2.h"
@@ -155,6 +156,8 @@ void TForm1::TabSheet1Show(ui::Component*) {
 
 void TForm1::TabSheet1Hide(ui::Component*) {
     gEstimateSaved = 0;
+    // On a sheet the key's caption records the view showing again, so its first press there changes the view.
+    if (!views::gShownView.isEmpty()) SB09->setCaption(views::gShownView);
     enableMenus(*this, false);
     if (lookups::firmKeepsOwnWorkTypes()) SB02->setCaption(QStringLiteral(u"工種参照"));
     SB03->setCaption(QString());

@@ -101,6 +101,7 @@ void TForm1::showFaceToFace(bool on) {
         loadGridLayouts(views::kEstimateLayout, true);  // the detail grid first
         setCostFiguresVisible(false);
         SB09->setCaption(views::kEstimateShown);
+        views::gShownView = SB09->caption();
     } else {
         for (ui::Panel* p : {Pane_05, Panel24, Panel25})
             if (p) p->setVisible(true);

@@ -18,6 +18,7 @@
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
 #include "ui/dialogs.h"
+#include "ui/error_text.h"
 
 namespace editing {
 
@@ -117,7 +118,7 @@ void TForm1::exportSheet(int level) {
         } catch (const std::exception& e) {
             // The old file stays as it was; the user hears of it once, and the sheet goes on.
             showMessageBox(0, QStringLiteral(u"ファイルを書き込めませんでした。\n") + SaveDialog1->fileName +
-                                  QLatin1Char('\n') + QString::fromUtf8(e.what()));
+                                  QLatin1Char('\n') + ui::errorMessage(e));
         }
         backToWorkingFolder();
     }

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "editor/views.h"
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -110,6 +112,7 @@ void TForm1::buildKeyBar() {
         legendRow[i] = legend;
     }
     std::tie(SB01, SB02, SB03, SB04, SB05, SB06, SB07, SB08, SB09, SB10, SB11, SB12) = std::tuple_cat(keyRow);
+    views::gShownView = SB09->caption();
     std::tie(SBS_01, SBS_02, SBS_03, SBS_04, SBS_05, SBS_06, SBS_07, SBS_08, SBS_09, SBS_10, SBS_11, SBS_12) =
         std::tuple_cat(shiftRow);
     std::tie(label01, label02, label03, label04, label05, label06, label07, label08, label09, label10,

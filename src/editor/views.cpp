@@ -167,6 +167,7 @@ void TForm1::SB09Click(ui::Component*) {
     if (SB09->caption() == views::kCombinedShown) {
         setCostFiguresVisible(false);
         SB09->setCaption(views::kEstimateShown);
+        views::gShownView = SB09->caption();
         loadGridLayouts(views::kEstimateLayout, true);
         return;
     }
@@ -179,4 +180,5 @@ void TForm1::SB09Click(ui::Component*) {
         SB09->setCaption(views::kCombinedShown);
         loadGridLayouts(views::kCombinedLayout, true);
     }
+    views::gShownView = SB09->caption();
 }

@@ -16,6 +16,10 @@ inline const QString kEstimateShown = QStringLiteral(u"→実行");
 inline const QString kExecutionShown = QStringLiteral(u"→見実");
 inline const QString kCombinedShown = QStringLiteral(u"→見積");
 
+// The caption that records the view showing. On the sheet pages the key's caption is this one; the cover's
+// own ("→見積") is not, so the cover's hide gives the key this caption back.
+inline QString gShownView;
+
 // The default lines of one of the three files; the last, KU_TAX, only when the window caption holds "X9",
 // "X8", "20" or "21".
 QStringList defaultGridLayoutLines(const QString& file, const QString& caption);

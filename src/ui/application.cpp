@@ -59,6 +59,29 @@ void installJapaneseQtTexts() {
     installed = t;
 }
 
+// The program's own words for Qt texts that its catalogue words otherwise (or lacks): the boxes' button that
+// opens the engine's text reads "詳細". Installed after the catalogue, so it is asked first.
+class OwnQtTexts : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        if (qstrcmp(context, "QMessageBox") == 0) {
+            if (qstrcmp(source, "Show Details...") == 0) return QStringLiteral(u"詳細");
+            if (qstrcmp(source, "Hide Details...") == 0) return QStringLiteral(u"詳細を閉じる");
+        }
+        return QTranslator::translate(context, source, disambiguation, n);
+    }
+};
+
+void installOwnQtTexts() {
+    static bool installed = false;
+    if (installed) return;
+    QCoreApplication::installTranslator(new OwnQtTexts(qApp));
+    installed = true;
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : ownedQt_(std::make_unique<QApplication>(argc, argv)) {
@@ -72,6 +95,7 @@ void Application::init() {
     gInstance = this;
     QApplication::setQuitOnLastWindowClosed(false);
     installJapaneseQtTexts();
+    installOwnQtTexts();
     installHintStyle();
     driver_ = std::make_unique<QtModalDriver>();
     router_ = std::make_unique<EventRouter>();

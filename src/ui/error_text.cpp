@@ -1,5 +1,7 @@
 #include "ui/error_text.h"
 
+#include <algorithm>
+
 #include "db/error.h"
 #include "db/error_text.h"
 #include "os/ascii.h"
@@ -7,8 +9,9 @@
 #include "ui/application.h"
 #include "ui/db_grid.h"
 #include "ui/edit.h"
-#include "ui/modal_driver.h"
 #include "ui/form.h"
+#include "ui/message_text.h"
+#include "ui/modal_driver.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -20,6 +23,14 @@ QString titleIn(const DbGrid& grid, const QString& fieldName) {
         if (os::equalsIgnoringAsciiCase(columns[i].fieldName(), fieldName))
             return labelFromCaption(columns[i].titleCaption());
     return {};
+}
+
+// The marks around a message's details; control characters that no message text holds.
+constexpr QChar kDetailsBegin = u'\u0002';
+constexpr QChar kDetailsEnd = u'\u0003';
+
+bool holdsJapanese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
 }
 
 }  // namespace
@@ -50,7 +61,7 @@ QString labelOf(const Control* control) {
     if (const auto* grid = dynamic_cast<const DbGrid*>(control)) {
         const int i = grid->selectedIndex();
         return i >= 0 && i < grid->columns().count() ? labelFromCaption(grid->columns()[i].titleCaption())
-                                                      : QString();
+                                                     : QString();
     }
     if (const auto* edit = dynamic_cast<const Edit*>(control)) return edit->fieldLabel();
     return {};
@@ -59,9 +70,48 @@ QString labelOf(const Control* control) {
 QString errorMessage(const std::exception& e) {
     if (const auto* d = dynamic_cast<const db::Error*>(&e)) {
         const QString label = d->fieldLabel().isEmpty() ? fieldLabel(d->field()) : d->fieldLabel();
-        return db::userMessage(*d, label) + QStringLiteral("\n\n") + d->message();
+        return withDetails(db::userMessage(*d, label), d->message());
     }
-    return QString::fromUtf8(e.what());
+    const QString text = QString::fromUtf8(e.what());
+    if (holdsJapanese(splitDetails(text).text)) return text;
+    // A library's English reason: behind the sentence of the message it is joined to, or the generic one.
+    return withDetails({}, text);
+}
+
+QString withDetails(const QString& text, const QString& details) {
+    if (details.isEmpty()) return text;
+    return text + kDetailsBegin + details + kDetailsEnd;
+}
+
+MessageParts splitDetails(const QString& message) {
+    MessageParts parts;
+    qsizetype from = 0;
+    while (from < message.size()) {
+        const qsizetype begin = message.indexOf(kDetailsBegin, from);
+        if (begin < 0) {
+            parts.text += message.mid(from);
+            break;
+        }
+        parts.text += message.mid(from, begin - from);
+        qsizetype end = message.indexOf(kDetailsEnd, begin + 1);
+        if (end < 0) end = message.size();
+        const QString details = message.mid(begin + 1, end - begin - 1).trimmed();
+        if (!details.isEmpty()) {
+            if (!parts.details.isEmpty()) parts.details += QStringLiteral("\n\n");
+            parts.details += details;
+        }
+        from = end + 1;
+    }
+    // A part joined on after a message's details keeps the blank lines it was joined with; the end does not.
+    while (!parts.text.isEmpty() && parts.text.back().isSpace()) parts.text.chop(1);
+    if (parts.text.isEmpty() && !parts.details.isEmpty())
+        parts.text = QStringLiteral(u"処理を続けられませんでした。");
+    return parts;
+}
+
+QString plainMessage(const QString& message) {
+    const MessageParts parts = splitDetails(message);
+    return parts.details.isEmpty() ? parts.text : parts.text + QStringLiteral("\n\n") + parts.details;
 }
 
 }  // namespace ui

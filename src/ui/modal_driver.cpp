@@ -1,14 +1,19 @@
 #include "ui/modal_driver.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/message_text.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -26,6 +31,27 @@ QWidget* ownerWindow() {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& caption,
+                                        const QString& message, QWidget* owner) {
+    const MessageParts parts = splitDetails(message);
+    auto box = std::make_unique<QMessageBox>(icon, caption, parts.text, QMessageBox::NoButton, owner);
+    if (!parts.details.isEmpty()) box->setDetailedText(parts.details);
+    // The box wraps a text wider than about half the screen at any character, Japanese having no blanks:
+    // the label is kept as wide as the longest line, up to the width the box allows itself.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics metrics(label->font());
+        int widest = 0;
+        for (const QString& line : parts.text.split(QRegularExpression(QStringLiteral("\r?\n"))))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+        // The widest the box makes itself (Qt's own limit), less its icon and margins.
+        const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+        label->setMinimumWidth(std::min(widest + 2, boxLimit - 100));
+    }
+    return box;
+}
+
 bool QtModalDriver::awaitResult(Form& form) {
     Application* app = Application::instance();
     while (form.modalResult() == 0 && form.visible() && !(app && app->terminated()))
@@ -34,9 +60,9 @@ bool QtModalDriver::awaitResult(Form& form) {
 }
 
 int QtModalDriver::systemBox(const SystemBoxRequest& r) {
-    QMessageBox box(ownerWindow());
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
+    const std::unique_ptr<QMessageBox> made =
+        messageBox(QMessageBox::NoIcon, r.caption, r.text, ownerWindow());
+    QMessageBox& box = *made;
     switch (r.icon) {
         case BoxIcon::Information:
             box.setIcon(QMessageBox::Information);
@@ -99,9 +125,10 @@ std::optional<QString> QtModalDriver::fileDialog(const FileDialogRequest& r) {
 
 void QtModalDriver::showError(const QString& message) {
     Application* app = Application::instance();
-    QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), message, QMessageBox::Ok,
-                    ownerWindow());
-    box.exec();
+    const std::unique_ptr<QMessageBox> box =
+        messageBox(QMessageBox::Critical, app ? app->title() : QString(), message, ownerWindow());
+    box->setStandardButtons(QMessageBox::Ok);
+    box->exec();
 }
 
 }  // namespace ui

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include "common/globals.h"
+#include "common/message_details.h"
 #include "common/testing/message_script.h"
 #include "main_form_harness.h"
 #include "ui/key.h"
+#include "ui/message_text.h"
 #include "ui/testing/harness.h"
 
 namespace {
@@ -166,6 +168,49 @@ TEST_F(MessageBoxSequence, EachShowingSetsItsOwnButtons) {
     EXPECT_EQ(seen[2], seen[0]);
     EXPECT_EQ(seen[2], (Geometry{296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}));
     EXPECT_EQ(gMessageKind, 0);
+}
+
+TEST_F(MessageBoxSequence, TheEnginesTextWaitsBehindTheDetailsButtonOfTheNoticeThatCarriesIt) {
+    const QString engine = "arithmetic exception, numeric overflow, or string truncation";
+    const QString text = QStringLiteral(u"バックアップできませんでした。\r\n") +
+                         ui::withDetails(QStringLiteral(u"データベースの処理ができませんでした。"), engine);
+    h.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [&](TMASSAGE_FORM& box) {
+        auto* details = ui::componentAs<ui::BitButton>(box.findComponent("DetailsButton"));
+        auto* memo = ui::componentAs<ui::Memo>(box.findComponent("DetailsMemo"));
+        ASSERT_TRUE(details && memo);
+        EXPECT_EQ(messageBoxDetails(), engine);
+        EXPECT_EQ(
+            box.LABEL->caption(),
+            QStringLiteral(u"バックアップできませんでした。\r\nデータベースの処理ができませんでした。"));
+        ASSERT_TRUE(details->visible());
+        EXPECT_EQ(details->caption(), QStringLiteral(u"詳細"));
+        // Beside "ＯＫ", both inside the box.
+        EXPECT_GE(details->left(), box.BitBtn1->left() + box.BitBtn1->width());
+        EXPECT_LE(details->left() + details->width(), box.clientWidth());
+        EXPECT_EQ(details->top(), box.BitBtn1->top());
+        EXPECT_FALSE(memo->visible());
+        const int closed = box.height();
+        h.click(*details);
+        EXPECT_TRUE(memo->visible());
+        EXPECT_EQ(memo->text(), engine);
+        EXPECT_LE(memo->top() + memo->height(), box.clientHeight());
+        EXPECT_GT(box.height(), closed);
+        h.click(*details);
+        EXPECT_FALSE(memo->visible());
+        EXPECT_EQ(box.height(), closed);
+        box.BitBtn1->userClick();
+    });
+    showMessageBox(0, text);
+    // The next notice without details shows no such button, and the box is as before.
+    std::vector<Geometry> seen;
+    h.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [&](TMASSAGE_FORM& box) {
+        EXPECT_FALSE(ui::componentAs<ui::BitButton>(box.findComponent("DetailsButton"))->visible());
+        seen.push_back(geometryOf(box));
+        box.BitBtn1->userClick();
+    });
+    showMessageBox(0, "登録しました");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (Geometry{296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}));
 }
 
 TEST_F(MessageBoxSequence, ScriptedAnswersNameTheText) {

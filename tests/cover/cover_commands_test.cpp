@@ -180,6 +180,25 @@ TEST_F(CoverCommands, CallUpWithoutLinesOpensTheListAndThenSavesTheCoverAndShows
     EXPECT_EQ(form().ComboBox2->text(), QStringLiteral(u"編集中"));
 }
 
+TEST_F(CoverCommands, AfterACallUpEachF9OnASheetShowsAnotherView) {
+    // Back on the cover once, its key reads the cover's own "→見積".
+    harness().pressKey(ui::Key::f(6));
+    harness().pressKey(ui::Key::f(5));
+    ASSERT_EQ(form().SB09->caption(), QStringLiteral(u"→見積"));
+    expectListClosedByItsBox();
+    harness().pressKey(ui::Key::f(2));
+    harness().pressKey(ui::Key::f(6));
+    ASSERT_EQ(form().PageControl1->activePage(), form().TabSheet2);
+    QStringList captions{form().SB09->caption()};
+    for (int i = 0; i < 3; ++i) {
+        harness().pressKey(ui::Key::f(9));
+        captions << form().SB09->caption();
+    }
+    // The estimate view showing, each press moves on: execution, combined, estimate.
+    EXPECT_EQ(captions, QStringList({QStringLiteral(u"→実行"), QStringLiteral(u"→見実"),
+                                     QStringLiteral(u"→見積"), QStringLiteral(u"→実行")}));
+}
+
 TEST_F(CoverCommands, CallUpWithLinesOffersToRegisterFirst) {
     addWorkingLine();
     runLocal({"delete from M_1", "insert into M_1 (M_NO, NAME02) values (3, 'saved before')"});

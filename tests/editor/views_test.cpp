@@ -1,9 +1,11 @@
 #include "editor/views.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include "os/cp932.h"
 #include "os/line_list.h"
@@ -188,6 +190,41 @@ TEST_F(ViewSwitch, F9CyclesTheThreeViewsAndHidesTheCostFiguresOnlyInTheEstimateV
     pressF9();
     EXPECT_EQ(form().SB09->caption(), views::kEstimateShown);
     EXPECT_FALSE(form().E_KIN_05->visible());
+}
+
+TEST_F(ViewSwitch, OnASheetEachF9AfterAReturnFromTheCoverShowsAnotherView) {
+    struct Return {
+        const char* what;
+        std::function<void()> onCover;
+    };
+    const Return returns[] = {
+        {"the start-up", [] {}},
+        {"a page round trip by the tabs",
+         [this] {
+             harness().clickTab(*form().TabSheet3);
+             harness().clickTab(*form().TabSheet1);
+         }},
+        {"F9 on the cover", [this] { pressF9(); }},
+        {"F4 on the cover", [this] { harness().pressKey(ui::Key::f(4)); }},
+    };
+    for (const Return& r : returns) {
+        SCOPED_TRACE(r.what);
+        r.onCover();
+        harness().script().verifyDone();
+        harness().pressKey(ui::Key::f(6));
+        ASSERT_EQ(form().PageControl1->activePage(), form().TabSheet2);
+        QStringList shown{firstFields(form().DBGrid1)};
+        for (int i = 0; i < 3; ++i) {
+            pressF9();
+            shown << firstFields(form().DBGrid1);
+            EXPECT_NE(shown[i + 1], shown[i]) << "press " << i + 1;
+        }
+        EXPECT_EQ(QSet<QString>(shown.begin() + 1, shown.end()).size(), 3);
+        harness().pressKey(ui::Key::f(5));
+        ASSERT_EQ(form().PageControl1->activePage(), form().TabSheet1);
+        // The cover's own key names the estimate view as the next.
+        EXPECT_EQ(form().SB09->caption(), views::kCombinedShown);
+    }
 }
 
 TEST_F(ViewSwitch, ADisabledKeyChangesNothingAndAnUnknownCaptionMovesToTheCombinedView) {

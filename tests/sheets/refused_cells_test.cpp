@@ -297,6 +297,12 @@ class TypedRefusals : public RefusedCells, public ::testing::WithParamInterface<
         if (expectingError_ && errors.size() > errorsBefore_) return errors.at(errorsBefore_);
         return shown_;
     }
+    // What the box reads, its details left behind their button.
+    QString boxText() {
+        const auto& boxes = harness().driver().errorBoxes();
+        if (expectingError_ && int(boxes.size()) > errorsBefore_) return boxes.at(size_t(errorsBefore_)).text;
+        return shown_;
+    }
 
   private:
     QString shown_;
@@ -312,6 +318,17 @@ TEST_P(TypedRefusals, BeginInJapaneseAndNameTheField) {
     const QStringList lines = box.split(QRegularExpression("\r?\n"));
     EXPECT_TRUE(common::testing::readsJapanese(lines.first())) << box.toStdString();
     EXPECT_TRUE(box.contains(u"「%1」"_s.arg(QString::fromUtf16(r.field)))) << box.toStdString();
+}
+
+TEST_P(TypedRefusals, ReadNoEnglishTheEnginesTextStaysInTheDetails) {
+    GetParam().enter(*this);
+    harness().script().verifyDone();
+    const QString box = boxText();
+    ASSERT_FALSE(box.isEmpty());
+    // Every line, not only the first: the engine's or the conversion's text is in the details only.
+    for (const QString& line : box.split(QRegularExpression("\r?\n")))
+        EXPECT_TRUE(line.isEmpty() || common::testing::readsJapanese(line)) << box.toStdString();
+    EXPECT_TRUE(shown().startsWith(box)) << shown().toStdString();
 }
 
 // The error display's refusals outside a dialog; the dialog and the close set up their boxes themselves.

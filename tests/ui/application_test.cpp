@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+
+#include <ibase.h>
 
 #include "db/error.h"
 #include "qt_print.h"
@@ -15,7 +20,9 @@
 #include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/error.h"
+#include "ui/error_text.h"
 #include "ui/form.h"
+#include "ui/message_text.h"
 #include "ui/status_bar.h"
 #include "ui/testing/harness.h"
 #include "ui/trace.h"
@@ -56,7 +63,9 @@ TEST(Dispatcher, AHandlerErrorIsShownOnceAndTheProgramGoesOn) {
     h.click(*f->Go);
     h.click(*f->Go);
     EXPECT_EQ(runs, 2);
-    EXPECT_EQ(h.driver().errorsShown(), QStringList({"disk full"}));
+    // A reason without Japanese goes behind the box's generic sentence.
+    EXPECT_EQ(h.driver().errorsShown(),
+              QStringList({QStringLiteral(u"処理を続けられませんでした。\n\ndisk full")}));
 }
 
 TEST(Dispatcher, AnAbortIsSilentAndADatabaseErrorShowsTheEnginesText) {
@@ -106,6 +115,105 @@ TEST(Dispatcher, ADatabaseErrorAboutAFieldNamesTheColumnTitleOfTheGridShowingIt)
     h.script().expectError(QStringLiteral(u"「工事場所」から"));
     h.click(*f->Go);
     h.script().verifyDone();
+}
+
+// What the box reads has no engine's or library's English; that text is behind its details button.
+struct Refusal {
+    const char* name;
+    std::function<void()> fail;
+    QString engine;  // the text the details hold
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+const QString kTruncation =
+    "arithmetic exception, numeric overflow, or string truncation\nstring right truncation";
+const QString kUnstorable = "Cannot transliterate character between character sets";
+const QString kLost =
+    "Unable to complete network request to host \"server\".\nError reading data from the connection.";
+
+class BoxTexts : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(BoxTexts, ReadJapaneseOnlyAndKeepTheEnginesTextInTheDetails) {
+    const Refusal& r = GetParam();
+    Harness h;
+    auto* f = h.createForm<Main>("Main");
+    f->show();
+    f->Go->onClick = [&r](ui::Component*) { r.fail(); };
+    h.script().expectError(QString());
+    h.click(*f->Go);
+    ASSERT_EQ(h.driver().errorBoxes().size(), 1u);
+    const ui::MessageParts& box = h.driver().errorBoxes()[0];
+    for (const QString& line : r.engine.split(u'\n'))
+        EXPECT_FALSE(box.text.contains(line)) << box.text.toStdString();
+    for (const QString& line : box.text.split(u'\n'))
+        EXPECT_TRUE(line.isEmpty() ||
+                    line.contains(QRegularExpression(QStringLiteral(u"[\u3040-\u30ff\u4e00-\u9fff]"))))
+            << line.toStdString();
+    EXPECT_TRUE(box.details.contains(r.engine)) << box.details.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BoxTexts,
+    ::testing::Values(
+        Refusal{"text_too_long",
+                [] {
+                    throw db::Error(kTruncation, -303, {isc_arith_except, isc_string_truncation})
+                        .withField("NAME01", {}, 40);
+                },
+                kTruncation},
+        Refusal{"untransliterable_character",
+                [] {
+                    throw db::Error(kUnstorable, -303, {isc_arith_except, isc_transliteration_failed})
+                        .withField("NAME03", QStringLiteral(u"😀"));
+                },
+                kUnstorable},
+        Refusal{"letters_for_a_number",
+                [] { throw db::Error::unreadable("abc", db::ValueKind::Number, "M_KAZU"); },
+                "'abc' is not a valid"},
+        Refusal{"lost_server",
+                [] {
+                    throw db::Error(kLost, -902, {isc_network_error, isc_lost_db_connection})
+                        .withDatabase("server:/data/T.FDB");
+                },
+                "Error reading data from the connection."},
+        Refusal{"unknown_engine_error",
+                [] { throw db::Error("internal Firebird consistency check", -902, {335544333}); },
+                "internal Firebird consistency check"},
+        // A message of the program's own with the engine's reason joined below it, as the commands throw it.
+        Refusal{"program_message_with_a_reason",
+                [] {
+                    const db::Error e(kTruncation, -303, {isc_arith_except, isc_string_truncation});
+                    throw std::runtime_error(
+                        (QStringLiteral(u"見積金額を集計できませんでした。\n") + ui::errorMessage(e))
+                            .toStdString());
+                },
+                kTruncation},
+        Refusal{"library_reason_in_english", [] { throw std::runtime_error("gbak did not finish in time"); },
+                "gbak did not finish in time"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoxOfQt, ShowsTheTextWithoutDetailsBehindADetailsButtonAndKeepsItsFirstSentenceOnOneLine) {
+    Harness h;
+    const db::Error e(kTruncation, -303, {isc_arith_except, isc_string_truncation});
+    const QString first =
+        QStringLiteral(u"「名称」に入力された文字が長すぎます。40文字以内で入力してください。");
+    const QString message =
+        first + QStringLiteral(u"\n") +
+        ui::errorMessage(e.withField("NAME01", {}, 40).withFieldLabel(QStringLiteral(u"名称")));
+    const std::unique_ptr<QMessageBox> box = ui::messageBox(QMessageBox::Critical, "T", message, nullptr);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->text().contains("truncation")) << box->text().toStdString();
+    EXPECT_EQ(box->detailedText(), kTruncation);
+    QStringList buttons;
+    for (QAbstractButton* b : box->findChildren<QPushButton*>()) buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral(u"詳細"))) << buttons.join(" / ").toStdString();
+    // The label is as wide as the first sentence: it reads on one line.
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(first));
+    EXPECT_LE(box->width(), 1000);
 }
 
 TEST(Dispatcher, AUserClickOnADisabledKeyDoesNothingButAClickByCodeRuns) {

@@ -1,9 +1,9 @@
 #include "common/testing/message_script.h"
 
 #include <algorithm>
-
 #include <gtest/gtest.h>
 
+#include "common/message_details.h"
 #include "common/message_form.h"
 
 namespace common::testing {
@@ -11,7 +11,9 @@ namespace common::testing {
 void expectMessage(ui::testing::Script& script, const QString& textContains, int answer) {
     script.expectForm<TMASSAGE_FORM>(
         QStringLiteral("MASSAGE_FORM"), [textContains, answer](TMASSAGE_FORM& box) {
-            const QString text = box.LABEL->caption();
+            const QString text = messageBoxDetails().isEmpty()
+                                     ? box.LABEL->caption()
+                                     : box.LABEL->caption() + QStringLiteral("\n\n") + messageBoxDetails();
             if (!text.contains(textContains))
                 ADD_FAILURE() << "message \"" << text.toStdString() << "\" lacks \""
                               << textContains.toStdString() << "\"";

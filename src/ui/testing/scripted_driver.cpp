@@ -55,10 +55,11 @@ bool ScriptedDriver::awaitResult(Form& form) {
 void ScriptedDriver::modalEnded(Form& form) { std::erase(driven_, &form); }
 
 int ScriptedDriver::systemBox(const SystemBoxRequest& r) {
-    const QString what = QStringLiteral("system box \"%1\": \"%2\"").arg(r.caption, r.text);
+    const QString text = plainMessage(r.text);
+    const QString what = QStringLiteral("system box \"%1\": \"%2\"").arg(r.caption, text);
     const Script::Entry* next = expect(Script::Entry::Kind::SystemBox, what);
     if (!next) return 2;
-    if (next->name != r.caption || !r.text.contains(next->text)) {
+    if (next->name != r.caption || !text.contains(next->text)) {
         fail(QStringLiteral("unexpected %1: the script expects %2").arg(what, next->describe()));
         return 2;
     }
@@ -76,7 +77,9 @@ std::optional<QString> ScriptedDriver::fileDialog(const FileDialogRequest& r) {
     return script_.take().path;
 }
 
-void ScriptedDriver::showError(const QString& message) {
+void ScriptedDriver::showError(const QString& shown) {
+    boxes_.push_back(splitDetails(shown));
+    const QString message = plainMessage(shown);
     errors_ << message;
     const QString what = QStringLiteral("error \"%1\"").arg(message);
     const Script::Entry* next = expect(Script::Entry::Kind::Error, what);

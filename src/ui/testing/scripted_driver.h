@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "ui/message_text.h"
 #include "ui/modal_driver.h"
 #include "ui/testing/script.h"
 
@@ -22,8 +23,10 @@ class ScriptedDriver : public ModalDriver {
 
     // Every failure recorded, in order.
     const QStringList& failures() const { return failures_; }
-    // Errors the error display showed.
+    // Errors the error display showed, each as its text and its details below (ui::plainMessage).
     const QStringList& errorsShown() const { return errors_; }
+    // The same errors as the box shows them: its text, and the details behind its button.
+    const std::vector<MessageParts>& errorBoxes() const { return boxes_; }
 
   private:
     void fail(const QString& what);
@@ -32,6 +35,7 @@ class ScriptedDriver : public ModalDriver {
     Script& script_;
     QStringList failures_;
     QStringList errors_;
+    std::vector<MessageParts> boxes_;
     std::vector<Form*> driven_;  // forms whose script ran in the showing going on
 };
 
