@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/dates.h"
+#include "common/message_details.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
@@ -230,8 +231,9 @@ TEST_F(Maintenance, FailedRestoresAreReportedAndKeepTheOldDatabase) {
 
         expectDialog([&](TForm_mente& d) {
             d.BitBtn2->userClick();
-            EXPECT_TRUE(MASSAGE_FORM->LABEL->caption().contains(c.reason))
-                << MASSAGE_FORM->LABEL->caption().toStdString();
+            // The reason in the box's text, or behind its 詳細 button when it is gbak's or the engine's own.
+            const QString shown = MASSAGE_FORM->LABEL->caption() + u'\n' + messageBoxDetails();
+            EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
             EXPECT_EQ(d.modalResult(), 0);
             d.BitBtn9->userClick();
         });

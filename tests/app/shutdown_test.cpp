@@ -4,6 +4,7 @@
 
 #include "app/snapshot.h"
 #include "common/globals.h"
+#include "common/message_details.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "db/database.h"
@@ -175,7 +176,8 @@ TEST_F(Shutdown, AFailedSnapshotIsReportedKeepsTheOldSnapshotAndStillEnds) {
     common::testing::expectMessage(harness().script(), QStringLiteral(u"終了時の保存ができませんでした。"),
                                    1);
     form().close();
-    EXPECT_TRUE(MASSAGE_FORM->LABEL->caption().contains("injected failure"));
+    // The engine's text is behind the box's 詳細 button.
+    EXPECT_TRUE(messageBoxDetails().contains("injected failure"));
     EXPECT_FALSE(form().IBDatabase2->connected());
     EXPECT_EQ(siblingRuns("RQ_SAFEKEEP.exe"), QStringList{"ran"});
     EXPECT_EQ(afterClose("select NAME01 from DAT_MITUMORI_M where E_DATE04 is null"), QStringList{"old"});
