@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/error_text.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
@@ -48,7 +49,13 @@ void restartSharedTransaction(db::Database& database, db::Transaction& tx) {
     } catch (const std::exception&) {
         // The reconnect ends it anyway.
     }
-    database.disconnect();
+    try {
+        database.disconnect();
+    } catch (const db::Error& e) {
+        // The other transactions could not be ended on a lost connection: the server has rolled back what
+        // they held, and the detach has run.
+        if (!db::isConnectionFailure(e)) throw;
+    }
     database.connect();
     tx.setActive(true);
 }

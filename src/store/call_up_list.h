@@ -117,6 +117,8 @@ class TForm_MITU_IN : public ui::Form {
     void deleteMode();
     // The live header of the number in a fresh take view; refused when another workstation deleted it.
     const db::Query& takeLiveHeader(int number);
+    // Ends the take's view after a failure, quietly: it only read.
+    void dropTakeView();
     void copyHeaderToCover(const db::Dataset& header);
     // Opens the live lines of the number on the second estimate database into IBQuery3; false when no
     // such database exists.

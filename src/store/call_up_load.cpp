@@ -225,7 +225,8 @@ void TForm_MITU_IN::Button1Click(ui::Component*) {
         IBQ_trd->sql().add(QStringLiteral("select T_CD, T_NAME03 from MAS_SIIRE"));
         IBQ_trd->sql().add(QStringLiteral("where E_DATE04 is null"));
         IBQ_trd->open();
-        openLines(*IBQuery2, IBQuery1->fieldByName(QStringLiteral("M_NO")).wholeNumber());
+        // The lines of the header taken: the list may have been read again since.
+        openLines(*IBQuery2, IBQ_take->fieldByName(QStringLiteral("M_NO")).wholeNumber());
         const bool fromShared = !IBQuery2->isEmpty();
         const bool second = !fromShared && openSecondDatabase(text::toIntDef(Form1->E_MITU_NO->text(), 0));
 

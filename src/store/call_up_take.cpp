@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include <QScopeGuard>
-
 #include "common/globals.h"
 #include "common/message_form.h"
 #include "cover/cover_globals.h"
+#include "db/transaction.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "editor/shell_access.h"
@@ -16,14 +15,16 @@
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
 #include "store/call_up_list.h"
 #include "store/store_globals.h"
 #include "ui/error_text.h"
 
 namespace {
 
-// What the cover shows and the values its handlers keep, taken before a load and put back exactly when the
-// load fails. The texts go back without running change handlers: their effects are in the snapshot too.
+// What the cover shows and the values its handlers and the line load keep, taken before a load and put back
+// exactly when the load fails. The texts go back without running change handlers: their effects are in the
+// snapshot too.
 class CoverSnapshot {
   public:
     explicit CoverSnapshot(TForm1& form) : form_(form) {
@@ -51,6 +52,8 @@ class CoverSnapshot {
         gTaxRounding = rounding_;
         gNonTaxableSum = nonTaxable_;
         gProgramFolder = programFolder_;
+        gUserFirm = userFirm_;
+        gEstimateSaved = estimateSaved_;
     }
 
   private:
@@ -66,6 +69,8 @@ class CoverSnapshot {
     int rounding_ = gTaxRounding;
     double nonTaxable_ = gNonTaxableSum;
     QString programFolder_ = gProgramFolder;
+    QString userFirm_ = gUserFirm;
+    int estimateSaved_ = gEstimateSaved;
 };
 
 bool hasCurrentRow(const db::Query& q) { return q.active() && !q.isEmpty(); }
@@ -87,11 +92,14 @@ void TForm_MITU_IN::SpeedButton12Click(ui::Component*) {
 
 const db::Query& TForm_MITU_IN::takeLiveHeader(int number) {
     // Another workstation may have stored a newer version, or deleted the estimate, since the list was read.
-    IBQ_take->close();
-    IBQuery2->close();
-    IBQ_trd->close();
-    IBTransactionTake->setActive(false);
-    IBTransactionTake->setActive(true);
+    // A connection lost since the last take is made again; that closes the list, which is read again on
+    // the same row, so it still shows when this take fails.
+    const int row = IBQuery1->recNo();
+    sheets::restartSharedTransaction(*IBTransactionTake->database(), *IBTransactionTake);
+    if (!IBQuery1->active()) {
+        IBQuery1->open();
+        IBQuery1->setRecNo(row);
+    }
     IBQ_take->sql().setText(
         QStringLiteral("select * from DAT_MITUMORI_H where E_DATE04 is null and M_NO=:M_NO"));
     IBQ_take->paramByName(QStringLiteral("M_NO")).setInteger(number);
@@ -99,6 +107,14 @@ const db::Query& TForm_MITU_IN::takeLiveHeader(int number) {
     if (IBQ_take->isEmpty())
         throw std::runtime_error(QStringLiteral(u"この見積は他の端末で削除されています。").toStdString());
     return *IBQ_take;
+}
+
+void TForm_MITU_IN::dropTakeView() {
+    try {
+        IBTransactionTake->rollback();
+    } catch (const std::exception&) {
+        // The view only read, and its rows are gone with it; what ended the take is reported by the caller.
+    }
 }
 
 void TForm_MITU_IN::copyHeaderToCover(const db::Dataset& header) {
@@ -112,17 +128,20 @@ void TForm_MITU_IN::loadMode() {
     // An empty list has no estimate to take.
     if (!Form1 || !hasCurrentRow(*IBQuery1)) return;
     const CoverSnapshot before(*Form1);
-    // The take's view ends with the take, however it ends.
-    const auto ended = qScopeGuard([this] {
-        IBQ_take->close();
-        IBTransactionTake->setActive(false);
-    });
+    const int number = IBQuery1->fieldByName(QStringLiteral("M_NO")).wholeNumber();
     try {
         gProgramFolder = os::currentDir();
-        copyHeaderToCover(takeLiveHeader(IBQuery1->fieldByName(QStringLiteral("M_NO")).wholeNumber()));
+        // The lines and the cover row reach the working database together, and only once the take's view
+        // of the shared database has ended well: a failure anywhere leaves both as they were.
+        db::AtomicScope local(*DM2->IBQ_touroku2->transaction());
+        copyHeaderToCover(takeLiveHeader(number));
         Button1->click();
+        IBTransactionTake->setActive(false);
+        Form1->saveCoverRow(false);
+        local.commit();
     } catch (const std::exception& e) {
-        // The line load has put M_2W back as it was; the cover follows, and the list stays open.
+        dropTakeView();
+        // The working tables are as they were; the cover follows, and the list stays open.
         before.restore();
         showMessageBox(0, QStringLiteral(u"見積を呼び出せませんでした。画面の見積はそのままです。\r\n") +
                               ui::errorMessage(e));

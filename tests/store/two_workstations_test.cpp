@@ -1,11 +1,13 @@
 // The register and the call-up on a shared database served on loopback while a second workstation works on
-// the same estimate, and the register when the server is lost under it.
+// the same estimate, and the register and the call-up when the server is lost under them.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "call_up_fixture.h"
@@ -189,6 +191,105 @@ TEST_F(TwoWorkstations, AServerLostBeforeTheStoreIsToldAsTheRegistersOwnFailure)
     EXPECT_EQ(gRegisterFailed, 1);
     EXPECT_EQ(form().E_MITU_NO->text(), "");
     EXPECT_EQ(workLines("NAME01"), QStringList{u"基礎"_s});
+}
+
+// The server killed at a point of a take of 20,000 lines: while the lines are read, or once every line is
+// in M_2W (the take's view then cannot end). TAKUMO_LOST_SERVER_RUNS repeats every point that many times.
+TEST_F(TwoWorkstations, AServerKilledDuringATakeLeavesTheEstimateAsItWasAndTheNextTakeLoadsItWhole) {
+    QString why;
+    std::unique_ptr<testsupport::PrivateServer> server = testsupport::PrivateServer::startOwn(&why);
+    if (!server) GTEST_SKIP() << "no private Firebird server: " << why.toStdString();
+    serve(*server);
+    constexpr int kLines = 20000;
+    otherRuns(
+        {u"insert into DAT_MITUMORI_H (M_NO,NAME02,KIN_01) values (7,'大規模改修工事',5000000)"_s,
+         QStringLiteral("insert into DAT_MITUMORI_M (M_NO,CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01) "
+                        "select 7, n, n, 0, 0, 'L' || n from (select first %1 row_number() over () as n "
+                        "from rdb$types a cross join rdb$types b)")
+             .arg(kLines)});
+    other_.disconnect();
+
+    struct KillPoint {
+        const char* name;
+        bool everyLineRead;
+        // Arms the kill on the list's queries; the counter tells how many lines had been read by then.
+        std::function<void(TForm_MITU_IN&, std::function<void()>)> arm;
+    };
+    int read = 0;
+    const KillPoint points[] = {
+        {"while the lines are read", false,
+         [&](TForm_MITU_IN& l, std::function<void()> kill) {
+             l.IBQuery2->onCalcFields = [&read, kill](db::Dataset&) {
+                 if (++read == kLines / 4) kill();
+             };
+         }},
+        {"once every line is in M_2W", true,
+         [&](TForm_MITU_IN& l, std::function<void()> kill) {
+             l.IBQuery2->onCalcFields = [&read](db::Dataset&) { ++read; };
+             l.IBQ_trd->afterClose = [kill](db::Dataset&) { kill(); };
+         }},
+    };
+    const int runs =
+        std::max(1, QProcessEnvironment::systemEnvironment().value("TAKUMO_LOST_SERVER_RUNS").toInt());
+    for (int run = 1; run <= runs; ++run) {
+        for (const KillPoint& point : points) {
+            SCOPED_TRACE(
+                QStringLiteral("%1, run %2").arg(QString::fromLatin1(point.name)).arg(run).toStdString());
+            runLocal(
+                {"delete from M_2W",
+                 u"insert into M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_04) values (1,1,0,0,'基礎',1000)"_s});
+            form().E_KOUJI_NAME->setText(u"倉庫新築工事"_s);
+            form().saveCoverRow(false);
+            const QStringList cover = coverState();
+            read = 0;
+            bool killed = false;
+
+            common::testing::expectMessage(harness().script(), u"見積を登録しますか？"_s, 2);
+            harness().script().expectForm<TForm_MITU_IN>("Form_MITU_IN", [&](TForm_MITU_IN& l) {
+                ASSERT_EQ(listed(), QStringList{"7"});
+                point.arm(l, [&] {
+                    server->kill();
+                    killed = true;
+                });
+                harness().script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [](TMASSAGE_FORM& box) {
+                    EXPECT_TRUE(box.LABEL->caption().contains(
+                        u"見積を呼び出せませんでした。画面の見積はそのままです。"_s))
+                        << box.LABEL->caption().toStdString();
+                    EXPECT_TRUE(box.LABEL->caption().contains(u"接続"_s))
+                        << box.LABEL->caption().toStdString();
+                    box.BitBtn1->userClick();
+                });
+                l.SpeedButton8->click();
+                ASSERT_TRUE(killed);
+                // Really in the middle of the take.
+                if (point.everyLineRead)
+                    EXPECT_EQ(read, kLines);
+                else
+                    EXPECT_LT(read, kLines);
+                EXPECT_EQ(coverState(), cover);
+                EXPECT_EQ(workLines("NAME01"), QStringList{u"基礎"_s});
+                EXPECT_EQ(localColumn("select NAME02 from M_1"), QStringList{u"倉庫新築工事"_s});
+                EXPECT_TRUE(l.visible());
+                EXPECT_EQ(listed(), QStringList{"7"});
+
+                l.IBQuery2->onCalcFields = nullptr;
+                l.IBQ_trd->afterClose = nullptr;
+                QString restartWhy;
+                ASSERT_TRUE(server->restart(&restartWhy)) << restartWhy.toStdString();
+                l.SpeedButton8->click();
+            });
+            press(ui::Key::f(2));
+            harness().script().verifyDone();
+            EXPECT_EQ(localColumn("select count(*) from M_2W"), QStringList{QString::number(kLines)});
+            EXPECT_EQ(localColumn("select count(distinct CNT) from M_2W where NAME01 = 'L' || CNT"),
+                      QStringList{QString::number(kLines)});
+            EXPECT_EQ(form().E_KOUJI_NAME->text(), u"大規模改修工事"_s);
+            EXPECT_EQ(form().E_MITU_NO->text(), "7");
+            EXPECT_EQ(localColumn("select NAME02 from M_1"), QStringList{u"大規模改修工事"_s});
+        }
+    }
+    // The editor lets its connection go while this test's server still runs.
+    form().IBDatabase1->disconnect();
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ QString tail(const QString& path) {
     return QString::fromUtf8(f.readAll()).right(600).trimmed();
 }
 
+// The server's and its tools' own folders under the root.
+std::vector<std::string> serverEnvironment(const QString& r) {
+    return {"FIREBIRD=" + r.toStdString(), "FIREBIRD_LOCK=" + (r + "/lock").toStdString(),
+            "FIREBIRD_TMP=" + (r + "/tmp").toStdString()};
+}
+
 }  // namespace
 
 PrivateServer* PrivateServer::shared(QString* why) {
@@ -192,9 +198,7 @@ bool PrivateServer::start(QString* why) {
                        .arg(r, password())
                        .toUtf8());
     }
-    const std::vector<std::string> env = {"FIREBIRD=" + r.toStdString(),
-                                          "FIREBIRD_LOCK=" + (r + "/lock").toStdString(),
-                                          "FIREBIRD_TMP=" + (r + "/tmp").toStdString()};
+    const std::vector<std::string> env = serverEnvironment(r);
     const QString initLog = r + "/init.log";
     int rc = waitExit(
         spawn({kIsql, "-q", "-user", "SYSDBA", "-i", (r + "/init.sql").toStdString()}, env, initLog));
@@ -204,6 +208,12 @@ bool PrivateServer::start(QString* why) {
                    .arg(tail(initLog));
         return false;
     }
+    return launch(why);
+}
+
+bool PrivateServer::launch(QString* why) {
+    const QString r = root_.path();
+    const std::vector<std::string> env = serverEnvironment(r);
     const QString log = r + "/server.log";
     pid_ = spawn({kServer}, env, log);
     for (int i = 0; i < 300; ++i) {
@@ -221,9 +231,21 @@ bool PrivateServer::start(QString* why) {
     return false;
 }
 
+bool PrivateServer::restart(QString* why) {
+    if (pid_ > 0) stop();
+    return launch(why);
+}
+
+void PrivateServer::kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+}
+
 void PrivateServer::stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    ::kill(pid_, SIGTERM);
     for (int i = 0; i < 100; ++i) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -232,7 +254,7 @@ void PrivateServer::stop() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    kill(pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = 0;
 }

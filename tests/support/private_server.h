@@ -21,6 +21,10 @@ class PrivateServer {
     ~PrivateServer();
     // Ends the server process; its databases are unreachable from then on.
     void stop();
+    // Kills the server process at once (SIGKILL), as a server lost to a crash or a power cut.
+    void kill();
+    // Starts the server again on the same port and folders after stop() or kill(); false with the reason.
+    bool restart(QString* why);
 
     int port() const { return port_; }
     // "localhost/PORT:/abs/path"
@@ -31,6 +35,8 @@ class PrivateServer {
   private:
     PrivateServer() = default;
     bool start(QString* why);
+    // Starts the server process on port_ and waits until it listens.
+    bool launch(QString* why);
 
     QTemporaryDir root_;
     int port_ = 0;
