@@ -206,7 +206,7 @@ void Transaction::executeImmediate(const QString& sql) {
     fb::checkOn(db_, st, sql);
 }
 
-AtomicScope::AtomicScope(Transaction& tx) : tx_(tx), uncaught_(std::uncaught_exceptions()) {
+AtomicScope::AtomicScope(Transaction& tx) : tx_(tx) {
     tx_.ensureActive();
     name_ = QStringLiteral("ATOMIC_SCOPE_%1").arg(++tx_.savepoints_);
     tx_.executeImmediate("SAVEPOINT " + name_);
@@ -216,14 +216,15 @@ AtomicScope::AtomicScope(Transaction& tx) : tx_(tx), uncaught_(std::uncaught_exc
 
 bool AtomicScope::inItsTransaction() const { return tx_.active() && tx_.generation_ == generation_; }
 
-AtomicScope::~AtomicScope() noexcept(false) {
+AtomicScope::~AtomicScope() {
     if (done_) return;
     // An inner scope that could not be undone has rolled back the whole transaction and reported it.
     if (tx_.abandonedGeneration_ == generation_) return;
     std::unique_ptr<Error> failure;
     if (!inItsTransaction()) {
         // Never undone in a fresh transaction: the savepoint and the work before it are gone with the
-        // transaction that held them.
+        // transaction that held them. Later "COMMIT" texts are deferred no longer.
+        if (tx_.scopes_ > 0) --tx_.scopes_;
         failure = std::make_unique<Error>(
             QStringLiteral("The transaction of an atomic write ended inside it; its work was rolled back"));
     } else {
@@ -237,13 +238,9 @@ AtomicScope::~AtomicScope() noexcept(false) {
             tx_.abandon();
         }
     }
-    if (!failure) return;
-    if (std::uncaught_exceptions() > uncaught_) {
-        // Unwinding: the exception under way is reported by its catcher, this one by the next use.
-        if (!tx_.pendingFailure_) tx_.pendingFailure_ = std::move(failure);
-        return;
-    }
-    throw Error(*failure);
+    // Raised by the next use of the transaction (an exception under way is reported by its catcher): a
+    // destructor that threw would end the program when it runs during an unwinding or in a noexcept owner.
+    if (failure && !tx_.pendingFailure_) tx_.pendingFailure_ = std::move(failure);
 }
 
 void AtomicScope::commit() {

@@ -81,13 +81,13 @@ class Transaction {
 
 // A multi-step write: a savepoint on the transaction; commit() releases it and commits retaining once;
 // leaving without commit() rolls back to the savepoint. "COMMIT" texts inside are deferred.
-// When the savepoint cannot be restored (or the transaction ended inside the scope), the whole transaction
-// is rolled back, its datasets closed, and that is reported: thrown from the destructor when no exception
-// is under way, else by the next use of the transaction. Half-done work never rides a later "COMMIT".
+// When the savepoint cannot be restored (a lost connection, or the transaction ended inside the scope), the
+// whole transaction is rolled back, its datasets closed, and that is reported by the next use of the
+// transaction: the destructor never throws. Half-done work never rides a later "COMMIT".
 class AtomicScope {
   public:
     explicit AtomicScope(Transaction& tx);
-    ~AtomicScope() noexcept(false);
+    ~AtomicScope();
     AtomicScope(const AtomicScope&) = delete;
     AtomicScope& operator=(const AtomicScope&) = delete;
     void commit();
@@ -97,7 +97,6 @@ class AtomicScope {
     Transaction& tx_;
     QString name_;
     unsigned long long generation_ = 0;
-    int uncaught_ = 0;
     bool done_ = false;
 };
 

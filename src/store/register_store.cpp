@@ -447,7 +447,8 @@ void LocalCopy::abandon() {
         q_.close();
         db_.disconnect();
     } catch (const std::exception&) {
-        // The scope could not be undone, so the connection's transaction was rolled back whole.
+        // The copy's connection could not be ended; nothing of the copy was committed (a scope that could not
+        // be undone has rolled its transaction back whole), and the failure is kept for failure().
         if (!failure_) failure_ = std::current_exception();
     }
 }

@@ -244,13 +244,15 @@ TEST_F(TransactionTest, AScopeThatCannotBeUndoneRollsTheWholeTransactionBackAndS
     run(q, "COMMIT");
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
 
-    // Left without commit() and without an exception: the destructor raises it.
+    // Left without commit() and without an exception: the destructor throws nothing, the next use raises it.
     auto leaveWithoutCommit = [&] {
         db::AtomicScope scope(t.tx());
         run(q, "DELETE FROM A");
         dropSavepoint(t.db(), t.tx(), "ATOMIC_SCOPE_2");
     };
-    EXPECT_THROW(leaveWithoutCommit(), db::Error);
+    EXPECT_NO_THROW(leaveWithoutCommit());
+    EXPECT_FALSE(t.tx().active());
+    EXPECT_THROW(run(q, "COMMIT"), db::Error);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
 
     // A transaction ended inside the scope is never undone in a fresh one.
@@ -260,7 +262,8 @@ TEST_F(TransactionTest, AScopeThatCannotBeUndoneRollsTheWholeTransactionBackAndS
         ISC_STATUS_ARRAY st{};
         isc_rollback_transaction(st, t.tx().nativeHandle());
     };
-    EXPECT_THROW(endInside(), db::Error);
+    EXPECT_NO_THROW(endInside());
+    EXPECT_THROW(run(q, "COMMIT"), db::Error);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "3");
 }
 
