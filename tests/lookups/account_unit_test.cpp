@@ -289,6 +289,7 @@ TEST_F(AccountUnit, TheWheelStepsTheUnitListOneRowPerNotchAndLeavesOtherGridsThe
     form().TabSheet4->onShow = nullptr;
     form().show();
     form().PageControl1->setActivePage(form().TabSheet4);
+    form().Memo3->hide();  // the notes lie over the middle of a grid as wide as the page's controls need
     ui::DbGrid& detail = *form().sheetGrid(3);
     ASSERT_EQ(detail.dataset(), DM2->IBT_03);
     harness().wheel(detail, -1);
