@@ -98,7 +98,8 @@ class Table : public Dataset {
         QStringList columns, primaryKey;
     };
     std::optional<Names> names_;
-    // The rows the last open read from the engine, as read, and the data generation they were read at.
+    // The last complete read: the data generation it was read at and, once the close parked them, its rows
+    // (held once: the dataset's own rows while it is open, taken back by an open that replays them).
     struct Read {
         uint64_t generation = 0;      // detail::tableGeneration
         unsigned long long snapshot = 0;  // the transaction's snapshotGeneration

@@ -9,8 +9,8 @@ namespace ui {
 class Control;
 
 // The text the error display shows for an exception. A database error reads as the user's sentence of
-// db::userMessage first, worded with fieldLabel() of the value that failed, and the engine's text below it;
-// any other error as its own text.
+// db::userMessage, worded with fieldLabel() of the value that failed, with the engine's text as its details
+// (ui::withDetails); any other error as its own text, or as details alone when it has no Japanese.
 QString errorMessage(const std::exception& e);
 
 // The user's name of a field on the active form: the title of the column bound to it in the focused grid,
