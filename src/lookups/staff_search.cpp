@@ -74,6 +74,7 @@ TForm_tantou_sel::TForm_tantou_sel() {
     onClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
     E_KEY->onChange = [this](ui::Component* s) { E_KEYChange(s); };
     E_KEY->onKeyPress = [this](ui::Component* s, QChar& k) { E_KEYKeyPress(s, k); };
+    E_KEY->onKeyDown = [this](ui::Component* s, int& k, ui::Shift sh) { E_KEYKeyDown(s, k, sh); };
     DBGrid1->onKeyPress = [this](ui::Component* s, QChar& k) { DBGrid1KeyPress(s, k); };
     DBGrid1->onDblClick = [this](ui::Component* s) { DBGrid1DblClick(s); };
     DBGrid1->onEnter = [this](ui::Component* s) { DBGrid1Enter(s); };
@@ -194,6 +195,14 @@ void TForm_tantou_sel::E_KEYKeyPress(ui::Component*, QChar& key) {
     fitName();
     fitHeight(rows() * 24 + 66);
     IBQuery1->first();
+    DBGrid1->setFocus();
+}
+
+// Down leaves the key for the list, on its first row; the list's own Down then moves a row at a time.
+void TForm_tantou_sel::E_KEYKeyDown(ui::Component*, int& key, ui::Shift shift) {
+    if (key != ui::Key::Down || !shift.noModifiers()) return;
+    key = 0;
+    if (IBQuery1->active()) IBQuery1->first();
     DBGrid1->setFocus();
 }
 

@@ -33,6 +33,7 @@ class TForm_tantou_sel : public ui::Form {
     void FormClose(ui::Component* sender, ui::CloseAction& action);
     void E_KEYChange(ui::Component* sender);
     void E_KEYKeyPress(ui::Component* sender, QChar& key);
+    void E_KEYKeyDown(ui::Component* sender, int& key, ui::Shift shift);
     void DBGrid1KeyPress(ui::Component* sender, QChar& key);
     void DBGrid1DblClick(ui::Component* sender);
     void DBGrid1Enter(ui::Component* sender);

@@ -71,6 +71,39 @@ TEST_F(Staff, TypingAReadingKeyListsEveryRoleAndEnterSearchesTheCodeToo) {
     EXPECT_EQ(gStaffCode, "");
 }
 
+// Down in the key goes to the list on its first row, each further Down moves one row and Enter takes the
+// row the list shows as current: after the showing and after a typed key narrowed the list.
+struct ArrowPick {
+    const char* name;
+    const char16_t* typed;
+    const char16_t* picked;
+};
+void PrintTo(const ArrowPick& a, std::ostream* os) { *os << a.name; }
+
+class StaffArrows : public Staff, public ::testing::WithParamInterface<ArrowPick> {};
+
+TEST_P(StaffArrows, DownDownEnterTakesTheSecondRow) {
+    const ArrowPick& a = GetParam();
+    setShared({QStringLiteral(u"insert into MAS_SYAIN (CD, CD_KEY, NAME, CD_SORT, KU_E, KU_S) values (8, 'ﾔﾏｶﾜ', '山川', 5, 1, 0)")});
+    harness().script().expectForm("Form_tantou_sel", [&](ui::Form&) {
+        type(QString::fromUtf16(a.typed));
+        ASSERT_EQ(focusedName(), "E_KEY");
+        press(ui::Key::Down);
+        EXPECT_EQ(focusedName(), "DBGrid1");
+        EXPECT_EQ(Form_tantou_sel->IBQuery1->recNo(), 1);
+        press(ui::Key::Down);
+        EXPECT_EQ(Form_tantou_sel->IBQuery1->recNo(), 2);
+        press(ui::Key::Return);
+    });
+    EXPECT_EQ(lookups::askStaff(lookups::StaffRole::Sales, 317, 700), 1);
+    EXPECT_EQ(gStaffName, QString::fromUtf16(a.picked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StaffArrows,
+                         ::testing::Values(ArrowPick{"from_the_showing", u"", u"山川"},
+                                           ArrowPick{"after_a_typed_key", u"や", u"八木"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Placement {
     const char* name;
     int top, left;
