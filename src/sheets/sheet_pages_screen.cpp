@@ -74,6 +74,11 @@ QString SheetPagesScreen::selectedField(int sheet) const {
     return g->columns()[g->selectedIndex()].fieldName();
 }
 
+int SheetPagesScreen::selectedColumn(int sheet) const {
+    const ui::DbGrid* g = gridOf(*form_, sheet);
+    return g ? g->selectedIndex() : -1;
+}
+
 void SheetPagesScreen::stepColumn(int sheet) {
     if (ui::DbGrid* g = gridOf(*form_, sheet)) g->setSelectedIndex(g->selectedIndex() + 1);
 }

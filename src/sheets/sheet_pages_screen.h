@@ -20,6 +20,7 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
 
     int shownSheet() const override;
     QString selectedField(int sheet) const override;
+    int selectedColumn(int sheet) const override;
     void stepColumn(int sheet) override;
     void setSelectedColumn(int sheet, int index) override;
     void setGridVisible(int sheet, bool visible) override;

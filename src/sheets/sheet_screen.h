@@ -18,6 +18,8 @@ class SheetScreen {
     virtual int shownSheet() const { return 0; }
     // Field name of the sheet grid's selected column.
     virtual QString selectedField(int /*sheet*/) const { return {}; }
+    // Index of the sheet grid's selected column, -1 without one.
+    virtual int selectedColumn(int /*sheet*/) const { return -1; }
     // Selected column one to the right; the grid stores its editor text into the field first.
     virtual void stepColumn(int /*sheet*/) {}
     virtual void setSelectedColumn(int /*sheet*/, int /*index*/) {}

@@ -108,12 +108,11 @@ void writeBackBreakdown(TDM2& dm) {
     if (summary.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
 
     gNoRecalc = 0;
-    screen.stepColumn(kBreakdown);
-    gNoRecalc = 1;
     const int recNo = t.isEmpty() ? 0 : t.recNo();
-    screen.setGridVisible(kBreakdown, false);
-    db::Query& q = *dm.IBQ_touroku2;
-    try {
+    storeCurrentLine(dm, kBreakdown, [&] {
+        screen.stepColumn(kBreakdown);
+        gNoRecalc = 1;
+        screen.setGridVisible(kBreakdown, false);
         if (!t.isEmpty()) {
             t.edit();
             gNoRecalc = 0;
@@ -121,6 +120,9 @@ void writeBackBreakdown(TDM2& dm) {
             gNoRecalc = 1;
             t.next();
         }
+    });
+    db::Query& q = *dm.IBQ_touroku2;
+    try {
         t.close();
         screen.setGridVisible(kBreakdown, true);
         const int bl = summary.fieldByName("BL_KUBUN").wholeNumber();

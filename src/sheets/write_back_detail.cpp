@@ -103,20 +103,16 @@ void writeBackDetail(TDM2& dm) {
     }
     if (!summary.active() || !breakdown.active() || !detail.active()) return;
 
-    const int lineAt = detail.isEmpty() ? 0 : detail.recNo();
-    try {
+    storeCurrentLine(dm, kDetail, [&] {
         detail.edit();
         gNoRecalc = 0;
         recalcRow(dm);
         gNoRecalc = 1;
         detail.next();
-    } catch (...) {
-        // The current line could not be stored as recalculated: nothing is written back, the sheet keeps it.
-        failWriteBack(dm, kDetail, lineAt, std::current_exception());
-    }
+    });
     if (breakdown.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
 
-    screen.stepColumn(kDetail);
+    storeCurrentLine(dm, kDetail, [&] { screen.stepColumn(kDetail); });
     const ParentKeys keys = parentKeysOf(summary, breakdown);
     const Bindings own = lineKeys(keys);
     const int recNo = detail.recNo();

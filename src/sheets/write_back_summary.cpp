@@ -52,20 +52,21 @@ void writeBackSummary(TDM2& dm) {
         // Nothing is written back; the page shown stays, and the sheet keeps what it holds.
         failWriteBack(dm, kSummary, 1, std::current_exception());
     }
-    screen.stepColumn(kSummary);
-    gNoRecalc = 1;
-    screen.setGridVisible(kSummary, false);
-    int recNo = t.recNo();
-    db::Query& q = *dm.IBQ_touroku2;
-    try {
+    storeCurrentLine(dm, kSummary, [&] {
+        screen.stepColumn(kSummary);
+        gNoRecalc = 1;
+        screen.setGridVisible(kSummary, false);
         if (!t.isEmpty()) {
             t.edit();
             t.post();
             gNoRecalc = 0;
             recalcRow(dm);
             gNoRecalc = 1;
-            recNo = t.recNo();
         }
+    });
+    const int recNo = t.recNo();
+    db::Query& q = *dm.IBQ_touroku2;
+    try {
         t.close();
 
         db::AtomicScope scope(*dm.localTransaction());

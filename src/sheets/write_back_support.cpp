@@ -414,10 +414,57 @@ void reopenAfterWriteBack(const std::function<void()>& reopen) {
         reopen();
 }
 
-void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {
+namespace {
+
+void enableSheetControls(TDM2& dm) {
     for (int l = 1; l <= 3; ++l) {
         db::Table& t = *dm.sheetTable(l);
         while (t.controlsDisabled()) t.enableControls();
+    }
+}
+
+// The failure shown once (also, a second failure, below it), gNoRecalc 0, and ui::Abort thrown; an Abort was
+// reported where it started.
+[[noreturn]] void reportWriteBackFailure(TDM2& dm, const std::exception_ptr& failure, const QString& also) {
+    gNoRecalc = 0;
+    QString message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ui::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        message = ui::errorMessage(e);
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    if (!also.isEmpty()) message += QStringLiteral("\n\n") + also;
+    dm.screen().reportFailure(message);
+    throw ui::Abort();
+}
+
+}  // namespace
+
+void storeCurrentLine(TDM2& dm, int level, const std::function<void()>& store) {
+    SheetScreen& screen = dm.screen();
+    const int column = screen.selectedColumn(level);
+    try {
+        store();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        enableSheetControls(dm);
+        // The grid entered again and its column put back store nothing: the line holds what was refused.
+        gNoRecalc = 1;
+        screen.setGridVisible(level, true);
+        screen.regainGridFocus(level);
+        if (column >= 0) screen.setSelectedColumn(level, column);
+        reportWriteBackFailure(dm, failure, {});
+    }
+}
+
+void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure) {
+    enableSheetControls(dm);
+    for (int l = 1; l <= 3; ++l) {
+        db::Table& t = *dm.sheetTable(l);
         try {
             if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert) t.cancel();
         } catch (...) {
@@ -440,20 +487,7 @@ void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& fai
         }
     }
     dm.screen().regainGridFocus(level);
-    gNoRecalc = 0;
-    QString message;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ui::Abort&) {
-        throw;  // reported where it started
-    } catch (const std::exception& e) {
-        message = ui::errorMessage(e);
-    } catch (...) {
-        message = QStringLiteral("Unknown error");
-    }
-    if (!also.isEmpty()) message += QStringLiteral("\n\n") + also;
-    dm.screen().reportFailure(message);
-    throw ui::Abort();
+    reportWriteBackFailure(dm, failure, also);
 }
 
 }  // namespace sheets

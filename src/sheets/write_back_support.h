@@ -87,6 +87,12 @@ class Stamp {
 // lives, only when the page show that holds it ends at a failure.
 void reopenAfterWriteBack(const std::function<void()>& reopen);
 
+// Stores the sheet's current line as its write-back begins (store: the grid's step to the next column, the
+// line posted and recalculated). A line that cannot be stored (a value the sheet table refuses) stops the
+// write-back before anything is written: the line stays in edit with what was typed and the grid's cursor in
+// the column it had, controls enabled, gNoRecalc 0; then the failure reported once and ui::Abort thrown.
+void storeCurrentLine(TDM2& dm, int level, const std::function<void()>& store);
+
 // After a failed write-back: the grid shown, the sheet tables out of edit and reopened at recNo, controls
 // enabled, gNoRecalc 0; then the failure reported once and ui::Abort thrown.
 [[noreturn]] void failWriteBack(TDM2& dm, int level, int recNo, const std::exception_ptr& failure);

@@ -10,7 +10,9 @@
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "ui/db_grid.h"
 #include "ui/error.h"
+#include "ui/message_text.h"
 #include "ui/key.h"
 
 namespace {
@@ -118,6 +120,104 @@ TEST_P(WriteBackKept, AFailedWriteBackKeepsThePageAndTheEditsUntilTheyAreCorrect
     }
     EXPECT_TRUE(committedNames().contains("OK1")) << committedNames().toStdString();
     EXPECT_FALSE(committedNames().contains("FAIL"));
+}
+
+// A value the line cannot be stored with typed into the first line, the sheet then left: the write-back stops
+// as it stores the line. The page stays, the line stays in edit with what was typed and the cursor in its
+// cell, and nothing of the estimate changes; once corrected, the same way out writes it back. Left at once
+// with the cell's editor open, then again after the cell itself refused the value.
+TEST_P(WriteBackKept, ALineThatCannotBeStoredStaysAsTypedUntilItIsCorrected) {
+    const LeaveRow& row = GetParam();
+    struct Refused {
+        const char* field;
+        QString typed;
+        QString refusal;
+        const char* engine;  // in the box's details
+        bool inTheField;     // the field takes the text (a number cell keeps letters in its editor only)
+        QString corrected;
+    };
+    const Refused cases[] = {
+        {"NAME03", QString(81, u'a'), u"「備考」の文字が長すぎて保存できません。80文字まで入力できます。"_s,
+         "string right truncation", true, u"OK3"_s},
+        {"M_KAZU", u"12x"_s, u"「数量」に入力された文字は数値として読めません。数値を入力してください。"_s, "", false,
+         u"3"_s},
+    };
+    db::Table& t = *dm->sheetTable(row.level);
+    ui::DbGrid* g = grid(row.level);
+    auto selected = [&] { return g->columns()[g->selectedIndex()].fieldName(); };
+    auto remarks = [&] { return scalar("select list(coalesce(NAME03, '-') || coalesce(M_KAZU, 0), '|') from M_2W"); };
+    const QString before = committedNames();
+    const QString remarksBefore = remarks();
+    t.first();
+
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (int i = 0; i < 30 && g->selectedIndex() > 1; ++i) press(ui::Key::Left);
+        for (int i = 0; i < 30 && selected() != c.field; ++i) press(ui::Key::Right);
+        ASSERT_EQ(selected(), c.field);
+        harness().typeText(c.typed);
+        for (const char* attempt : {"with the editor open", "after the cell refused it"}) {
+            SCOPED_TRACE(attempt);
+            const size_t boxes = harness().driver().errorBoxes().size();
+            harness().script().expectError(c.refusal);
+            try {
+                row.leave(*form, *this);
+            } catch (const ui::Abort&) {
+                // A navigator's move stopped by the refusal: the dispatcher says nothing more.
+            }
+            harness().script().verifyDone();
+            // One box, in Japanese; the engine's text behind its details.
+            ASSERT_EQ(harness().driver().errorBoxes().size(), boxes + 1);
+            const ui::MessageParts& box = harness().driver().errorBoxes().back();
+            EXPECT_EQ(box.text, c.refusal);
+            EXPECT_TRUE(box.details.contains(c.engine)) << box.details.toStdString();
+
+            EXPECT_EQ(form->PageControl1->activePage(), page(row.level));
+            EXPECT_EQ(gActiveSheet, row.level);
+            ASSERT_TRUE(t.active());
+            EXPECT_EQ(t.recNo(), 1);
+            if (c.inTheField) {
+                // Refused as the write-back stored the line.
+                EXPECT_EQ(t.state(), db::DatasetState::Edit);
+                EXPECT_EQ(t.fieldByName(c.field).asString(), c.typed);
+                EXPECT_EQ(gNoRecalc, 0);
+            } else {
+                // Refused as the focus left the cell, before the write-back.
+                EXPECT_EQ(g->editorText(), c.typed);
+            }
+            EXPECT_EQ(selected(), c.field);
+            EXPECT_TRUE(g->focused());
+            EXPECT_EQ(committedNames(), before);
+            EXPECT_EQ(remarks(), remarksBefore);
+            if (std::string(attempt) == "with the editor open") {
+                // The cell refuses it as well, and keeps it.
+                harness().script().expectError(c.refusal);
+                press(c.inTheField ? ui::Key::Tab : ui::Key::Return);
+                harness().script().verifyDone();
+                EXPECT_EQ(c.inTheField ? t.fieldByName(c.field).asString() : g->editorText(), c.typed);
+                EXPECT_EQ(selected(), c.field);
+            }
+        }
+        // Corrected in the cell.
+        press(ui::Key::Escape);
+        harness().typeText(c.corrected);
+        press(ui::Key::Tab);
+        EXPECT_EQ(t.recNo(), 1);
+        EXPECT_EQ(t.fieldByName(c.field).asString(), c.corrected);
+    }
+
+    // The same way out writes the line back.
+    if (row.leave(*form, *this)) {
+        EXPECT_NE(form->PageControl1->activePage(), page(row.level));
+    }
+    EXPECT_EQ(scalar("select count(*) from M_2W where NAME03='OK3' and M_KAZU=3"), "1");
+    // Every line is still there (the write-back places them anew).
+    auto sorted = [](const QString& names) {
+        QStringList l = names.split('|');
+        l.sort();
+        return l;
+    };
+    EXPECT_EQ(sorted(committedNames()), sorted(before));
 }
 
 bool key(SheetEditor& t, int vk) {
