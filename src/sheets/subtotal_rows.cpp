@@ -8,6 +8,7 @@
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/roll_up.h"
+#include "sheets/row_recalc.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
@@ -72,6 +73,15 @@ void subtotalRow(TDM2& dm) {
             gNoRecalc = 0;
             return;
         }
+        // What is typed on the line is stored first, as leaving its cell stores it: the rebuild below reads the
+        // sheet table again. A value the table refuses stops the command with the line as typed.
+        if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert)
+            storeCurrentLine(dm, level, [&] {
+                t.post();
+                gNoRecalc = 0;
+                recalcRow(dm);
+                gNoRecalc = 1;
+            });
         if (t.eof()) gAppendAtEnd = 1;
         const QString table = sheetTableName(level);
         const int saved = t.recNo();

@@ -1,9 +1,17 @@
+#include <ostream>
+#include <string>
+
 #include "db/table.h"
+#include "editor/form1.h"
+#include "sheet_editor.h"
 #include "sheet_fixture.h"
+#include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/subtotal_rows.h"
 #include "sheets/write_back.h"
+#include "ui/db_grid.h"
 #include "ui/error.h"
+#include "ui/key.h"
 
 namespace {
 
@@ -163,5 +171,72 @@ TEST_F(SubtotalSheet, OnTheCoverOnlyTheScratchTableIsEmptied) {
     EXPECT_EQ(scalar("select count(*) from M_2X"), "0");
     EXPECT_EQ(gNoRecalc, 0);
 }
+
+// The subtotal key pressed while a remark is being typed into the second line of a sheet, its cell's editor
+// open: the line is stored with it first, and the subtotal row goes in above it. A remark too long for its
+// column stops the command with the sentence, the line kept in edit as typed and the sheet as it was.
+class SubtotalWhileTyping : public sheettest::SheetEditor, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        SheetEditor::SetUp();
+        addEstimate();
+        for (int i = 0; i < GetParam(); ++i) press(ui::Key::f(6));
+    }
+    QStringList sheetLines() {
+        QStringList out;
+        for (const Row& r : rows(QStringLiteral("select coalesce(NAME01, '') || '/' || coalesce(NAME03, '') as L "
+                                                "from M_2W%1 order by CNT")
+                                     .arg(GetParam())))
+            out << r.at("L");
+        return out;
+    }
+    void typeIntoTheSecondLine(const QString& remark) {
+        ui::DbGrid& g = *form->sheetGrid(GetParam());
+        dm->sheetTable(GetParam())->first();
+        press(ui::Key::Down);
+        ASSERT_EQ(dm->sheetTable(GetParam())->recNo(), 2);
+        for (int i = 0; i < 30 && g.columns()[g.selectedIndex()].fieldName() != "NAME03"; ++i) press(ui::Key::Right);
+        ASSERT_EQ(g.columns()[g.selectedIndex()].fieldName(), "NAME03");
+        harness().typeText(remark);
+    }
+    void subtotalKey() {
+        harness().keyDown(ui::Key::ShiftKey, ui::Shift::ShiftKey);
+        press(ui::Key::f(7), ui::Shift::ShiftKey);
+        harness().keyUp(ui::Key::ShiftKey, {});
+    }
+};
+
+TEST_P(SubtotalWhileTyping, StoresTheLineFirstOrKeepsWhatItRefuses) {
+    const QStringList before = sheetLines();
+    const QString second = before.at(1).section('/', 0, 0);
+    db::Table& t = *dm->sheetTable(GetParam());
+
+    const QString tooLong(81, u'a');
+    typeIntoTheSecondLine(tooLong);
+    harness().script().expectError(
+        QStringLiteral(u"「備考」の文字が長すぎて保存できません。80文字まで入力できます。"));
+    subtotalKey();
+    harness().script().verifyDone();
+    EXPECT_EQ(sheetLines(), before);
+    EXPECT_EQ(t.state(), db::DatasetState::Edit);
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.fieldByName("NAME03").asString(), tooLong);
+    EXPECT_TRUE(form->sheetGrid(GetParam())->focused());
+    EXPECT_EQ(gNoRecalc, 0);
+
+    // Corrected in the cell, the line is stored and the subtotal row goes in above it.
+    press(ui::Key::Escape);
+    harness().typeText("abc");
+    subtotalKey();
+    const QStringList after = sheetLines();
+    const qsizetype at = after.indexOf(second + "/abc");
+    ASSERT_GT(at, 0) << after.join('|').toStdString();
+    EXPECT_TRUE(after.at(at - 1).startsWith("----")) << after.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SubtotalWhileTyping, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "summary" : info.param == 2 ? "breakdown" : "detail");
+                         });
 
 }  // namespace
