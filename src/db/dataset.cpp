@@ -210,9 +210,17 @@ int Dataset::recNo() const {
 }
 
 bool Dataset::fetchOne() {
-    if (allFetched_ || !active()) return false;
+    // A result whose read failed is not read again: the failure was thrown once, and its end is unknown.
+    if (allFetched_ || fetchFailed_ || !active()) return false;
     Row r = blankRow();
-    if (!doFetch(r)) {
+    bool fetched = false;
+    try {
+        fetched = doFetch(r);
+    } catch (...) {
+        fetchFailed_ = true;
+        throw;
+    }
+    if (!fetched) {
         allFetched_ = true;
         return false;
     }
@@ -313,6 +321,7 @@ void Dataset::open() {
     run(beforeOpen);
     clearRows();
     allFetched_ = false;
+    fetchFailed_ = false;
     try {
         doOpen();
         state_ = DatasetState::Browse;
@@ -350,6 +359,7 @@ void Dataset::close() {
     clearRows();
     state_ = DatasetState::Inactive;
     allFetched_ = true;
+    fetchFailed_ = false;
     ++generation_;
     std::erase_if(fields_, [](const auto& f) { return !f->declared_; });
     indexFields();

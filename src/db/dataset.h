@@ -56,6 +56,9 @@ class Dataset {
     // Fetches until at least n rows are cached or the result ends; true when n rows are there.
     bool fetchTo(int n);
     bool fetchedAll() const { return allFetched_; }
+    // Reading the result's next row failed since the open (the connection lost): the rows held stay, a
+    // control that reads on by itself stops asking, and the open reads the result again.
+    bool fetchFailed() const { return fetchFailed_; }
 
     void first();
     void last();
@@ -192,6 +195,7 @@ class Dataset {
     bool eof_ = true;
     bool modified_ = false;
     bool allFetched_ = true;
+    bool fetchFailed_ = false;
     int disabled_ = 0;
     bool activeChangedWhileDisabled_ = false;
     uint64_t generation_ = 0;

@@ -93,6 +93,13 @@ TEST_F(LostServer, CleanUpsThrowNothingAndTheLostUndoIsToldByTheNextUse) {
         } catch (const db::Error& e) {
             EXPECT_TRUE(db::isConnectionFailure(e)) << e.message().toStdString();
         }
+        // The rows held stay; the result is not taken for read to its end, and is not read again.
+        const int held = rows.recordCount();
+        EXPECT_TRUE(rows.fetchFailed());
+        EXPECT_FALSE(rows.fetchedAll());
+        EXPECT_NO_THROW(rows.last());
+        EXPECT_EQ(rows.recordCount(), held);
+        EXPECT_FALSE(rows.fetchedAll());
         // A scope that cannot even begin reports at once, from its constructor.
         EXPECT_THROW(db::AtomicScope inner(tx), db::Error);
         // Leaving the block: the open scope cannot be undone, the cursors cannot be closed; none throws.
