@@ -62,12 +62,8 @@ void DbGrid::linkChanged(bool activeChanged) {
 }
 
 void DbGrid::scrolled() {
-    db::Dataset* ds = dataset();
     if (!linkActive()) return;
-    if (ds->recordCount() > shownRows_) {
-        view()->gridModel()->rowsAdded(shownRows_, ds->recordCount() - 1,
-                                       [&] { shownRows_ = ds->recordCount(); });
-    }
+    showFetchedRows();
     if (editorOpen_) {
         if (option(GridOption::AlwaysShowEditor))
             restoreEditor();
@@ -79,9 +75,18 @@ void DbGrid::scrolled() {
     view()->verticalHeader()->viewport()->update();
 }
 
+void DbGrid::showFetchedRows() {
+    db::Dataset* ds = dataset();
+    if (ds->recordCount() > shownRows_)
+        view()->gridModel()->rowsAdded(shownRows_, ds->recordCount() - 1,
+                                       [&] { shownRows_ = ds->recordCount(); });
+}
+
 bool DbGrid::canFetchMore() const {
     db::Dataset* ds = dataset();
-    return linkActive() && !ds->fetchedAll();
+    // After a failed read the view asks no more (it would at every layout and scroll): the failure has been
+    // told once, and the rows read stay shown until the dataset is opened again.
+    return linkActive() && !ds->fetchedAll() && !ds->fetchFailed();
 }
 
 void DbGrid::fetchMore() {
@@ -91,10 +96,13 @@ void DbGrid::fetchMore() {
     // shows, and the view asks again while its last row is in sight.
     const int before = ds->recordCount();
     const int screen = view()->viewport()->height() / std::max(1, rowHeight_) + 1;
-    ds->fetchTo(before + std::max(screen, 20));
-    if (ds->recordCount() > shownRows_)
-        view()->gridModel()->rowsAdded(shownRows_, ds->recordCount() - 1,
-                                       [&] { shownRows_ = ds->recordCount(); });
+    try {
+        ds->fetchTo(before + std::max(screen, 20));
+    } catch (...) {
+        showFetchedRows();  // the rows read before the failure
+        throw;
+    }
+    showFetchedRows();
 }
 
 void DbGrid::syncCurrent() {

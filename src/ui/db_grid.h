@@ -113,6 +113,8 @@ class DbGrid : public Control {
     GridView* view() const;
     void linkChanged(bool reset);
     void scrolled();
+    // Tells the view of the rows the dataset read since it last did.
+    void showFetchedRows();
     void syncCurrent();
     void changeColumn(int i);
     void moveRows(int delta, Shift shift);

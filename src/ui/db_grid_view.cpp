@@ -59,7 +59,10 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid()) grid_->fetchMore();
+    // The view asks from its own handlers (a scroll to the bottom, the layout after a resize): a failed read
+    // is told here, not thrown into them.
+    DbGrid* g = grid_;
+    if (!parent.isValid()) dispatch([g] { g->fetchMore(); });
 }
 
 void GridModel::refreshRow(int row) {
