@@ -227,8 +227,16 @@ void DbGrid::editorEdited() {
     }
     editorShown_ = mapped;
     if (editorModified_) return;
-    // Typing puts the dataset into edit; a dataset that cannot edit keeps the field's text.
-    if (!dataSource() || !dataSource()->edit()) {
+    // Typing puts the dataset into edit; a dataset that cannot edit keeps the field's text, as does one whose
+    // edit failed (the failure goes on to the error display).
+    bool editing = false;
+    try {
+        editing = dataSource() && dataSource()->edit();
+    } catch (...) {
+        restoreEditor();
+        throw;
+    }
+    if (!editing) {
         restoreEditor();
         return;
     }

@@ -79,7 +79,10 @@ GridEditor::GridEditor(DbGrid* grid, QWidget* parent) : QLineEdit(parent), grid_
     setFrame(false);
     setFocusPolicy(Qt::NoFocus);
     hide();
-    QObject::connect(this, &QLineEdit::textEdited, this, [this] { grid_->editorEdited(); });
+    QObject::connect(this, &QLineEdit::textEdited, this, [this] {
+        DbGrid* g = grid_;
+        dispatch([g] { g->editorEdited(); });
+    });
 }
 
 void GridEditor::keyPressEvent(QKeyEvent* e) {

@@ -251,6 +251,24 @@ TEST_F(GridTest, AKeyWhoseCommandFailsIsShownOnceAndSpent) {
     EXPECT_EQ(grid->editorText(), "z");
 }
 
+// The open editor puts the dataset into edit at the first change typed into it, from the editor's own
+// handling of the key: an edit that fails there is shown once and the cell keeps the field's text.
+TEST_F(GridTest, AnEditRefusedWhileTypingInTheOpenEditorIsShownOnceAndTheCellKeepsTheField) {
+    h.pressKey(Key::f(2));
+    ASSERT_TRUE(grid->editorMode());
+    table.beforeEdit = [](db::Dataset&) { throw std::runtime_error("held by another workstation"); };
+    h.script().expectError("held by another workstation");
+    h.typeText("x");
+    EXPECT_EQ(h.driver().errorsShown().size(), 1);
+    EXPECT_EQ(table.state(), db::DatasetState::Browse);
+    EXPECT_TRUE(grid->editorMode());
+    EXPECT_EQ(grid->editorText(), "a");
+    table.beforeEdit = nullptr;
+    h.typeText("y");
+    h.pressKey(Key::Return);
+    EXPECT_EQ(field("NAME"), "ay");
+}
+
 TEST_F(GridTest, MultiSelectKeepsBookmarksInRowOrderAndAPlainClickStartsAgain) {
     grid->setOption(ui::GridOption::MultiSelect, true);
     h.clickCell(*grid, 1, 0);
