@@ -12,6 +12,7 @@
 #include "os/single_instance.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
+#include "ui/dispatch.h"
 #include "ui/error_text.h"
 #include "ui/form.h"
 
@@ -60,12 +61,15 @@ int runProgram(ui::Application& app, const std::function<void(ui::Application&)>
 }
 
 void showRunningInstance(ui::Application& app) {
-    ui::Form* main = app.mainForm();
-    if (!main) return;
-    if (!main->visible()) main->show();
-    main->setWindowState(ui::WindowState::Maximized);
-    main->setWindowState(ui::WindowState::Normal);
-    app.bringToFront();
+    // Entered from the socket's signal: what the main window's handlers throw is shown here.
+    ui::dispatch([&app] {
+        ui::Form* main = app.mainForm();
+        if (!main) return;
+        if (!main->visible()) main->show();
+        main->setWindowState(ui::WindowState::Maximized);
+        main->setWindowState(ui::WindowState::Normal);
+        app.bringToFront();
+    });
 }
 
 int WinMain(int& argc, char** argv, const EntryOptions& options) {

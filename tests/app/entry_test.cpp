@@ -169,6 +169,17 @@ TEST_F(RunTest, ClosingTheMainFormEndsTheLoopWithZero) {
     EXPECT_TRUE(harness().driver().errorsShown().isEmpty());
 }
 
+// The answer to a later start runs from the socket's signal: a handler of the main window that fails is
+// shown, not thrown into Qt.
+TEST_F(RunTest, AFailingHandlerOfTheMainWindowShownToALaterStartIsToldOnce) {
+    ui::Form* main = harness().createForm<ui::Form>("Form1");
+    main->show();
+    main->onResize = [](ui::Component*) { throw std::runtime_error("resize failed"); };
+    harness().script().expectError("resize failed");
+    EXPECT_NO_THROW(showRunningInstance(harness().app()));
+    EXPECT_EQ(harness().driver().errorsShown().size(), 1);
+}
+
 // A start of entry_helper in the work area's exe folder; the events of this process run meanwhile.
 class SecondStartTest : public EditorFixture {
   protected:
