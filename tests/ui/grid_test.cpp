@@ -288,6 +288,47 @@ TEST_F(GridTest, MultiSelectKeepsBookmarksInRowOrderAndAPlainClickStartsAgain) {
     EXPECT_EQ(marks.count(), 0);
 }
 
+struct ClickThenTypeRow {
+    const char* name;
+    bool editorAlwaysShown;
+    int row, col;
+    const char* stored;  // the clicked cell's text after "12", Backspace and Enter
+};
+
+void PrintTo(const ClickThenTypeRow& r, std::ostream* os) { *os << r.name; }
+
+class ClickThenType : public GridTest, public ::testing::WithParamInterface<ClickThenTypeRow> {};
+
+// An editor open in the first cell; a click into another cell, then typing: the keys edit the clicked cell.
+TEST_P(ClickThenType, TheKeysGoToTheClickedCell) {
+    const ClickThenTypeRow& row = GetParam();
+    if (row.editorAlwaysShown)
+        grid->setOption(ui::GridOption::AlwaysShowEditor, true);
+    else
+        h.pressKey(Key::f(2));
+    ASSERT_TRUE(grid->editorMode());
+    h.clickCell(*grid, row.row, row.col);
+    h.typeText("12");
+    h.pressKey(Key::Back);
+    h.pressKey(Key::Return);
+    EXPECT_EQ(table.recNo(), row.row + 1);
+    EXPECT_EQ(grid->selectedIndex(), row.col);
+    EXPECT_EQ(table.fieldByName(row.col == 0 ? "NAME" : "QTY").asString(), row.stored);
+    table.setRecNo(1);
+    EXPECT_EQ(field("NAME"), "a");
+}
+
+const ClickThenTypeRow kClickThenTypeRows[] = {
+    // The editor follows the click into the row and keeps the keys: the typing goes after its text.
+    {"ShownEditorAnotherRow", true, 2, 0, "c1"},
+    {"ShownEditorAnotherRowAndColumn", true, 1, 1, "201"},
+    // The editor closes; the first character opens it with itself.
+    {"OpenedEditorAnotherRow", false, 2, 0, "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cells, ClickThenType, ::testing::ValuesIn(kClickThenTypeRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GridTest, ClosingTheDatasetClearsTheSelectionAndEmptiesTheGrid) {
     grid->setOption(ui::GridOption::MultiSelect, true);
     h.clickCell(*grid, 1, 0);
