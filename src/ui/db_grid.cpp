@@ -11,6 +11,7 @@
 #include "db/field.h"
 #include "ui/db_grid_view.h"
 #include "ui/form.h"
+#include "ui/page_control.h"
 #include "ui/trace.h"
 
 namespace ui {
@@ -116,6 +117,11 @@ void DbGrid::syncCurrent() {
     view()->scrollTo(i);
     syncing_ = false;
     if (editorOpen_) placeEditor();
+    // A grid wider or taller than the view of its page: the page follows the current cell, as the grid does.
+    if (focused()) {
+        const QWidget* viewport = view()->viewport();
+        TabSheet::scrollToShow(this, view()->visualRect(i).translated(viewport->mapTo(view(), QPoint())));
+    }
 }
 
 int DbGrid::viewColumnCount() const {

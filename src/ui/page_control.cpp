@@ -217,17 +217,25 @@ QRect TabSheet::visibleClientRect() const {
 }
 
 void TabSheet::scrollIntoView(const Control* c) {
+    if (c) scrollIntoView(c, c->widget()->rect());
+}
+
+void TabSheet::scrollIntoView(const Control* c, const QRect& part) {
     if (!c || c == this || !contains(c)) return;
     PageScroller* s = scroller();
-    const QRect r(c->widget()->mapTo(s->content, QPoint(0, 0)), c->widget()->size());
+    const QRect r(c->widget()->mapTo(s->content, part.topLeft()), part.size());
     const QRect view = visibleClientRect();
     scrollAxis(s->horizontalScrollBar(), r.x(), r.width(), view.width());
     scrollAxis(s->verticalScrollBar(), r.y(), r.height(), view.height());
 }
 
 void TabSheet::scrollToShow(const Control* c) {
+    if (c) scrollToShow(c, c->widget()->rect());
+}
+
+void TabSheet::scrollToShow(const Control* c, const QRect& part) {
     for (Control* p = c ? c->parent() : nullptr; p; p = p->parent())
-        if (auto* page = dynamic_cast<TabSheet*>(p)) page->scrollIntoView(c);
+        if (auto* page = dynamic_cast<TabSheet*>(p)) page->scrollIntoView(c, part);
 }
 
 PageControl* TabSheet::pageControl() const { return static_cast<PageControl*>(parent_); }

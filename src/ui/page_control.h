@@ -38,8 +38,11 @@ class TabSheet : public Control {
 
     // Scrolls the page so that c, a control on it, shows whole, or fills the page's view where it is larger.
     void scrollIntoView(const Control* c);
+    // The same for a part of c (in c's coordinates), a grid's current cell say.
+    void scrollIntoView(const Control* c, const QRect& part);
     // scrollIntoView on every page that holds c, the innermost first.
     static void scrollToShow(const Control* c);
+    static void scrollToShow(const Control* c, const QRect& part);
     // The part of the client area the page's view shows, in client coordinates.
     QRect visibleClientRect() const;
 

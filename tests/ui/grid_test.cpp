@@ -13,6 +13,7 @@
 #include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/form.h"
+#include "ui/page_control.h"
 #include "ui/key.h"
 #include "ui/testing/dataset_trace.h"
 #include "ui/testing/harness.h"
@@ -328,6 +329,49 @@ const ClickThenTypeRow kClickThenTypeRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cells, ClickThenType, ::testing::ValuesIn(kClickThenTypeRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A grid of three 300-pixel columns on a page whose view is 400 pixels wide.
+class PagedGridForm : public ui::Form {
+  public:
+    PagedGridForm() {
+        setBounds(0, 0, 600, 400);
+        PC = new ui::PageControl(this, "PC");
+        PC->setBounds(0, 0, 408, 330);
+        Page = new ui::TabSheet(PC, "Page", "page");
+        Grid = new ui::DbGrid(Page, "Grid");
+        Grid->setBounds(0, 0, 920, 200);
+    }
+    ui::PageControl* PC;
+    ui::TabSheet* Page;
+    ui::DbGrid* Grid;
+};
+
+TEST_F(GridTest, ThePageOfAWideGridShowsTheCurrentCell) {
+    auto* f = h.createForm<PagedGridForm>("P");
+    for (const char* name : {"NAME", "QTY", "D"}) f->Grid->columns().add().setFieldName(name);
+    for (int i = 0; i < 3; ++i) f->Grid->columns()[i].setWidth(300);
+    f->Grid->setDataSource(&source);
+    f->show();
+    f->Grid->setFocus();
+    auto* view = static_cast<QTableView*>(f->Grid->widget());
+    // The current cell, in the page's client area, shows whole in the page's view.
+    auto shown = [&] {
+        const QModelIndex i = view->currentIndex();
+        const QRect r(view->viewport()->mapTo(f->Page->containerWidget(), view->visualRect(i).topLeft()),
+                      view->visualRect(i).size());
+        return f->Page->visibleClientRect().contains(r);
+    };
+    ASSERT_LT(f->Page->visibleClientRect().width(), f->Grid->width());
+    ASSERT_TRUE(shown());
+    h.pressKey(Key::Right);
+    h.pressKey(Key::Right);
+    ASSERT_EQ(f->Grid->selectedIndex(), 2);
+    EXPECT_TRUE(shown());
+    f->Grid->setSelectedIndex(0);
+    EXPECT_TRUE(shown());
+    h.clickCell(*f->Grid, 1, 1);
+    EXPECT_TRUE(shown());
+}
 
 TEST_F(GridTest, ClosingTheDatasetClearsTheSelectionAndEmptiesTheGrid) {
     grid->setOption(ui::GridOption::MultiSelect, true);
