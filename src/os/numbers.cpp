@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QHash>
 #include <QStringList>
 
 namespace text {
@@ -186,6 +187,26 @@ Section parseSection(const QString& text) {
     return s;
 }
 
+// A pattern split into its sections and each parsed. A grid formats the amounts of its columns in the same few
+// patterns at every paint: the patterns formatted last are parsed once and looked up again.
+struct Pattern {
+    std::vector<bool> empty;  // per section: its text is empty
+    std::vector<Section> sections;
+};
+
+const Pattern& parsedPattern(const QString& pattern) {
+    thread_local QHash<QString, Pattern> parsed;
+    if (auto it = parsed.constFind(pattern); it != parsed.constEnd()) return *it;
+    // Past a few dozen patterns the kept ones are dropped and parsed again as they come.
+    if (parsed.size() >= 64) parsed.clear();
+    Pattern p;
+    for (const QString& text : splitSections(pattern)) {
+        p.empty.push_back(text.isEmpty());
+        p.sections.push_back(parseSection(text));
+    }
+    return *parsed.insert(pattern, std::move(p));
+}
+
 QString formatSection(const Section& s, const Decimal& d) {
     std::string intDigits = integerDigits(d);
     if (static_cast<int>(intDigits.size()) < s.minInt) intDigits.insert(0, s.minInt - intDigits.size(), '0');
@@ -358,16 +379,16 @@ QString intToStr(int64_t v) { return QString::number(v); }
 
 QString formatFloat(const QString& pattern, double v) {
     if (!std::isfinite(v)) return nonFinite(v);
-    QStringList sections = splitSections(pattern);
-    if (sections[0].isEmpty()) return floatToStr(v);
+    const Pattern& p = parsedPattern(pattern);
+    if (p.empty[0]) return floatToStr(v);
     const bool negative = v < 0;
-    const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();
-    Section s = parseSection(sections[ownNegative ? 1 : 0]);
+    const bool ownNegative = negative && p.sections.size() > 1 && !p.empty[1];
+    const Section& s = p.sections[ownNegative ? 1 : 0];
     Decimal d = toDecimal15(v);
     roundTo(d, s.decimals);
     if (d.isZero()) {
-        if (sections.size() > 2 && !sections[2].isEmpty()) return formatSection(parseSection(sections[2]), d);
-        return formatSection(ownNegative ? parseSection(sections[0]) : s, d);
+        if (p.sections.size() > 2 && !p.empty[2]) return formatSection(p.sections[2], d);
+        return formatSection(ownNegative ? p.sections[0] : s, d);
     }
     QString out = formatSection(s, d);
     return negative && !ownNegative ? QStringLiteral("-") + out : out;

@@ -147,11 +147,16 @@ CellTextLayouts& cellTextLayouts() {
 }  // namespace
 
 void Canvas::fillRect(const QRect& r) {
-    if (painter_) painter_->fillRect(r, brush.toQColor());
+    if (!painter_) return;
+    const QColor colour = brush.toQColor();
+    const bool same = under_.isValid() && r == underRect_ && colour == under_;
+    under_ = QColor();
+    if (!same) painter_->fillRect(r, colour);
 }
 
 void Canvas::textOut(int x, int y, const QString& text) {
     if (!painter_) return;
+    under_ = QColor();
     painter_->setFont(font.toQFont());
     painter_->setPen(fontColor.toQColor());
     painter_->drawText(QRect(x, y, 10000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
@@ -160,6 +165,7 @@ void Canvas::textOut(int x, int y, const QString& text) {
 void Canvas::textRect(const QRect& r, const QString& text, int alignment) {
     // An empty text draws nothing; most cells of a sheet are empty.
     if (!painter_ || text.isEmpty()) return;
+    under_ = QColor();
     painter_->setFont(font.toQFont());
     painter_->setPen(fontColor.toQColor());
     const Qt::Alignment h = alignment == 1   ? Qt::AlignRight

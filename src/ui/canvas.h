@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -22,10 +23,22 @@ class Canvas {
     void textOut(int x, int y, const QString& text);
     // Text inside a rectangle with 0 left / 1 right / 2 centre alignment and a 2 px margin.
     void textRect(const QRect& r, const QString& text, int alignment);
-    QPainter* painter() const { return painter_; }
+    // Drawing with the painter itself: the canvas no longer knows what lies under its rectangle.
+    QPainter* painter() const {
+        under_ = QColor();
+        return painter_;
+    }
+    // The pixels of r are already `colour` (a grid cell over the view's background): until something is drawn,
+    // filling r with that colour changes nothing and is left out.
+    void setUnder(const QRect& r, const QColor& colour) {
+        underRect_ = r;
+        under_ = colour;
+    }
 
   private:
     QPainter* painter_;
+    QRect underRect_;
+    mutable QColor under_;  // invalid once anything is drawn
 
   public:
     Color brush;

@@ -238,7 +238,7 @@ void DbGrid::applyFont() {
     if (editor_) editor_->setFont(font().toQFont());
 }
 
-void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol) {
+void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol, const QColor& under) {
     db::Dataset* ds = dataset();
     const int c = visibleColumn(viewCol);
     if (!ds || !linkActive() || c < 0 || row >= ds->recordCount()) return;
@@ -254,6 +254,7 @@ void DbGrid::paintCell(QPainter* p, const QRect& rect, int row, int viewCol) {
         marked || (showSelection && current && (c == selected_ || option(GridOption::RowSelect)));
     Canvas canvas(p, state.selected ? colors::Highlight : col.color(),
                   state.selected ? colors::HighlightText : col.font().color(), col.font());
+    if (under.isValid()) canvas.setUnder(rect, under);
     try {
         if (onDrawColumnCell) {
             DrawCellEvent handler = onDrawColumnCell;

@@ -91,7 +91,8 @@ class DbGrid : public Control {
     void pressCell(int row, int viewCol, Shift shift);
     void releaseCell();
     void titleClicked(int viewCol);
-    void paintCell(QPainter* p, const QRect& rect, int row, int viewCol);
+    // `under` is the colour the cell's pixels already have, when the view knows it (invalid otherwise).
+    void paintCell(QPainter* p, const QRect& rect, int row, int viewCol, const QColor& under = QColor());
     void editorEdited();
     // Input-method text arriving while the editor is closed opens it empty; returns the editor to pass the
     // text to, or null when the cell cannot be edited.

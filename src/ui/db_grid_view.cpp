@@ -72,7 +72,18 @@ void GridModel::refreshRow(int row) {
 }
 
 void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    grid_->paintCell(p, option.rect, index.row(), index.column());
+    // The view has filled the cell with its background and drawn nothing over it, unless the cell is shown
+    // selected, under the pointer or in an alternate row (the style's row panel): a cell filled with the
+    // background's colour again needs no fill.
+    QColor under;
+    const QWidget* viewport = static_cast<const QAbstractScrollArea*>(grid_->widget())->viewport();
+    if (viewport->autoFillBackground() &&
+        !(option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) &&
+        !(option.features & QStyleOptionViewItem::Alternate)) {
+        const QBrush& b = viewport->palette().brush(viewport->backgroundRole());
+        if (b.style() == Qt::SolidPattern && b.color().alpha() == 255) under = b.color();
+    }
+    grid_->paintCell(p, option.rect, index.row(), index.column(), under);
 }
 
 GridEditor::GridEditor(DbGrid* grid, QWidget* parent) : QLineEdit(parent), grid_(grid) {
