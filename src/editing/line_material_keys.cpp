@@ -114,6 +114,7 @@ void TForm1::showFaceToFace(bool on) {
 void TForm1::SBS_12Click(ui::Component*) {
     ToolBar3->setVisible(true);
     ToolBar1->setVisible(false);
+    storePendingCellText();  // before the mode file or a grid changes
     if (!gCurrentDir.isEmpty()) os::setCurrentDir(gCurrentDir);
     if (FileSizeOf(kFaceToFaceFile) > 0) {
         if (!os::deleteFile(kFaceToFaceFile)) {

@@ -19,6 +19,10 @@ void buildShell();
 // Views (F9): the cost figures shown or hidden, a layout file loaded into the three sheet grids.
 void setCostFiguresVisible(bool visible);
 void loadGridLayouts(const QString& fileName, bool fromDetail);
+// Stores the text typed into a cell of the sheet grid showing and not yet stored, as a step to the next column
+// does: a layout load detaches the grids, which closes the cell's editor. A text the field refuses throws with
+// nothing changed and stays in the cell.
+void storePendingCellText();
 
 // Hints: the hint switch of the cover edits and the material picker (on unless hintsOff).
 void applyHintSwitch(bool hintsOff);

@@ -2,6 +2,8 @@
 // estimate, execution and combined views.
 #include "editor/views.h"
 
+#include <utility>
+
 #include <QDir>
 
 #include "common/grid_layout_file.h"
@@ -162,8 +164,19 @@ void TForm1::loadGridLayouts(const QString& fileName, bool fromDetail) {
         if (grid) GridLayoutFile(fileName, *grid);
 }
 
+void TForm1::storePendingCellText() {
+    // A focus move stores the text of the grid it leaves, so only the grid of the sheet page showing can
+    // hold text not yet stored.
+    const ui::TabSheet* page = PageControl1 ? PageControl1->activePage() : nullptr;
+    const std::pair<ui::TabSheet*, ui::DbGrid*> sheets[] = {
+        {TabSheet2, DBGrid1}, {TabSheet3, DBGrid2}, {TabSheet4, DBGrid3}};
+    for (const auto& [sheet, grid] : sheets)
+        if (page && sheet == page && grid) grid->storeEditor();
+}
+
 void TForm1::SB09Click(ui::Component*) {
     if (!SB09->enabled()) return;
+    storePendingCellText();  // before a caption, a figure or a grid changes
     if (SB09->caption() == views::kCombinedShown) {
         setCostFiguresVisible(false);
         SB09->setCaption(views::kEstimateShown);

@@ -63,6 +63,9 @@ class DbGrid : public Control {
     bool editorMode() const { return editorOpen_; }
     void setEditorMode(bool on);
     QString editorText() const;
+    // Stores the text typed into the open editor into the field, as a step to another column does (no post);
+    // nothing when no typed text is pending. A text the field refuses throws and stays in the editor.
+    void storeEditor();
     BookmarkList& selectedRows() { return bookmarks_; }
 
     // Fills with the canvas brush and draws the cell's display text.
@@ -124,7 +127,6 @@ class DbGrid : public Control {
     void openEditor(const QString* typed, bool caretAtEnd);
     void closeEditor();
     void placeEditor();
-    void storeEditor();
     void restoreEditor();
     void nextColumn(bool forward, bool wrapRows);
     int firstVisible(bool fromStart) const;

@@ -7,13 +7,18 @@
 #include <QFile>
 #include <QSet>
 
+#include "db/table.h"
 #include "os/cp932.h"
 #include "os/line_list.h"
+#include "sheets/dm2.h"
 #include "shell_fixture.h"
+#include "support/demo_estimate.h"
 #include "ui/key.h"
 #include "ui/qt_print.h"
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QByteArray fileBytes(const QString& name) {
     QFile f(name);
@@ -250,5 +255,163 @@ TEST_F(ViewSwitch, AFileEditedByHandShowsAtTheNextPress) {
     pressF9();
     EXPECT_EQ(form().DBGrid2->columns().count(), lines.count());
 }
+
+// Text typed into a cell of a sheet and not yet stored (no Enter) when the view key or the face-to-face key
+// loads the grids' columns anew: the text goes into its field first and reaches the estimate at the next
+// write-back; a text the field refuses stops the key before any grid, caption or file changes, with the text
+// in the cell to be corrected.
+struct PendingRow {
+    const char* name;
+    int level;  // the sheet typed into
+    bool faceToFace;  // Shift+F12, else F9
+};
+void PrintTo(const PendingRow& r, std::ostream* os) { *os << r.name; }
+
+class PendingCellText : public ShellFixture, public ::testing::WithParamInterface<PendingRow> {
+  protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        start();
+        addDemoEstimate(*DM2);
+        // Down to the sheet through the first line of each level (外構工事, 土工事).
+        for (int i = 0; i < GetParam().level; ++i) harness().pressKey(ui::Key::f(6));
+        ASSERT_EQ(form().PageControl1->activePage(), form().PageControl1->page(GetParam().level));
+        ASSERT_TRUE(grid().focused());
+    }
+    ui::DbGrid& grid() { return *form().sheetGrid(GetParam().level); }
+    db::Table& table() { return *DM2->sheetTable(GetParam().level); }
+    QString selectedField() { return grid().columns()[grid().selectedIndex()].fieldName(); }
+    // Types into the field's cell of the sheet's first line, leaving the text in the cell's editor; the cell
+    // then holds the text, or the line's name followed by it (the name cell opens with its text).
+    void typeInto(const QString& field, const QString& text) {
+        table().first();
+        for (int i = 0; i < 30 && grid().selectedIndex() > 0; ++i) harness().pressKey(ui::Key::Left);
+        for (int i = 0; i < 30 && selectedField() != field; ++i) harness().pressKey(ui::Key::Right);
+        ASSERT_EQ(selectedField(), field);
+        harness().typeText(text);
+        ASSERT_TRUE(grid().editorText().endsWith(text)) << grid().editorText().toStdString();
+    }
+    void pressTheKey() {
+        if (!GetParam().faceToFace) {
+            harness().pressKey(ui::Key::f(9));
+            return;
+        }
+        harness().keyDown(ui::Key::ShiftKey);
+        harness().pressKey(ui::Key::f(12), ui::Shift::ShiftKey);
+        harness().keyUp(ui::Key::ShiftKey);
+    }
+    QStringList gridFields() {
+        QStringList out;
+        for (const ui::DbGrid* g : {form().DBGrid1, form().DBGrid2, form().DBGrid3}) {
+            QStringList f;
+            for (int i = 0; i < g->columns().count(); ++i) f << g->columns()[i].fieldName();
+            out << f.join(u',');
+        }
+        return out;
+    }
+    // The stored line of M_2W that the sheet's first line is: 外構工事, 土工事 or 掘削.
+    QString storedLine(const QString& column) {
+        static const char* const where[] = {"", "M_KUBUN=0", "M_KUBUN=1 and S_KUBUN=0", "M_KUBUN=1 and S_KUBUN=1"};
+        return localColumn("select " + column + " from M_2W where L_KUBUN=1 and " + where[GetParam().level])
+            .join(u'|');
+    }
+    // The sheet written back, as leaving it upwards does.
+    void writeBack() {
+        harness().pressKey(ui::Key::f(5));
+        ASSERT_NE(form().PageControl1->activePage(), form().PageControl1->page(GetParam().level));
+    }
+    // What the key shows when it has done its work, from the estimate view of the start.
+    void expectSwitched() {
+        if (GetParam().faceToFace) {
+            EXPECT_EQ(form().SB09->caption(), views::kEstimateShown);
+            EXPECT_FALSE(form().SB09->enabled());
+            EXPECT_TRUE(QFile::exists(u"対面モード.txt"_s));
+        } else {
+            EXPECT_EQ(form().SB09->caption(), views::kExecutionShown);
+            for (const QString& fields : gridFields()) EXPECT_TRUE(fields.contains("KIN_01")) << fields.toStdString();
+        }
+    }
+};
+
+TEST_P(PendingCellText, IsStoredBeforeTheColumnsAreLoadedAndReachesTheEstimate) {
+    ASSERT_EQ(form().SB09->caption(), views::kEstimateShown);
+    typeInto("NAME01", "abc");
+    const QString typed = grid().editorText();
+    // The key stores the cell of the sheet showing only: no other grid has its editor open.
+    for (int level = 1; level <= 3; ++level) {
+        if (level == GetParam().level) continue;
+        EXPECT_FALSE(form().sheetGrid(level)->editorMode()) << level;
+    }
+    pressTheKey();
+    harness().script().verifyDone();
+    expectSwitched();
+    EXPECT_EQ(table().recNo(), 1);
+    EXPECT_EQ(table().fieldByName("NAME01").asString(), typed);
+    EXPECT_TRUE(grid().focused());
+    writeBack();
+    EXPECT_EQ(storedLine("NAME01"), typed);
+}
+
+TEST_P(PendingCellText, RefusedByItsFieldKeepsTheViewAndTheTextToBeCorrected) {
+    const QStringList fields = gridFields();
+    const QString quantity = storedLine("M_KAZU");
+    typeInto("M_KAZU", "12x");
+    const QString refusal = u"「数量」に入力された文字は数値として読めません。数値を入力してください。"_s;
+    const size_t boxes = harness().driver().errorBoxes().size();
+    harness().script().expectError(refusal);
+    pressTheKey();
+    harness().script().verifyDone();
+    ASSERT_EQ(harness().driver().errorBoxes().size(), boxes + 1);
+    EXPECT_EQ(harness().driver().errorBoxes().back().text, refusal);
+    // The reader's own text behind the details.
+    EXPECT_TRUE(harness().driver().errorBoxes().back().details.contains("'12x'"));
+
+    EXPECT_EQ(form().SB09->caption(), views::kEstimateShown);
+    EXPECT_TRUE(form().SB09->enabled());
+    EXPECT_FALSE(QFile::exists(u"対面モード.txt"_s));
+    EXPECT_EQ(gridFields(), fields);
+    EXPECT_FALSE(form().E_KIN_05->visible());
+    EXPECT_EQ(grid().editorText(), "12x");
+    EXPECT_EQ(selectedField(), "M_KAZU");
+    EXPECT_TRUE(grid().focused());
+    EXPECT_EQ(storedLine("M_KAZU"), quantity);
+
+    // Corrected in the cell, the key does its work.
+    harness().pressKey(ui::Key::Escape);
+    harness().typeText("7");
+    pressTheKey();
+    harness().script().verifyDone();
+    expectSwitched();
+    EXPECT_EQ(table().fieldByName("M_KAZU").asString(), "7");
+    writeBack();
+    EXPECT_EQ(storedLine("M_KAZU"), "7");
+}
+
+// Too long for its column, the text goes into the field like any other; the write-back refuses it and keeps
+// the line as typed, on its page.
+TEST_P(PendingCellText, TooLongForItsColumnIsKeptForTheWriteBackToRefuse) {
+    const QString remark = storedLine("NAME03");
+    typeInto("NAME03", QString(81, u'a'));
+    const QString typed = grid().editorText();
+    pressTheKey();
+    harness().script().verifyDone();
+    expectSwitched();
+    EXPECT_EQ(table().fieldByName("NAME03").asString(), typed);
+
+    harness().script().expectError(u"「備考」の文字が長すぎて保存できません。80文字まで入力できます。"_s);
+    harness().pressKey(ui::Key::f(5));
+    harness().script().verifyDone();
+    EXPECT_EQ(form().PageControl1->activePage(), form().PageControl1->page(GetParam().level));
+    EXPECT_EQ(table().fieldByName("NAME03").asString(), typed);
+    EXPECT_EQ(storedLine("NAME03"), remark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, PendingCellText,
+                         ::testing::Values(PendingRow{"SummaryF9", 1, false}, PendingRow{"BreakdownF9", 2, false},
+                                           PendingRow{"DetailF9", 3, false},
+                                           PendingRow{"SummaryShiftF12", 1, true},
+                                           PendingRow{"BreakdownShiftF12", 2, true},
+                                           PendingRow{"DetailShiftF12", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
