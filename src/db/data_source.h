@@ -56,6 +56,8 @@ class DataLink {
     std::function<void(DataLink&)> onScrolled;               // cursor moved
     std::function<void(DataLink&, Field*)> onRecordChanged;  // a field of the current row written
     std::function<void(DataLink&)> onEditingChanged;         // state browse/edit/insert changed
+    // The current row posted, the other rows as they were; without a handler, onDataSetChanged runs.
+    std::function<void(DataLink&)> onRowPosted;
     std::function<void(DataLink&)> onUpdateData;  // store pending editor text now (before post and moves)
 
   private:

@@ -580,7 +580,7 @@ void Dataset::post() {
     modified_ = false;
     calculate(cur_);
     notify(Notice::EditingChanged);
-    notify(Notice::DataSetChanged);
+    notify(Notice::RowPosted);
     run(afterPost);
 }
 
@@ -658,6 +658,12 @@ void Dataset::notify(Notice n, Field* f) {
                     break;
                 case Notice::DataSetChanged:
                     if (l->onDataSetChanged) l->onDataSetChanged(*l);
+                    break;
+                case Notice::RowPosted:
+                    if (l->onRowPosted)
+                        l->onRowPosted(*l);
+                    else if (l->onDataSetChanged)
+                        l->onDataSetChanged(*l);
                     break;
                 case Notice::Scrolled:
                     if (l->onScrolled) l->onScrolled(*l);

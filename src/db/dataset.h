@@ -157,7 +157,15 @@ class Dataset {
     friend class Transaction;
     friend class Database;
 
-    enum class Notice { ActiveChanged, DataSetChanged, Scrolled, RecordChanged, EditingChanged, UpdateData };
+    enum class Notice {
+        ActiveChanged,
+        DataSetChanged,
+        RowPosted,
+        Scrolled,
+        RecordChanged,
+        EditingChanged,
+        UpdateData
+    };
     void notify(Notice n, Field* f = nullptr);
     void settle();
     void navigate(const std::function<void()>& move);

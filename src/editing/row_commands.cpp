@@ -69,6 +69,8 @@ void TForm1::SB04Click(ui::Component*) {
     gNoRecalc = 1;
     const int place = t.fieldByName("CNT").wholeNumber();
     gSavedRecNo = t.recNo();
+    // The new line comes in at the cursor, the lines from there on move down one.
+    grid->expectRowsInserted(gSavedRecNo - 1, 1);
     sheets::insertEmptyLine(*DM2, level, place, gSavedRecNo);
     gNoRecalc = 0;
     grid->setSelectedIndex(1);

@@ -2,6 +2,7 @@
 #include "ui/db_grid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDebug>
 #include <QHeaderView>
@@ -23,6 +24,7 @@ DbGrid::DbGrid(Control* parent, const QString& name)
     initColor(colors::Window, false);
     link_.onActiveChanged = [this](db::DataLink&) { linkChanged(true); };
     link_.onDataSetChanged = [this](db::DataLink&) { linkChanged(false); };
+    link_.onRowPosted = [this](db::DataLink&) { rowPosted(); };
     link_.onScrolled = [this](db::DataLink&) { scrolled(); };
     link_.onRecordChanged = [this](db::DataLink&, db::Field* f) {
         db::Dataset* ds = dataset();
@@ -52,6 +54,14 @@ void DbGrid::setDataSource(db::DataSource* s) {
 
 void DbGrid::linkChanged(bool activeChanged) {
     db::Dataset* ds = dataset();
+    if (activeChanged && showExpectedInsert()) return;
+    expectedInsert_.reset();
+    // The rows changed notice that follows a reopen's, when nothing changed in between.
+    if (std::exchange(insertShown_, false) && !activeChanged && linkActive() &&
+        ds->recordCount() == shownRows_) {
+        syncCurrent();
+        return;
+    }
     // An active change is a close or an open (both, when the controls were held over a reopen): the rows
     // marked before it are gone.
     if (activeChanged) bookmarks_.clear();
@@ -60,6 +70,92 @@ void DbGrid::linkChanged(bool activeChanged) {
     if (editorOpen_ && !linkActive()) closeEditor();
     columnsChanged();  // resets the model
     syncCurrent();
+}
+
+void DbGrid::rowPosted() {
+    db::Dataset* ds = dataset();
+    // Only the posted row changed: it alone is painted again. A grid whose columns follow the dataset's
+    // fields, or whose rows are not those shown, shows them afresh.
+    if (!linkActive() || columns_.defaultColumns() || ds->recordCount() != shownRows_ || columnsPending_) {
+        linkChanged(false);
+        return;
+    }
+    view()->gridModel()->refreshRow(ds->recNo() - 1);
+    syncCurrent();
+}
+
+QStringList DbGrid::rowTexts(int row) const {
+    QStringList texts;
+    db::Dataset* ds = dataset();
+    try {
+        db::Dataset::ReadRow r(*ds, row + 1);
+        for (int vc = 0; vc < viewColumnCount(); ++vc) {
+            db::Field* f = columns_[visibleColumn(vc)].field();
+            texts << (f ? f->displayText() : QString());
+        }
+    } catch (const std::exception&) {
+        // A row that cannot be read compares unequal: it is painted again, and the paint shows it empty.
+        texts.clear();
+    }
+    return texts;
+}
+
+void DbGrid::expectRowsInserted(int row, int count) {
+    expectedInsert_.reset();
+    insertShown_ = false;
+    db::Dataset* ds = dataset();
+    GridView* v = view();
+    if (!linkActive() || count < 1 || row < 0 || row > shownRows_ || bookmarks_.count() > 0 ||
+        columns_.defaultColumns() || columnsHeld_ > 0 || v->gridModel()->columnCount() != viewColumnCount())
+        return;
+    ExpectedInsert e;
+    e.row = row;
+    e.count = count;
+    e.shownBefore = shownRows_;
+    e.currentBefore = ds->recNo() - 1;
+    e.firstInSight = std::max(0, v->rowAt(0));
+    // New rows above those in sight move every row in sight.
+    if (row < e.firstInSight) return;
+    const int last = v->rowAt(v->viewport()->height() - 1);
+    for (int r = std::max(e.firstInSight, row); r <= (last < 0 ? shownRows_ - 1 : last); ++r)
+        e.texts.push_back(rowTexts(r));
+    expectedInsert_ = std::move(e);
+}
+
+bool DbGrid::showExpectedInsert() {
+    const std::optional<ExpectedInsert> e = std::exchange(expectedInsert_, std::nullopt);
+    db::Dataset* ds = dataset();
+    if (!e || !linkActive() || ds->recordCount() != e->shownBefore + e->count || bookmarks_.count() > 0 ||
+        columnsHeld_ > 0 || view()->gridModel()->columnCount() != viewColumnCount())
+        return false;
+    GridView* v = view();
+    const int offset = v->verticalScrollBar()->value();
+    v->moveRowsDown(e->row, e->count, [&] { shownRows_ = ds->recordCount(); });
+    insertShown_ = true;
+    syncCurrent();
+    if (v->verticalScrollBar()->value() != offset || v->rowAt(0) != e->firstInSight) {
+        // The rows in sight are others: all of them are painted.
+        v->viewport()->update();
+        return true;
+    }
+    // The new rows, the rows the cursor left and took, and the cells of the moved rows whose text changed.
+    const auto repaintRow = [&](int row) {
+        if (row >= 0 && row < shownRows_) v->viewport()->update(v->rowRect(row));
+    };
+    for (int r = e->row; r <= e->row + e->count; ++r) repaintRow(r);
+    repaintRow(e->currentBefore >= e->row ? e->currentBefore + e->count : e->currentBefore);
+    repaintRow(ds->recNo() - 1);
+    const int firstMoved = std::max(e->firstInSight, e->row);
+    for (size_t i = 0; i < e->texts.size(); ++i) {
+        const int row = firstMoved + int(i) + e->count;
+        if (row >= shownRows_ || v->rowRect(row).top() >= v->viewport()->height()) break;
+        const QStringList now = rowTexts(row);
+        for (int vc = 0; vc < viewColumnCount(); ++vc)
+            if (now.size() != e->texts[i].size() || now[vc] != e->texts[i][vc])
+                v->viewport()->update(v->visualRect(v->model()->index(row, vc)));
+    }
+    if (editorOpen_) placeEditor();
+    return true;
 }
 
 void DbGrid::scrolled() {
@@ -71,9 +167,18 @@ void DbGrid::scrolled() {
         else
             closeEditor();
     }
+    const int before = currentShown_;
     syncCurrent();
-    view()->viewport()->update();
-    view()->verticalHeader()->viewport()->update();
+    // The cursor moved: the rows it left and took are painted again (when the view scrolls, it moves what it
+    // showed itself); with rows marked, every row.
+    GridView* v = view();
+    if (option(GridOption::MultiSelect) || before < 0 || before >= shownRows_) {
+        v->viewport()->update();
+    } else {
+        v->viewport()->update(v->rowRect(before));
+        if (currentShown_ >= 0) v->viewport()->update(v->rowRect(currentShown_));
+    }
+    v->verticalHeader()->viewport()->update();
 }
 
 void DbGrid::showFetchedRows() {
@@ -112,6 +217,7 @@ void DbGrid::syncCurrent() {
     if (!linkActive() || ds->isEmpty() || vc < 0) return;
     const QModelIndex i = view()->model()->index(ds->recNo() - 1, vc);
     if (!i.isValid()) return;
+    currentShown_ = i.row();
     syncing_ = true;
     view()->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     view()->scrollTo(i);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "db/data_source.h"
 #include "ui/canvas.h"
@@ -67,6 +69,12 @@ class DbGrid : public Control {
     // nothing when no typed text is pending. A text the field refuses throws and stays in the editor.
     void storeEditor();
     BookmarkList& selectedRows() { return bookmarks_; }
+    // The dataset's next reopen brings `count` new rows at `row` (0-based) and, around them, the rows it
+    // holds now in the same order. The grid then moves the rows below on the screen instead of painting every
+    // row again: only the new rows, the old current row, and the cells whose text differs (a number that
+    // follows the row's place) are painted. Any other reopen, or one that does not bring exactly that many
+    // rows more, shows the rows afresh.
+    void expectRowsInserted(int row, int count);
 
     // Fills with the canvas brush and draws the cell's display text.
     void defaultDrawColumnCell(Canvas& canvas, const QRect& rect, int dataCol, GridColumn& column,
@@ -116,6 +124,9 @@ class DbGrid : public Control {
   private:
     GridView* view() const;
     void linkChanged(bool reset);
+    bool showExpectedInsert();
+    void rowPosted();
+    QStringList rowTexts(int row) const;
     void scrolled();
     // Tells the view of the rows the dataset read since it last did.
     void showFetchedRows();
@@ -150,6 +161,18 @@ class DbGrid : public Control {
     friend class ColumnsUpdate;
     db::Bookmark anchor_ = 0;
     bool syncing_ = false;
+    int currentShown_ = -1;  // the row last made the view's current one
+    // What the screen shows before an expected insert: the rows' texts from the first row in sight on.
+    struct ExpectedInsert {
+        int row = 0;
+        int count = 0;
+        int shownBefore = 0;
+        int currentBefore = 0;
+        int firstInSight = 0;
+        std::vector<QStringList> texts;
+    };
+    std::optional<ExpectedInsert> expectedInsert_;
+    bool insertShown_ = false;  // the reopen's rows are shown; its notice of changed rows brings nothing more
 };
 
 // Column changes made while it is held (columns added, titles, widths) are shown once, when the last update

@@ -130,9 +130,9 @@ void GridEditor::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
-// The indicator column's header. Its width is fixed, so its size hint needs no measure of the sections' texts:
-// the view asks for it at every layout, and the plain header measures up to 200 sections for it each time a
-// row's indicator changes.
+// The indicator column's header. Its width is fixed, so its size hint needs no measure of the sections'
+// texts: the view asks for it at every layout, and the plain header measures up to 200 sections for it each
+// time a row's indicator changes.
 class IndicatorHeader : public QHeaderView {
   public:
     explicit IndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
@@ -142,9 +142,9 @@ class IndicatorHeader : public QHeaderView {
     QSize sizeHint() const override { return {maximumWidth(), defaultSectionSize()}; }
 };
 
-// The titles' header. Its size hint measures every title in the header's font, and the view asks for it at the
-// layout after every model reset (each open and close of the grid's dataset): the measure is kept and made
-// again only when the titles, the font, the style or the hidden sections change.
+// The titles' header. Its size hint measures every title in the header's font, and the view asks for it at
+// the layout after every model reset (each open and close of the grid's dataset): the measure is kept and
+// made again only when the titles, the font, the style or the hidden sections change.
 class TitleHeader : public QHeaderView {
   public:
     explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -209,8 +209,8 @@ GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
     // the bottom among them) are not carried over to a bar set in place of its own.
     setVerticalScrollBar(new KeptScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new KeptScrollBar(Qt::Horizontal, this));
-    QObject::connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this, SLOT(verticalScrollbarAction(int)),
-                     Qt::UniqueConnection);
+    QObject::connect(verticalScrollBar(), SIGNAL(actionTriggered(int)), this,
+                     SLOT(verticalScrollbarAction(int)), Qt::UniqueConnection);
     QObject::connect(horizontalScrollBar(), SIGNAL(actionTriggered(int)), this,
                      SLOT(horizontalScrollbarAction(int)), Qt::UniqueConnection);
     QObject::connect(verticalScrollBar(), SIGNAL(valueChanged(int)), this,
@@ -239,6 +239,53 @@ GridView::GridView(DbGrid* grid) : grid_(grid), model_(new GridModel(grid)) {
     });
     QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this,
                      [this](int section, int, int size) { grid_->userResizedColumn(section, size); });
+}
+
+void GridView::moveRowsDown(int row, int count, const std::function<void()>& insert) {
+    QWidget* area = viewport();
+    const int rows = model_->rowCount();
+    const int top = row < rows ? rowViewportPosition(row)
+                    : rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1)
+                               : 0;
+    model_->rowsAdded(row, row + count - 1, insert);
+    // The layout the insert asks for is done now, and paints nothing itself.
+    rowsMoved_ = true;
+    executeDelayedItemsLayout();
+    rowsMoved_ = false;
+    int height = 0;
+    for (int r = row; r < row + count; ++r) height += rowHeight(r);
+    if (top >= 0 && top < area->height())
+        area->scroll(0, height, QRect(0, top, area->width(), area->height() - top));
+    verticalHeader()->viewport()->update();
+}
+
+GridView::Layout GridView::layout() const {
+    Layout l;
+    l.rows = model_->rowCount();
+    l.rowSize = verticalHeader()->defaultSectionSize();
+    for (int c = 0; c < horizontalHeader()->count(); ++c)
+        l.columns << (horizontalHeader()->isSectionHidden(c) ? -1 : horizontalHeader()->sectionSize(c));
+    l.vertical = verticalHeader()->offset();
+    l.horizontal = horizontalHeader()->offset();
+    l.area = viewport()->size();
+    return l;
+}
+
+void GridView::doItemsLayout() {
+    QWidget* area = viewport();
+    // Updates held by a container are its to give back (it repaints everything then).
+    const bool held = !area->updatesEnabled();
+    // Not updatesEnabled's own switch: turned on again it would repaint the whole viewport.
+    if (!held) area->setAttribute(Qt::WA_UpdatesDisabled, true);
+    const Layout before = layout();
+    QTableView::doItemsLayout();
+    if (!held) area->setAttribute(Qt::WA_UpdatesDisabled, false);
+    const Layout now = layout();
+    // The offsets as the layout found them: a scroll since the last layout has moved the rows itself.
+    laidOut_.vertical = before.vertical;
+    laidOut_.horizontal = before.horizontal;
+    if (!held && !rowsMoved_ && !(now == laidOut_)) area->update();
+    laidOut_ = now;
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {

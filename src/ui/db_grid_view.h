@@ -3,6 +3,8 @@
 // The Qt side of ui::DbGrid: the table view, its model over the dataset's cached rows, the cell painter
 // and the in-place editor. Every user input is handed to the grid, which runs the layer's rules.
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -66,6 +68,19 @@ class GridView : public QTableView {
   public:
     explicit GridView(DbGrid* grid);
     GridModel* gridModel() const { return model_; }
+    // The model's new rows at `row` (insert makes them the grid's): what the viewport shows of the rows from
+    // there on is moved down by their height, and the layout after the insert paints nothing more. The
+    // caller repaints what differs.
+    void moveRowsDown(int row, int count, const std::function<void()>& insert);
+    // The row across the viewport, in its coordinates.
+    QRect rowRect(int row) const {
+        return {0, rowViewportPosition(row), viewport()->width(), rowHeight(row)};
+    }
+
+    // Lays the rows and columns out. The whole viewport is painted again only when the layout differs from
+    // the last one (rows, sizes, offsets, the viewport's size): Qt's layout repaints it every time, and it
+    // runs after every insert, every read of more rows and on the first look at a cell after them.
+    void doItemsLayout() override;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -77,8 +92,20 @@ class GridView : public QTableView {
     void wheelEvent(QWheelEvent* e) override;
 
   private:
+    struct Layout {
+        int rows = -1;
+        int rowSize = 0;
+        QList<int> columns;  // the widths
+        int vertical = 0, horizontal = 0;
+        QSize area;
+        bool operator==(const Layout&) const = default;
+    };
+    Layout layout() const;
+
     DbGrid* grid_;
     GridModel* model_;
+    Layout laidOut_;
+    bool rowsMoved_ = false;  // the rows' move paints what the next layout changes
 };
 
 }  // namespace ui

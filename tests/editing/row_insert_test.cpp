@@ -1,3 +1,10 @@
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
 #include "common/testing/message_script.h"
 #include "db/table.h"
 #include "editing/editing_globals.h"
@@ -25,6 +32,34 @@ TEST_F(RowInsert, InsertKeyOpensALineAboveTheCursorAndRenumbersTheSheet) {
     EXPECT_EQ(grid(1).selectedIndex(), 1);
     EXPECT_EQ(gNoRecalc, 0);
     EXPECT_EQ(scalar("select count(*) from M_2W"), "5");
+}
+
+// The sheet's grid as the screen holds it after F4 (the lines below moved down on the screen, not painted
+// again) is what painting it afresh shows: their numbers one more, the dated line's colour moved with it.
+TEST_F(RowInsert, TheGridOnTheScreenAfterF4IsWhatAFreshPaintShows) {
+    for (int l = 1; l <= 12; ++l) addSubtree(l, l, QStringLiteral("S%1").arg(l), 0, 0, 0);
+    exec("update M_2W set E_DATE02 = '2024-04-01' where L_KUBUN = 9 and M_KUBUN = 0");
+    showSheet(1);
+    QWidget* window = form->widget();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const auto gridPixels = [&](const QImage& whole) {
+        QWidget* g = grid(1).widget();
+        return whole.copy(QRect(g->mapTo(window, QPoint()), g->size())).convertToFormat(QImage::Format_RGB32);
+    };
+    for (int cnt : {6, 1, 13}) {
+        SCOPED_TRACE(cnt);
+        // On the column F4 leaves the cursor on: the grid is not painted again for a change of column.
+        placeCursor(1, cnt, grid(1).columns()[1].fieldName());
+        settle();
+        harness().pressKey(ui::Key::f(4));
+        settle();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(gridPixels(screen) == gridPixels(window->grab().toImage()));
+    }
+    EXPECT_EQ(DM2->IBT_01->recordCount(), 15);
 }
 
 }  // namespace
