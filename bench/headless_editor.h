@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <exception>
 #include <functional>
 
 #include <QDir>
@@ -14,12 +16,14 @@
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "ui/testing/harness.h"
 
 namespace benchdata {
 
-// The editor and the data module created headless, as the program creates them first; both databases are
-// disconnected at the end.
+// The editor and the data module created headless, as the program creates them first. At the end a run
+// that started is marked as ended, as the close marks it (a later start on the same work area restores
+// nothing and asks nothing), and both databases are disconnected.
 struct HeadlessEditor {
     ui::testing::Harness harness;
     TForm1* form = nullptr;
@@ -28,6 +32,11 @@ struct HeadlessEditor {
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
     }
     ~HeadlessEditor() {
+        try {
+            if (DM2) sheets::markCleanEnd(*DM2);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the bench editor's run could not be marked as ended: %s\n", e.what());
+        }
         form->IBDatabase1->disconnect();
         form->IBDatabase2->disconnect();
     }

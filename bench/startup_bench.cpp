@@ -8,7 +8,9 @@
 // whose local DAT_MITUMORI_M holds 200,000 snapshot rows, and on a new work area.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <csignal>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -126,6 +128,8 @@ struct Run {
 };
 
 // Runs the program until it prints "ready" on its standard output, then waits for it to end (not timed).
+// A program that says nothing for two minutes (a box waiting for an answer no one gives) is killed and
+// counts as not ready.
 Run untilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
@@ -137,7 +141,8 @@ Run untilReady(const char* program, const std::vector<std::string>& args, const 
     std::string said;
     char c = 0;
     double ms = -1;
-    while (::read(child.out, &c, 1) == 1) {
+    pollfd out{child.out, POLLIN, 0};
+    while (::poll(&out, 1, 120000) == 1 && ::read(child.out, &c, 1) == 1) {
         if (c != '\n') {
             said += c;
             continue;
@@ -145,6 +150,7 @@ Run untilReady(const char* program, const std::vector<std::string>& args, const 
         if (said == "ready") ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         break;
     }
+    if (ms < 0) ::kill(child.pid, SIGKILL);
     ::close(child.out);
     int status = 0;
     struct rusage usage {};

@@ -1,7 +1,8 @@
 // The program as it starts (the entry, every form, the message loop, the editor's start-up), which prints
 // "ready" once the cover is ready: its show handler done and the events it left handled. With "pages" it
 // first shows the summary, breakdown and detail pages and the cover again. It then ends without the close
-// (the databases detached, nothing saved), for bench/startup_bench to time exec to ready and to read the
+// (the run marked as ended, as the close marks it, so the next start restores nothing and asks nothing; the
+// databases detached, nothing else saved), for bench/startup_bench to time exec to ready and to read the
 // process's peak memory.
 //   startup_probe <settings file> <instance key> [pages]
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include "ui/page_control.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
+#include "sheets/dm2.h"
+#include "sheets/work_state.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) return 2;
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
                     }
                 std::printf(gStartupComplete ? "ready\n" : "failed\n");
                 std::fflush(stdout);
+                if (gStartupComplete && DM2) sheets::markCleanEnd(*DM2);
                 Form1->IBDatabase1->disconnect();
                 Form1->IBDatabase2->disconnect();
                 ::_exit(0);
