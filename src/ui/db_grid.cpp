@@ -28,12 +28,12 @@ DbGrid::DbGrid(Control* parent, const QString& name)
     link_.onScrolled = [this](db::DataLink&) { scrolled(); };
     link_.onRecordChanged = [this](db::DataLink&, db::Field* f) {
         db::Dataset* ds = dataset();
-        if (ds && ds->active()) view()->gridModel()->refreshRow(ds->recNo() - 1);
+        if (ds && ds->active()) view()->refreshRow(ds->recNo() - 1);
         if (editorOpen_ && !editorModified_ && (!f || f == selectedField())) restoreEditor();
     };
     link_.onEditingChanged = [this](db::DataLink&) {
         db::Dataset* ds = dataset();
-        if (ds && ds->active()) view()->gridModel()->refreshRow(ds->recNo() - 1);
+        if (ds && ds->active()) view()->refreshRow(ds->recNo() - 1);
     };
     link_.onUpdateData = [this](db::DataLink&) { storeEditor(); };
     view()->gridModel()->setReady();
@@ -80,7 +80,7 @@ void DbGrid::rowPosted() {
         linkChanged(false);
         return;
     }
-    view()->gridModel()->refreshRow(ds->recNo() - 1);
+    view()->refreshRow(ds->recNo() - 1);
     syncCurrent();
 }
 

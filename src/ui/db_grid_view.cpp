@@ -65,10 +65,10 @@ void GridModel::fetchMore(const QModelIndex& parent) {
     if (!parent.isValid()) dispatch([g] { g->fetchMore(); });
 }
 
-void GridModel::refreshRow(int row) {
-    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+bool GridModel::refreshRow(int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return false;
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+    return true;
 }
 
 void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -257,6 +257,14 @@ void GridView::moveRowsDown(int row, int count, const std::function<void()>& ins
     if (top >= 0 && top < area->height())
         area->scroll(0, height, QRect(0, top, area->width(), area->height() - top));
     verticalHeader()->viewport()->update();
+}
+
+void GridView::refreshRow(int row) {
+    if (!model_->refreshRow(row)) return;
+    // The row's indicator is painted again by hand: a header data notice would have every view of the model,
+    // the titles' header among them, lay itself out and repaint all of itself.
+    QHeaderView* h = verticalHeader();
+    h->viewport()->update(0, h->sectionViewportPosition(row), h->viewport()->width(), h->sectionSize(row));
 }
 
 GridView::Layout GridView::layout() const {

@@ -34,7 +34,8 @@ class GridModel : public QAbstractTableModel {
         apply();
         endInsertRows();
     }
-    void refreshRow(int row);
+    // The row's cells changed; false when the model has no such row.
+    bool refreshRow(int row);
 
   private:
     DbGrid* grid_;
@@ -72,6 +73,8 @@ class GridView : public QTableView {
     // there on is moved down by their height, and the layout after the insert paints nothing more. The
     // caller repaints what differs.
     void moveRowsDown(int row, int count, const std::function<void()>& insert);
+    // The row's cells and its indicator are painted again.
+    void refreshRow(int row);
     // The row across the viewport, in its coordinates.
     QRect rowRect(int row) const {
         return {0, rowViewportPosition(row), viewport()->width(), rowHeight(row)};
