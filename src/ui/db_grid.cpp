@@ -53,6 +53,13 @@ void DbGrid::setDataSource(db::DataSource* s) {
 }
 
 void DbGrid::linkChanged(bool activeChanged) {
+    showRowsAfresh(activeChanged);
+    // An editor left shown over rows read again (a line inserted, the sheet reopened) shows the field of the
+    // row now current, unless the user has changed its text.
+    if (editorOpen_ && !editorModified_ && linkActive()) restoreEditor();
+}
+
+void DbGrid::showRowsAfresh(bool activeChanged) {
     db::Dataset* ds = dataset();
     if (activeChanged && showExpectedInsert()) return;
     expectedInsert_.reset();

@@ -124,6 +124,7 @@ class DbGrid : public Control {
   private:
     GridView* view() const;
     void linkChanged(bool reset);
+    void showRowsAfresh(bool reset);
     bool showExpectedInsert();
     void rowPosted();
     QStringList rowTexts(int row) const;

@@ -34,6 +34,37 @@ TEST_F(RowInsert, InsertKeyOpensALineAboveTheCursorAndRenumbersTheSheet) {
     EXPECT_EQ(scalar("select count(*) from M_2W"), "5");
 }
 
+// Under the Windows-10 look a text column keeps its cell editor shown: after F4 it shows the new, empty line,
+// and what is typed then is the new line's text alone, on every sheet.
+class ShownEditorInsert : public EditingFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShownEditorInsert, TheCellEditorShowsTheNewLineAfterF4) {
+    const int level = GetParam();
+    gWindowsVersion = 10;
+    addSubtree(1, 1, "A", 3, 3, 100);
+    addSubtree(2, 2, "B", 0, 0, 0);
+    showSheet(level);
+    // A click into 名称 of the second line, as the user puts the cursor there.
+    ASSERT_EQ(grid(level).columns()[1].fieldName(), "NAME01");
+    harness().clickCell(grid(level), 1, 1);
+    ASSERT_TRUE(grid(level).option(ui::GridOption::AlwaysShowEditor));
+    const QStringList before = sheetColumn(level, "NAME01");
+    ASSERT_GE(before.size(), 2);
+    ASSERT_EQ(grid(level).editorText(), before[1]);
+    harness().pressKey(ui::Key::f(4));
+    EXPECT_EQ(grid(level).editorText(), "");
+    harness().typeText("new");
+    harness().pressKey(ui::Key::Return);
+    QStringList expected = before;
+    expected.insert(1, "new");
+    EXPECT_EQ(sheetColumn(level, "NAME01"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ShownEditorInsert, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return std::string(info.param == 1   ? "summary"
+                                                                   : info.param == 2 ? "breakdown"
+                                                                                     : "detail"); });
+
 // The sheet's grid as the screen holds it after F4 (the lines below moved down on the screen, not painted
 // again) is what painting it afresh shows: their numbers one more, the dated line's colour moved with it.
 TEST_F(RowInsert, TheGridOnTheScreenAfterF4IsWhatAFreshPaintShows) {
