@@ -25,6 +25,8 @@
 #include "ui/application.h"
 #include "ui/db_grid.h"
 #include "ui/error.h"
+#include "ui/error_text.h"
+#include "ui/message_text.h"
 
 namespace {
 
@@ -79,8 +81,12 @@ void TForm1::abandonStartup(const std::exception& error) {
     // reported itself (ui::Abort), and that work stays where it was for the next start.
     shell::guarded([&] { IBDatabase1->disconnect(); });
     shell::guarded([&] { IBDatabase2->disconnect(); });
-    if (ui::Application* app = ui::Application::instance(); app && !dynamic_cast<const ui::Abort*>(&error))
-        app->showException(error);
+    // Nothing is on screen yet, and the program ends with this box: the box says so, not that a screen kept
+    // its work.
+    if (ui::Application* app = ui::Application::instance(); app && !dynamic_cast<const ui::Abort*>(&error)) {
+        const ui::MessageParts parts = ui::splitDetails(ui::errorMessage(error, db::Screen::Empty));
+        app->showError(ui::withDetails(parts.text + QStringLiteral(u"プログラムを終了します。"), parts.details));
+    }
     close();
 }
 

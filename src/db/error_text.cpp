@@ -25,28 +25,26 @@ bool lostOnTheWay(const Error& e) {
            !hasAny(e, {isc_net_connect_err, isc_net_lookup_err});
 }
 
-QString unreachable(const Error& e) {
+// "データベース「path」", or "サーバー「host」のデータベース「path」" for a server's; empty when the error names none.
+QString databaseNamed(const Error& e) {
     QString server, path;
-    const bool named = !e.database().isEmpty();
-    if (named && lostOnTheWay(e)) {
-        const QString where = os::Path::isServerName(e.database(), &server, &path)
-                                  ? QStringLiteral(u"サーバー「%1」のデータベース「%2」").arg(server, path)
-                                  : QStringLiteral(u"データベース「%1」").arg(e.database());
-        return where + QStringLiteral(u"との接続が切れました。ネットワークとサーバーの状態を確認してください。") +
-               kScreenKept;
-    }
     if (os::Path::isServerName(e.database(), &server, &path))
-        return QStringLiteral(u"サーバー「%1」のデータベース「%2」に接続できません。ネットワークとサーバーの状態を"
-                              u"確認してください。")
-                   .arg(server, path) +
-               kScreenKept;
-    if (!e.database().isEmpty())
-        return QStringLiteral(u"データベース「%1」を開けません。ファイルがあるか、別のプログラムが使っていないかを"
-                              u"確認してください。")
-                   .arg(e.database()) +
-               kScreenKept;
-    return QStringLiteral(u"データベースとの接続が切れました。ネットワークとサーバーの状態を確認してください。") +
-           kScreenKept;
+        return QStringLiteral(u"サーバー「%1」のデータベース「%2」").arg(server, path);
+    if (!e.database().isEmpty()) return QStringLiteral(u"データベース「%1」").arg(e.database());
+    return {};
+}
+
+QString unreachable(const Error& e, const QString& kept) {
+    const QString where = databaseNamed(e);
+    if (!where.isEmpty() && lostOnTheWay(e))
+        return where + QStringLiteral(u"との接続が切れました。ネットワークとサーバーの状態を確認してください。") + kept;
+    if (os::Path::isServerName(e.database()))
+        return where + QStringLiteral(u"に接続できません。ネットワークとサーバーの状態を確認してください。") + kept;
+    if (!where.isEmpty())
+        return where + QStringLiteral(u"を開けません。ファイルがあるか、別のプログラムが使っていないかを確認してくだ"
+                                      u"さい。") +
+               kept;
+    return QStringLiteral(u"データベースとの接続が切れました。ネットワークとサーバーの状態を確認してください。") + kept;
 }
 
 }  // namespace
@@ -55,6 +53,15 @@ bool isConnectionFailure(const Error& e) {
     return hasAny(e, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
                       isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_io_error, isc_unavailable,
                       isc_shutdown, isc_att_shutdown, isc_bad_db_format});
+}
+
+bool isDamagedFile(const Error& e) {
+    // A read that finds fewer bytes than a page (a file cut short, empty, or a short text) comes as the I/O
+    // error with a text of the engine's own, "File size is less than expected"; a file that cannot be opened
+    // or read has a code of its own after the I/O error instead (isc_io_open_err, isc_io_read_err).
+    const bool shortRead = e.hasEngineCode(isc_io_error) && e.hasEngineCode(isc_random);
+    return shortRead ||
+           hasAny(e, {isc_bad_db_format, isc_wrong_ods, isc_db_corrupt, isc_bug_check, isc_decrypt_error});
 }
 
 bool isDuplicateKey(const Error& e) { return hasAny(e, {isc_unique_key_violation, isc_no_dup}); }
@@ -78,7 +85,8 @@ QString unreadableValueMessage(ValueKind kind, const QString& label) {
     return where + QStringLiteral(u"入力された文字は%1として読めません。%1を入力してください。").arg(what);
 }
 
-QString userMessage(const Error& e, const QString& label) {
+QString userMessage(const Error& e, const QString& label, Screen screen) {
+    const QString kept = screen == Screen::Kept ? kScreenKept : QString();
     const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
 
     if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);
@@ -96,13 +104,20 @@ QString userMessage(const Error& e, const QString& label) {
     if (hasAny(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
         return QStringLiteral(u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
                               u"やり直してください。") +
-               kScreenKept;
-    if (isDuplicateKey(e))
-        return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kScreenKept;
+               kept;
+    if (isDuplicateKey(e)) return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kept;
     if (e.hasEngineCode(isc_login))
         return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");
-    if (isConnectionFailure(e)) return unreachable(e);
-    return QStringLiteral(u"データベースの処理ができませんでした。") + kScreenKept;
+    // Before the connection failures: a file that is no database comes with the codes of a failed open too.
+    if (isDamagedFile(e)) {
+        const QString where = databaseNamed(e);
+        return (where.isEmpty() ? QStringLiteral(u"データベースのファイル") : where) +
+               QStringLiteral(u"は壊れているか、このプログラムのデータベースではありません。バックアップから戻すか、"
+                              u"管理者に連絡してください。") +
+               kept;
+    }
+    if (isConnectionFailure(e)) return unreachable(e, kept);
+    return QStringLiteral(u"データベースの処理ができませんでした。") + kept;
 }
 
 }  // namespace db

@@ -43,7 +43,7 @@ void check(const Status& st, const QString& statement) {
 
 Error errorOn(const Database* database, const Status& st, const QString& statement) {
     Error e = errorFrom(st, statement);
-    if (database && isConnectionFailure(e)) return e.withDatabase(database->attachName());
+    if (database && (isConnectionFailure(e) || isDamagedFile(e))) return e.withDatabase(database->attachName());
     return e;
 }
 

@@ -157,7 +157,15 @@ void Application::terminate() {
 
 void Application::showException(const std::exception& e) noexcept {
     try {
-        driver_->showError(errorMessage(e));
+        showError(errorMessage(e));
+    } catch (...) {
+        // The message could not be made; nothing more can be shown.
+    }
+}
+
+void Application::showError(const QString& message) noexcept {
+    try {
+        driver_->showError(message);
     } catch (...) {
         // The error display itself failed; nothing more can be shown.
     }

@@ -68,6 +68,8 @@ class Application {
 
     // The error display: the message in a box captioned with the title, one OK, error icon.
     void showException(const std::exception& e) noexcept;
+    // The same display for a message made already (ui::errorMessage and more).
+    void showError(const QString& message) noexcept;
     // Handles pending paint, posted and socket events once; user input stays queued.
     void processMessages();
     // Raises and activates the main form.

@@ -67,10 +67,10 @@ QString labelOf(const Control* control) {
     return {};
 }
 
-QString errorMessage(const std::exception& e) {
+QString errorMessage(const std::exception& e, db::Screen screen) {
     if (const auto* d = dynamic_cast<const db::Error*>(&e)) {
         const QString label = d->fieldLabel().isEmpty() ? fieldLabel(d->field()) : d->fieldLabel();
-        return withDetails(db::userMessage(*d, label), d->message());
+        return withDetails(db::userMessage(*d, label, screen), d->message());
     }
     const QString text = QString::fromUtf8(e.what());
     if (holdsJapanese(splitDetails(text).text)) return text;

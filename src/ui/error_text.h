@@ -4,14 +4,17 @@
 
 #include <QString>
 
+#include "db/error_text.h"
+
 namespace ui {
 
 class Control;
 
 // The text the error display shows for an exception. A database error reads as the user's sentence of
 // db::userMessage, worded with fieldLabel() of the value that failed, with the engine's text as its details
-// (ui::withDetails); any other error as its own text, or as details alone when it has no Japanese.
-QString errorMessage(const std::exception& e);
+// (ui::withDetails); any other error as its own text, or as details alone when it has no Japanese. `screen`
+// tells a database error's sentence whether the user has a screen whose work it kept.
+QString errorMessage(const std::exception& e, db::Screen screen = db::Screen::Kept);
 
 // The user's name of a field on the active form: the title of the column bound to it in the focused grid,
 // else in another grid shown on that form; empty when no grid shows the field.

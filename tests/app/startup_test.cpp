@@ -5,10 +5,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "startup_fixture.h"
+#include "support/damaged_file.h"
 #include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -150,7 +152,61 @@ TEST_F(StartupFixture, AFailedConnectionIsReportedWithThePathAndEndsTheStart) {
     ASSERT_EQ(errorsShown().size(), 1);
     EXPECT_TRUE(errorsShown()[0].contains("I/O error")) << errorsShown()[0].toStdString();
     EXPECT_FALSE(errorsShown()[0].contains("masterkey"));
+    // Nothing was on screen: the box says that the program ends, not that a screen kept its work.
+    const QString text = harness().driver().errorBoxes()[0].text;
+    EXPECT_TRUE(text.endsWith(QStringLiteral(u"を確認してください。プログラムを終了します。"))) << text.toStdString();
 }
+
+struct DamagedRow {
+    const char* name;
+    const char* file;  // in the work area
+    testsupport::Damage damage;
+    const char* engineSays;  // a part of the engine's text, in the details
+};
+
+void PrintTo(const DamagedRow& r, std::ostream* os) { *os << r.name; }
+
+class DamagedAtStart : public StartupFixture, public ::testing::WithParamInterface<DamagedRow> {};
+
+// A damaged database ends the start with one box that names it and says what the user can do; the file is
+// left as it was.
+TEST_P(DamagedAtStart, IsNamedAndTheStartEnds) {
+    const DamagedRow& row = GetParam();
+    const QString path = QFileInfo(areaPath(row.file)).absoluteFilePath();
+    if (!QFile::exists(path)) testsupport::copyPrepared(testsupport::Prepared::StartedLocal, path);
+    testsupport::damageFile(path, row.damage);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    expectErrorOnStart(path);
+    TForm1& f = start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(f.IBDatabase1->connected());
+    EXPECT_FALSE(f.IBDatabase2->connected());
+    EXPECT_TRUE(harness().app().terminated());
+    ASSERT_EQ(harness().driver().errorBoxes().size(), 1);
+    const ui::MessageParts& box = harness().driver().errorBoxes()[0];
+    EXPECT_EQ(box.text, QStringLiteral(u"データベース「%1」は壊れているか、このプログラムのデータベースではありません。"
+                                       u"バックアップから戻すか、管理者に連絡してください。プログラムを終了します。")
+                            .arg(path));
+    EXPECT_TRUE(box.details.contains(row.engineSays)) << box.details.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedAtStart,
+    ::testing::Values(DamagedRow{"local_page_overwritten", "LOCAL/TAKUMO_M.fdb", testsupport::Damage::PageOverwritten,
+                                 "page appears encrypted"},
+                      DamagedRow{"local_a_text", "LOCAL/TAKUMO_M.fdb", testsupport::Damage::ShortText,
+                                 "File size is less than expected"},
+                      DamagedRow{"shared_header_zeroed", "TKMO.FDB", testsupport::Damage::HeaderZeroed,
+                                 "is not a valid database"},
+                      DamagedRow{"shared_cut_to_half", "TKMO.FDB", testsupport::Damage::CutToHalf,
+                                 "File size is less than expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupFixture, ALocalDatabaseThatCannotBeMadeIsReportedAndEndsTheStart) {
     QDir(areaPath("LOCAL")).removeRecursively();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "db/error.h"
 #include "db/error_text.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "support/damaged_file.h"
 #include "support/temp_database.h"
 
 namespace {
@@ -109,11 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
     QTemporaryDir dir;
+    // A folder under the database's name cannot be read: no damaged file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("FOLDER.FDB"));
     struct Case {
         QString name;
         QStringList said;
     } cases[] = {
         {dir.filePath("NONE.FDB"), {"データベース「" + dir.filePath("NONE.FDB") + "」を開けません。"}},
+        {dir.filePath("FOLDER.FDB"), {"データベース「" + dir.filePath("FOLDER.FDB") + "」を開けません。"}},
         // Nothing listens on port 1 of the loopback address.
         {"127.0.0.1/1:/data/TKMO.FDB", {"サーバー「127.0.0.1/1」のデータベース「/data/TKMO.FDB」に接続できません。"}},
     };
@@ -129,6 +135,107 @@ TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
             for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
             EXPECT_TRUE(text.endsWith("画面の内容はそのまま残っています。")) << text.toStdString();
         }
+    }
+}
+
+struct DamagedRow {
+    const char* name;
+    testsupport::Damage damage;
+    const char* engineSays;  // a part of the engine's text, in the details
+};
+void PrintTo(const DamagedRow& r, std::ostream* os) { *os << r.name; }
+
+class DamagedFiles : public ::testing::TestWithParam<DamagedRow> {};
+
+// A damaged file, or one that is no database, is named and called so, with what the user can do; the engine's
+// text stays in the details, and the attach that failed left the file as it was.
+TEST_P(DamagedFiles, NameTheFileAndSayItIsNoDatabaseOfThisProgram) {
+    const DamagedRow& row = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TAKUMO_M.fdb");
+    testsupport::copyPrepared(testsupport::Prepared::Empty, path);
+    testsupport::damageFile(path, row.damage);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setParams(testsupport::embeddedParams());
+    try {
+        d.connect();
+        FAIL() << "connected to the damaged file";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(db::isDamagedFile(e));
+        EXPECT_TRUE(e.message().contains(row.engineSays)) << e.message().toStdString();
+        const QString said = QStringLiteral(u"データベース「%1」は壊れているか、このプログラムのデータベースではあり"
+                                            u"ません。バックアップから戻すか、管理者に連絡してください。")
+                                 .arg(path);
+        EXPECT_EQ(db::userMessage(e), said + QStringLiteral(u"画面の内容はそのまま残っています。"));
+        EXPECT_EQ(db::userMessage(e, {}, db::Screen::Empty), said);
+    }
+    EXPECT_FALSE(d.connected());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, DamagedFiles,
+    ::testing::Values(DamagedRow{"header_zeroed", testsupport::Damage::HeaderZeroed, "is not a valid database"},
+                      DamagedRow{"of_a_newer_version", testsupport::Damage::NewerVersion,
+                                 "unsupported on-disk structure"},
+                      DamagedRow{"cut_to_half", testsupport::Damage::CutToHalf, "File size is less than expected"},
+                      DamagedRow{"a_page_zeroed", testsupport::Damage::PageZeroed, "database file appears corrupt"},
+                      DamagedRow{"a_page_overwritten", testsupport::Damage::PageOverwritten,
+                                 "page appears encrypted"},
+                      DamagedRow{"a_page_overwritten_after_its_header", testsupport::Damage::PageBodyOverwritten,
+                                 "internal Firebird consistency check"},
+                      DamagedRow{"a_short_text", testsupport::Damage::ShortText, "File size is less than expected"},
+                      DamagedRow{"a_text_of_several_pages", testsupport::Damage::LongText,
+                                 "is not a valid database"},
+                      DamagedRow{"an_empty_file", testsupport::Damage::Emptied, "File size is less than expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A page found damaged by a statement of a session names the file, as one found at the attach does.
+TEST(DamagedFilesInTheSession, NameTheFileOfTheStatement) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TKMO.FDB");
+    testsupport::copyPrepared(testsupport::Prepared::Empty, path);
+    testsupport::withDatabase(path, [](db::Query& q) {
+        q.sql().setText("CREATE TABLE J (ID INTEGER)");
+        q.execSQL();
+    });
+    QString pointerPage;
+    testsupport::withDatabase(path, [&](db::Query& q) {
+        q.sql().setText("INSERT INTO J VALUES (1)");
+        q.execSQL();
+        q.sql().setText("SELECT P.RDB$PAGE_NUMBER FROM RDB$PAGES P JOIN RDB$RELATIONS R ON R.RDB$RELATION_ID = "
+                        "P.RDB$RELATION_ID WHERE R.RDB$RELATION_NAME = 'J' AND P.RDB$PAGE_TYPE = 4");
+        q.open();
+        pointerPage = q.field(0).asString();
+    });
+    ASSERT_FALSE(pointerPage.isEmpty());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(pointerPage.toLongLong() * 8192));
+        ASSERT_EQ(file.write(QByteArray(8192, '\0')), 8192);
+    }
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setParams(testsupport::embeddedParams());
+    d.connect();
+    db::Transaction tx(&d);
+    db::Query q(&d, &tx);
+    q.sql().setText("SELECT ID FROM J");
+    try {
+        q.open();
+        FAIL() << "read the damaged table";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("database file appears corrupt")) << e.message().toStdString();
+        EXPECT_TRUE(db::userMessage(e).startsWith(QStringLiteral(u"データベース「%1」は壊れているか").arg(path)))
+            << db::userMessage(e).toStdString();
     }
 }
 
