@@ -8,7 +8,9 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTableView>
@@ -90,6 +92,19 @@ class GridScrollBarTest : public ::testing::Test {
         QImage image(window->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         window->render(&image);
+        return bars(s, image);
+    }
+    // The bars as the screen shows them.
+    static QImage onScreen(const Shown& s) {
+        const QImage image = QGuiApplication::primaryScreen()
+                                 ->grabWindow(s.form->widget()->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return bars(s, image);
+    }
+    // The bars' pixels of a picture of the form, on white.
+    static QImage bars(const Shown& s, const QImage& image) {
+        QWidget* window = s.form->widget();
         QImage bars(window->size(), QImage::Format_RGB32);
         bars.fill(Qt::white);
         for (const QScrollBar* bar : {s.bar(Qt::Vertical), s.bar(Qt::Horizontal)}) {
@@ -124,7 +139,8 @@ TEST_F(GridScrollBarTest, BarsPaintAsQtsOwnBarsInEveryStateTheyComeBackTo) {
          }},
         {"coloured", [](Shown& s) { s.grid->setColor(ui::colors::SkyBlue); }},
         {"disabled", [](Shown& s) { s.grid->setEnabled(false); }},
-        {"enabled at the end", [](Shown& s) {
+        {"enabled at the end",
+         [](Shown& s) {
              s.grid->setEnabled(true);
              s.bar(Qt::Vertical)->setValue(s.bar(Qt::Vertical)->maximum());
          }},
@@ -138,6 +154,37 @@ TEST_F(GridScrollBarTest, BarsPaintAsQtsOwnBarsInEveryStateTheyComeBackTo) {
         EXPECT_TRUE(shown == picture(plain));
         // Painted again, as a page change repaints it.
         EXPECT_TRUE(picture(grid) == shown);
+    }
+}
+
+// A bar whose numbers change (lines added or deleted) paints over a picture of its groove kept on the screen.
+TEST_F(GridScrollBarTest, BarsOnTheScreenPaintAsQtsOwnBarsAsTheirNumbersChange) {
+    Shown& grid = show("Grid");
+    Shown& plain = show("Plain", false, true);
+    struct Step {
+        const char* name;
+        std::function<void(QScrollBar*)> set;
+    };
+    const Step steps[] = {
+        {"first shown", [](QScrollBar*) {}},
+        {"a line more", [](QScrollBar* b) { b->setMaximum(b->maximum() + 1); }},
+        {"two lines more", [](QScrollBar* b) { b->setMaximum(b->maximum() + 2); }},
+        {"scrolled down", [](QScrollBar* b) { b->setValue(40); }},
+        {"a line fewer", [](QScrollBar* b) { b->setMaximum(b->maximum() - 1); }},
+        {"many lines more", [](QScrollBar* b) { b->setMaximum(b->maximum() * 3); }},
+        {"at the end", [](QScrollBar* b) { b->setValue(b->maximum()); }},
+        {"back at the start", [](QScrollBar* b) { b->setValue(0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const Shown* s : {&grid, &plain}) {
+            step.set(s->bar(Qt::Vertical));
+            step.set(s->bar(Qt::Horizontal));
+        }
+        h.app().processMessages();
+        const QImage shown = onScreen(grid);
+        EXPECT_TRUE(shown == onScreen(plain));
+        EXPECT_TRUE(shown == picture(plain));
     }
 }
 
