@@ -1,5 +1,9 @@
 // The sheet pages: a header with the cover's names, the parent lines with their navigators, a grid over each
 // sheet table with its totals below, the usage notes, and the hidden sheet commands.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_pages_screen.h"
@@ -116,23 +120,43 @@ const LineField kLineFields[] = {
     {"RITU", u"利益率", u"利益率", 1, 1242, 1300, 100, true},
 };
 
+// The fields' places are designed for a panel of this width. A narrower one (a laptop screen) takes the
+// difference from the boxes of the first column, 名称 and 備考, down to kNarrowestName, and moves the fields
+// right of them over by as much, so that the last ones, 粗利益 and 利益率, stay on the page.
+constexpr int kLinePanelWidth = 1408;
+constexpr int kNarrowestName = 140;
+
+void placeLineFields(const std::vector<std::pair<ui::Label*, ui::DbEdit*>>& fields, int width) {
+    const int given = std::clamp(kLinePanelWidth - width, 0, kLineFields[0].width - kNarrowestName);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const LineField& f = kLineFields[i];
+        const int top = 4 + f.row * 27;
+        const bool first = f.labelLeft == kLineFields[0].labelLeft;
+        const int shift = first ? 0 : given;
+        fields[i].first->setBounds(f.labelLeft - shift, top + 3, f.left - f.labelLeft - 4, 20);
+        fields[i].second->setBounds(f.left - shift, top, first ? f.width - given : f.width, 24);
+    }
+}
+
 ui::Panel* linePanel(ui::TabSheet* page, const QString& name) {
     auto* panel = new ui::Panel(page, name);
     panel->setAlign(ui::Align::Bottom);
     panel->setHeight(58);
     panel->setBevelOuter(ui::Bevel::None);
+    std::vector<std::pair<ui::Label*, ui::DbEdit*>> fields;
     for (const LineField& f : kLineFields) {
-        const int top = 4 + f.row * 27;
         auto* l = new ui::Label(panel, name + QStringLiteral("_L_") + QString::fromLatin1(f.name));
         l->setCaption(QString::fromUtf16(f.caption));
-        l->setBounds(f.labelLeft, top + 3, f.left - f.labelLeft - 4, 20);
         auto* e = new ui::DbEdit(panel, name + QLatin1Char('_') + QString::fromLatin1(f.name));
         e->setDataField(QString::fromUtf16(f.field));
-        e->setBounds(f.left, top, f.width, 24);
         if (f.right) e->setAlignment(ui::Alignment::Right);
         e->setReadOnly(true);
         e->setTabStop(false);
+        fields.emplace_back(l, e);
     }
+    placeLineFields(fields, panel->clientWidth());
+    panel->setNarrowestWidth(kLinePanelWidth - (kLineFields[0].width - kNarrowestName));
+    panel->onResize = [panel, fields](ui::Component*) { placeLineFields(fields, panel->clientWidth()); };
     return panel;
 }
 

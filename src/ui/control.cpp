@@ -158,7 +158,11 @@ void Control::realign() {
         place(c, x1 - c->width_, y0, c->width_, std::max(0, y1 - y0));
         x1 -= c->width_;
     }
-    for (Control* c : aligned(Align::Client)) place(c, x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    const int hidden = hiddenClientWidth();
+    for (Control* c : aligned(Align::Client)) {
+        const int w = std::max(0, x1 - x0);
+        place(c, x0, y0, c->scrollsItself() ? std::max(0, w - hidden) : w, std::max(0, y1 - y0));
+    }
     realigning_ = false;
 }
 

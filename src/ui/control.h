@@ -143,6 +143,9 @@ class Control : public Component {
     virtual void focusLeaving() {}
     // The layer's processing of a wheel notch; false lets Qt handle the wheel.
     virtual bool wheelNotch(int /*distance*/) { return false; }
+    // The control scrolls its own content (a grid): aligned to fill a client area wider than what shows of
+    // it, it is narrowed to the part that shows.
+    virtual bool scrollsItself() const { return false; }
     // Lays the aligned children out again.
     void realign();
 
@@ -156,6 +159,8 @@ class Control : public Component {
     // Whether the widget paints its own background (not when it takes its parent's colour).
     virtual bool fillsBackground() const { return !parentColor_; }
     virtual void applyFont();
+    // How much wider the client area is than what shows of it (a page that scrolls across).
+    virtual int hiddenClientWidth() const { return 0; }
     // Called when the client size changed (forms fire onResize).
     virtual void clientResized() {}
     // Called when a child's geometry or visibility changed.
@@ -170,6 +175,8 @@ class Control : public Component {
     void storeBounds(int l, int t, int w, int h);
     void fontChanged();
     void colorChanged();
+    // Tells every container above that this control's place, size or need changed.
+    void notifyContainers();
 
     Control* parent_;
     QWidget* widget_;
@@ -177,7 +184,6 @@ class Control : public Component {
 
   private:
     void lostShowing();
-    void notifyContainers();
     const Font& ownFont() const { return font_; }
 
     std::vector<Control*> children_;

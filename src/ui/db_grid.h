@@ -39,6 +39,7 @@ class DbGrid : public Control {
     DbGrid(Control* parent, const QString& name);
     ~DbGrid() override;
     QString className() const override { return QStringLiteral("ui::DbGrid"); }
+    bool scrollsItself() const override { return true; }
 
     db::DataSource* dataSource() const { return link_.dataSource(); }
     // May be detached (null) and attached again around a column rebuild.

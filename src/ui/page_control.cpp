@@ -12,6 +12,7 @@
 #include "ui/dispatch.h"
 #include "ui/error.h"
 #include "ui/form.h"
+#include "ui/panel.h"
 #include "ui/trace.h"
 
 namespace ui {
@@ -100,7 +101,8 @@ class PageScroller : public QScrollArea {
 namespace {
 
 // The client size the controls inside c need: the far edges of its unaligned controls, and the fixed sizes
-// of its aligned ones with what their own controls need. Pages of a page control scroll by themselves.
+// of its aligned ones with what their own controls need (a panel that places its controls itself the
+// narrowest width it can place them in). Pages of a page control scroll by themselves.
 QSize neededClientSize(const Control& c) {
     if (dynamic_cast<const PageControl*>(&c)) return {};
     int w = 0, h = 0;
@@ -113,8 +115,10 @@ QSize neededClientSize(const Control& c) {
             h = std::max(h, child->top() + child->height());
             continue;
         }
-        const QSize inner = neededClientSize(*child) + QSize(child->width() - child->clientWidth(),
-                                                             child->height() - child->clientHeight());
+        QSize inner = neededClientSize(*child) +
+                      QSize(child->width() - child->clientWidth(), child->height() - child->clientHeight());
+        if (auto* panel = dynamic_cast<const Panel*>(child); panel && panel->narrowestWidth() > 0)
+            inner.setWidth(panel->narrowestWidth());
         switch (child->align()) {
             case Align::Top:
             case Align::Bottom:
@@ -166,14 +170,15 @@ QWidget* TabSheet::containerWidget() const { return scroller()->content; }
 
 void TabSheet::applyGeometry() {
     Control::applyGeometry();
-    fitContent();
+    const QSize old = content_;
+    // A new client size lays the controls out again (setBounds); a new view over the same one narrows or
+    // widens the controls that scroll themselves.
+    if (fitContent() && content_ == old) realign();
 }
 
 void TabSheet::descendantChanged() {
     if (fitting_) return;
-    const QSize old = content_;
-    fitContent();
-    if (content_ != old) {
+    if (fitContent()) {
         fitting_ = true;
         realign();
         clientResized();
@@ -181,7 +186,9 @@ void TabSheet::descendantChanged() {
     }
 }
 
-void TabSheet::fitContent() {
+bool TabSheet::fitContent() {
+    const QSize oldContent = content_;
+    const int oldView = viewWidth_;
     PageScroller* s = scroller();
     const QSize need = neededClientSize(*this);
     // The bars as the scroll area lays them out.
@@ -194,6 +201,7 @@ void TabSheet::fitContent() {
     }
     const QSize view(std::max(0, width() - (vbar ? across : 0)), std::max(0, height() - (hbar ? down : 0)));
     content_ = need.expandedTo(view);
+    viewWidth_ = view.width();
     s->setHorizontalScrollBarPolicy(hbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     s->setVerticalScrollBarPolicy(vbar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     s->content->resize(content_);
@@ -202,6 +210,7 @@ void TabSheet::fitContent() {
     s->horizontalScrollBar()->setPageStep(view.width());
     s->verticalScrollBar()->setRange(0, content_.height() - view.height());
     s->verticalScrollBar()->setPageStep(view.height());
+    return content_ != oldContent || viewWidth_ != oldView;
 }
 
 QRect TabSheet::visibleClientRect() const {

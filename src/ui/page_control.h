@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include <QRect>
@@ -49,16 +50,18 @@ class TabSheet : public Control {
   protected:
     void applyGeometry() override;
     void descendantChanged() override;
+    int hiddenClientWidth() const override { return std::max(0, content_.width() - viewWidth_); }
 
   private:
     PageScroller* scroller() const;
-    // Sizes the client area and the scroll bars to the page and what its controls need; lays the aligned
-    // controls out again when the client area changed.
-    void fitContent();
+    // Sizes the client area and the scroll bars to the page and what its controls need; true when the client
+    // area or the part of its width that shows changed.
+    bool fitContent();
 
     QString caption_;
     bool tabVisible_ = true;
     QSize content_;
+    int viewWidth_ = 0;
     bool fitting_ = false;
 };
 

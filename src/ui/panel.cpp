@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/trace.h"
+
 namespace ui {
 
 Panel::Panel(Control* parent, const QString& name) : Control(parent, name, new QFrame) {
@@ -31,6 +33,13 @@ void Panel::setCaption(const QString& c) {
 void Panel::clientResized() {
     if (auto* label = widget_->findChild<QLabel*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly))
         label->setGeometry(0, 0, width(), height());
+    raise(*this, "onResize", onResize, this);
+}
+
+void Panel::setNarrowestWidth(int w) {
+    if (w == narrowestWidth_) return;
+    narrowestWidth_ = w;
+    notifyContainers();
 }
 
 void Panel::setBevelOuter(Bevel b) {

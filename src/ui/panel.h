@@ -17,6 +17,13 @@ class Panel : public Control {
     void setBevelOuter(Bevel b);
     bool parentBackground() const { return parentColor(); }
     void setParentBackground(bool p) { setParentColor(p); }
+    // The narrowest width a panel that places its controls itself (in onResize) can place them in; a page it
+    // lies on counts it as needing that width, not the far edges of its controls. 0: the far edges.
+    int narrowestWidth() const { return narrowestWidth_; }
+    void setNarrowestWidth(int w);
+
+    // Runs when the panel's client size has changed.
+    NotifyEvent onResize;
 
   protected:
     void clientResized() override;
@@ -24,6 +31,7 @@ class Panel : public Control {
   private:
     QString caption_;
     Bevel bevel_ = Bevel::Raised;
+    int narrowestWidth_ = 0;
 };
 
 // A row of controls placed left to right in creation order (the function-key rows).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "editor/views.h"
 #include "sheets/dm2.h"
@@ -90,6 +91,52 @@ TEST_F(LaptopScreen, EveryControlOfEachPageCanBeScrolledIntoViewInEachView) {
             ASSERT_EQ(form().PageControl1->activePage(), page) << v.name;
             EXPECT_EQ(outOfReach(*page), QStringList()) << v.name << " " << page->name().toStdString();
         }
+    }
+}
+
+// In the views with the cost figures the sheet grids and the current line's fields are wider than a laptop
+// screen's page as designed: there each grid is narrowed to its page, its own scroll bars in view, and the
+// line's fields close up so that the last ones (粗利益, 利益率) show; at 1600 x 1000 all keep their design.
+TEST_F(LaptopScreen, TheSheetGridsAndTheLineFieldsFitThePageInTheCostViews) {
+    struct Sheet {
+        ui::TabSheet* page;
+        ui::DbGrid* grid;
+        QString line;  // the line fields' panel
+    };
+    const Sheet sheets[] = {{form().TabSheet2, form().DBGrid1, "Pane_05"},
+                            {form().TabSheet3, form().DBGrid2, "Panel24"},
+                            {form().TabSheet4, form().DBGrid3, "Panel25"}};
+    auto field = [this](const QString& panel, const char* name) {
+        return ui::componentAs<ui::Control>(form().findComponent(panel + QLatin1Char('_') + name));
+    };
+    auto place = [](const ui::Control* c) { return QRect(c->left(), c->top(), c->width(), c->height()); };
+    auto across = [](ui::TabSheet& page) {
+        return qobject_cast<QScrollArea*>(page.widget())->horizontalScrollBar()->isVisibleTo(page.widget());
+    };
+    for (const View& v : {kViews[1], kViews[2]}) {
+        form().PageControl1->setActivePage(form().TabSheet1);
+        showView(v);
+        for (const Sheet& s : sheets) {
+            form().SB06->click();
+            ASSERT_EQ(form().PageControl1->activePage(), s.page) << v.name;
+            const std::string where = v.name + (" " + s.page->name().toStdString());
+            EXPECT_FALSE(across(*s.page)) << where;
+            EXPECT_EQ(s.grid->width(), s.page->visibleClientRect().width()) << where;
+            const ui::Control* shown[] = {s.grid, field(s.line, "ARARI"), field(s.line, "RITU"),
+                                          field(s.line, "NAME01")};
+            for (const ui::Control* c : shown)
+                EXPECT_TRUE(inView(*s.page, *c)) << where << " " << c->name().toStdString();
+        }
+    }
+    setWindowSize(form(), QSize(1600, 1000));
+    for (const Sheet& s : sheets) {
+        form().PageControl1->setActivePage(s.page);
+        EXPECT_FALSE(across(*s.page));
+        EXPECT_EQ(s.grid->width(), s.page->width());
+        EXPECT_EQ(place(field(s.line, "NAME01")), QRect(64, 4, 280, 24));
+        EXPECT_EQ(place(field(s.line, "NAME02")), QRect(412, 4, 220, 24));
+        EXPECT_EQ(place(field(s.line, "ARARI")), QRect(1300, 4, 100, 24));
+        EXPECT_EQ(place(field(s.line, "RITU")), QRect(1300, 31, 100, 24));
     }
 }
 

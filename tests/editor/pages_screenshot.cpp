@@ -1,8 +1,9 @@
-// Pictures of the editor's pages on a small demo estimate: the cover and the three sheets, each in the three
-// views, saved into the folder given as <size>_<view>_<page>.png. Under the offscreen platform the window
-// gets two sizes in turn, "laptop" (1366 x 749, a maximised window on a screen of 1366 x 768) and "designed"
-// (1600 x 1000), and the pictures are of the window. Under a display the window stays as the program left it
-// (maximised) and the pictures are of the whole screen, under the size "screen". See pages_screenshot.sh.
+// Pictures of the editor's pages on the demo estimate, its detail sheet longer than the grid shows (the
+// grid's own scroll bars in view): the cover and the three sheets, each in the three views, saved into the
+// folder given as <size>_<view>_<page>.png. Under the offscreen platform the window gets two sizes in
+// turn, "laptop" (1366 x 749, a maximised window on a screen of 1366 x 768) and "designed" (1600 x 1000),
+// and the pictures are of the window. Under a display the window stays as the program left it (maximised)
+// and the pictures are of the whole screen, under the size "screen". See pages_screenshot.sh.
 //     pages_screenshot <folder> [work area folder]
 #include <QDir>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     return runProgramPictures(argc, argv, "takumo-pages-screenshot", [](const QString& target) {
         QDir folder(target);
         if (!folder.mkpath(QStringLiteral("."))) return false;
-        addDemoEstimate(*DM2);
+        addDemoEstimate(*DM2, 30);
         Form1->E_TOKUISAKI_NAME->setText(QStringLiteral(u"デモ商事株式会社"));
         Form1->E_KOUJI_NAME->setText(QStringLiteral(u"デモ邸外構工事"));
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))

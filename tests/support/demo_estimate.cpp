@@ -1,5 +1,9 @@
 #include "support/demo_estimate.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "db/query.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
@@ -37,10 +41,23 @@ const DemoLine kDemo[] = {
 
 }  // namespace
 
-void addDemoEstimate(TDM2& dm) {
+void addDemoEstimate(TDM2& dm, int moreLines) {
+    std::vector<DemoLine> lines(std::begin(kDemo), std::end(kDemo));
+    const DemoLine more{1, 1, 0, u"床掘り", u"人力", 2, u"m3", 5000, 4000, 0};
+    for (DemoLine& d : lines)
+        if (d.l == 1 && d.m <= 1 && d.s == 0) {  // 外構工事 and 土工事
+            d.price += moreLines * more.qty * more.price;
+            d.cost += moreLines * more.qty * more.cost;
+        }
+    const auto end = std::find_if(lines.begin(), lines.end(), [](const DemoLine& d) { return d.m == 2; });
+    const int first = static_cast<int>(std::prev(end)->s) + 1;
+    std::vector<DemoLine> added(moreLines, more);
+    for (int i = 0; i < moreLines; ++i) added[i].s = first + i;
+    lines.insert(end, added.begin(), added.end());
+
     db::Query& q = *dm.IBQ_touroku2;
     int cnt = 0;
-    for (const DemoLine& d : kDemo) {
+    for (const DemoLine& d : lines) {
         const QString spec = QString::fromUtf16(d.spec);
         db::Value specification, account, checked, changed;
         if (!spec.isEmpty()) specification = spec;

@@ -1,11 +1,13 @@
 #include "ui/page_control.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "qt_print.h"
+#include "ui/db_grid.h"
 #include "ui/dialogs.h"
 #include "ui/edit.h"
 #include "ui/error.h"
@@ -291,6 +293,70 @@ TEST(PageScroll, TheNeedFollowsTheControlsShownAndPlaced) {
     f->Low->setVisible(true);
     EXPECT_EQ(QSize(f->Page->clientWidth(), f->Page->clientHeight()), QSize(700, 524));
     EXPECT_EQ(bounds(*f->Foot), "0,484 700x40");
+}
+
+// A page with a row below that needs 700 pixels of width (its far edit) and a grid that fills the rest.
+class GridPageForm : public ui::Form {
+  public:
+    GridPageForm() {
+        setBounds(0, 0, 1000, 800);
+        PC = new ui::PageControl(this, "PC");
+        Page = new ui::TabSheet(PC, "Page", "page");
+        Row = new ui::Panel(Page, "Row");
+        Row->setAlign(ui::Align::Bottom);
+        Row->setHeight(40);
+        Far = new ui::Edit(Row, "Far");
+        Far->setBounds(600, 8, 100, 24);
+        Grid = new ui::DbGrid(Page, "Grid");
+        Grid->setAlign(ui::Align::Client);
+    }
+    void sizePage(int w, int h) { PC->setBounds(0, 0, w + 8, h + 30); }
+    ui::PageControl* PC;
+    ui::TabSheet* Page;
+    ui::Panel* Row;
+    ui::Edit* Far;
+    ui::DbGrid* Grid;
+};
+
+TEST(PageScroll, AGridFillingAClientAreaWiderThanThePageIsNarrowedToThePage) {
+    Harness h;
+    auto* f = h.createForm<GridPageForm>("F");
+    f->show();
+    struct Case {
+        int page;
+        int client, grid;
+    };
+    const int bar = QScrollBar(Qt::Horizontal).sizeHint().height();
+    // From wide to narrow and back: a new view over the same client area narrows the grid too.
+    for (const Case& c : {Case{800, 800, 800}, Case{650, 700, 650}, Case{500, 700, 500}, Case{700, 700, 700},
+                          Case{900, 900, 900}}) {
+        f->sizePage(c.page, 300);
+        const int height = c.client > c.page ? 300 - bar : 300;  // the bar across takes its height
+        EXPECT_EQ(f->Page->clientWidth(), c.client) << c.page;
+        EXPECT_EQ(bounds(*f->Row), QStringLiteral("0,%1 %2x40").arg(height - 40).arg(c.client)) << c.page;
+        EXPECT_EQ(bounds(*f->Grid), QStringLiteral("0,0 %1x%2").arg(c.grid).arg(height - 40)) << c.page;
+    }
+}
+
+TEST(PageScroll, APanelThatPlacesItsControlsItselfNeedsItsNarrowestWidth) {
+    Harness h;
+    auto* f = h.createForm<GridPageForm>("F");
+    f->show();
+    // The far edit keeps 8 pixels to the panel's right edge, and its place at 700 and more.
+    f->Row->onResize = [f](ui::Component*) { f->Far->setLeft(std::min(600, f->Row->clientWidth() - 108)); };
+    f->Row->setNarrowestWidth(400);
+    for (const int page : {800, 650, 500, 400}) {
+        f->sizePage(page, 300);
+        EXPECT_EQ(f->Page->clientWidth(), page);
+        EXPECT_FALSE(scrollArea(*f->Page)->horizontalScrollBar()->isVisibleTo(f->Page->widget())) << page;
+        EXPECT_EQ(f->Grid->width(), page);
+        EXPECT_EQ(f->Far->left(), std::min(600, page - 108)) << page;
+    }
+    // Narrower than that, the page scrolls across and the grid keeps within what shows.
+    f->sizePage(300, 300);
+    EXPECT_EQ(f->Page->clientWidth(), 400);
+    EXPECT_EQ(f->Row->width(), 400);
+    EXPECT_EQ(f->Grid->width(), 300);
 }
 
 TEST(PageScroll, AFieldTheFocusMovesToIsScrolledIntoViewButNotOneClicked) {
