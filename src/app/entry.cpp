@@ -37,6 +37,12 @@ void reportSettingsProblem(const os::SettingsFile& file) {
 }
 
 bool leaveHandOffFiles(const ProgramSettings& settings) {
+    // A value the files cannot hold is the setting's fault, not the folder's: it is named before anything is
+    // written.
+    if (const QString unwritable = unwritableHandOffSetting(settings); !unwritable.isEmpty()) {
+        ui::systemMessageBox(unwritable, kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+        return false;
+    }
     try {
         writeHandOffFiles(settings);
         return true;

@@ -21,6 +21,30 @@ void writeLines(const QString& name, const QStringList& lines, std::optional<mod
 
 }  // namespace
 
+QString unwritableHandOffSetting(const ProgramSettings& s) {
+    struct Carried {
+        const char* setting;
+        const char* file;
+        const QString& value;
+        bool secret;
+    };
+    const Carried carried[] = {{"[database] shared", "NET.TXT", s.sharedDatabase, false},
+                               {"[handoff] keyword", "USER.inf", s.handOffKeyWord, false},
+                               {"[database] password", "USER.inf", s.databasePassword, true}};
+    for (const Carried& c : carried) {
+        const QString bad = text::Cp932::firstUnfit(c.value);
+        if (bad.isEmpty()) continue;
+        const QString code = QString::number(bad.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
+        const QString character = c.secret ? QString() : QStringLiteral(u"「%1」（U+%2）").arg(bad, code);
+        return QStringLiteral(
+                   u"設定ファイル %1 の %2 に、Shift-JIS で書けない文字%3があります。この値は関連プログラム"
+                   u"が読む %4 に Shift-JIS で書き込むため、Shift-JIS の文字だけで設定してください。")
+            .arg(QLatin1String(kSettingsFileName), QLatin1String(c.setting), character,
+                 QLatin1String(c.file));
+    }
+    return {};
+}
+
 QStringList netTxtLines(const ProgramSettings& s) { return {s.sharedDatabase}; }
 
 QStringList userInfLines(const ProgramSettings& s) {

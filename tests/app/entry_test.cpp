@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -81,6 +82,51 @@ TEST_F(HandOffTest, AWorkFolderThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(leaveHandOffFiles(ProgramSettings{}));
     EXPECT_FALSE(QFile::exists(exe("USER.inf")));
 }
+
+// A value that Shift-JIS cannot hold in a setting the hand-off files carry: the box names the setting and the
+// character (never one of the password) and the file, and nothing is written.
+struct UnwritableSetting {
+    const char* name;
+    std::function<void(ProgramSettings&)> set;
+    const char16_t* message;
+};
+void PrintTo(const UnwritableSetting& u, std::ostream* os) { *os << u.name; }
+
+class UnwritableSettings : public HandOffTest, public ::testing::WithParamInterface<UnwritableSetting> {};
+
+TEST_P(UnwritableSettings, AreNamedWithTheCharacterAndNothingIsWritten) {
+    writeFile(exe("NET.TXT"), "..\\OLD.FDB\r\n");
+    ProgramSettings s;
+    GetParam().set(s);
+    harness().script().expectSystemBox(kApplicationTitle, QString::fromUtf16(GetParam().message), 1);
+    EXPECT_FALSE(leaveHandOffFiles(s));
+    harness().script().verifyDone();
+    EXPECT_EQ(readAll(exe("NET.TXT")), "..\\OLD.FDB\r\n");
+    EXPECT_FALSE(QFile::exists(exe("USER.inf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnwritableSettings,
+    ::testing::Values(
+        UnwritableSetting{
+            "shared_path",
+            [](ProgramSettings& s) { s.sharedDatabase = QStringLiteral(u"..\\Müller\\TKMO.FDB"); },
+            u"設定ファイル settings.ini の [database] shared に、Shift-JIS で書けない文字「ü」"
+            u"（U+00FC）があります。この値は関連プログラムが読む NET.TXT に Shift-JIS で書き込む"
+            u"ため、Shift-JIS の文字だけで設定してください。"},
+        UnwritableSetting{
+            "server_path_beyond_the_basic_plane",
+            [](ProgramSettings& s) { s.sharedDatabase = QStringLiteral(u"dbhost:/srv/𠀋/TKMO.FDB"); },
+            u"[database] shared に、Shift-JIS で書けない文字「𠀋」（U+2000B）があります。"},
+        UnwritableSetting{"key_word",
+                          [](ProgramSettings& s) { s.handOffKeyWord = QStringLiteral(u"ABCDEFGÉ"); },
+                          u"[handoff] keyword に、Shift-JIS で書けない文字「É」（U+00C9）があります。この値は"
+                          u"関連プログラムが読む USER.inf に"},
+        UnwritableSetting{"password_without_its_character",
+                          [](ProgramSettings& s) { s.databasePassword = QStringLiteral(u"pässwörd"); },
+                          u"設定ファイル settings.ini の [database] password に、Shift-JIS で書けない文字が"
+                          u"あります。この値は関連プログラムが読む USER.inf に"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandOffTest, AMissingSettingsFileIsNamedInTheMessage) {
     const os::SettingsFile missing(areaPath("exe/settings.ini"));
