@@ -7,7 +7,9 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "db/transaction.h"
+#include "editor/form1.h"
 #include "os/numbers.h"
+#include "ui/db_grid.h"
 #include "ui/error_text.h"
 
 namespace exchange {
@@ -100,6 +102,15 @@ db::Value numberField(QStringView field, int fileLine, const QString& column) {
 }
 
 QString recordColumnLabel(const QString& column) {
+    const QString name = column.toUpper();
+    // The sheets show the stored amounts in their computed columns.
+    const QString shown = name == u"KIN_03"_s ? u"実行金額"_s : name == u"KIN_04"_s ? u"見積金額"_s : name;
+    if (Form1)
+        for (const ui::DbGrid* grid : {Form1->DBGrid1, Form1->DBGrid2, Form1->DBGrid3})
+            if (grid)
+                if (QString title = ui::columnLabel(*grid, shown); !title.isEmpty()) return title;
+    // A column the view showing leaves out, by the title a view that shows it gives it; 見積数量 where the
+    // execution view titles the execution quantity 数量.
     static const std::map<QString, QString> labels = {
         {"CNT", u"行番号"_s},
         {"M_NO", u"見積番号"_s},
@@ -115,19 +126,19 @@ QString recordColumnLabel(const QString& column) {
         {"B_CD", u"部材CD"_s},
         {"TAN", u"単位"_s},
         {"J_KAZU", u"実行数量"_s},
-        {"M_KAZU", u"数量"_s},
-        {"KIN_01", u"実行単価"_s},
+        {"M_KAZU", u"見積数量"_s},
+        {"KIN_01", u"原価"_s},
         {"KIN_02", u"単価"_s},
-        {"KIN_03", u"実行金額"_s},
+        {"KIN_03", u"実行予算"_s},
         {"KIN_04", u"見積金額"_s},
         {"G_MODE", u"小計グループ"_s},
         {"KAMOKU", u"科目"_s},
-        {"S_CD", u"仕入先CD"_s},
+        {"S_CD", u"発注先CD"_s},
         {"KU_S_KETA", u"小計区分"_s},
         {"KU_TAX", u"非課税区分"_s},
-        {"S_NAME", u"仕入先"_s},
+        {"S_NAME", u"発注先名"_s},
     };
-    const auto found = labels.find(column.toUpper());
+    const auto found = labels.find(name);
     return found == labels.end() ? column : found->second;
 }
 

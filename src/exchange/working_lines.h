@@ -53,8 +53,9 @@ int wholeNumberOf(QStringView field);
 // whose value the sheets cannot hold, throws ImportError naming the file line and the column's label.
 db::Value numberField(QStringView field, int fileLine, const QString& column);
 
-// The user's name of a record column ("名称", "単価", ...); the column name itself for one the sheets do not
-// show.
+// The user's name of a record column: the title the sheet grids give it in the view showing, else the title
+// of a view that shows it ("原価", "実行予算", "発注先名", ...); the column name itself for one no sheet
+// shows.
 QString recordColumnLabel(const QString& column);
 
 // Throws ImportError naming the line (1-based) when it has fewer than minFields fields, as splitRecord does.

@@ -17,14 +17,6 @@
 namespace ui {
 namespace {
 
-QString titleIn(const DbGrid& grid, const QString& fieldName) {
-    const GridColumns& columns = grid.columns();
-    for (int i = 0; i < columns.count(); ++i)
-        if (os::equalsIgnoringAsciiCase(columns[i].fieldName(), fieldName))
-            return labelFromCaption(columns[i].titleCaption());
-    return {};
-}
-
 // The marks around a message's details; control characters that no message text holds.
 constexpr QChar kDetailsBegin = u'\u0002';
 constexpr QChar kDetailsEnd = u'\u0003';
@@ -35,15 +27,23 @@ bool holdsJapanese(const QString& text) {
 
 }  // namespace
 
+QString columnLabel(const DbGrid& grid, const QString& fieldName) {
+    const GridColumns& columns = grid.columns();
+    for (int i = 0; i < columns.count(); ++i)
+        if (os::equalsIgnoringAsciiCase(columns[i].fieldName(), fieldName))
+            return labelFromCaption(columns[i].titleCaption());
+    return {};
+}
+
 QString fieldLabel(const QString& fieldName) {
     if (fieldName.isEmpty()) return {};
     Form* form = Screen::instance().activeForm();
     if (!form) return {};
     if (auto* grid = dynamic_cast<DbGrid*>(form->activeControl()))
-        if (QString t = titleIn(*grid, fieldName); !t.isEmpty()) return t;
+        if (QString t = columnLabel(*grid, fieldName); !t.isEmpty()) return t;
     for (Component* c : form->components())
         if (auto* grid = dynamic_cast<DbGrid*>(c); grid && grid->showing())
-            if (QString t = titleIn(*grid, fieldName); !t.isEmpty()) return t;
+            if (QString t = columnLabel(*grid, fieldName); !t.isEmpty()) return t;
     return {};
 }
 

@@ -9,6 +9,7 @@
 namespace ui {
 
 class Control;
+class DbGrid;
 
 // The text the error display shows for an exception. A database error reads as the user's sentence of
 // db::userMessage, worded with fieldLabel() of the value that failed, with the engine's text as its details
@@ -19,6 +20,10 @@ QString errorMessage(const std::exception& e, db::Screen screen = db::Screen::Ke
 // The user's name of a field on the active form: the title of the column bound to it in the focused grid,
 // else in another grid shown on that form; empty when no grid shows the field.
 QString fieldLabel(const QString& fieldName);
+
+// The user's name of a field in the grid: the title of the column bound to it; empty when the grid shows no
+// such column.
+QString columnLabel(const DbGrid& grid, const QString& fieldName);
 
 // Refuses a text entering the program (typed, pasted, committed by an input method) that holds a character
 // the database cannot store: the error display shows db::unstorableCharacterMessage for it, worded with
