@@ -118,8 +118,9 @@ class ExportGridAttached {
 
 // The grid's records as the export writes them (TAB, no quotes, no title line), in the order of the
 // transfer file: L_KUBUN, M_KUBUN, S_KUBUN and CNT ascending, a null before any number as the engine sorts
-// it, equal keys in the order read. The rows are read unsorted and put in order here: the engine's sort of
-// whole lines cost more than everything else the transfer does.
+// it, equal keys in the order read; the last record ends with the count of records, which tells a reader
+// that no record was lost. The rows are read unsorted and put in order here: the engine's sort of whole
+// lines cost more than everything else the transfer does.
 QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
     using Key = std::array<std::optional<int64_t>, 4>;
     std::array<const db::Field*, 4> keyFields{};
@@ -137,6 +138,10 @@ QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
     });
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!lines.empty()) {
+        QByteArray& last = lines.back().second;
+        last.insert(last.size() - 2, '\t' + QByteArray::number(qsizetype(lines.size())));
+    }
     QByteArray out;
     qsizetype size = 0;
     for (const auto& line : lines) size += line.second.size();
@@ -152,15 +157,25 @@ void writeWhole(const QString& name, const QByteArray& bytes, std::optional<mode
     out.commit();
 }
 
-// A transfer file whose records do not add up to the estimate amount of its cover may have lost records at a
-// line end: the user sees both figures and says whether to take it as it is.
+// A transfer file that may not hold every record it was written with: the user sees the figures that tell it
+// and says whether to take it as it is. A file cut at a line end has lost the record with the count, so a
+// count that differs was changed after writing; a file without a count (written before it was added, or cut)
+// is told by the cover's estimate amount.
 bool recordsTakenAsTheyAre(const exchange::TransferContent& content) {
     const QString pattern = QStringLiteral("#,##0");
-    return showMessageBox(
-               1, QStringLiteral(u"表紙の見積金額は%1円ですが、明細の金額の合計は%2円です。\r\n"
-                                 u"ファイルが途中で切れている可能性があります。このまま取り込みますか？")
-                      .arg(text::formatFloat(pattern, exchange::statedAmount(content).value_or(0)),
-                           text::formatFloat(pattern, content.recordsAmount))) == ui::ModalResult::Ok;
+    const QString why =
+        content.statedRecords
+            ? QStringLiteral(
+                  u"ファイルの明細は%1行のはずですが、%2行です。\r\nファイルが書き換えられている可能性が"
+                  u"あります。")
+                  .arg(*content.statedRecords)
+                  .arg(content.records.size())
+            : QStringLiteral(
+                  u"表紙の見積金額は%1円ですが、明細の金額の合計は%2円です。\r\nファイルが途中で切れて"
+                  u"いる可能性があります。")
+                  .arg(text::formatFloat(pattern, exchange::statedAmount(content).value_or(0)),
+                       text::formatFloat(pattern, content.recordsAmount));
+    return showMessageBox(1, why + QStringLiteral(u"このまま取り込みますか？")) == ui::ModalResult::Ok;
 }
 
 }  // namespace
@@ -264,7 +279,7 @@ void TForm1::N31Click(ui::Component*) {
             reportFailure(QStringLiteral(u"転送ファイルを取り込めませんでした。"), e);
             return;
         }
-        if (!exchange::recordsAddUp(content) && !recordsTakenAsTheyAre(content)) {
+        if (!exchange::recordsComplete(content) && !recordsTakenAsTheyAre(content)) {
             coverFocusReset(true);
             return;
         }

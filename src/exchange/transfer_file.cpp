@@ -94,6 +94,10 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
                               cutShortSentence());
         mostFields = std::max(mostFields, fields);
         out.recordsAmount += summaryAmount(lines[i], i + 1);
+        if (i + 1 == lines.size() && fields > kRecordCountField) {
+            const QString count = lines[i].section(QLatin1Char('\t'), kRecordCountField, kRecordCountField);
+            if (!count.isEmpty() && allDigits(count)) out.statedRecords = wholeNumberOf(count);
+        }
     }
     out.records = {lines.mid(first), first + 1, transferRow};
     return out;
@@ -105,7 +109,8 @@ std::optional<double> statedAmount(const TransferContent& content) {
     return TextToNumber(stated);
 }
 
-bool recordsAddUp(const TransferContent& content) {
+bool recordsComplete(const TransferContent& content) {
+    if (content.statedRecords) return *content.statedRecords == content.records.size();
     const std::optional<double> stated = statedAmount(content);
     // Whole yen on both sides; the cover shows its sum without a fraction.
     return !stated || std::abs(*stated - content.recordsAmount) < 0.5;

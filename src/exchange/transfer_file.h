@@ -10,6 +10,10 @@
 
 namespace exchange {
 
+// The writer's count of its records stands in one more field after the 34 of the last record; a reader that
+// takes the fields it knows passes over it.
+inline constexpr int kRecordCountField = 34;
+
 // A transfer file taken apart: the cover block and its records, one M_2W row each.
 struct TransferContent {
     QStringList cover;  // 28 or 52 lines
@@ -18,13 +22,18 @@ struct TransferContent {
     // computes it from its quantity and unit price: what the cover's estimate amount sums once a sheet has
     // been shown.
     double recordsAmount = 0;
+    // The count of records the last record states; none in a file written without it or one that lost
+    // records at a line end, its last record among them.
+    std::optional<int> statedRecords;
 };
 
 // The estimate amount the cover block states (line 17, as the cover showed it), when it states one.
 std::optional<double> statedAmount(const TransferContent& content);
-// The records add up to the stated amount, or the cover states none. A file the program writes adds up: its
-// cover shows the sum of its summary lines; one that lost records at a line end does not.
-bool recordsAddUp(const TransferContent& content);
+// The file holds every record it was written with: as many as its last record states, or, in a file that
+// states no count, records that add up to the stated amount (or a cover that states none). A file cut at a
+// line end has lost the record with the count, and its records fall short of the cover's amount unless the
+// lines lost had none.
+bool recordsComplete(const TransferContent& content);
 
 // Splits and checks the whole file before anything is changed: 28 cover lines (52 in the long form), then
 // records of 30 fields or more, a first record whose field 0 is "CNT" (a title line) skipped. Fields 0-7

@@ -169,6 +169,41 @@ TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUser
     EXPECT_EQ(form().E_KIN_01->text(), "1,614,700") << "the cover as the file gives it";
 }
 
+// A file the program wrote is read without a question whatever its cover states: its last record counts the
+// records. A count that differs from the records the file holds asks.
+TEST_F(TransferRead, AWrittenFileThatLostNothingIsReadWithoutAQuestionWhateverItsCoverStates) {
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='躯体'", "M_KAZU=1",
+                    "KIN_02=1000000", "KIN_04=1000000"});
+    addWorkingLine({"CNT=2", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=0", "NAME01='基礎'", "M_KAZU=1",
+                    "KIN_02=1000000", "KIN_04=1000000"});
+    addWorkingLine({"CNT=3", "L_KUBUN=2", "M_KUBUN=0", "S_KUBUN=0", "NAME01='仕上'", "M_KAZU=1",
+                    "KIN_02=500000", "KIN_04=500000"});
+    // An amount other than the lines' sum: typed on the cover, or stored with the estimate.
+    form().E_KIN_01->setText("1,200,000");
+    writeTransfer(userPath("typed.MIT"));
+    const QStringList written = text::LineList::fromFile(userPath("typed.MIT")).lines();
+    ASSERT_EQ(written.size(), 31);
+    EXPECT_EQ(written.last().split('\t').size(), 35);
+    EXPECT_EQ(written.last().section('\t', 34), "3");
+    readTransfer(userPath("typed.MIT"));
+    harness().script().verifyDone();
+    EXPECT_EQ(workingLines().size(), 3);
+    EXPECT_EQ(form().E_KIN_01->text(), "1,200,000");
+
+    // Its breakdown line taken out: the count tells it, and いいえ keeps the estimate.
+    writeLines(userPath("changed.MIT"), written.mid(0, 29) + written.mid(30));
+    runLocal({"delete from M_2W"});
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, userPath("changed.MIT"));
+    common::testing::expectMessage(
+        harness().script(),
+        u"ファイルの明細は3行のはずですが、2行です。\r\nファイルが書き換えられている"
+        u"可能性があります。このまま取り込みますか？"_s,
+        2);
+    form().N31->click();
+    harness().script().verifyDone();
+    EXPECT_EQ(workingLines().size(), 0);
+}
+
 TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
     QStringList lines = fileWithRecords({});
     lines[0] = "../12";

@@ -17,7 +17,7 @@ namespace {
 class TransferWrite : public TransferFixture {
   protected:
     // The line of the example estimate: a summary line with a quantity, a negative unit price, a tiny amount
-    // and the subtotal mark.
+    // and the subtotal mark; as the last record it ends with the count of records, 1.
     void addExampleLine() {
         addWorkingLine({"CNT=1", "M_NO=123", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='基礎'",
                         "TAN='式'", "M_KAZU=0.5", "KIN_02=-1234.75", "KIN_04=0.000001", "G_MODE=2",
@@ -26,7 +26,8 @@ class TransferWrite : public TransferFixture {
     static QByteArray exampleRecord() {
         return QByteArray::fromHex(
             "3109313233093109300930090909098AEE9162090909098EAE0909302E3509092D313233342E37350909314"
-            "52D360909093209090909092D393939090909090909090D0A");
+            "52D360909093209090909092D39393909090909090909"
+            "09310D0A");
     }
     // The bytes of the file after its first `coverLines` lines.
     static QByteArray afterCover(const QByteArray& file, int coverLines) {
