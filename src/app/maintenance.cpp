@@ -256,6 +256,10 @@ TForm_mente::TForm_mente() {
     }
 }
 
+TForm_mente::~TForm_mente() {
+    if (Form_mente == this) Form_mente = nullptr;
+}
+
 void TForm_mente::FormShow(ui::Component*) {
     BitBtn1->setCaption(kBackupCaption);
     BitBtn2->setCaption(kRestoreCaption);

@@ -11,6 +11,7 @@
 class TForm_mente : public ui::Form {
   public:
     TForm_mente();
+    ~TForm_mente() override;
 
     ui::BitButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr,
                   *BitBtn9 = nullptr;

@@ -132,6 +132,10 @@ Tkeisan_in::Tkeisan_in() {
     Edit1->setAlignment(ui::Alignment::Right);
 }
 
+Tkeisan_in::~Tkeisan_in() {
+    if (keisan_in == this) keisan_in = nullptr;
+}
+
 void Tkeisan_in::FormShow(ui::Component*) {
     gCalcResult = 0;
     Edit1->setImeMode(ui::ImeMode::Closed);

@@ -13,6 +13,7 @@
 class Tkeisan_in : public ui::Form {
   public:
     Tkeisan_in();
+    ~Tkeisan_in() override;
 
     ui::Edit* Edit1 = nullptr;  // the line
     ui::Edit* Edit2 = nullptr;  // the caption line below the keys

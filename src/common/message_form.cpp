@@ -73,6 +73,10 @@ TMASSAGE_FORM::TMASSAGE_FORM() {
     onShow = [this](ui::Component* sender) { FormShow(sender); };
 }
 
+TMASSAGE_FORM::~TMASSAGE_FORM() {
+    if (MASSAGE_FORM == this) MASSAGE_FORM = nullptr;
+}
+
 void TMASSAGE_FORM::FormShow(ui::Component*) {
     auto* details = ui::componentAs<ui::BitButton>(findComponent(QStringLiteral("DetailsButton")));
     auto* memo = ui::componentAs<ui::Memo>(findComponent(QStringLiteral("DetailsMemo")));

@@ -12,6 +12,7 @@
 class TMASSAGE_FORM : public ui::Form {
   public:
     TMASSAGE_FORM();
+    ~TMASSAGE_FORM() override;
 
     ui::Label* LABEL = nullptr;
     ui::BitButton* BitBtn1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "editor/globals.h"
 #include "editor/views.h"
 
 TForm1* Form1 = nullptr;
@@ -57,6 +58,8 @@ TForm1::TForm1() : ui::Form(QStringLiteral("Form1")) {
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
+    // It names one of the editor's controls.
+    gLastFocused = nullptr;
 }
 
 void TForm1::buildConnections() {

@@ -158,6 +158,8 @@ TForm_mitu_kensaku::TForm_mitu_kensaku() {
 
 TForm_mitu_kensaku::~TForm_mitu_kensaku() {
     if (Form_mitu_kensaku == this) Form_mitu_kensaku = nullptr;
+    // It names one of the dialog's controls.
+    gSearchLastFocused = nullptr;
 }
 
 void TForm_mitu_kensaku::FormShow(ui::Component*) {

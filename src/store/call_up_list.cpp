@@ -125,6 +125,8 @@ TForm_MITU_IN::TForm_MITU_IN() {
 
 TForm_MITU_IN::~TForm_MITU_IN() {
     if (Form_MITU_IN == this) Form_MITU_IN = nullptr;
+    // It names one of the list's controls.
+    gCallUpLastFocused = nullptr;
 }
 
 void TForm_MITU_IN::build() {

@@ -2,12 +2,40 @@
 
 #include <QFileInfo>
 
+#include "app/maintenance.h"
 #include "app/program_forms.h"
+#include "common/calculator_form.h"
+#include "common/message_form.h"
 #include "db/query.h"
+#include "editor/globals.h"
 #include "editor/key_rules.h"
 #include "editor_fixture.h"
+#include "exchange/estimate_line_picker.h"
+#include "exchange/estimate_search.h"
+#include "lookups/account_unit_pickers.h"
+#include "lookups/branch_register.h"
+#include "lookups/calendar.h"
+#include "lookups/customer_search.h"
+#include "lookups/reference_list.h"
+#include "lookups/sheet_item_pickers.h"
+#include "lookups/staff_search.h"
+#include "lookups/stock_phrases.h"
+#include "lookups/supplier_search.h"
+#include "lookups/tax_rates.h"
+#include "lookups/work_type_pickers.h"
+#include "materials/file_import.h"
+#include "materials/material_picker.h"
+#include "materials/material_register.h"
+#include "materials/material_transfer.h"
+#include "materials/past_unit_prices.h"
+#include "rates/rate_dialog.h"
+#include "sheets/dm2.h"
+#include "store/call_up_list.h"
+#include "store/register_choice.h"
+#include "store/store_globals.h"
 #include "ui/application.h"
 #include "ui/qt_print.h"
+#include "ui/testing/harness.h"
 
 namespace {
 
@@ -37,6 +65,54 @@ TEST_F(FrameTest, ProgramFormsAreCreatedOnceInTheirOrderWithTheEditorAsMainForm)
     EXPECT_EQ(Form1->caption(), kApplicationTitle);
     EXPECT_EQ(harness().app().find<ui::Form>("MASSAGE_FORM", {})->caption(), QStringLiteral(u"確認"));
     EXPECT_EQ(harness().app().find<ui::Form>("Form_MITU_IN", {})->caption(), QStringLiteral(u"見積呼出"));
+}
+
+// Once the program's forms are gone, no global names one of them or one of their controls: a later test in
+// the same process (a box shown, a handler that asks whether a form exists) meets no deleted form.
+TEST_F(FrameTest, TheFormsGlobalsAreClearedWithTheForms) {
+    {
+        ui::testing::Harness program;
+        createProgramForms(program.app());
+        gLastFocused = Form1->NEN01;
+        gSearchLastFocused = Form_mitu_kensaku->DBE_K_NO1;
+        gCallUpLastFocused = Form_MITU_IN->E_KUBUN11;
+    }
+    const std::pair<const char*, const void*> globals[] = {
+        {"Form1", Form1},
+        {"DM2", DM2},
+        {"keisan_in", keisan_in},
+        {"KYAKU_SEL", KYAKU_SEL},
+        {"Form_memo", Form_memo},
+        {"Form_tantou_sel", Form_tantou_sel},
+        {"Form_bu_sel", Form_bu_sel},
+        {"Form_MITU_IN", Form_MITU_IN},
+        {"Form_L", Form_L},
+        {"Form_M", Form_M},
+        {"kamoku_sen", kamoku_sen},
+        {"trad_sen2", trad_sen2},
+        {"Form_tani_sel", Form_tani_sel},
+        {"Form_kakunin", Form_kakunin},
+        {"Form_bu_tou", Form_bu_tou},
+        {"Form_mitu_kensaku", Form_mitu_kensaku},
+        {"Form_koumoku", Form_koumoku},
+        {"Form_M_name", Form_M_name},
+        {"bu_tensou", bu_tensou},
+        {"Form_mitu_sel", Form_mitu_sel},
+        {"Form_kako_tanka", Form_kako_tanka},
+        {"FROM_TAX_RATE", FROM_TAX_RATE},
+        {"Form_kou", Form_kou},
+        {"Form_kakeritu", Form_kakeritu},
+        {"BZAI_CMV", BZAI_CMV},
+        {"Form_mente", Form_mente},
+        {"Form_calen", Form_calen},
+        {"Form_SITEN_TOUROKU", Form_SITEN_TOUROKU},
+        {"Form_kouzou_sel", Form_kouzou_sel},
+        {"MASSAGE_FORM", MASSAGE_FORM},
+        {"gLastFocused", gLastFocused},
+        {"gSearchLastFocused", gSearchLastFocused},
+        {"gCallUpLastFocused", gCallUpLastFocused},
+    };
+    for (const auto& [name, global] : globals) EXPECT_EQ(global, nullptr) << name;
 }
 
 TEST_F(FrameTest, ConnectionsAreNamedObjectsOfTheEditorOnTheirDatabases) {
