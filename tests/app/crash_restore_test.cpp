@@ -60,6 +60,11 @@ class CrashRestore : public ShellFixture {
         auto* p = new QProcess;
         processes_.emplace_back(p);
         p->setWorkingDirectory(areaPath("exe"));
+        // The instance lock and socket that a killed program leaves stay in the work area.
+        QDir(areaPath("")).mkpath(QStringLiteral("tmp"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), areaPath("tmp"));
+        p->setProcessEnvironment(environment);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QStringLiteral(CRASH_HELPER), {areaPath("settings.ini"), instanceKey_, path});
         EXPECT_TRUE(p->waitForStarted(10000));

@@ -41,6 +41,10 @@ void EditingFixture::SetUp() {
     gFocusHold = 0;
     gForceSheetCalc = 0;
     gSkipRowRecalc = 0;
+    gAppendAtEnd = 0;
+    gTakeInCount = 0;
+    gContextLargeCode = 0;
+    gContextMiddleCode = 0;
     gClipboardLevel = 0;
     gSavedRecNo = 0;
     gLastCalcExpression = {};
