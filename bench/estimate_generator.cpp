@@ -235,6 +235,11 @@ void insertLines(db::Database& d, const std::vector<std::vector<db::Value>>& lin
     q.execSQL();
 }
 
+void enterWorkArea(const QString& root) {
+    QDir(root).mkpath(QStringLiteral("exe"));
+    QDir::setCurrent(QDir(root).filePath(QStringLiteral("exe")));
+}
+
 QString makeWorkArea(const QString& root, int lines, int perSummary) {
     QDir dir(root);
     for (const char* sub : {"exe", "LOCAL", "LOCAL/mitumori", "BACK_UP"}) dir.mkpath(sub);

@@ -36,6 +36,11 @@ void createEmptyLineDatabase(const QString& path, bool withIndexes = false);
 // database path.
 QString makeWorkArea(const QString& root, int lines, int perSummary = 100);
 
+// Makes the exe folder of the work area under root (made when missing) the current folder: a form created
+// afterwards writes its files ("..\LOCAL\mitumori", "..\local\MEMO.DFM") inside the area. Every fixture
+// enters its own area before it creates a form.
+void enterWorkArea(const QString& root);
+
 // The working tables the editor's start makes beside M_2W (M_2X, M_2X2, the three sheet tables, the indexes
 // of M_2W), created through the query, and every line of M_2W made live (no deletion date).
 void addWorkingTables(db::Query& q);

@@ -21,13 +21,19 @@
 
 namespace benchdata {
 
-// The editor and the data module created headless, as the program creates them first. At the end a run
-// that started is marked as ended, as the close marks it (a later start on the same work area restores
-// nothing and asks nothing), and both databases are disconnected.
+// The editor and the data module created headless, as the program creates them first, in the work area
+// entered (or, given one, in that area, entered first). At the end a run that started is marked as ended, as
+// the close marks it (a later start on the same work area restores nothing and asks nothing), and both
+// databases are disconnected.
 struct HeadlessEditor {
     ui::testing::Harness harness;
     TForm1* form = nullptr;
     HeadlessEditor() {
+        form = harness.createForm<TForm1>(QStringLiteral("Form1"));
+        DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
+    }
+    explicit HeadlessEditor(const QString& area) {
+        enterWorkArea(area);
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
     }
@@ -102,10 +108,12 @@ struct DetailSheetEditor {
     TForm1* form = nullptr;
 
     DetailSheetEditor(int lines, int sheetLines, const std::function<void(db::Query&)>& fill = {}) {
+        const QString local = makeWorkArea(dir.path(), lines);
+        enterWorkArea(dir.path());
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         form->onShow = nullptr;
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
-        form->IBDatabase2->setDatabaseName(makeWorkArea(dir.path(), lines));
+        form->IBDatabase2->setDatabaseName(local);
         form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
         form->IBDatabase2->connect();
         db::Query& q = *DM2->IBQ_touroku2;

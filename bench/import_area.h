@@ -52,10 +52,10 @@ inline void writeImportFile(const QString& path, int records, int longName = 0) 
 // ran).
 struct ImportArea {
     QTemporaryDir dir;
-    HeadlessEditor editor;
+    QString previous = QDir::currentPath();
+    HeadlessEditor editor{dir.path()};
     TBZAI_CMV* dialog = nullptr;
     QString localPath;
-    QString previous = QDir::currentPath();
 
     explicit ImportArea(int records, int longName = 0) {
         open([&] { writeImportFile("mitu_con.txt", records, longName); });

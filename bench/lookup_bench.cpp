@@ -183,11 +183,11 @@ void BM_SupplierBudgetSort(benchmark::State& s) {
 // A shared database with the program's schema and `phrases` phrases in list 202, the stock-phrase dialog on
 // the editor's databases, and a scratch database for the bare engine's local copy.
 struct PhraseList : benchdata::EditorOnNewSharedDatabase {
+    QTemporaryDir scratch;
     QString scratchPath;
 
     explicit PhraseList(int phrases) {
-        QTemporaryDir* scratch = new QTemporaryDir;  // lives as long as the process
-        scratchPath = benchdata::makeWorkArea(scratch->path(), 0);
+        scratchPath = benchdata::makeWorkArea(scratch.path(), 0);
         db::Query& q = *DM2->IBQuery1;
         q.setParamCheck(false);
         Masters::run(q, QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN WHILE (i < %1) DO BEGIN "

@@ -40,6 +40,7 @@ struct Bench {
         local = benchdata::makeWorkArea(dir.path(), 5000);
         shared = dir.filePath("TKMO.FDB");
         schema::createSharedDatabase(shared, QStringLiteral(TAKUMO_SQL_FOLDER), false);
+        benchdata::enterWorkArea(dir.path());
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         form->onShow = nullptr;
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));

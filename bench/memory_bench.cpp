@@ -78,7 +78,7 @@ void answerNotice(benchdata::HeadlessEditor& editor, const QString& text) {
 // current, for the transfer file commands.
 struct TransferArea {
     QTemporaryDir dir;
-    benchdata::HeadlessEditor editor;
+    benchdata::HeadlessEditor editor{dir.path()};
     explicit TransferArea(int lines) {
         benchdata::makeWorkArea(dir.path(), lines);
         schema::setupWorkArea(dir.path(), QStringLiteral(TAKUMO_SQL_FOLDER));

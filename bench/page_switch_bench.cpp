@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include "bench_figures.h"
+#include "editor/globals.h"
 #include "editor/views.h"
 #include "sheet_pages.h"
 
@@ -130,8 +131,8 @@ void BM_FaceToFaceSwitch(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const SheetEstimate& e = sheetEstimate(lines);
     SheetEditor editor(e);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(editor.dir.path());
+    // The mode file and the layouts in the editor's own program folder.
+    gCurrentDir = QDir::currentPath();
     views::writeDefaultGridLayouts(QString());
     editor.switchTo(editor.page(4));
     benchdata::Figures figures;
@@ -146,7 +147,6 @@ void BM_FaceToFaceSwitch(benchmark::State& state) {
     }
     state.counters["lines"] = e.lines();
     figures.report(state);
-    QDir::setCurrent(previous);
 }
 
 #define SWITCH ->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)

@@ -38,6 +38,7 @@ struct Work {
 
     explicit Work(int lines) {
         local = benchdata::makeWorkArea(dir.path(), lines);
+        benchdata::enterWorkArea(dir.path());
         createProgramForms(harness.app());
         form = Form1;
         benchdata::openDatabases(*form, dir.filePath("TKMO.FDB"), local);

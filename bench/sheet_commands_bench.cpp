@@ -42,11 +42,12 @@ struct Editor {
     int level;
 
     Editor(int level, int lines) : level(level) {
+        path = benchdata::makeWorkArea(dir.path(), kEstimateLines);
+        benchdata::enterWorkArea(dir.path());
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         form->onShow = nullptr;
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
         MASSAGE_FORM = harness.createForm<TMASSAGE_FORM>(QStringLiteral("MASSAGE_FORM"));
-        path = benchdata::makeWorkArea(dir.path(), kEstimateLines);
         form->IBDatabase2->setDatabaseName(path);
         form->IBDatabase2->setParams({"user_name=SYSDBA", "password=masterkey"});
         form->IBDatabase2->connect();

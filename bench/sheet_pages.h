@@ -151,6 +151,7 @@ struct SheetEditor {
         QDir(dir.path()).mkpath("LOCAL");
         const QString local = dir.filePath("LOCAL/TAKUMO_M.fdb");
         QFile::copy(from.path(), local);
+        enterWorkArea(dir.path());
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
         openDatabases(*form, dir.filePath("TKMO.FDB"), local);

@@ -130,12 +130,14 @@ struct Run {
 // Runs the program until it prints "ready" on its standard output, then waits for it to end (not timed).
 // A program that says nothing for two minutes (a box waiting for an answer no one gives) is killed and
 // counts as not ready.
-Run untilReady(const char* program, const std::vector<std::string>& args, const QString& folder) {
+// The program's temporary folder is the area's own: it ends without its close and leaves its instance lock.
+Run untilReady(const char* program, const std::vector<std::string>& args, const QString& folder,
+               const std::string& temporaryFolder) {
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder);
     QElapsedTimer clock;
     clock.start();
-    const benchdata::Child child = benchdata::spawnWithOutput(program, args);
+    const benchdata::Child child = benchdata::spawnWithOutput(program, args, temporaryFolder);
     QDir::setCurrent(previous);
     if (!child.pid) return {};
     std::string said;
@@ -164,7 +166,7 @@ Run untilReady(const char* program, const std::vector<std::string>& args, const 
 struct ProcessArea {
     QTemporaryDir dir;
     QString exe;
-    std::string settings, key, localFile, sharedFile;
+    std::string settings, key, localFile, sharedFile, temporary;
     explicit ProcessArea(int lines) {
         const QString saved = QDir::currentPath();
         const QString local = startedArea(dir.path(), lines);
@@ -176,14 +178,16 @@ struct ProcessArea {
         key = "takumo-startup-bench-" + std::to_string(::getpid());
         localFile = QFile::encodeName(local).toStdString();
         sharedFile = QFile::encodeName(QDir(dir.path()).filePath("TKMO.FDB")).toStdString();
+        QDir(dir.path()).mkpath("tmp");
+        temporary = QFile::encodeName(QDir(dir.path()).filePath("tmp")).toStdString();
     }
     Run program(const std::vector<std::string>& more = {}) const {
         std::vector<std::string> args{settings, key};
         args.insert(args.end(), more.begin(), more.end());
-        return untilReady(TAKUMO_STARTUP_PROBE, args, exe);
+        return untilReady(TAKUMO_STARTUP_PROBE, args, exe, temporary);
     }
-    Run bare() const { return untilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe); }
-    Run bareQt() const { return untilReady(TAKUMO_STARTUP_BARE_QT, {localFile, sharedFile}, exe); }
+    Run bare() const { return untilReady(TAKUMO_STARTUP_BARE, {localFile, sharedFile}, exe, temporary); }
+    Run bareQt() const { return untilReady(TAKUMO_STARTUP_BARE_QT, {localFile, sharedFile}, exe, temporary); }
 };
 
 // The whole start as the user waits for it, from the exec to the cover ready, on a work area whose M_2W

@@ -44,6 +44,7 @@ struct Bench {
         local = benchdata::makeWorkArea(dir.path(), lines);
         shared = dir.filePath("TKMO.FDB");
         schema::createSharedDatabase(shared, QStringLiteral(TAKUMO_SQL_FOLDER), false);
+        benchdata::enterWorkArea(dir.path());
         createProgramForms(harness.app());
         form = Form1;
         form->onShow = nullptr;  // the databases are opened here

@@ -64,6 +64,7 @@ class CrashRestore : public ShellFixture {
         QDir(areaPath("")).mkpath(QStringLiteral("tmp"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), areaPath("tmp"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         p->setProcessEnvironment(environment);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QStringLiteral(CRASH_HELPER), {areaPath("settings.ini"), instanceKey_, path});
