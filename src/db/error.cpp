@@ -27,6 +27,7 @@ Error Error::withLine(const QString& line) const {
     e.maxLength_ = maxLength_;
     e.database_ = database_;
     e.expected_ = expected_;
+    e.deferred_ = deferred_;
     return e;
 }
 
@@ -34,7 +35,8 @@ Error Error::unreadable(const QString& text, ValueKind kind, const QString& fiel
     const char* what = kind == ValueKind::WholeNumber ? "integer value"
                        : kind == ValueKind::Date      ? "date"
                                                       : "floating point value";
-    Error e(QStringLiteral("'%1' is not a valid %2").arg(text, QString::fromLatin1(what)), 0, {isc_convert_error});
+    Error e(QStringLiteral("'%1' is not a valid %2").arg(text, QString::fromLatin1(what)), 0,
+            {isc_convert_error});
     e.field_ = field;
     e.expected_ = kind;
     return e;

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include <QString>
 
 namespace db {
+
+namespace detail {
+struct DeferredFailure;
+}
 
 // What a text that did not read was to be read as.
 enum class ValueKind { Unknown, Number, WholeNumber, Date };
@@ -41,6 +46,12 @@ class Error : public std::runtime_error {
     // For a text that did not read as its column's or edit's kind of value (engine code
     // isc_convert_error): that kind.
     ValueKind expected() const { return expected_; }
+    // The failure of an atomic write that could not be undone, raised at the transaction's next use: the
+    // work since the transaction's last commit is gone.
+    bool rolledBack() const { return deferred_ != nullptr; }
+    // For the layer itself: what tells whether such a failure was told (shared by the error's copies).
+    const std::shared_ptr<detail::DeferredFailure>& deferred() const { return deferred_; }
+    void setDeferred(std::shared_ptr<detail::DeferredFailure> d) { deferred_ = std::move(d); }
 
     // A text that does not read as a value of the kind: "'abc' is not a valid floating point value", with
     // the engine's conversion code, naming the column when one is given.
@@ -64,6 +75,7 @@ class Error : public std::runtime_error {
     int maxLength_ = 0;
     QString database_;
     ValueKind expected_ = ValueKind::Unknown;
+    std::shared_ptr<detail::DeferredFailure> deferred_;
 };
 
 }  // namespace db

@@ -25,7 +25,8 @@ bool lostOnTheWay(const Error& e) {
            !hasAny(e, {isc_net_connect_err, isc_net_lookup_err});
 }
 
-// "データベース「path」", or "サーバー「host」のデータベース「path」" for a server's; empty when the error names none.
+// "データベース「path」", or "サーバー「host」のデータベース「path」" for a server's; empty when the error
+// names none.
 QString databaseNamed(const Error& e) {
     QString server, path;
     if (os::Path::isServerName(e.database(), &server, &path))
@@ -37,14 +38,21 @@ QString databaseNamed(const Error& e) {
 QString unreachable(const Error& e, const QString& kept) {
     const QString where = databaseNamed(e);
     if (!where.isEmpty() && lostOnTheWay(e))
-        return where + QStringLiteral(u"との接続が切れました。ネットワークとサーバーの状態を確認してください。") + kept;
-    if (os::Path::isServerName(e.database()))
-        return where + QStringLiteral(u"に接続できません。ネットワークとサーバーの状態を確認してください。") + kept;
-    if (!where.isEmpty())
-        return where + QStringLiteral(u"を開けません。ファイルがあるか、別のプログラムが使っていないかを確認してくだ"
-                                      u"さい。") +
+        return where +
+               QStringLiteral(u"との接続が切れました。ネットワークとサーバーの状態を確認してください。") +
                kept;
-    return QStringLiteral(u"データベースとの接続が切れました。ネットワークとサーバーの状態を確認してください。") + kept;
+    if (os::Path::isServerName(e.database()))
+        return where + QStringLiteral(u"に接続できません。ネットワークとサーバーの状態を確認してください。") +
+               kept;
+    if (!where.isEmpty())
+        return where +
+               QStringLiteral(
+                   u"を開けません。ファイルがあるか、別のプログラムが使っていないかを確認してくだ"
+                   u"さい。") +
+               kept;
+    return QStringLiteral(
+               u"データベースとの接続が切れました。ネットワークとサーバーの状態を確認してください。") +
+           kept;
 }
 
 }  // namespace
@@ -67,9 +75,9 @@ bool isDamagedFile(const Error& e) {
 bool isDuplicateKey(const Error& e) { return hasAny(e, {isc_unique_key_violation, isc_no_dup}); }
 
 QString unstorableCharacterMessage(const QString& character, const QString& label) {
-    const QString what = character.isEmpty() ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
-                                             : QStringLiteral(u"「%1」はデータベースに保存できない文字です。")
-                                                   .arg(character);
+    const QString what = character.isEmpty()
+                             ? QStringLiteral(u"データベースに保存できない文字が含まれています。")
+                             : QStringLiteral(u"「%1」はデータベースに保存できない文字です。").arg(character);
     if (label.isEmpty()) return what + QStringLiteral(u"別の文字に置き換えてください。");
     return what + quotedLabel(label) + QStringLiteral(u"から取り除くか、別の文字に置き換えてください。");
 }
@@ -87,13 +95,20 @@ QString unreadableValueMessage(ValueKind kind, const QString& label) {
 
 QString userMessage(const Error& e, const QString& label, Screen screen) {
     const QString kept = screen == Screen::Kept ? kScreenKept : QString();
+    if (e.rolledBack())
+        return (isConnectionFailure(e) ? unreachable(e, {}) : QString()) +
+               QStringLiteral(
+                   u"データベースの処理を途中で元に戻せなかったため、最後に確定した後の変更は取り消されました"
+                   u"。"
+                   u"画面の内容を確かめてください。");
     const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
 
     if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);
     if (e.hasEngineCode(isc_convert_error)) return unreadableValueMessage(e.expected(), name);
     if (e.hasEngineCode(isc_string_truncation)) {
-        const QString what = name.isEmpty() ? QStringLiteral(u"文字が長すぎて保存できません。")
-                                            : quotedLabel(name) + QStringLiteral(u"の文字が長すぎて保存できません。");
+        const QString what = name.isEmpty()
+                                 ? QStringLiteral(u"文字が長すぎて保存できません。")
+                                 : quotedLabel(name) + QStringLiteral(u"の文字が長すぎて保存できません。");
         if (e.maxLength() <= 0) return what;
         return what + QStringLiteral(u"%1文字まで入力できます。").arg(e.maxLength());
     }
@@ -102,18 +117,22 @@ QString userMessage(const Error& e, const QString& label, Screen screen) {
         return (name.isEmpty() ? QStringLiteral(u"数値") : quotedLabel(name) + QStringLiteral(u"の数値")) +
                QStringLiteral(u"が扱える範囲を超えているため保存できません。");
     if (hasAny(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
-        return QStringLiteral(u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
-                              u"やり直してください。") +
+        return QStringLiteral(
+                   u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"
+                   u"やり直してください。") +
                kept;
-    if (isDuplicateKey(e)) return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kept;
+    if (isDuplicateKey(e))
+        return QStringLiteral(u"同じ番号のデータが既にあるため、保存できませんでした。") + kept;
     if (e.hasEngineCode(isc_login))
-        return QStringLiteral(u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");
+        return QStringLiteral(
+            u"データベースのユーザー名またはパスワードが違います。設定を確認してください。");
     // Before the connection failures: a file that is no database comes with the codes of a failed open too.
     if (isDamagedFile(e)) {
         const QString where = databaseNamed(e);
         return (where.isEmpty() ? QStringLiteral(u"データベースのファイル") : where) +
-               QStringLiteral(u"は壊れているか、このプログラムのデータベースではありません。バックアップから戻すか、"
-                              u"管理者に連絡してください。") +
+               QStringLiteral(
+                   u"は壊れているか、このプログラムのデータベースではありません。バックアップから戻すか、"
+                   u"管理者に連絡してください。") +
                kept;
     }
     if (isConnectionFailure(e)) return unreachable(e, kept);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include <QRegularExpression>
 
@@ -52,6 +55,95 @@ std::string transactionBlock(const QStringList& params) {
 
 }  // namespace
 
+namespace detail {
+
+// 0 while its transaction holds it, 1 once raised, 2 once told.
+struct DeferredFailure {
+    int state = 0;
+    Transaction* tx = nullptr;
+    std::thread::id thread = std::this_thread::get_id();
+};
+
+}  // namespace detail
+
+namespace {
+
+struct UntoldFailures {
+    std::mutex lock;
+    std::function<void()> hook;
+    std::vector<Error> failures;
+};
+
+UntoldFailures& untold() {
+    static UntoldFailures u;
+    return u;
+}
+
+void setState(detail::DeferredFailure& d, int state) {
+    const std::lock_guard<std::mutex> hold(untold().lock);
+    if (d.state < state) d.state = state;
+}
+
+// Marks the failure as one of an atomic scope; kept for takeUntoldFailures while a hook is set, which is
+// then called.
+void post(Error& e, Transaction* tx) {
+    e.setDeferred(std::make_shared<detail::DeferredFailure>());
+    e.deferred()->tx = tx;
+    UntoldFailures& u = untold();
+    std::function<void()> hook;
+    {
+        const std::lock_guard<std::mutex> hold(u.lock);
+        if (!u.hook) return;
+        u.failures.push_back(e);
+        hook = u.hook;
+    }
+    hook();
+}
+
+void forgetTransaction(const Transaction* tx) {
+    UntoldFailures& u = untold();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    for (Error& e : u.failures)
+        if (e.deferred()->tx == tx) e.deferred()->tx = nullptr;
+}
+
+}  // namespace
+
+void setUntoldFailureHook(std::function<void()> hook) {
+    UntoldFailures& u = untold();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    u.hook = std::move(hook);
+    if (!u.hook) u.failures.clear();
+}
+
+std::vector<Error> takeUntoldFailures() {
+    UntoldFailures& u = untold();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    std::vector<Error> taken, left;
+    for (Error& e : u.failures) {
+        detail::DeferredFailure& d = *e.deferred();
+        if (d.state == 2) continue;
+        if (d.state == 0 && d.tx) {
+            // Another thread's transaction raises its own at its next use.
+            if (d.thread != std::this_thread::get_id()) {
+                left.push_back(std::move(e));
+                continue;
+            }
+            if (d.tx->pendingFailure_ && d.tx->pendingFailure_->deferred() == e.deferred())
+                d.tx->pendingFailure_.reset();
+        }
+        d.state = 2;
+        taken.push_back(std::move(e));
+    }
+    u.failures = std::move(left);
+    return taken;
+}
+
+void failureTold(const std::exception& e) {
+    const auto* d = dynamic_cast<const Error*>(&e);
+    if (d && d->deferred()) setState(*d->deferred(), 2);
+}
+
 Transaction::Transaction(Database* db) { setDatabase(db); }
 
 Transaction::~Transaction() {
@@ -67,6 +159,7 @@ Transaction::~Transaction() {
     }
     for (Dataset* ds : datasets_) ds->tx_ = nullptr;
     if (db_) std::erase(db_->transactions_, this);
+    if (pendingFailure_ && pendingFailure_->deferred()) forgetTransaction(this);
 }
 
 void Transaction::setDatabase(Database* db) {
@@ -124,6 +217,7 @@ void Transaction::raisePendingFailure() {
     if (!pendingFailure_) return;
     const Error e = *pendingFailure_;
     pendingFailure_.reset();
+    if (e.deferred()) setState(*e.deferred(), 1);
     throw e;
 }
 
@@ -199,7 +293,8 @@ void Transaction::executeImmediate(const QString& sql) {
     // A savepoint and its release change no rows; a rollback to it may change those the transaction wrote.
     if (sql.startsWith(QLatin1String("ROLLBACK TO SAVEPOINT ")))
         detail::transactionWritesEnded(handle_, false);
-    else if (!sql.startsWith(QLatin1String("SAVEPOINT ")) && !sql.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
+    else if (!sql.startsWith(QLatin1String("SAVEPOINT ")) &&
+             !sql.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
         detail::anyTableMayHaveChanged();
     isc_dsql_execute_immediate(&st, db_->nativeHandle(), &handle_, fb::length16(text, "Statement text", sql),
                                text.constData(), fb::kDialect, nullptr);
@@ -240,13 +335,17 @@ AtomicScope::~AtomicScope() {
     }
     // Raised by the next use of the transaction (an exception under way is reported by its catcher): a
     // destructor that threw would end the program when it runs during an unwinding or in a noexcept owner.
-    if (failure && !tx_.pendingFailure_) tx_.pendingFailure_ = std::move(failure);
+    if (failure && !tx_.pendingFailure_) {
+        post(*failure, &tx_);
+        tx_.pendingFailure_ = std::move(failure);
+    }
 }
 
 void AtomicScope::commit() {
     if (done_) return;
     if (!inItsTransaction())
-        throw Error(QStringLiteral("The transaction of an atomic write ended inside it; nothing was committed"));
+        throw Error(
+            QStringLiteral("The transaction of an atomic write ended inside it; nothing was committed"));
     tx_.executeImmediate("RELEASE SAVEPOINT " + name_);
     done_ = true;
     if (--tx_.scopes_ == 0) tx_.commitRetaining();

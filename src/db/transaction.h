@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace db {
 
 class Database;
 class Dataset;
+class Transaction;
+std::vector<Error> takeUntoldFailures();
 
 // A transaction on one database. Datasets bound to it start it on demand. Inactive = their datasets
 // closed and the work committed; "COMMIT" as statement text commits retaining.
@@ -59,6 +63,7 @@ class Transaction {
     friend class Dataset;
     friend class Database;
     friend class AtomicScope;
+    friend std::vector<Error> takeUntoldFailures();
     void closeDatasets();
     void executeImmediate(const QString& sql);
     void begin();
@@ -82,8 +87,8 @@ class Transaction {
 // A multi-step write: a savepoint on the transaction; commit() releases it and commits retaining once;
 // leaving without commit() rolls back to the savepoint. "COMMIT" texts inside are deferred.
 // When the savepoint cannot be restored (a lost connection, or the transaction ended inside the scope), the
-// whole transaction is rolled back, its datasets closed, and that is reported by the next use of the
-// transaction: the destructor never throws. Half-done work never rides a later "COMMIT".
+// whole transaction is rolled back, its datasets closed, and that is raised by the next use of the
+// transaction (told once, below): the destructor never throws. Half-done work never rides a later "COMMIT".
 class AtomicScope {
   public:
     explicit AtomicScope(Transaction& tx);
@@ -99,5 +104,16 @@ class AtomicScope {
     unsigned long long generation_ = 0;
     bool done_ = false;
 };
+
+// The failures of atomic scopes that are raised at the transaction's next use are told to the user once.
+// The error display marks each one told (failureTold); one that was not (its transaction was not used again,
+// or the use's catch let it go) is handed out once by takeUntoldFailures, for the application to show when
+// no command is under way. Kept only while a hook is set: the hook runs, on the thread of the scope, each
+// time such a failure arises.
+void setUntoldFailureHook(std::function<void()> hook);
+// Every failure not told yet; a failure its transaction has not raised yet is no longer raised by it.
+std::vector<Error> takeUntoldFailures();
+// Marks a failure of an atomic scope told (any other exception: nothing).
+void failureTold(const std::exception& e);
 
 }  // namespace db

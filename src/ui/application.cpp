@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMetaObject>
 #include <QProxyStyle>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
+#include "db/transaction.h"
 #include "ui/dispatch.h"
 #include "ui/event_router.h"
 #include "ui/form.h"
@@ -36,6 +39,17 @@ class HintStyle : public QProxyStyle {
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 };
+
+// A database failure that no command told (its transaction was not used again, or the use's catch let it
+// go), shown once the commands under way have ended: none of their boxes or dialogs is open any more.
+void tellUntoldFailures() {
+    if (!gInstance) return;
+    if (QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(50, qApp, tellUntoldFailures);
+        return;
+    }
+    for (const db::Error& e : db::takeUntoldFailures()) gInstance->showException(e);
+}
 
 void installHintStyle() {
     static bool installed = false;
@@ -100,6 +114,8 @@ void Application::init() {
     driver_ = std::make_unique<QtModalDriver>();
     router_ = std::make_unique<EventRouter>();
     qApp->installEventFilter(router_.get());
+    db::setUntoldFailureHook(
+        [] { QMetaObject::invokeMethod(qApp, tellUntoldFailures, Qt::QueuedConnection); });
 }
 
 Application::~Application() {
@@ -109,6 +125,7 @@ Application::~Application() {
     mainForm_ = nullptr;
     router_.reset();
     gInstance = previous_;
+    if (!gInstance) db::setUntoldFailureHook({});
 }
 
 Application* Application::instance() { return gInstance; }

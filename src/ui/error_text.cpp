@@ -4,6 +4,7 @@
 
 #include "db/error.h"
 #include "db/error_text.h"
+#include "db/transaction.h"
 #include "os/ascii.h"
 #include "os/cp932.h"
 #include "ui/application.h"
@@ -68,6 +69,7 @@ QString labelOf(const Control* control) {
 }
 
 QString errorMessage(const std::exception& e, db::Screen screen) {
+    db::failureTold(e);
     if (const auto* d = dynamic_cast<const db::Error*>(&e)) {
         const QString label = d->fieldLabel().isEmpty() ? fieldLabel(d->field()) : d->fieldLabel();
         return withDetails(db::userMessage(*d, label, screen), d->message());
