@@ -18,7 +18,6 @@ QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W")
 void createEmptyLineDatabase(const QString& path, bool withIndexes) {
     db::Database d;
     d.setDatabaseName(path);
-    d.setForcedWrites(false);
     d.createDatabase();
     db::Transaction tx(&d);
     db::Query q(&d, &tx);
@@ -246,7 +245,6 @@ QString makeWorkArea(const QString& root, int lines, int perSummary) {
     db::Database d;
     d.setDatabaseName(dir.filePath("LOCAL/TAKUMO_M.fdb"));
     d.setParams({"user_name=SYSDBA", "password=masterkey"});
-    d.setForcedWrites(false);
     d.createDatabase();
     {
         db::Transaction tx(&d);

@@ -141,6 +141,9 @@ void TForm1::openDatabases() {
     IBDatabase1->connect();
     IBTransaction1->setActive(true);
     IBDatabase2->connect();
+    // A working database made before with forced writes off writes through from now on: a power cut then
+    // loses no commit the restore after a crash relies on.
+    if (!IBDatabase2->writesForced()) IBDatabase2->changeForcedWrites(true);
     IBTransaction2->setActive(true);
 
     // 14. Editing allowed, deletion offered, material keys on.

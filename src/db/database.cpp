@@ -8,6 +8,7 @@
 #include "db/dataset.h"
 #include "db/environment.h"
 #include "db/fb.h"
+#include "db/query.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 #include "os/path.h"
@@ -58,7 +59,27 @@ void Database::createDatabase() {
     attach(true);
 }
 
-void Database::attach(bool create) {
+bool Database::writesForced() {
+    Transaction tx(this);
+    Query q(this, &tx);
+    q.sql().setText("select MON$FORCED_WRITES from MON$DATABASE");
+    q.open();
+    const bool on = q.field(0).asInteger() != 0;
+    q.close();
+    tx.commit();
+    return on;
+}
+
+void Database::changeForcedWrites(bool on) {
+    if (!connected()) throw Error("Cannot change forced writes of a database not connected");
+    Database other;
+    other.setDatabaseName(name_);
+    other.setParams(params_);
+    other.attach(false, on ? 1 : 0);
+    other.disconnect();
+}
+
+void Database::attach(bool create, int forceWrite) {
     Environment::ensure();
     const bool remote = os::Path::isServerName(name_);
     const QString path = attachName();
@@ -77,6 +98,8 @@ void Database::attach(bool create) {
     if (create) {
         dpb.addString(isc_dpb_set_db_charset, "CP943C");
         if (!forcedWrites_) dpb.addInt(isc_dpb_force_write, 0);
+    } else if (forceWrite >= 0) {
+        dpb.addInt(isc_dpb_force_write, forceWrite);
     }
     const QByteArray file = remote ? path.toUtf8() : QFile::encodeName(path);
     fb::Status st;
@@ -87,7 +110,8 @@ void Database::attach(bool create) {
         isc_create_database(&st, fb::length16(file, "Database name"), file.constData(), &handle_, dpb.size(),
                             dpb.data(), 0);
     } else {
-        if (file.size() > 0x7FFF) throw Error(QStringLiteral("Database name too long (%1 bytes)").arg(file.size()));
+        if (file.size() > 0x7FFF)
+            throw Error(QStringLiteral("Database name too long (%1 bytes)").arg(file.size()));
         isc_attach_database(&st, static_cast<short>(file.size()), file.constData(), &handle_, dpb.size(),
                             dpb.data());
     }

@@ -25,9 +25,15 @@ class Database {
     QStringList& params() { return params_; }
     const QStringList& params() const { return params_; }
     void setParams(const QStringList& p) { params_ = p; }
-    // Off only for the local working database.
+    // Forced writes of a file the database creates: on (the engine's default) unless set off, as for the
+    // tests' and benchmarks' scratch copies.
     bool forcedWrites() const { return forcedWrites_; }
     void setForcedWrites(bool on) { forcedWrites_ = on; }
+    // Whether the connected database writes through to the disk at every commit (MON$FORCED_WRITES).
+    bool writesForced();
+    // Turns forced writes on or off for the connected local file, through an attach of its own with the
+    // same parameters (the engine asks for SYSDBA or the owner); this connection goes on as it is.
+    void changeForcedWrites(bool on);
 
     void connect();
     void disconnect();
@@ -52,7 +58,7 @@ class Database {
   private:
     friend class Transaction;
     friend class Dataset;
-    void attach(bool create);
+    void attach(bool create, int forceWrite = -1);
 
     QString name_;
     QStringList params_;

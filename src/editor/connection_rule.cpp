@@ -18,7 +18,6 @@ void createMissingLocalDatabase() {
     db::Database made;
     made.setDatabaseName(kLocalDatabase);
     made.setParams(connectionParams());
-    made.setForcedWrites(false);
     made.createDatabase();
     made.disconnect();
 }

@@ -67,9 +67,8 @@ void TForm1::buildConnections() {
     IBTransaction1 = hold<db::Transaction>(QStringLiteral("IBTransaction1"), IBDatabase1);
     IBTransaction1->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
 
-    // The local working copy: forced writes off; both transactions read what the other committed.
+    // The local working copy; both transactions read what the other committed.
     IBDatabase2 = hold<db::Database>(QStringLiteral("IBDatabase2"));
-    IBDatabase2->setForcedWrites(false);
     const QStringList localParams = {QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                                      QStringLiteral("nowait")};
     IBTransaction2 = hold<db::Transaction>(QStringLiteral("IBTransaction2"), IBDatabase2);

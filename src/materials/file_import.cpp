@@ -110,7 +110,6 @@ TBZAI_CMV::TBZAI_CMV() {
     IBTransaction1 = hold<db::Transaction>(QStringLiteral("IBTransaction1"), IBDatabase1);
     IBTransaction1->setParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
     IBDatabase2 = hold<db::Database>(QStringLiteral("IBDatabase2"));
-    IBDatabase2->setForcedWrites(false);
     IBTransaction2 = hold<db::Transaction>(QStringLiteral("IBTransaction2"), IBDatabase2);
     IBTransaction2->setParams(
         {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "db/database.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "startup_fixture.h"
@@ -32,7 +33,7 @@ TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
     EXPECT_TRUE(f.IBDatabase1->connected() && f.IBTransaction1->active());
     EXPECT_TRUE(f.IBDatabase2->connected() && f.IBTransaction2->active());
     for (const char* table : kLocalTables) EXPECT_TRUE(schema::tableExists(local(), table)) << table;
-    EXPECT_EQ(scalar(local(), "select MON$FORCED_WRITES from MON$DATABASE"), "0");
+    EXPECT_EQ(scalar(local(), "select MON$FORCED_WRITES from MON$DATABASE"), "1");
     EXPECT_EQ(scalar(local(), "select count(*) from LOOK_KIHON where CD=0 and HELP_CHK is null"), "1");
     EXPECT_EQ(f.E_ZEI_RITU->text(), "10");
     EXPECT_EQ(gUserFirm, QStringLiteral(u"デモ工務店"));
@@ -69,6 +70,21 @@ TEST_F(StartupFixture, ASecondStartKeepsTheEstimateAndEmptiesTheScratchAndSheetT
         EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(emptied)), "0") << emptied;
     EXPECT_EQ(testsupport::describe(local(), "DAT_MITUMORI_H").last(), "M_NO2 INTEGER");
     EXPECT_TRUE(f.CheckBox1->checked());
+}
+
+TEST_F(StartupFixture, AWorkingDatabaseMadeWithForcedWritesOffWritesThroughAfterTheNextStart) {
+    start();
+    stop();
+    {  // as an earlier version of the program made it
+        db::Database older;
+        older.setDatabaseName(areaPath("LOCAL/TAKUMO_M.fdb"));
+        older.connect();
+        older.changeForcedWrites(false);
+        ASSERT_FALSE(older.writesForced());
+    }
+    start();
+    EXPECT_TRUE(gStartupComplete);
+    EXPECT_EQ(scalar(local(), "select MON$FORCED_WRITES from MON$DATABASE"), "1");
 }
 
 TEST_F(StartupFixture, TheBranchOfTheCoverIsShownAgainAtTheNextStart) {
@@ -154,7 +170,8 @@ TEST_F(StartupFixture, AFailedConnectionIsReportedWithThePathAndEndsTheStart) {
     EXPECT_FALSE(errorsShown()[0].contains("masterkey"));
     // Nothing was on screen: the box says that the program ends, not that a screen kept its work.
     const QString text = harness().driver().errorBoxes()[0].text;
-    EXPECT_TRUE(text.endsWith(QStringLiteral(u"を確認してください。プログラムを終了します。"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(u"を確認してください。プログラムを終了します。")))
+        << text.toStdString();
 }
 
 struct DamagedRow {
@@ -188,9 +205,10 @@ TEST_P(DamagedAtStart, IsNamedAndTheStartEnds) {
     EXPECT_TRUE(harness().app().terminated());
     ASSERT_EQ(harness().driver().errorBoxes().size(), 1);
     const ui::MessageParts& box = harness().driver().errorBoxes()[0];
-    EXPECT_EQ(box.text, QStringLiteral(u"データベース「%1」は壊れているか、このプログラムのデータベースではありません。"
-                                       u"バックアップから戻すか、管理者に連絡してください。プログラムを終了します。")
-                            .arg(path));
+    EXPECT_EQ(box.text,
+              QStringLiteral(u"データベース「%1」は壊れているか、このプログラムのデータベースではありません。"
+                             u"バックアップから戻すか、管理者に連絡してください。プログラムを終了します。")
+                  .arg(path));
     EXPECT_TRUE(box.details.contains(row.engineSays)) << box.details.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == before);
@@ -198,8 +216,8 @@ TEST_P(DamagedAtStart, IsNamedAndTheStartEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedAtStart,
-    ::testing::Values(DamagedRow{"local_page_overwritten", "LOCAL/TAKUMO_M.fdb", testsupport::Damage::PageOverwritten,
-                                 "page appears encrypted"},
+    ::testing::Values(DamagedRow{"local_page_overwritten", "LOCAL/TAKUMO_M.fdb",
+                                 testsupport::Damage::PageOverwritten, "page appears encrypted"},
                       DamagedRow{"local_a_text", "LOCAL/TAKUMO_M.fdb", testsupport::Damage::ShortText,
                                  "File size is less than expected"},
                       DamagedRow{"shared_header_zeroed", "TKMO.FDB", testsupport::Damage::HeaderZeroed,

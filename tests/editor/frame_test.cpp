@@ -126,7 +126,7 @@ TEST_F(FrameTest, ConnectionsAreNamedObjectsOfTheEditorOnTheirDatabases) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->database(), f.IBDatabase2);
     EXPECT_EQ(q->transaction(), f.IBTransaction2);
-    EXPECT_FALSE(f.IBDatabase2->forcedWrites());
+    EXPECT_TRUE(f.IBDatabase2->forcedWrites());
 }
 
 TEST_F(FrameTest, CreationShowsTheCoverHidesSixTabsAndMakesTheLocalFolders) {
