@@ -72,20 +72,30 @@ void TForm1::FormShow(ui::Component*) {
         // The editor works on; only a crash of this run would find nothing to bring back.
         if (ui::Application* app = ui::Application::instance()) app->showException(e);
     }
-    // The program always has its message box; an editor built without it (start-up tests) tells nothing.
-    if (gRestoredWork && MASSAGE_FORM) showMessageBox(0, sheets::restoredWorkNotice(*gRestoredWork));
+    // Told over the editor window once it is on screen. The program always has its message box; an editor
+    // built without it (start-up tests) tells nothing.
+    if (gRestoredWork && MASSAGE_FORM)
+        whenOnScreen([work = *gRestoredWork] {
+            showMessageBox(
+                0, ui::withDetails(sheets::restoredWorkNotice(work), sheets::restoredWorkDetails(work)));
+        });
 }
 
 void TForm1::abandonStartup(const std::exception& error) {
-    // The failure of the start-up is the one reported; a restore of the last run's work that failed has
-    // reported itself (ui::Abort), and that work stays where it was for the next start.
+    // The failure of the start-up is the one reported.
     shell::guarded([&] { IBDatabase1->disconnect(); });
     shell::guarded([&] { IBDatabase2->disconnect(); });
     // Nothing is on screen yet, and the program ends with this box: the box says so, not that a screen kept
     // its work.
     if (ui::Application* app = ui::Application::instance(); app && !dynamic_cast<const ui::Abort*>(&error)) {
         const ui::MessageParts parts = ui::splitDetails(ui::errorMessage(error, db::Screen::Empty));
-        app->showError(ui::withDetails(parts.text + QStringLiteral(u"プログラムを終了します。"), parts.details));
+        QString text = parts.text + QStringLiteral(u"プログラムを終了します。");
+        // Lines of the last run that this start kept in a file are named here: no later start tells of them.
+        using Outcome = sheets::RestoredWork::Outcome;
+        if (gRestoredWork && gRestoredWork->outcome != Outcome::Nothing &&
+            gRestoredWork->outcome != Outcome::Written)
+            text += QStringLiteral("\r\n\r\n") + sheets::restoredWorkNotice(*gRestoredWork);
+        app->showError(ui::withDetails(text, parts.details));
     }
     close();
 }
@@ -179,7 +189,8 @@ void TForm1::openDatabases() {
     }
 
     // A run that did not end with the close: the sheet it was editing is written back into M_2W before the
-    // schema blocks empty the sheet tables (its cover is in M_1 already); then no dataset stays open.
+    // schema blocks empty the sheet tables (its cover is in M_1 already), or kept in a file; then no dataset
+    // stays open. What the restore could not do is told with the notice, and the start goes on.
     if (const std::optional<sheets::WorkState> state = sheets::readWorkState(*q.IBQ_touroku2);
         state && !state->endedClean) {
         gRestoredWork = sheets::restoreSheetWork(*DM2, *state);

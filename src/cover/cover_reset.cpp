@@ -10,6 +10,7 @@
 #include "os/numbers.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "ui/application.h"
 
 void TForm1::SpeedButton7Click(ui::Component*) {
@@ -38,6 +39,7 @@ void TForm1::SpeedButton7Click(ui::Component*) {
             local.sql().setText(QStringLiteral("COMMIT"));
             local.execSQL();
         }
+        sheets::noteNewEstimateCopy(local);
         scope.commit();
     }
 

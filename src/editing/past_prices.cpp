@@ -18,6 +18,7 @@
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "ui/dispatch.h"
 #include "ui/error.h"
 #include "ui/screen.h"
@@ -45,22 +46,26 @@ QString storedPriceSelect() {
 }
 
 QStringList pastPriceTable() {
-    return {QStringLiteral("CREATE TABLE KAKO_TANKA (NAME01 VARCHAR(80), NAME02 VARCHAR(80), TAN VARCHAR(12), "
-                           "KIN_02 DOUBLE PRECISION)"),
-            QStringLiteral("CREATE INDEX KAKO_TANKA_NAMES ON KAKO_TANKA (NAME01, NAME02, TAN)")};
+    return {
+        QStringLiteral("CREATE TABLE KAKO_TANKA (NAME01 VARCHAR(80), NAME02 VARCHAR(80), TAN VARCHAR(12), "
+                       "KIN_02 DOUBLE PRECISION)"),
+        QStringLiteral("CREATE INDEX KAKO_TANKA_NAMES ON KAKO_TANKA (NAME01, NAME02, TAN)")};
 }
 
 QString pastPriceInsert() {
-    return QStringLiteral("insert into KAKO_TANKA (NAME01,NAME02,TAN,KIN_02) values (:NAME01,:NAME02,:TAN,:KIN_02)");
+    return QStringLiteral(
+        "insert into KAKO_TANKA (NAME01,NAME02,TAN,KIN_02) values (:NAME01,:NAME02,:TAN,:KIN_02)");
 }
 
 QStringList pastPriceUpdates() {
     const QString price = "(select first 1 p.KIN_02 from KAKO_TANKA p where " + kSameTexts + ")";
-    const QString matched = "where " + kPricedLine + " and exists (select 1 from KAKO_TANKA p where " + kSameTexts + ")";
+    const QString matched =
+        "where " + kPricedLine + " and exists (select 1 from KAKO_TANKA p where " + kSameTexts + ")";
     const QString amount = "(CASE WHEN M_KUBUN=0 AND S_KUBUN=0 THEN " +
                            sheets::lineAmountSql(sheets::kSummary, "KIN_02", "M_KAZU", gCalcOptA) + " ELSE " +
                            sheets::lineAmountSql(sheets::kBreakdown, "KIN_02", "M_KAZU", gCalcOptA) + " END)";
-    return {"UPDATE M_2X x set KIN_02=" + price + "\n" + matched, "UPDATE M_2X x set KIN_04=" + amount + "\n" + matched};
+    return {"UPDATE M_2X x set KIN_02=" + price + "\n" + matched,
+            "UPDATE M_2X x set KIN_04=" + amount + "\n" + matched};
 }
 
 }  // namespace editing
@@ -118,7 +123,8 @@ void TForm1::takePastPrices() {
         // A fresh view of the shared database: the estimate may have been registered after this editor's
         // transaction began.
         sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
-        const std::map<Texts, double> prices = storedPrices(*DM2->IBQ_touroku, gSearchedEstimateNo, *ProgressBar1);
+        const std::map<Texts, double> prices =
+            storedPrices(*DM2->IBQ_touroku, gSearchedEstimateNo, *ProgressBar1);
 
         db::Query& q = *DM2->IBQ_touroku2;
         if (!schema::tableExists(q, QStringLiteral("KAKO_TANKA")))
@@ -138,6 +144,7 @@ void TForm1::takePastPrices() {
         for (const QString& update : editing::pastPriceUpdates()) sheets::runSql(q, update);
         sheets::commitOn(q);
         sheets::runSql(q, QStringLiteral("delete from M_2W"));
+        sheets::noteNewEstimateCopy(q);
         sheets::commitOn(q);
         sheets::runSql(q, QStringLiteral("Insert into M_2W select * from M_2X order by CNT,L_kubun,M_kubun"));
         sheets::commitOn(q);
@@ -147,7 +154,8 @@ void TForm1::takePastPrices() {
         throw;
     } catch (const std::exception& e) {
         throw std::runtime_error(
-            (QStringLiteral(u"過去単価を取り込めませんでした。見積の明細は元のままです。\n") + ui::errorMessage(e))
+            (QStringLiteral(u"過去単価を取り込めませんでした。見積の明細は元のままです。\n") +
+             ui::errorMessage(e))
                 .toStdString());
     }
 

@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "editor/form1.h"
 #include "os/numbers.h"
+#include "sheets/work_state.h"
 #include "ui/db_grid.h"
 #include "ui/error_text.h"
 
@@ -150,6 +151,7 @@ void replaceWorkingLines(db::Query& q, const RecordLines& records) {
     q.sql().clear();
     q.sql().add(QStringLiteral("delete from M_2W"));
     q.execSQL();
+    sheets::noteNewEstimateCopy(q);
 
     QStringList names, placeholders;
     for (const QString& c : recordColumns()) {

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <tuple>
-
 #include <stdexcept>
+#include <tuple>
 
 #include "common/message_form.h"
 #include "common/number_text.h"
@@ -19,6 +18,7 @@
 #include "rates/totals_roll_up.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_globals.h"
+#include "sheets/work_state.h"
 #include "ui/application.h"
 #include "ui/error_text.h"
 
@@ -53,23 +53,73 @@ struct RowSpec {
 };
 
 const RowSpec kRows[6] = {
-    {u"見積金額", "KIN_MITU_1", u"×", u"％で見積金額を計算", u"見積　→　見積", u"", false, false, false,
+    {u"見積金額",
+     "KIN_MITU_1",
+     u"×",
+     u"％で見積金額を計算",
+     u"見積　→　見積",
+     u"",
+     false,
+     false,
+     false,
      {false, false, false}},
-    {u"見積金額", "KIN_MITU_2", u"×", u"％で実行予算を計算", u"見積　→　原価", u"", false, true, false,
+    {u"見積金額",
+     "KIN_MITU_2",
+     u"×",
+     u"％で実行予算を計算",
+     u"見積　→　原価",
+     u"",
+     false,
+     true,
+     false,
      {true, false, false}},
-    {u"実行予算", "KIN_JITU_1", u"×", u"％で実行予算を計算", u"原価　→　原価", u"", true, true, false,
+    {u"実行予算",
+     "KIN_JITU_1",
+     u"×",
+     u"％で実行予算を計算",
+     u"原価　→　原価",
+     u"",
+     true,
+     true,
+     false,
      {true, false, false}},
-    {u"実行予算", "KIN_JITU_2", u"×", u"％で見積金額を計算", u"原価　→　見積", u"", true, false, false,
+    {u"実行予算",
+     "KIN_JITU_2",
+     u"×",
+     u"％で見積金額を計算",
+     u"原価　→　見積",
+     u"",
+     true,
+     false,
+     false,
      {true, false, true}},
-    {u"実行予算", "KIN_JITU_3", u"から利益率", u"％で単価計算", u"原価　→　見積", u"25", true, false, true,
+    {u"実行予算",
+     "KIN_JITU_3",
+     u"から利益率",
+     u"％で単価計算",
+     u"原価　→　見積",
+     u"25",
+     true,
+     false,
+     true,
      {true, false, true}},
-    {u"見積金額", "KIN_MITU_3", u"から利益率", u"％で原価設定", u"見積　→　原価", u"", false, true, true,
+    {u"見積金額",
+     "KIN_MITU_3",
+     u"から利益率",
+     u"％で原価設定",
+     u"見積　→　原価",
+     u"",
+     false,
+     true,
+     true,
      {true, false, false}},
 };
 const int kRowTop[6] = {33, 58, 90, 115, 145, 170};
 
 // "#,###" of a figure; a figure with no finite value (a margin of 100) shows nothing.
-QString figureText(double v) { return std::isfinite(v) ? text::formatFloat(QStringLiteral("#,###"), v) : QString(); }
+QString figureText(double v) {
+    return std::isfinite(v) ? text::formatFloat(QStringLiteral("#,###"), v) : QString();
+}
 
 const int kModes[3] = {-1, 1, 2};
 const int kUnits[4] = {1, 10, 100, 1000};
@@ -149,8 +199,8 @@ TForm_kakeritu::TForm_kakeritu() {
 
     int order = 0;
     for (ui::Control* c : std::initializer_list<ui::Control*>{BitBtn1, E_RITU_1, E_RITU_2, E_RITU_4, E_RITU_3,
-                                                               E_RITU_5, E_RITU_6, RadioGroup1, RadioGroup2,
-                                                               E_KIN_05, E_KIN_01, E_KIN_06, E_KIN_02})
+                                                              E_RITU_5, E_RITU_6, RadioGroup1, RadioGroup2,
+                                                              E_KIN_05, E_KIN_01, E_KIN_06, E_KIN_02})
         c->setTabOrder(order++);
     onShow = [this](ui::Component* s) { FormShow(s); };
 }
@@ -199,8 +249,8 @@ void TForm_kakeritu::buildRows() {
         r.rate->onExit = [this, row](ui::Component*) { highlight(row, false); };
         r.rate->onChange = [this, row](ui::Component*) { preview(row, Trigger::Typing); };
     }
-    std::tie(KIN_MITU_1, KIN_MITU_2, KIN_JITU_1, KIN_JITU_2, KIN_JITU_3, KIN_MITU_3) =
-        std::tie(rows[0].amount, rows[1].amount, rows[2].amount, rows[3].amount, rows[4].amount, rows[5].amount);
+    std::tie(KIN_MITU_1, KIN_MITU_2, KIN_JITU_1, KIN_JITU_2, KIN_JITU_3, KIN_MITU_3) = std::tie(
+        rows[0].amount, rows[1].amount, rows[2].amount, rows[3].amount, rows[4].amount, rows[5].amount);
     std::tie(E_RITU_1, E_RITU_2, E_RITU_3, E_RITU_4, E_RITU_5, E_RITU_6) =
         std::tie(rows[0].rate, rows[1].rate, rows[2].rate, rows[3].rate, rows[4].rate, rows[5].rate);
     std::tie(SB_1, SB_2, SB_3, SB_4, SB_5, SB_6) = std::tie(rows[0].button, rows[1].button, rows[2].button,
@@ -232,14 +282,15 @@ void TForm_kakeritu::buildChoices() {
     RadioGroup2->setCaption(QStringLiteral(u"丸メ処理"));
     RadioGroup2->setBounds(8, 262, 581, 50);
     RadioGroup2->setColumns(3);
-    RadioGroup2->setItems({QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入")});
+    RadioGroup2->setItems(
+        {QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入")});
     RadioGroup2->setItemIndex(2);
     RadioGroup1 = new ui::RadioGroup(this, QStringLiteral("RadioGroup1"));
     RadioGroup1->setCaption(QStringLiteral(u"丸メ桁"));
     RadioGroup1->setBounds(8, 317, 581, 50);
     RadioGroup1->setColumns(4);
-    RadioGroup1->setItems({QStringLiteral(u"壱円単位"), QStringLiteral(u"拾円単位"), QStringLiteral(u"百円単位"),
-                           QStringLiteral(u"千円単位")});
+    RadioGroup1->setItems({QStringLiteral(u"壱円単位"), QStringLiteral(u"拾円単位"),
+                           QStringLiteral(u"百円単位"), QStringLiteral(u"千円単位")});
     RadioGroup1->setItemIndex(0);
 
     // The groups keep their designed places where their items fit; a font whose title and items need more
@@ -289,12 +340,14 @@ void TForm_kakeritu::repriceClick(int row) {
     try {
         db::AtomicScope scope(*writer.transaction());
         rates::reprice(row, rate, gRateRounding, unit, editorScope(), writer);
+        sheets::noteNewEstimateCopy(writer);
         Button1->click();
         scope.commit();
     } catch (const std::exception& e) {
-        throw std::runtime_error((QStringLiteral(u"掛け率で再計算できませんでした。見積の明細は元のままです。\n") +
-                                  ui::errorMessage(e))
-                                     .toStdString());
+        throw std::runtime_error(
+            (QStringLiteral(u"掛け率で再計算できませんでした。見積の明細は元のままです。\n") +
+             ui::errorMessage(e))
+                .toStdString());
     }
     close();
 }

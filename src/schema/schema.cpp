@@ -454,9 +454,19 @@ void widenLocalLineNames(db::Query& q, const QString& table) {
 
 QString emptyLineKey() {
     return QStringLiteral(
-        "(CASE WHEN NAME03 is null and NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) and "
+        "(CASE WHEN NAME03 is null and NAME01 is null and NAME02 is null and (KIN_01 is null or KIN_01=0) "
+        "and "
         "(KIN_02 is null or KIN_02=0) and (M_KAZU is null or M_KAZU=0) and (J_KAZU is null or J_KAZU=0) "
         "THEN 1 END)");
+}
+
+const std::vector<Column>& workStateColumns() {
+    static const std::vector<Column> columns = {{"ENDED_CLEAN", "SMALLINT"}, {"ACTIVE_SHEET", "SMALLINT"},
+                                                {"COPY_NO", "INTEGER"},      {"SHEET1_COPY", "INTEGER"},
+                                                {"SHEET2_COPY", "INTEGER"},  {"SHEET2_L", "INTEGER"},
+                                                {"SHEET3_COPY", "INTEGER"},  {"SHEET3_L", "INTEGER"},
+                                                {"SHEET3_M", "INTEGER"},     {"M_NO", "INTEGER"}};
+    return columns;
 }
 
 void ensureLineIndexes(db::Query& q) {
@@ -469,12 +479,12 @@ void ensureLineIndexes(db::Query& q) {
     QString table;
     QStringList present;
     bool exists = false;
-    for (const Wanted& w :
-         {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"}, Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
-          Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
-          Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
-          Wanted{"M_2W", "M_2W_TAX", "(KU_TAX)"},
-          Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
+    for (const Wanted& w : {Wanted{"M_2W", "M_2W_LEVEL", "(L_KUBUN, M_KUBUN, S_KUBUN)"},
+                            Wanted{"M_2W", "M_2W_KETA", "(KU_S_KETA)"},
+                            Wanted{"M_2W", "M_2W_LOWER_LEVELS", "(M_KUBUN, S_KUBUN)"},
+                            Wanted{"M_2W", "M_2W_EMPTY", "COMPUTED BY " + emptyLineKey()},
+                            Wanted{"M_2W", "M_2W_TAX", "(KU_TAX)"},
+                            Wanted{"DAT_MITUMORI_M", "DAT_MITUMORI_M_NO", "(M_NO, E_DATE04)"}}) {
         if (table != QLatin1String(w.table)) {
             table = QLatin1String(w.table);
             exists = tableExists(q, table);
@@ -532,8 +542,8 @@ void ensureSharedIndexes(db::Query& q) {
         }
         if (!exists || present.contains(QLatin1String(i.name))) continue;
         tryExec(q, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                       .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name), table,
-                            QLatin1String(i.columns)));
+                       .arg(i.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(i.name),
+                            table, QLatin1String(i.columns)));
     }
 }
 

@@ -119,6 +119,10 @@ void ensureLineIndexes(db::Query& q);
 // 1 for a line of M_2W without names, unit prices and quantities (null or 0), else null: the key of the
 // index M_2W_EMPTY, so "where <key>=1" finds such lines without reading the whole table.
 QString emptyLineKey();
+
+// The columns of the run's state row WORK_STATE (sheets/work_state.h), in their order: those of its first
+// form, then those a later one added, which a table made before lacks.
+const std::vector<Column>& workStateColumns();
 // The indexes the program's reads of the shared tables need (the estimate search's descending numbers, the
 // orders of the master searches), created when missing; q is on the shared database.
 void ensureSharedIndexes(db::Query& q);

@@ -99,11 +99,16 @@ void createWorkingTables(const StartupQueries& q) {
     auto exists = [&](const QString& table) { return present.contains(table); };
     for (const char* header : {"M_1", "DAT_MITUMORI_H"})
         if (!exists(header)) guarded([&] { createHeaderTable(local, header); });
-    // Whether the last run ended with the close, and the sheet it was editing (sheets/work_state.h).
+    // Whether the last run ended with the close, the sheet it was editing and where the sheet tables came
+    // from (sheets/work_state.h).
     if (!exists("WORK_STATE"))
         guarded([&] {
-            execSchema(local, {"CREATE TABLE WORK_STATE (ENDED_CLEAN SMALLINT, ACTIVE_SHEET SMALLINT)"});
+            QStringList columns;
+            for (const Column& c : workStateColumns()) columns << c.name + " " + c.type;
+            execSchema(local, {"CREATE TABLE WORK_STATE (" + columns.join(", ") + ")"});
         });
+    else
+        guarded([&] { addMissingColumns(local, "WORK_STATE", workStateColumns()); });
     // Creations that find their table fail; the scratch tables are emptied then, outside any guard.
     for (LineTable t : {LineTable::LocalLines, LineTable::M2X, LineTable::M2X2, LineTable::M2W,
                         LineTable::LocalLines, LineTable::HandOver})

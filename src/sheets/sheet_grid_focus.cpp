@@ -1,12 +1,16 @@
 // The focus entering and leaving the sheet grids and the sheet pages.
 #include <exception>
+#include <stdexcept>
 
 #include "db/table.h"
 #include "editor/form1.h"
 #include "sheets/dm2.h"
+#include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
 #include "sheets/take_in.h"
+#include "sheets/write_back.h"
+#include "sheets/write_back_support.h"
 #include "ui/application.h"
 
 namespace {
@@ -50,22 +54,32 @@ void TForm1::DBGrid1Enter(ui::Component* sender) {
             db::Table& summary = *dm.IBT_01;
             db::Table& breakdown = *dm.IBT_02;
             const ui::TabSheet* page = PageControl1->activePage();
+            // The parents are found by the sheet's own keys or not at all: a sheet without its parent is not
+            // written back under another line, and one that holds lines says so.
+            auto findParent = [&dm](db::Table& parent, int level,
+                                    const std::vector<std::pair<QString, int>>& keys) {
+                if (sheets::findLine(parent, keys)) return;
+                gFocusHold = 1;
+                if (sheets::sheetHasContent(dm, level))
+                    throw std::runtime_error(sheets::missingParentMessage(level).toStdString());
+            };
             if (page == TabSheet4) {
                 summary.close();
                 SpeedButton9->click();
                 summary.open();
                 const int large = t->fieldByName("L_KUBUN").wholeNumber();
                 const int middle = t->fieldByName("M_KUBUN").wholeNumber();
-                sheets::seek(summary, "L_KUBUN", large);
+                findParent(summary, sheets::kDetail, {{"L_KUBUN", large}});
                 // The breakdown lines of the detail lines shown; the detail sheet keeps its rows.
                 breakdown.close();
                 sheets::fillBreakdownSheet(dm, large);
                 breakdown.open();
-                sheets::seek(breakdown, "M_KUBUN", middle);
+                findParent(breakdown, sheets::kDetail, {{"M_KUBUN", middle}});
             } else if (page == TabSheet3) {
                 summary.close();
                 summary.open();
-                sheets::seek(summary, "L_KUBUN", t->fieldByName("L_KUBUN").wholeNumber());
+                findParent(summary, sheets::kBreakdown,
+                           {{"L_KUBUN", t->fieldByName("L_KUBUN").wholeNumber()}});
             }
         }
     } catch (const std::exception& e) {

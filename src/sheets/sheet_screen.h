@@ -41,6 +41,8 @@ class SheetScreen {
     virtual void notice(const QString& /*text*/) {}
     // A failure of a command that kept the old rows, shown once.
     virtual void reportFailure(const QString& /*message*/) {}
+    // Whether a failure's message may say that the screen kept its work: not while nothing is on screen.
+    virtual bool keepsWork() const { return true; }
 
     // A failure met where no box may open (a sheet table computing its fields while its rows are fetched
     // or painted): shown by reportFailure once the code running now has returned, each message once however

@@ -200,9 +200,22 @@ void ensureLocalConnection(TDM2& dm) {
     tx->setActive(true);
 }
 
-void seek(db::Table& t, const QString& field, int value) {
-    t.first();
-    while (!t.eof() && t.fieldByName(field).wholeNumber() != value) t.next();
+bool findLine(db::Table& t, const std::vector<std::pair<QString, int>>& keys) {
+    const int before = t.isEmpty() ? 0 : t.recNo();
+    int found = 0, matches = 0;
+    for (t.first(); !t.eof(); t.next()) {
+        bool all = true;
+        for (const auto& [field, value] : keys) all = all && t.fieldByName(field).wholeNumber() == value;
+        if (!all) continue;
+        if (++matches > 1) break;
+        found = t.recNo();
+    }
+    if (matches != 1) {
+        if (before > 0) t.setRecNo(before);
+        return false;
+    }
+    t.setRecNo(found);
+    return true;
 }
 
 void whileControlsHeld(db::Dataset& d, const std::function<void()>& work) {

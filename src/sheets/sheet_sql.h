@@ -87,8 +87,9 @@ void commitLocalWork(TDM2& dm);
 
 // Connects the working database and starts its transaction when they are not running.
 void ensureLocalConnection(TDM2& dm);
-// Moves the table forward from its first row until the field's whole number equals value, or to its end.
-void seek(db::Table& t, const QString& field, int value);
+// Puts the table's cursor on its one row whose fields hold these whole numbers: a parent line is found by
+// its own keys or not at all. False, the cursor where it was, when no row or more than one has them.
+bool findLine(db::Table& t, const std::vector<std::pair<QString, int>>& keys);
 // Closes and opens the table and puts the cursor back on the record number.
 void reopenAt(db::Table& t, int recNo);
 

@@ -73,8 +73,8 @@ void subtotalRow(TDM2& dm) {
             gNoRecalc = 0;
             return;
         }
-        // What is typed on the line is stored first, as leaving its cell stores it: the rebuild below reads the
-        // sheet table again. A value the table refuses stops the command with the line as typed.
+        // What is typed on the line is stored first, as leaving its cell stores it: the rebuild below reads
+        // the sheet table again. A value the table refuses stops the command with the line as typed.
         if (t.state() == db::DatasetState::Edit || t.state() == db::DatasetState::Insert)
             storeCurrentLine(dm, level, [&] {
                 t.post();
@@ -181,8 +181,8 @@ void subtotalRow(TDM2& dm) {
         t.open();
         if (gAppendAtEnd == 1)
             t.setRecNo(99999);
-        else
-            seek(t, "CNT", cursorCnt);
+        else if (!findLine(t, {{"CNT", cursorCnt}}))
+            t.last();
     }
     screen.showFunctionKeys();
     gNoRecalc = 0;

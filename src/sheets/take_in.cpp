@@ -13,6 +13,7 @@
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "sheets/write_back_support.h"
 
 namespace sheets {
@@ -75,8 +76,8 @@ const LineGroups kBreakdownGroups{
 void fillSummarySheet(TDM2& dm) {
     db::Query& run = *dm.IBQ_touroku2;
     runSql(run, "delete from M_2W1");
-    static const QString from = "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") +
-                                ") g\nJOIN M_2W a ON a.RDB$DB_KEY=g.G_K";
+    static const QString from =
+        "FROM (" + kSummaryGroups.select(", MIN(CNT) AS G_C") + ") g\nJOIN M_2W a ON a.RDB$DB_KEY=g.G_K";
     static const QStringList select = [] {
         QStringList columns{"g.G_C AS G_C", "g.G_N AS G_N", "g.G_L_kubun AS L_kubun"};
         for (const char* c : kSummaryMaxColumns) columns << kSummaryGroups.column(c) + " AS " + c;
@@ -200,6 +201,7 @@ void takeInSummary(TDM2& dm) {
     {
         db::AtomicScope scope(*dm.localTransaction());
         fillSummarySheet(dm);
+        noteSheetTakenIn(dm, kSummary);
         scope.commit();
     }
     showSheetTotals(dm, 1);
@@ -225,6 +227,7 @@ void fillBreakdownSheet(TDM2& dm, int largeCode) {
     static const QString narrow = kBreakdownGroups.select(QString()) + " ORDER BY MIN(CNT)";
     db::AtomicScope scope(*dm.localTransaction());
     numberedInsert(dm, "M_2W2", columns, narrow, {{"L", int64_t(largeCode)}});
+    noteSheetTakenIn(dm, kBreakdown, largeCode);
     scope.commit();
 }
 
@@ -297,6 +300,8 @@ void takeInDetail(TDM2& dm) {
                        "SELECT RDB$DB_KEY AS G_K FROM M_2W WHERE L_kubun = :L and M_kubun = :M and S_KUBUN>0 "
                        "ORDER BY CNT",
                        {{"L", int64_t(largeCode)}, {"M", int64_t(middleCode)}});
+        // The write-back puts the sheet under the current summary line.
+        noteSheetTakenIn(dm, kDetail, summary.fieldByName("L_KUBUN").wholeNumber(), middleCode);
         scope.commit();
     }
     gActiveSheet = 3;

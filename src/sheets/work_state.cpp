@@ -1,30 +1,34 @@
 #include "sheets/work_state.h"
 
 #include "db/database.h"
-#include "db/error.h"
 #include "db/query.h"
-#include "db/table.h"
 #include "db/transaction.h"
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_sql.h"
-#include "sheets/write_back.h"
 
 namespace sheets {
 
 namespace {
 
-constexpr int kCover = 0;
+std::optional<int> wholeOrNothing(const db::Query& q, const char* column) {
+    const db::Field* f = q.findField(QString::fromLatin1(column));
+    if (!f || f->isNull()) return std::nullopt;
+    return int(f->asInteger());
+}
 
-void replaceState(db::Query& q, int endedClean, int sheet) {
-    db::AtomicScope scope(*q.transaction());
-    runSql(q, QStringLiteral("delete from WORK_STATE"));
-    runSql(q, {"insert into WORK_STATE (ENDED_CLEAN,ACTIVE_SHEET) values (:E,:S)"},
-           {{"E", int64_t(endedClean)}, {"S", int64_t(sheet)}});
-    commitOn(q);
-    scope.commit();
+// The statement that records a take-in of the level; the parents' numbers are bound.
+const QStringList& takeInRecord(int level) {
+    static const QString estimate = QStringLiteral(",M_NO=(select first 1 M_NO from M_1)");
+    static const QStringList texts[] = {
+        {},
+        {"update WORK_STATE set SHEET1_COPY=COPY_NO" + estimate},
+        {"update WORK_STATE set SHEET2_COPY=COPY_NO,SHEET2_L=:L" + estimate},
+        {"update WORK_STATE set SHEET3_COPY=COPY_NO,SHEET3_L=:L,SHEET3_M=:M" + estimate},
+    };
+    return texts[level];
 }
 
 }  // namespace
@@ -33,25 +37,44 @@ std::optional<WorkState> readWorkState(db::Query& q) {
     std::optional<WorkState> state;
     // Without the table no run of this program left a state here.
     if (!schema::tableNames(q).contains(QStringLiteral("WORK_STATE"))) return state;
-    openSql(q, {"select ENDED_CLEAN,ACTIVE_SHEET from WORK_STATE"});
-    if (!q.eof() && !q.fieldByName("ENDED_CLEAN").isNull())
-        state = WorkState{q.fieldByName("ENDED_CLEAN").asInteger() != 0,
-                          int(q.fieldByName("ACTIVE_SHEET").asInteger())};
+    openSql(q, {"select * from WORK_STATE"});
+    if (!q.eof() && !q.fieldByName("ENDED_CLEAN").isNull()) {
+        WorkState s;
+        s.endedClean = q.fieldByName("ENDED_CLEAN").asInteger() != 0;
+        s.activeSheet = wholeOrNothing(q, "ACTIVE_SHEET").value_or(0);
+        s.copyNo = wholeOrNothing(q, "COPY_NO");
+        s.sheetCopy[kSummary] = wholeOrNothing(q, "SHEET1_COPY");
+        s.sheetCopy[kBreakdown] = wholeOrNothing(q, "SHEET2_COPY");
+        s.sheetCopy[kDetail] = wholeOrNothing(q, "SHEET3_COPY");
+        s.breakdownLarge = wholeOrNothing(q, "SHEET2_L");
+        s.detailLarge = wholeOrNothing(q, "SHEET3_L");
+        s.detailMiddle = wholeOrNothing(q, "SHEET3_M");
+        s.estimateNo = wholeOrNothing(q, "M_NO");
+        state = s;
+    }
     q.close();
     return state;
 }
 
 void markRunning(TDM2& dm) {
     db::Query q(dm.localDatabase(), dm.localTransaction());
-    replaceState(q, 0, kCover);
+    db::AtomicScope scope(*q.transaction());
+    // M_2W is kept from run to run, and so is the number of its copy.
+    const double copy = readNumber(q, {"select max(COPY_NO) as N from WORK_STATE"}, "N");
+    runSql(q, QStringLiteral("delete from WORK_STATE"));
+    runSql(q, {"insert into WORK_STATE (ENDED_CLEAN,ACTIVE_SHEET,COPY_NO) values (0,0,:C)"},
+           {{"C", int64_t(copy)}});
+    commitOn(q);
+    scope.commit();
     dm.workStateKept = true;
-    dm.workStateSheet = kCover;
+    dm.workStateSheet = 0;
 }
 
 void markCleanEnd(TDM2& dm) {
     if (!dm.workStateKept) return;
     db::Query q(dm.localDatabase(), dm.localTransaction());
-    replaceState(q, 1, kCover);
+    runSql(q, QStringLiteral("update WORK_STATE set ENDED_CLEAN=1,ACTIVE_SHEET=0"));
+    commitOn(q);
     dm.workStateKept = false;
 }
 
@@ -63,55 +86,17 @@ void noteActiveSheet(TDM2& dm) {
     dm.workStateSheet = gActiveSheet;
 }
 
-RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state) {
-    RestoredWork restored;
-    const int level = state.activeSheet;
-    if (level >= kSummary && level <= kDetail) {
-        db::Query q(dm.localDatabase(), dm.localTransaction());
-        // Lines with content are counted for the notice; an empty line typed last is not one.
-        const int lines =
-            int(readNumber(q,
-                           {"select count(*) as N from " + sheetTableName(level),
-                            "where NAME01 is not null or NAME02 is not null or NAME03 is not null "
-                            "or coalesce(KIN_03,0)<>0 or coalesce(KIN_04,0)<>0 or "
-                            "coalesce(M_KAZU,0)<>0 or coalesce(J_KAZU,0)<>0"},
-                           "N"));
-        if (lines > 0) {
-            for (int l = kSummary; l <= kDetail; ++l) dm.sheetTable(l)->close();
-            // Every table is read afresh from M_2W but the one written back, which names its parents.
-            SheetsClosedAfterWriteBack closedBelow;
-            const int activeSheet = gActiveSheet;
-            gActiveSheet = level;
-            try {
-                if (level == kSummary) writeBackSummary(dm);
-                if (level == kBreakdown) writeBackBreakdown(dm);
-                if (level == kDetail) writeBackDetail(dm);
-            } catch (...) {
-                gActiveSheet = activeSheet;
-                throw;
-            }
-            gActiveSheet = activeSheet;
-            for (int l = kSummary; l <= kDetail; ++l) dm.sheetTable(l)->close();
-            closedBelow.tablesClosed();
-            restored = {level, lines};
-        }
-    }
-    // Written back (or nothing to write): a later start that finds the run unfinished writes nothing again.
-    db::Query q(dm.localDatabase(), dm.localTransaction());
-    replaceState(q, 0, kCover);
-    return restored;
+void noteSheetTakenIn(TDM2& dm, int level, int large, int middle) {
+    if (!dm.workStateKept || level < kSummary || level > kDetail) return;
+    Bindings parents;
+    if (level >= kBreakdown) parents.emplace_back("L", int64_t(large));
+    if (level == kDetail) parents.emplace_back("M", int64_t(middle));
+    runSql(*dm.IBQ_touroku2, takeInRecord(level), parents);
 }
 
-QString restoredWorkNotice(const RestoredWork& work) {
-    static const char16_t* const kSheetNames[] = {u"", u"集計表", u"内訳書", u"明細書"};
-    QString what = QStringLiteral(u"表紙");
-    if (work.sheet >= kSummary && work.sheet <= kDetail)
-        what +=
-            QStringLiteral(u"、%1 %2 行").arg(QString::fromUtf16(kSheetNames[work.sheet])).arg(work.lines);
-    return QStringLiteral(
-               u"前回は正常に終了しませんでした。\r\n作業中の見積を復元しました（%"
-               u"1）。内容を確認してください。")
-        .arg(what);
+void noteNewEstimateCopy(db::Query& q) {
+    if (!DM2 || !DM2->workStateKept) return;
+    runSql(q, QStringLiteral("update WORK_STATE set COPY_NO=coalesce(COPY_NO,0)+1"));
 }
 
 }  // namespace sheets

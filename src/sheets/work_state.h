@@ -11,37 +11,76 @@ class Query;
 class TDM2;
 
 // The run's state in the working database (table WORK_STATE, one row): whether the last run ended with the
-// close, and which sheet was being edited. A run that was killed leaves ENDED_CLEAN 0, and its next start
-// writes the sheet it names back into M_2W before the start-up empties the sheet tables.
+// close, which sheet was being edited, and where the sheet tables came from. A run that was killed leaves
+// ENDED_CLEAN 0, and its next start writes the sheet it names back into M_2W before the start-up empties the
+// sheet tables.
+//
+// COPY_NO numbers the copy of M_2W: every command that replaces the estimate's lines as a whole (a transfer
+// read, a lines-file import, a call-up, the cover's reset, a rate change, the past prices) advances it in its
+// own transaction. Each take-in of a sheet records the copy it read (SHEETn_COPY) and the parent line it was
+// taken in for (the summary line's L_KUBUN, the breakdown line's M_KUBUN), in the take-in's transaction. A
+// sheet table is written back at a start only when it and the sheets above it came from the copy M_2W holds.
 namespace sheets {
 
 struct WorkState {
     bool endedClean = true;
     int activeSheet = 0;  // 1 summary, 2 breakdown, 3 detail, 0 the cover
+    // Missing where the row was left by a program that did not keep them.
+    std::optional<int> copyNo;
+    std::optional<int> sheetCopy[4];    // [1] .. [3]: the copy each sheet table was taken in from
+    std::optional<int> breakdownLarge;  // the summary line the breakdown sheet belongs to
+    std::optional<int> detailLarge;     // the breakdown line the detail sheet belongs to
+    std::optional<int> detailMiddle;
+    std::optional<int> estimateNo;  // M_NO of the cover when the sheet was taken in
 };
 
 // The state left by the last run; nothing when the table or its row is missing (a new work area, or one
-// that an older program used): that start has no work to bring back.
+// that an older program used): that start has no work to bring back. Read before the start-up adds the
+// columns a row of an older program lacks.
 std::optional<WorkState> readWorkState(db::Query& q);
 
-// From the end of a complete start-up on, the row says "running" and follows the sheet shown.
+// From the end of a complete start-up on, the row says "running" and follows the sheet shown; the sheet
+// tables, emptied by the start, came from no copy yet.
 void markRunning(TDM2& dm);
 // The close stored everything: the next start has nothing to bring back.
 void markCleanEnd(TDM2& dm);
 // The sheet the editor shows now (gActiveSheet), recorded with the work of the page change that showed it;
 // nothing before markRunning, or when it is recorded already.
 void noteActiveSheet(TDM2& dm);
+// The sheet table of the level filled from M_2W for its parent line (large, middle as the level has them),
+// recorded inside the take-in's own transaction; nothing before markRunning.
+void noteSheetTakenIn(TDM2& dm, int level, int large = 0, int middle = 0);
+// M_2W replaced as a whole: a sheet table taken in before is of another copy. Run on the replacing
+// command's query, inside its transaction; nothing before markRunning or without the data module.
+void noteNewEstimateCopy(db::Query& q);
 
-// What a start brought back from the working database of a run that did not end with the close.
+// What a start did with the work of a run that did not end with the close.
 struct RestoredWork {
-    int sheet = 0;  // the sheet written back, 0 for none
-    int lines = 0;  // its lines
+    enum class Outcome {
+        Nothing,   // the cover only: no sheet held lines
+        Written,   // the sheet's lines written back as the page change up to the cover would have
+        Failed,    // the write-back failed; M_2W stays as it was
+        Foreign,   // the sheet table was not taken in from the estimate M_2W holds
+        NoParent,  // the parent line the sheet was taken in for is not on the sheet above
+    };
+    Outcome outcome = Outcome::Nothing;
+    int sheet = 0;  // the sheet the run was editing, 1..3; 0 for the cover
+    int lines = 0;  // its lines with content
+    int estimateNo = 0;
+    QString failure;   // the failure's message, with the engine's text
+    QString keptFile;  // where the lines not written back were kept; empty when they could not be
+    QString keptText;  // those lines as text, when no file could hold them
 };
-// Writes the sheet table the state names back into M_2W under its parent lines, as the page change would,
-// and records that no sheet is left to bring back; an empty sheet table is left alone. A failure is
-// reported once (the write-backs' report) and raises ui::Abort; M_2W and the sheet table stay as they were.
+
+// Writes the sheet table the state names back into M_2W under the parent lines its take-in recorded, then
+// takes in and writes back each sheet above it, as the page changes up to the cover do, all in one atomic
+// scope with the state's end. Nothing is shown: what could not be written back is kept in a file in the
+// local folder and named in the result, M_2W stays as it was, and the state says that nothing is left to
+// bring back, so the next start does not try again. An empty sheet table is left alone.
 RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state);
-// The notice the start-up shows after a restore.
+// The notice the start-up shows once the editor window is up, and the details below it (the engine's
+// text, or the lines when no file could hold them).
 QString restoredWorkNotice(const RestoredWork& work);
+QString restoredWorkDetails(const RestoredWork& work);
 
 }  // namespace sheets

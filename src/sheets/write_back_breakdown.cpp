@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <vector>
 
 #include "common/number_text.h"
@@ -38,9 +39,9 @@ const QStringList kNumbered{"UPDATE M_2W2 set M_KUBUN=:M where CNT=:CNT"};
 const QStringList kCopiedNumbers{"select M_KUBUN from M_2W2 where " + lineHasContentSql() + " order by CNT"};
 const QStringList kDetailsExempt{"UPDATE M_2W set KU_TAX=2 where S_KUBUN>0 and L_KUBUN=:L", "and M_KUBUN=:M"};
 
-// Every line of the sheet takes the summary line's number and its work-type codes where it has them, S_KUBUN 0
-// and its place as BS_KUBUN unless it is priced from its details; a line with the older subtotal label has no
-// quantities and unit prices. Only the lines that do not hold these yet are written, each once.
+// Every line of the sheet takes the summary line's number and its work-type codes where it has them, S_KUBUN
+// 0 and its place as BS_KUBUN unless it is priced from its details; a line with the older subtotal label has
+// no quantities and unit prices. Only the lines that do not hold these yet are written, each once.
 QStringList sheetStampedSql() {
     const QString label = "NAME02='" + kOldSubtotalLabel + "'";
     Stamp stamp("M_2W2");
@@ -75,15 +76,16 @@ Bindings breakdownLine(const db::Dataset& t, const SummaryKeys& keys, int n) {
 
 void prepareBreakdownWriteBackAhead(TDM2& dm) {
     db::Query& q = *dm.IBQ_touroku2;
-    for (const QStringList* s : {&kHasContent, &kUnnumbered, &kNextMiddle, &kCopiedNumbers}) dm.IBQ_CHK->prepareAhead(*s);
+    for (const QStringList* s : {&kHasContent, &kUnnumbered, &kNextMiddle, &kCopiedNumbers})
+        dm.IBQ_CHK->prepareAhead(*s);
     for (const QStringList* s : {&kSummaryLineUnmarked, &kLargeWorkType, &kMiddleWorkType, &kOwnLinesDeleted})
         q.prepareAhead(*s);
     q.prepareAhead(sheetStampedSql());
     for (const QStringList* s : {&kNumbered, &kDetailsExempt}) dm.IBQ_touroku2_2->prepareAhead(*s);
 }
 
-void writeBackBreakdown(TDM2& dm) {
-    if (gFocusHold == 1) return;
+bool writeBackBreakdown(TDM2& dm) {
+    if (gFocusHold == 1) return false;
     SheetScreen& screen = dm.screen();
     db::Table& summary = *dm.IBT_01;
     db::Table& t = *dm.IBT_02;
@@ -92,20 +94,24 @@ void writeBackBreakdown(TDM2& dm) {
         ensureLocalConnection(dm);
         if (!t.active()) {
             t.open();
+            // Closed and empty, the sheet names no parent to write it under.
+            if (t.isEmpty()) return false;
             summary.close();
             takeInSummary(dm);
             summary.open();
-            const int large = t.fieldByName("L_KUBUN").wholeNumber();
-            while (!summary.eof() && summary.fieldByName("L_KUBUN").wholeNumber() != large) summary.next();
-            // Without the sheet's summary line there is no parent to write the sheet under.
-            if (summary.fieldByName("L_KUBUN").wholeNumber() != large) return;
+            // Without the sheet's summary line the sheet is written under no other line: lines with content
+            // are refused, a sheet without any writes nothing.
+            if (!findLine(summary, {{"L_KUBUN", t.fieldByName("L_KUBUN").wholeNumber()}})) {
+                if (!sheetHasContent(dm, kBreakdown)) return false;
+                throw std::runtime_error(missingParentMessage(kBreakdown).toStdString());
+            }
         }
     } catch (...) {
         // Nothing is written back; the page shown stays, and the sheet keeps what it holds.
         failWriteBack(dm, kBreakdown, 1, std::current_exception());
     }
-    if (!summary.active() || !t.active()) return;
-    if (summary.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
+    if (!summary.active() || !t.active()) return false;
+    if (summary.fieldByName("KU_S_KETA").wholeNumber() < 0) return false;
 
     gNoRecalc = 0;
     const int recNo = t.isEmpty() ? 0 : t.recNo();
@@ -136,12 +142,13 @@ void writeBackBreakdown(TDM2& dm) {
         if (!hasRows(*dm.IBQ_CHK, kHasContent)) {
             runSql(q, kSummaryLineUnmarked, own);
             runSql(q, kLargeWorkType, {{"L", int64_t(large)}, {"BL", int64_t(keys.largeWork)}});
-            if (middleWork > 0) runSql(q, kMiddleWorkType, {{"L", int64_t(large)}, {"BM", int64_t(middleWork)}});
+            if (middleWork > 0)
+                runSql(q, kMiddleWorkType, {{"L", int64_t(large)}, {"BM", int64_t(middleWork)}});
             commitOn(q);
             runSql(q, kOwnLinesDeleted, own);
             commitOn(q);
             scope.commit();
-            return;
+            return true;
         }
 
         settleSheetAmounts(dm, kBreakdown, true);
@@ -167,10 +174,12 @@ void writeBackBreakdown(TDM2& dm) {
             for (openSql(*dm.IBQ_CHK, kCopiedNumbers); !dm.IBQ_CHK->eof(); dm.IBQ_CHK->next())
                 middles.push_back(dm.IBQ_CHK->fieldByName("M_KUBUN").wholeNumber());
             dm.IBQ_CHK->close();
-            for (int middle : middles) runSql(q2, kDetailsExempt, {{"L", int64_t(large)}, {"M", int64_t(middle)}});
+            for (int middle : middles)
+                runSql(q2, kDetailsExempt, {{"L", int64_t(large)}, {"M", int64_t(middle)}});
             commitOn(q2);
         }
-        copySheetLines(dm, kBreakdown, [&](const db::Dataset& line, int n) { return breakdownLine(line, keys, n); });
+        copySheetLines(dm, kBreakdown,
+                       [&](const db::Dataset& line, int n) { return breakdownLine(line, keys, n); });
         dm.IBQ_FB2->close();
         commitOn(q);
         rollUpBreakdown(dm, large);
@@ -189,6 +198,7 @@ void writeBackBreakdown(TDM2& dm) {
         gNoRecalc = 0;
     });
     gNoRecalc = 0;
+    return true;
 }
 
 }  // namespace sheets

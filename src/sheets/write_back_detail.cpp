@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "common/number_text.h"
 #include "db/database.h"
 #include "db/error.h"
@@ -40,7 +42,9 @@ ParentKeys parentKeysOf(const db::Table& summary, const db::Table& breakdown) {
             breakdown.fieldByName("M_KUBUN").wholeNumber(), breakdown.fieldByName("BM_KUBUN").wholeNumber()};
 }
 
-Bindings lineKeys(const ParentKeys& keys) { return {{"L", int64_t(keys.large)}, {"M", int64_t(keys.middle)}}; }
+Bindings lineKeys(const ParentKeys& keys) {
+    return {{"L", int64_t(keys.large)}, {"M", int64_t(keys.middle)}};
+}
 
 // Every line of the sheet takes the breakdown line's numbers (its work-type codes where it has them), its
 // place plus one as S_KUBUN and no account mark above 990; a line without a place takes 9999 as its numbers.
@@ -73,8 +77,8 @@ Bindings detailLine(const db::Dataset& t, const ParentKeys& keys, bool taxExempt
 
 }  // namespace
 
-void writeBackDetail(TDM2& dm) {
-    if (gFocusHold == 1) return;
+bool writeBackDetail(TDM2& dm) {
+    if (gFocusHold == 1) return false;
     SheetScreen& screen = dm.screen();
     db::Table& summary = *dm.IBT_01;
     db::Table& breakdown = *dm.IBT_02;
@@ -85,23 +89,29 @@ void writeBackDetail(TDM2& dm) {
         if (!detail.active()) {
             detail.open();
             // Closed and empty, the sheet names no parent to write it under.
-            if (detail.isEmpty()) return;
+            if (detail.isEmpty()) return false;
             summary.close();
             takeInSummary(dm);
             summary.open();
             const int large = detail.fieldByName("L_KUBUN").wholeNumber();
             const int middle = detail.fieldByName("M_KUBUN").wholeNumber();
-            seek(summary, "L_KUBUN", large);
+            // Without its parent lines the sheet is written under no other line: lines with content are
+            // refused, a sheet without any writes nothing.
+            auto parentMissing = [&] {
+                if (!sheetHasContent(dm, kDetail)) return true;
+                throw std::runtime_error(missingParentMessage(kDetail).toStdString());
+            };
+            if (!findLine(summary, {{"L_KUBUN", large}}) && parentMissing()) return false;
             breakdown.close();
-            fillBreakdownSheet(dm, summary.fieldByName("L_KUBUN").wholeNumber());
+            fillBreakdownSheet(dm, large);
             breakdown.open();
-            seek(breakdown, "M_KUBUN", middle);
+            if (!findLine(breakdown, {{"M_KUBUN", middle}}) && parentMissing()) return false;
         }
     } catch (...) {
         // The parents of the sheet could not be read: nothing is written back, and the page shown stays.
         failWriteBack(dm, kDetail, 1, std::current_exception());
     }
-    if (!summary.active() || !breakdown.active() || !detail.active()) return;
+    if (!summary.active() || !breakdown.active() || !detail.active()) return false;
 
     storeCurrentLine(dm, kDetail, [&] {
         detail.edit();
@@ -110,7 +120,7 @@ void writeBackDetail(TDM2& dm) {
         gNoRecalc = 1;
         detail.next();
     });
-    if (breakdown.fieldByName("KU_S_KETA").wholeNumber() < 0) return;
+    if (breakdown.fieldByName("KU_S_KETA").wholeNumber() < 0) return false;
 
     storeCurrentLine(dm, kDetail, [&] { screen.stepColumn(kDetail); });
     const ParentKeys keys = parentKeysOf(summary, breakdown);
@@ -126,7 +136,7 @@ void writeBackDetail(TDM2& dm) {
             commitOn(q);
             scope.commit();
             screen.setGridVisible(kDetail, true);
-            return;
+            return true;
         }
 
         screen.setGridVisible(kDetail, false);
@@ -156,7 +166,7 @@ void writeBackDetail(TDM2& dm) {
             scope.commit();
             screen.setGridVisible(kDetail, true);
             gNoRecalc = 0;
-            return;
+            return false;
         }
 
         gNoRecalc = 1;
@@ -192,6 +202,7 @@ void writeBackDetail(TDM2& dm) {
     }
     screen.setGridVisible(kDetail, true);
     gNoRecalc = 0;
+    return true;
 }
 
 void prepareWriteBacksAhead(TDM2& dm) {

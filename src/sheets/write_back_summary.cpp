@@ -40,8 +40,8 @@ void prepareSummaryWriteBackAhead(TDM2& dm) {
     dm.IBQ_CHK->prepareAhead(kCoverTotals);
 }
 
-void writeBackSummary(TDM2& dm) {
-    if (gFocusHold == 1) return;
+bool writeBackSummary(TDM2& dm) {
+    if (gFocusHold == 1) return false;
     SheetScreen& screen = dm.screen();
     db::Table& t = *dm.IBT_01;
     gNoRecalc = 0;
@@ -114,6 +114,7 @@ void writeBackSummary(TDM2& dm) {
     screen.setCoverAmounts(screen.totalText(kSummary, false), screen.totalText(kSummary, true));
     screen.coverCalc();
     gNoRecalc = 0;
+    return true;
 }
 
 }  // namespace sheets

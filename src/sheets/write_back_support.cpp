@@ -31,9 +31,16 @@ bool lineHasContent(const db::Dataset& line) {
 
 QString lineHasContentSql() {
     QStringList any;
-    for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"}) any << QStringLiteral("CHAR_LENGTH(%1)>0").arg(c);
-    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"}) any << QStringLiteral("COALESCE(%1,0)<>0").arg(c);
+    for (const char* c : {"NAME01", "NAME02", "NAME03", "TAN"})
+        any << QStringLiteral("CHAR_LENGTH(%1)>0").arg(c);
+    for (const char* c : {"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"})
+        any << QStringLiteral("COALESCE(%1,0)<>0").arg(c);
     return "(" + any.join(" OR ") + ")";
+}
+
+bool sheetHasContent(TDM2& dm, int level) {
+    return hasRows(*dm.IBQ_CHK,
+                   {"select first 1 CNT from " + sheetTableName(level) + " where " + lineHasContentSql()});
 }
 
 namespace {
@@ -86,7 +93,8 @@ Bindings storedLineValues(const db::Dataset& t, int level) {
         estimate = nonZero(RoundFraction(number("KIN_04"), -1, -1));
     }
     static const QStringList codes{"BS_kubun", "G_MODE", "KAMOKU", "S_CD", "KU_S_KETA", "KU_TAX", "KU_TAX_K"};
-    static const QStringList texts{"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "KEISAN_1", "KEISAN_2", "S_NAME"};
+    static const QStringList texts{"NAME01", "NAME02",   "NAME03",   "B_CD",
+                                   "TAN",    "KEISAN_1", "KEISAN_2", "S_NAME"};
     Bindings b{{"M_NO", int64_t(t.fieldByName("M_NO").wholeNumber())},
                {"J_KAZU", j},
                {"M_KAZU", m},
@@ -107,9 +115,10 @@ Bindings summaryLineValues(const db::Dataset& t) {
     const int keta = t.fieldByName("KU_S_KETA").wholeNumber();
     const QString unit = t.fieldByName("TAN").asString();
     // The names are made once: a summary take-in or write-back gives the values of every line of the sheet.
-    static const QStringList codes{"L_kubun", "BL_kubun", "BM_kubun", "BS_kubun", "G_MODE",
-                                   "KAMOKU",  "S_CD",     "KU_S_KETA", "KU_TAX",  "KU_TAX_K"};
-    static const QStringList texts{"NAME01", "NAME02", "NAME03", "B_CD", "TAN", "S_NAME", "KEISAN_1", "KEISAN_2"};
+    static const QStringList codes{"L_kubun", "BL_kubun", "BM_kubun",  "BS_kubun", "G_MODE",
+                                   "KAMOKU",  "S_CD",     "KU_S_KETA", "KU_TAX",   "KU_TAX_K"};
+    static const QStringList texts{"NAME01", "NAME02", "NAME03",   "B_CD",
+                                   "TAN",    "S_NAME", "KEISAN_1", "KEISAN_2"};
     static const QStringList numbers{"J_KAZU", "M_KAZU", "KIN_01", "KIN_02"};
     static const QStringList asStored{"M_NO", "E_DATE02", "E_DATE03"};
     static const QString cost = QStringLiteral("KIN_03"), estimate = QStringLiteral("KIN_04");
@@ -139,7 +148,9 @@ QStringList sheetLinesSql(int level) { return {"select * from " + sheetTableName
 // for 0 or null, 0 for null, null for an empty text, the line's CNT, or one value bound for every line.
 enum class Source { AsIs, NullIfZero, ZeroIfNull, NullIfEmpty, Cnt, Bound };
 
-bool isNumber(const db::Value& v) { return std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v); }
+bool isNumber(const db::Value& v) {
+    return std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v);
+}
 
 bool isZero(const db::Value& v) { return isNumber(v) && sameNumber(v, int64_t(0)); }
 
@@ -209,8 +220,9 @@ std::vector<Source> sourcesFor(const QString& column, db::FieldType type, const 
 
 }  // namespace
 
-QString setInsertSql(const QString& target, const LinesRead& r, const std::function<QString(const QString&)>& source,
-                     const QString& cntSql, Bindings& bound) {
+QString setInsertSql(const QString& target, const LinesRead& r,
+                     const std::function<QString(const QString&)>& source, const QString& cntSql,
+                     Bindings& bound) {
     if (r.values.empty()) return {};
     const Bindings& first = r.values.front();
     for (const Bindings& b : r.values) {
@@ -230,8 +242,8 @@ QString setInsertSql(const QString& target, const LinesRead& r, const std::funct
             for (size_t n = 0; fits && n < r.values.size(); ++n) {
                 const db::Value& wanted = r.values[n][i].second;
                 if (s == Source::Bound) {
-                    fits = sameValue(wanted, first[i].second) &&
-                           (db::isNullValue(wanted) || isNumber(wanted));
+                    fits =
+                        sameValue(wanted, first[i].second) && (db::isNullValue(wanted) || isNumber(wanted));
                 } else {
                     const std::optional<db::Value> v = sourced(s, r.stored[n][i], r.cnt[n]);
                     fits = v && sameValue(wanted, *v);
@@ -270,7 +282,7 @@ QString setInsertSql(const QString& target, const LinesRead& r, const std::funct
                 bound.emplace_back(name, v);
                 e = QStringLiteral("CAST(:%1 AS %2)")
                         .arg(name, std::holds_alternative<int64_t>(v) ? QStringLiteral("BIGINT")
-                                                                       : QStringLiteral("DOUBLE PRECISION"));
+                                                                      : QStringLiteral("DOUBLE PRECISION"));
                 break;
             }
         }
@@ -290,9 +302,9 @@ namespace {
 // One INSERT ... SELECT from the sheet table that stores exactly the values of the lines read, or an empty
 // text when a column's values cannot be given by any source (the lines are then inserted one by one).
 QString setCopySql(int level, const LinesRead& r, Bindings& bound) {
-    const QString insert =
-        setInsertSql(QStringLiteral("M_2W"), r, [](const QString& column) { return column; }, QStringLiteral("CNT"),
-                     bound);
+    const QString insert = setInsertSql(
+        QStringLiteral("M_2W"), r, [](const QString& column) { return column; }, QStringLiteral("CNT"),
+        bound);
     if (insert.isEmpty()) return {};
     QString text = insert + "\nFROM " + sheetTableName(level) + " l";
     if (level != kSummary) text += "\nWHERE " + lineHasContentSql();
@@ -314,7 +326,8 @@ bool storedHasContent(const db::Dataset& line) {
 
 }  // namespace
 
-void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines, const QString& command) {
+void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines,
+                  const QString& command) {
     runSql(q, {text}, bound);
     if (q.rowsAffected() != static_cast<int64_t>(lines))
         throw std::logic_error(QStringLiteral(u"%1で行数が合いません（%2 行のうち %3 行）。")
@@ -343,7 +356,8 @@ void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::
             for (const auto& [name, value] : b) {
                 fields.push_back(read.findField(name));
                 r.types.push_back(fields.back() ? fields.back()->dataType() : db::FieldType::String);
-                if (!fields.back() || !lineInsertColumns().contains(name, Qt::CaseInsensitive)) oneStatement = false;
+                if (!fields.back() || !lineInsertColumns().contains(name, Qt::CaseInsensitive))
+                    oneStatement = false;
             }
         std::vector<db::Value> stored;
         for (size_t i = 0; i < b.size(); ++i)
@@ -377,6 +391,12 @@ QStringList Stamp::sql() const {
     return {"UPDATE " + table_ + " set " + sets_.join(','), "where " + differs_.join(" or ")};
 }
 
+QString missingParentMessage(int level) {
+    return level == kDetail
+               ? QStringLiteral(u"明細書の行が属する内訳書の行が見つからないため、明細書を書き戻せません。")
+               : QStringLiteral(u"内訳書の行が属する集計表の行が見つからないため、内訳書を書き戻せません。");
+}
+
 namespace {
 
 // The reopens held back while a SheetsClosedAfterWriteBack lives; null while none does.
@@ -398,7 +418,8 @@ SheetsClosedAfterWriteBack::~SheetsClosedAfterWriteBack() {
         try {
             reopen();
         } catch (...) {
-            // The failure in flight is the one reported; the sheet is opened by the next take-in or grid entry.
+            // The failure in flight is the one reported; the sheet is opened by the next take-in or grid
+            // entry.
         }
     }
 }
@@ -433,7 +454,7 @@ void enableSheetControls(TDM2& dm) {
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {
-        message = ui::errorMessage(e);
+        message = ui::errorMessage(e, dm.screen().keepsWork() ? db::Screen::Kept : db::Screen::Empty);
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }

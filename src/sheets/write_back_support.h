@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include "db/value.h"
-
 #include "sheets/sheet_sql.h"
 
 namespace db {
@@ -27,6 +26,8 @@ namespace sheets {
 // SQL over a sheet table's row.
 bool lineHasContent(const db::Dataset& line);
 QString lineHasContentSql();
+// Whether the level's sheet table holds a line worth copying.
+bool sheetHasContent(TDM2& dm, int level);
 
 // The values a breakdown or detail sheet line is stored with in M_2W: its codes as whole numbers, texts null
 // when empty, quantities and unit prices cut to their units (null when 0), the cost quantity following the
@@ -50,13 +51,17 @@ struct LinesRead {
 
 // The head of one INSERT ... SELECT into `target` that stores exactly the values of the lines read, each
 // column's values given by the select's column (the expression `source` gives for it, empty where the select
-// has none) as it is, null for 0 or an empty text, 0 for null, by the place (`cntSql`) or by one value bound for
-// every line; the caller adds the FROM that reads the same rows. Empty when a column's values fit none of them.
-QString setInsertSql(const QString& target, const LinesRead& r, const std::function<QString(const QString&)>& source,
-                     const QString& cntSql, Bindings& bound);
+// has none) as it is, null for 0 or an empty text, 0 for null, by the place (`cntSql`) or by one value bound
+// for every line; the caller adds the FROM that reads the same rows. Empty when a column's values fit none of
+// them.
+QString setInsertSql(const QString& target, const LinesRead& r,
+                     const std::function<QString(const QString&)>& source, const QString& cntSql,
+                     Bindings& bound);
 
-// Runs the insert of `lines` lines; a failure when it stores another number of lines (command names what ran).
-void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines, const QString& command);
+// Runs the insert of `lines` lines; a failure when it stores another number of lines (command names what
+// ran).
+void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines,
+                  const QString& command);
 
 // The lines of the sheet table inserted into M_2W by one prepared statement, each with the values `line`
 // gives for it at its place on the sheet (1..n in CNT order, every line counted): on the breakdown and detail

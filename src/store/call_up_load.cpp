@@ -14,6 +14,7 @@
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
+#include "sheets/work_state.h"
 #include "store/call_up_list.h"
 #include "store/line_progress.h"
 #include "store/store_globals.h"
@@ -233,6 +234,7 @@ void TForm_MITU_IN::Button1Click(ui::Component*) {
         db::AtomicScope scope(*work.transaction());
         for (const char* table : {"M_2W", "M_2W1", "M_2W2", "M_2W3", "M_2X"})
             runAndCommit(work, QStringLiteral("delete from ") + QString::fromLatin1(table));
+        sheets::noteNewEstimateCopy(work);
         if (fromShared)
             copyLines(*IBQuery2, work, true, *ProgressBar1);
         else if (second)

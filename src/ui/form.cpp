@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QTimer>
 #include <QWindow>
 
 #include "ui/application.h"
@@ -19,7 +20,42 @@ constexpr int kMenuHeight = 20;
 
 bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
+// Runs its work once the window of the widget is exposed, from the event loop, then goes; it lives as a child
+// of the widget, so nothing runs once the widget is gone.
+class OnScreenWaiter : public QObject {
+  public:
+    OnScreenWaiter(QWidget* widget, std::function<void()> fn)
+        : QObject(widget), widget_(widget), fn_(std::move(fn)) {
+        widget_->winId();
+        if (QWindow* w = widget_->windowHandle()) w->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { runWhenExposed(); });
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Expose) QTimer::singleShot(0, this, [this] { runWhenExposed(); });
+        return false;
+    }
+
+  private:
+    void runWhenExposed() {
+        const QWindow* w = widget_->windowHandle();
+        if (done_ || !widget_->isVisible() || !w || !w->isExposed()) return;
+        done_ = true;
+        // The work may open a modal box, whose event loop may delete this object meanwhile.
+        const std::function<void()> fn = std::move(fn_);
+        deleteLater();
+        dispatch(fn);
+    }
+
+    QWidget* widget_;
+    std::function<void()> fn_;
+    bool done_ = false;
+};
+
 }  // namespace
+
+void Form::whenOnScreen(std::function<void()> fn) { new OnScreenWaiter(window_, std::move(fn)); }
 
 FormWidget::FormWidget(Form* form) : QWidget(nullptr, Qt::Window), form_(form) {}
 

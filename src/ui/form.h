@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/control.h"
 
 class QMenuBar;
@@ -58,6 +60,11 @@ class Form : public Control {
     int modalResult() const { return modalResult_; }
     void setModalResult(int r) { modalResult_ = r; }
     bool modalShowing() const { return modal_; }
+
+    // Runs fn under the dispatcher once the form's window is on screen (mapped and exposed; under a window
+    // manager that comes after show() returns) and the code running now has returned to the event loop.
+    // Nothing runs when the form is hidden or destroyed first.
+    void whenOnScreen(std::function<void()> fn);
 
     MainMenu* menu() const { return menu_; }
 

@@ -6,12 +6,14 @@
 //   set NAME TEXT      writes the text into the editor's edit NAME
 //   cell LEVEL FIELD   puts the focus into the sheet grid of the level, in the column of the field
 //   type TEXT          types the text at the focused control (ASCII as keys, other text committed)
-//   key NAME           presses Return, Tab, Down or Up
+//   key NAME           presses Return, Tab, Down, Up, F5 or F6
 //   sql STATEMENT      runs a statement on the working database and commits it
 //   file PATH          the path the next file dialog answers
 //   run NAME           clicks the editor's command NAME (N31 the transfer read, N32 the transfer write)
 //   stopafter SQL LABEL  at the execute that follows the next one of a statement holding SQL: prints
 //                      "ready LABEL" and stops itself (SIGSTOP) before that execute
+//   startstop SQL LABEL  the same from the program's start on, before the editor is shown (wherever it
+//                      stands in the script)
 //   ready LABEL        prints "ready LABEL"
 //   close              closes the editor
 // Every modal showing is answered with OK and printed on its own line ("modal FORM TEXT", "box TEXT",
@@ -183,6 +185,8 @@ void runCommand(TForm1& f, const QStringList& c) {
         const int vk = k == "Return" ? ui::Key::Return
                        : k == "Tab"  ? ui::Key::Tab
                        : k == "Up"   ? ui::Key::Up
+                       : k == "F5"   ? ui::Key::f(5)
+                       : k == "F6"   ? ui::Key::f(6)
                                      : ui::Key::Down;
         sendKey(ui::Key::toQt(vk), ui::Key::textOf(vk, {}));
     } else if (what == "sql") {
@@ -201,6 +205,8 @@ void runCommand(TForm1& f, const QStringList& c) {
             item->click();
         else
             named<ui::SpeedButton>(f, c.value(1)).click();
+    } else if (what == "startstop") {
+        // Applied before the start.
     } else if (what == "stopafter") {
         gStop = StopAfter{c.value(1).toUtf8(), c.value(2)};
     } else if (what == "ready") {
@@ -234,6 +240,9 @@ int main(int argc, char** argv) {
     QFile file(QString::fromLocal8Bit(argv[3]));
     if (!file.open(QIODevice::ReadOnly)) return 2;
     const QStringList script = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : script)
+        if (const QStringList c = line.split(u'\t'); c.value(0) == "startstop")
+            gStop = StopAfter{c.value(1).toUtf8(), c.value(2)};
     options.createForms = [script](ui::Application& app) {
         app.setModalDriver(std::make_unique<AnsweringDriver>());
         createProgramForms(app);

@@ -2,18 +2,32 @@
 // where work was typed but not yet closed; the next start on the same work area must show all of it.
 #include <csignal>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
+#include <QWidget>
+#include <QWindow>
 
 #include "app/program_forms.h"
+#include "common/message_details.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "common/testing/message_script.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "editor/globals.h"
 #include "editor/shell_fixture.h"
+#include "os/cp932.h"
+#include "os/single_instance.h"
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
 
@@ -35,6 +49,79 @@ const QStringList kTypedLine = {"cell\t3\tNAME01", "type\tBolt",  "key\tReturn",
                                 "type\t3",         "key\tReturn", "type\tpc",    "key\tReturn",
                                 "type\t150",       "key\tReturn", "key\tReturn"};
 
+// A line typed into the sheet grid of the level on its current line, field by field, and left by Down.
+QStringList typedLine(int level, const QString& name, const QString& quantity, const QString& unit,
+                      const QString& price) {
+    const QString l = QString::number(level);
+    return {"cell\t" + l + "\tNAME01", "type\t" + name,     "key\tReturn",
+            "cell\t" + l + "\tM_KAZU", "type\t" + quantity, "key\tReturn",
+            "cell\t" + l + "\tTAN",    "type\t" + unit,     "key\tReturn",
+            "cell\t" + l + "\tKIN_02", "type\t" + price,    "key\tReturn",
+            "cell\t" + l + "\tNAME01", "key\tDown"};
+}
+
+// The grid of the level on its next line: a new, empty one after the last.
+QStringList nextLine(int level) { return {"cell\t" + QString::number(level) + "\tNAME01", "key\tDown"}; }
+
+// A line of M_2W as a statement of the script.
+QString lineSql(int cnt, int l, int m, int s, const QString& name, double quantity, double price) {
+    const double amount = quantity * price;
+    return QStringLiteral(
+               "sql\tinsert into M_2W "
+               "(CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,M_KAZU,J_KAZU,KIN_02,KIN_01,KIN_04,"
+               "KIN_03,TAN) values (%1,0,%2,%3,%4,'%5',%6,%6,%7,%7,%8,%8,'%9')")
+        .arg(cnt)
+        .arg(l)
+        .arg(m)
+        .arg(s)
+        .arg(name)
+        .arg(quantity)
+        .arg(price)
+        .arg(amount)
+        .arg(s > 0 ? QStringLiteral("pc") : QStringLiteral(u"式"));
+}
+
+// Summary lines S1..S3, each with breakdown lines B1, B2, each of those with one detail line: every parent
+// priced at its children.
+QStringList threeByTwo() {
+    QStringList sql;
+    for (int l = 1; l <= 3; ++l) {
+        for (int m = 1; m <= 2; ++m) {
+            const double price = 100 * l + 10 * m;
+            sql << lineSql(1, l, m, 1, QStringLiteral("D%1%2").arg(l).arg(m), 2, price);
+            sql << lineSql(m, l, m, 0, QStringLiteral("B%1%2").arg(l).arg(m), 1, 2 * price);
+        }
+        sql << lineSql(l, l, 0, 0, QStringLiteral("S%1").arg(l), 1, 2 * (200 * l + 30));
+    }
+    return sql;
+}
+
+// The lines of M_2W as they are compared: places, levels, names, quantities, prices, amounts, marks.
+const QString kLinesCompared = QStringLiteral(
+    "select CNT||' '||L_KUBUN||'.'||M_KUBUN||'.'||S_KUBUN||' '||coalesce(NAME01,'-')||' "
+    "'||coalesce(TAN,'-')||"
+    "' '||coalesce(cast(M_KAZU as numeric(18,4)),0)||' x '||coalesce(cast(KIN_02 as numeric(18,2)),0)||' = "
+    "'||"
+    "coalesce(cast(KIN_04 as numeric(18,2)),0)||' / '||coalesce(cast(KIN_03 as numeric(18,2)),0)||' k'||"
+    "coalesce(KAMOKU,-1) from M_2W order by L_KUBUN,M_KUBUN,S_KUBUN,CNT");
+
+// The first column of a select on a database file that no process holds.
+QStringList columnOf(const QString& file, const QString& select) {
+    db::Database d;
+    d.setDatabaseName(file);
+    d.connect();
+    db::Transaction tx(&d);
+    db::Query q(&d, &tx);
+    q.sql().setText(select);
+    q.open();
+    QStringList values;
+    for (; !q.eof(); q.next()) values << q.field(0).asString();
+    q.close();
+    tx.commit();
+    d.disconnect();
+    return values;
+}
+
 class CrashRestore : public ShellFixture {
   protected:
     void SetUp() override {
@@ -47,27 +134,34 @@ class CrashRestore : public ShellFixture {
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         instanceKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
+    // A killed run leaves its instance lock and socket behind in the temporary folder.
+    void TearDown() override {
+        QLocalServer::removeServer(os::SingleInstance::serverName(instanceKey_));
+        QFile::remove(os::SingleInstance::lockPath(instanceKey_));
+        ShellFixture::TearDown();
+    }
     void createForms(ui::testing::Harness& harness) override { createProgramForms(harness.app()); }
 
     // Starts the program on the work area with the script; returns once it printed "ready <label>" (its
     // output so far), or once it ended when the label is empty.
-    QProcess* launch(const QStringList& script) {
-        const QString path = areaPath(QStringLiteral("script%1.txt").arg(runs_++));
+    QProcess* launch(const QStringList& script) { return launchIn(areaPath(QString()), script); }
+    QProcess* launchIn(const QString& area, const QStringList& script) {
+        const QString path = QDir(area).filePath(QStringLiteral("script%1.txt").arg(runs_++));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(script.join(u'\n').toUtf8() + '\n');
         f.close();
         auto* p = new QProcess;
         processes_.emplace_back(p);
-        p->setWorkingDirectory(areaPath("exe"));
+        p->setWorkingDirectory(QDir(area).filePath("exe"));
         // The instance lock and socket that a killed program leaves stay in the work area.
-        QDir(areaPath("")).mkpath(QStringLiteral("tmp"));
+        QDir(area).mkpath(QStringLiteral("tmp"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TMPDIR"), areaPath("tmp"));
+        environment.insert(QStringLiteral("TMPDIR"), QDir(area).filePath("tmp"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         p->setProcessEnvironment(environment);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(CRASH_HELPER), {areaPath("settings.ini"), instanceKey_, path});
+        p->start(QStringLiteral(CRASH_HELPER), {QDir(area).filePath("settings.ini"), instanceKey_, path});
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
@@ -82,7 +176,10 @@ class CrashRestore : public ShellFixture {
     }
     // Runs the script to its "ready <label>" line and kills the program there.
     QString runAndKill(const QStringList& script, const QString& label) {
-        QProcess& p = *launch(script);
+        return runAndKillIn(areaPath(QString()), script, label);
+    }
+    QString runAndKillIn(const QString& area, const QStringList& script, const QString& label) {
+        QProcess& p = *launchIn(area, script);
         const QString out = waitFor(p, label);
         EXPECT_TRUE(out.contains(QStringLiteral("ready ") + label)) << out.toStdString();
         ::kill(pid_t(p.processId()), SIGKILL);
@@ -97,15 +194,50 @@ class CrashRestore : public ShellFixture {
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    // The next start, in this process, on the same work area.
+    // The next start, in this process, on the same work area; the notice comes once the editor is on screen.
     void restart() {
         gCurrentTaxRate = 10;
         start();
         ASSERT_TRUE(gStartupComplete);
+        const QDeadlineTimer deadline(harness().script().empty() ? 200 : 10000);
+        while (!deadline.hasExpired() && !(noticed_ && harness().script().empty()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    void expectNotice() {
-        common::testing::expectMessage(harness().script(),
-                                       QStringLiteral(u"前回は正常に終了しませんでした。"), 1);
+    void expectNotice(const QString& text = QStringLiteral(u"前回は正常に終了しませんでした。")) {
+        noticed_ = false;
+        harness().script().expectForm("MASSAGE_FORM", [this, text](ui::Form& f) {
+            notice_ = MASSAGE_FORM->LABEL->caption();
+            noticeDetails_ = messageBoxDetails();
+            noticed_ = true;
+            EXPECT_TRUE(notice_.contains(text)) << notice_.toStdString();
+            // Over the editor window, once it is on screen.
+            const QWindow* editor = form().widget()->windowHandle();
+            EXPECT_TRUE(editor && editor->isVisible() && editor->isExposed());
+            f.setModalResult(1);
+        });
+    }
+    // A second work area as the first was made, for a run to compare with.
+    QString otherArea() {
+        const QString area = other_.filePath("area");
+        testsupport::makeWorkArea(area);
+        QFile::remove(QDir(area).filePath("TKMO.FDB"));
+        testsupport::copyPrepared(testsupport::Prepared::StartedShared, QDir(area).filePath("TKMO.FDB"));
+        testsupport::copyPrepared(testsupport::Prepared::StartedLocal,
+                                  QDir(area).filePath("LOCAL/TAKUMO_M.fdb"));
+        QFile settings(QDir(area).filePath("settings.ini"));
+        EXPECT_TRUE(settings.open(QIODevice::WriteOnly));
+        return area;
+    }
+    // The file the notice names for the lines it kept.
+    QString keptFile() const {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral(u"「([^」]+\\.CSV)」")).match(notice_);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    QString keptText() const {
+        QFile f(keptFile());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return text::Cp932::decode(f.readAll());
     }
 
     // Every breakdown and summary line equals the sum of its lines, and the cover the sum of the summary
@@ -135,6 +267,9 @@ class CrashRestore : public ShellFixture {
     std::vector<std::unique_ptr<QProcess>> processes_;
     QString instanceKey_;
     int runs_ = 0;
+    QTemporaryDir other_;
+    bool noticed_ = false;
+    QString notice_, noticeDetails_;
 };
 
 TEST_F(CrashRestore, ALineTypedAndLeftIsOnItsParentAfterTheKillAndASecondStartLeavesItAlone) {
@@ -148,10 +283,8 @@ TEST_F(CrashRestore, ALineTypedAndLeftIsOnItsParentAfterTheKillAndASecondStartLe
     ::kill(pid_t(first.processId()), SIGKILL);
     ASSERT_TRUE(first.waitForFinished(20000));
 
-    expectNotice();
+    expectNotice(QStringLiteral(u"明細書 1 行"));
     restart();
-    EXPECT_TRUE(MASSAGE_FORM->LABEL->caption().contains(QStringLiteral(u"明細書 1 行")))
-        << MASSAGE_FORM->LABEL->caption().toStdString();
     EXPECT_EQ(
         localColumn("select NAME01||' '||TAN||' '||cast(KIN_04 as integer) from M_2W where L_KUBUN=1 and "
                     "M_KUBUN=1 and S_KUBUN>0 and NAME01 is not null"),
@@ -233,5 +366,160 @@ TEST_F(CrashRestore, AfterANormalCloseTheStartTellsNothingAndBringsNothingBack) 
               QStringList{"Bolt"});
     expectConsistent();
 }
+
+// A case of work typed on a sheet: the lines it starts from and the keys up to a line typed and left.
+struct TypedWork {
+    const char* name;
+    QStringList lines;       // statements run before the keys
+    QStringList keys;        // from the cover on
+    int sheet;               // the page the keys end on: 2 summary, 3 breakdown, 4 detail
+    const char16_t* notice;  // what the notice counts
+    const char* typed;       // the line typed as M_2W holds it after F5 up to the cover
+};
+void PrintTo(const TypedWork& w, std::ostream* os) { *os << w.name; }
+
+const TypedWork kTypedWork[] = {
+    // A new, empty breakdown line (Down), its detail sheet (the page's tab) and a line typed there: the
+    // parent
+    // exists only on the breakdown sheet.
+    {"DetailsUnderANewBreakdownLine",
+     QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 10), lineSql(1, 1, 1, 0, "Breakdown B", 1, 10),
+                 lineSql(1, 1, 1, 1, "Nut", 1, 10)},
+     QStringList{"page\t2", "page\t3"} + nextLine(2) + QStringList{"page\t4"} +
+         typedLine(3, "Bolt", "3", "pc", "150"),
+     4, u"明細書 1 行", "2 1.2.0 集計 式 1.0000 x 450.00 = 450.00"},
+    // A new, empty summary line and a breakdown line typed under it.
+    {"BreakdownUnderANewSummaryLine",
+     QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 10), lineSql(1, 1, 1, 0, "Breakdown B", 1, 10)},
+     QStringList{"page\t2"} + nextLine(1) + QStringList{"page\t3"} + typedLine(2, "Pipe", "2", "m", "100"), 3,
+     u"内訳書 1 行", "1 2.1.0 Pipe m 2.0000 x 100.00 = 200.00"},
+    // The second breakdown line of the second summary line: a detail line added after its own.
+    {"DetailUnderTheSecondOfSeveralLines", threeByTwo(),
+     QStringList{"page\t2", "cell\t1\tNAME01", "key\tDown", "key\tF6", "cell\t2\tNAME01", "key\tDown",
+                 "key\tF6", "cell\t3\tNAME01", "key\tDown"} +
+         typedLine(3, "Washer", "4", "pc", "25"),
+     4, u"明細書 2 行", "2 2.2.2 Washer pc 4.0000 x 25.00 = 100.00"},
+    // A breakdown line added under the third summary line, and the specification of its first one typed.
+    {"BreakdownLinesUnderTheThirdOfSeveralLines", threeByTwo(),
+     QStringList{"page\t2", "cell\t1\tNAME01", "key\tDown", "key\tDown", "key\tF6", "cell\t2\tNAME02",
+                 "type\tspec", "key\tReturn", "cell\t2\tNAME01", "key\tDown", "key\tDown"} +
+         typedLine(2, "Frame", "2", "set", "700"),
+     3, u"内訳書 3 行", "3 3.3.0 Frame set 2.0000 x 700.00 = 1400.00"},
+    // A summary line added after the others.
+    {"ASummaryLineAddedAtTheEnd", threeByTwo(),
+     QStringList{"page\t2", "cell\t1\tNAME01", "key\tDown", "key\tDown", "key\tDown"} +
+         typedLine(1, "Extra", "1", "lot", "5000"),
+     2, u"集計表 4 行", "4 4.0.0 Extra lot 1.0000 x 5000.00 = 5000.00"},
+};
+
+class RestoredAsThePageChange : public CrashRestore, public ::testing::WithParamInterface<TypedWork> {};
+
+// The kill after the typing, and the start that follows, leave M_2W as F5 up to the cover leaves it.
+TEST_P(RestoredAsThePageChange, TheLinesAfterTheKillAreThoseOfF5UpToTheCover) {
+    const TypedWork& w = GetParam();
+    QStringList setUp;
+    for (const QString& line : w.lines) setUp << line;
+    QStringList up;
+    for (int page = w.sheet; page > 1; --page) up << "key\tF5";
+
+    const QString reference = otherArea();
+    runAndKillIn(reference, setUp + w.keys + up + QStringList{"ready\tup"}, "up");
+    const QStringList expected = columnOf(QDir(reference).filePath("LOCAL/TAKUMO_M.fdb"), kLinesCompared);
+    // The line typed is among them, under its parent.
+    EXPECT_TRUE(expected.join(u'\n').contains(QString::fromUtf8(w.typed)))
+        << expected.join(u'\n').toStdString();
+
+    runAndKill(setUp + w.keys + QStringList{"ready\ttyped"}, "typed");
+    expectNotice(QString::fromUtf16(w.notice));
+    restart();
+    EXPECT_EQ(localColumn(kLinesCompared), expected);
+    expectConsistent();
+    EXPECT_EQ(localColumn("select count(*) from M_2W3"), QStringList{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, RestoredAsThePageChange, ::testing::ValuesIn(kTypedWork),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A detail line whose write-back the engine refuses at every try (an injected trigger).
+const QStringList kRefusedLine = {
+    "sql\tCREATE EXCEPTION E_REFUSED 'refused at every try'",
+    "sql\tCREATE TRIGGER M_2W_REFUSED FOR M_2W BEFORE INSERT AS BEGIN IF (NEW.NAME01 = 'Refused') THEN "
+    "EXCEPTION E_REFUSED; END"};
+
+TEST_F(CrashRestore, ARestoreRefusedAtEveryTryIsToldOnceAndTheLinesAreWhereTheNoticeSays) {
+    runAndKill(kTwoLevels + kRefusedLine + kToDetail + typedLine(3, "Refused", "3", "pc", "150") +
+                   QStringList{"ready\ttyped"},
+               "typed");
+    // The first start tells what it kept and where, and goes on with M_2W as it stands.
+    QProcess& first = *launch({"ready\tup", "close"});
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const QString told = QString::fromUtf8(first.readAllStandardOutput());
+    EXPECT_TRUE(told.contains(QStringLiteral(u"明細書の 1 行は見積に書き戻せませんでした")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral(u"画面の内容はそのまま残っています"))) << told.toStdString();
+    EXPECT_TRUE(told.contains("ready up")) << told.toStdString();
+    notice_ = told;
+    const QString kept = keptFile();
+    ASSERT_FALSE(kept.isEmpty()) << told.toStdString();
+    EXPECT_TRUE(kept.startsWith(QDir(areaPath("LOCAL")).absolutePath(), Qt::CaseInsensitive))
+        << kept.toStdString();
+    EXPECT_TRUE(keptText().contains(QStringLiteral(u"\"名称\",\"摘要\",\"単位\",\"見積数量\"")));
+    EXPECT_TRUE(keptText().contains(QStringLiteral("\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\"")))
+        << keptText().toStdString();
+
+    // The second start opens the editor without a box: the harness fails on any box it was not told of.
+    restart();
+    EXPECT_EQ(localColumn("select count(*) from M_2W where NAME01='Refused'"), QStringList{"0"});
+    EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN=0 order by M_KUBUN"),
+              (QStringList{"Summary S", "Breakdown B"}));
+    expectConsistent();
+}
+
+TEST_F(CrashRestore, AKillInTheMiddleOfTheRestoreLeavesEachLineOnce) {
+    runAndKill(kTwoLevels + kToDetail + typedLine(3, "Bolt", "3", "pc", "150") + QStringList{"ready\ttyped"},
+               "typed");
+    // The restore's detail write-back stops right after it deleted the breakdown line's lines of M_2W.
+    runAndKill({"startstop\tdelete from M_2W where L_kubun=\tmid"}, "mid");
+    expectNotice(QStringLiteral(u"明細書 1 行"));
+    restart();
+    EXPECT_EQ(
+        localColumn("select NAME01||' '||cast(KIN_04 as integer) from M_2W where S_KUBUN>0 and NAME01 is "
+                    "not null"),
+        QStringList{"Bolt 450"});
+    expectConsistent();
+}
+
+// A sheet table that did not come from the M_2W of its run is kept, not written back.
+struct ForeignState {
+    const char* name;
+    std::vector<const char*> statements;  // what makes the state name another copy
+};
+void PrintTo(const ForeignState& f, std::ostream* os) { *os << f.name; }
+
+class ForeignSheet : public CrashRestore, public ::testing::WithParamInterface<ForeignState> {};
+
+TEST_P(ForeignSheet, IsNotWrittenBackAndItsLinesAreKept) {
+    QStringList keys = kTwoLevels + kToDetail + typedLine(3, "Bolt", "3", "pc", "150");
+    for (const char* statement : GetParam().statements)
+        keys << QStringLiteral("sql\t") + QString::fromLatin1(statement);
+    runAndKill(keys + QStringList{"ready\ttyped"}, "typed");
+    expectNotice(
+        QStringLiteral(u"明細書の 1 行はいまの見積から取り込んだ行ではないため、書き戻していません"));
+    restart();
+    EXPECT_EQ(localColumn("select count(*) from M_2W where S_KUBUN>0"), QStringList{"0"});
+    EXPECT_TRUE(keptText().contains("\"Bolt\"")) << notice_.toStdString();
+    expectConsistent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ForeignSheet,
+    ::testing::Values(
+        // M_2W replaced (a transfer read, a call-up) after the sheet was taken in.
+        ForeignState{"AnotherCopyOfTheEstimate", {"update WORK_STATE set COPY_NO=COPY_NO+1"}},
+        // The row as an earlier version of the program writes it: the run and the sheet's level only.
+        ForeignState{
+            "ARowOfAnOlderProgram",
+            {"delete from WORK_STATE", "insert into WORK_STATE (ENDED_CLEAN,ACTIVE_SHEET) values (0,3)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The account-item and unit pickers and, through them, what every pick list shares: the wheel hook, the
 // start row, the column widths, the placement and the ways a showing ends.
-#include "lookups/account_unit_pickers.h"
-
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -11,6 +9,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "lookup_fixture.h"
+#include "lookups/account_unit_pickers.h"
 #include "lookups/lookup_globals.h"
 #include "lookups/pick_list.h"
 #include "sheets/dm2.h"
@@ -54,7 +53,8 @@ TEST_F(AccountUnit, AnEmptyAccountTableIsSeededOnceAndListsTheFiveItemsFrom101) 
               }),
               2);
     EXPECT_EQ(sharedColumn("select CD || ' ' || NAME from LOOK_KAMOKU order by CD"),
-              QStringList({QStringLiteral(u"101 材料費"), QStringLiteral(u"201 労務費"), QStringLiteral(u"301 外注費"), QStringLiteral(u"401 経　費"),
+              QStringList({QStringLiteral(u"101 材料費"), QStringLiteral(u"201 労務費"),
+                           QStringLiteral(u"301 外注費"), QStringLiteral(u"401 経　費"),
                            QStringLiteral(u"501 その他")}));
 
     // A table holding any row, even one that is no seed, stays as it is.
@@ -158,7 +158,8 @@ TEST_P(Endings, PickWithOneAndLeaveWithTwo) {
     EXPECT_EQ(gAccountName, picks ? "A201" : "before");
     EXPECT_EQ(showUnits([&] {
                   press(ui::Key::Down);
-                  end(*Form_tani_sel, *Form_tani_sel->DBGrid1, *Form_tani_sel->BitBtn1, *Form_tani_sel->BitBtn2);
+                  end(*Form_tani_sel, *Form_tani_sel->DBGrid1, *Form_tani_sel->BitBtn1,
+                      *Form_tani_sel->BitBtn2);
               }),
               e.result);
     EXPECT_EQ(gUnitName, picks ? "u2" : "before");
@@ -166,10 +167,12 @@ TEST_P(Endings, PickWithOneAndLeaveWithTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Endings,
-                         ::testing::Values(Ending{"ok_button", Way::OkButton, 1}, Ending{"enter", Way::Enter, 1},
+                         ::testing::Values(Ending{"ok_button", Way::OkButton, 1},
+                                           Ending{"enter", Way::Enter, 1},
                                            Ending{"double_click_on_a_row", Way::DoubleClick, 1},
                                            Ending{"cancel_button", Way::CancelButton, 2},
-                                           Ending{"escape", Way::Escape, 2}, Ending{"close_box", Way::CloseBox, 2}),
+                                           Ending{"escape", Way::Escape, 2},
+                                           Ending{"close_box", Way::CloseBox, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountUnit, OtherKeysDoNotCloseTheUnitPickerAndCancelKeepsTheUnitButMovesTheStartRow) {
@@ -250,11 +253,11 @@ TEST_P(UnitPlacement, StaysInsideTheEditorWindow) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tops, UnitPlacement,
-    ::testing::Values(UnitPlace{"inside_stays", 200, 200}, UnitPlace{"top_zero_goes_below_the_editor_top", 0, 100},
-                      UnitPlace{"reaching_below_meets_the_bottom_edge", 500, 850 - 529}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tops, UnitPlacement,
+                         ::testing::Values(UnitPlace{"inside_stays", 200, 200},
+                                           UnitPlace{"top_zero_goes_below_the_editor_top", 0, 100},
+                                           UnitPlace{"reaching_below_meets_the_bottom_edge", 500, 850 - 529}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccountUnit, APickerTallerThanTheRoomAboveTheEditorBottomGoesToTen) {
     units(1);
@@ -282,8 +285,11 @@ TEST_F(AccountUnit, TheWheelStepsTheUnitListOneRowPerNotchAndLeavesOtherGridsThe
     });
 
     // The hook stays installed; the editor's detail grid still moves by its own wheel handling.
-    runLocal({"insert into M_2W3 (CNT, NAME01) values (1, 'a')", "insert into M_2W3 (CNT, NAME01) values (2, 'b')",
-              "insert into M_2W3 (CNT, NAME01) values (3, 'c')"});
+    runLocal({"insert into M_2W (CNT, L_KUBUN, M_KUBUN, S_KUBUN, NAME01) values (1, 1, 0, 0, 'S')",
+              "insert into M_2W (CNT, L_KUBUN, M_KUBUN, S_KUBUN, NAME01) values (1, 1, 1, 0, 'B')",
+              "insert into M_2W3 (CNT, L_KUBUN, M_KUBUN, NAME01) values (1, 1, 1, 'a')",
+              "insert into M_2W3 (CNT, L_KUBUN, M_KUBUN, NAME01) values (2, 1, 1, 'b')",
+              "insert into M_2W3 (CNT, L_KUBUN, M_KUBUN, NAME01) values (3, 1, 1, 'c')"});
     DM2->IBT_03->open();
     form().TabSheet1->onHide = nullptr;  // the sheets' page handlers are not under test here
     form().TabSheet4->onShow = nullptr;
@@ -347,7 +353,8 @@ class TextCodeStart : public AccountUnit, public ::testing::WithParamInterface<T
 
 TEST_P(TextCodeStart, AppliesOnlyToATextSortingAfterZero) {
     setShared({"delete from LOOK_TANI", "insert into LOOK_TANI (CD, NAME) values (2, 'a')",
-               "insert into LOOK_TANI (CD, NAME) values (5, 'b')", "insert into LOOK_TANI (CD, NAME) values (12, 'c')"});
+               "insert into LOOK_TANI (CD, NAME) values (5, 'b')",
+               "insert into LOOK_TANI (CD, NAME) values (12, 'c')"});
     db::Query list(form().IBDatabase1, form().IBTransaction1);
     list.sql().setText("select CD from LOOK_TANI order by CD");
     list.open();

@@ -76,12 +76,22 @@ TEST_F(SheetEditor, EnteringTheBreakdownGridAfterItsTableClosedFindsItsSummaryLi
     EXPECT_EQ(dm->IBT_01->recNo(), 2);
     EXPECT_EQ(field(1, "NAME01"), u"内装工事"_s);
 
-    // Lines whose summary line is gone leave the summary table at its end.
+    // Lines whose summary line is gone are refused by name and held: they are never written back under the
+    // summary line the table happens to stand on.
     form->E_KOUJI_NAME3->setFocus();
     dm->IBT_02->close();
     run("UPDATE M_2W2 set L_KUBUN=9");
+    gFocusHold = 0;
+    harness().script().expectError(
+        u"内訳書の行が属する集計表の行が見つからないため、内訳書を書き戻せません。"_s);
     form->DBGrid2->setFocus();
-    EXPECT_TRUE(dm->IBT_01->eof());
+    harness().script().verifyDone();
+    EXPECT_EQ(gFocusHold, 1);
+    const QString before = scalar("select count(*) from M_2W where M_KUBUN>0 and S_KUBUN=0");
+    gActiveSheet = 2;
+    clickTab(form->TabSheet2);
+    EXPECT_EQ(scalar("select count(*) from M_2W where M_KUBUN>0 and S_KUBUN=0"), before);
+    EXPECT_EQ(scalar("select count(*) from M_2W where L_KUBUN=9"), "0");
 }
 
 TEST_F(SheetEditor, EnteringTheDetailGridAfterItsTableClosedFindsBothParentsAndKeepsItsLines) {

@@ -48,7 +48,7 @@ class WriteBackFailure : public SheetFixture, public ::testing::WithParamInterfa
             "EXCEPTION E_INJECTED; END");
     }
 
-    void writeBack() {
+    bool writeBack() {
         switch (GetParam().level) {
             case 1:
                 return sheets::writeBackSummary(dm);
