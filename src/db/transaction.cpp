@@ -74,9 +74,10 @@ struct UntoldFailures {
     std::vector<Error> failures;
 };
 
+// Never destroyed: a transaction may end during the program's exit, after the statics made before it.
 UntoldFailures& untold() {
-    static UntoldFailures u;
-    return u;
+    static auto* u = new UntoldFailures;
+    return *u;
 }
 
 void setState(detail::DeferredFailure& d, int state) {
