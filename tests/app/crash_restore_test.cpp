@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,7 +26,6 @@
 #include "editor/globals.h"
 #include "editor/shell_fixture.h"
 #include "os/cp932.h"
-#include "os/single_instance.h"
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
 
@@ -133,12 +131,6 @@ class CrashRestore : public ShellFixture {
         QFile settings(areaPath("settings.ini"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         instanceKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    // A killed run leaves its instance lock and socket behind in the temporary folder.
-    void TearDown() override {
-        QLocalServer::removeServer(os::SingleInstance::serverName(instanceKey_));
-        QFile::remove(os::SingleInstance::lockPath(instanceKey_));
-        ShellFixture::TearDown();
     }
     void createForms(ui::testing::Harness& harness) override { createProgramForms(harness.app()); }
 
