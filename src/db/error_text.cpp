@@ -18,6 +18,11 @@ const QString kScreenKept = QStringLiteral(u"画面の内容はそのまま残�
 
 QString quotedLabel(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
 
+// The failed statement is a select, which writes nothing.
+bool readsOnly(const Error& e) {
+    return e.statement().trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+}
+
 // A connection that was open and went away, as opposed to one that could not be made.
 bool lostOnTheWay(const Error& e) {
     return hasAny(e, {isc_lost_db_connection, isc_conn_lost, isc_net_read_err, isc_net_write_err,
@@ -112,10 +117,12 @@ QString userMessage(const Error& e, const QString& label, Screen screen) {
         if (e.maxLength() <= 0) return what;
         return what + QStringLiteral(u"%1文字まで入力できます。").arg(e.maxLength());
     }
-    // The engine's umbrella code of numeric failures comes with the specific one, or alone.
+    // The engine's umbrella code of numeric failures comes with the specific one, or alone. A select (a sum)
+    // stores nothing: it says so, not that something could not be saved.
     if (hasAny(e, {isc_numeric_out_of_range, isc_arith_except}))
         return (name.isEmpty() ? QStringLiteral(u"数値") : quotedLabel(name) + QStringLiteral(u"の数値")) +
-               QStringLiteral(u"が扱える範囲を超えているため保存できません。");
+               (readsOnly(e) ? QStringLiteral(u"が扱える範囲を超えているため計算できませんでした。")
+                             : QStringLiteral(u"が扱える範囲を超えているため保存できません。"));
     if (hasAny(e, {isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
         return QStringLiteral(
                    u"別の端末が同じデータを使っているため、保存できませんでした。しばらくしてから"

@@ -96,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"amount_beyond_numeric",
             [](Failures& f) { f.run("UPDATE J SET N = :amount WHERE ID = 1", "amount", 1e10); }, "amount", 0,
             {"「amount」の数値が扱える範囲を超えている"}},
+        // A sum stores nothing: its failure does not say that something could not be saved.
+        Row{"sum_beyond_a_double",
+            [](Failures& f) {
+                f.t.exec("CREATE TABLE D (X DOUBLE PRECISION)");
+                f.t.exec("INSERT INTO D (X) VALUES (1E308)");
+                f.t.exec("INSERT INTO D (X) VALUES (1E308)");
+                db::Query q(&f.t.db(), &f.t.tx());
+                q.sql().setText("select sum(X) as X from D");
+                q.open();
+            },
+            "",
+            0,
+            {"数値が扱える範囲を超えているため計算できませんでした。"}},
         Row{"integer_beyond_smallint",
             [](Failures& f) { f.run("UPDATE J SET I = :count WHERE ID = 1", "count", int64_t(40000)); }, "count",
             0, {"「count」の数値"}},
