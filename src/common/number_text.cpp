@@ -14,7 +14,8 @@ namespace {
 constexpr double kTowardZeroGuard = 0.0001;
 constexpr double kHalfGuard = 0.00001;
 
-// A text of the characters a number text drops only (blanks, commas, double quotes), the empty one among them.
+// A text of the characters a number text drops only (blanks, commas, double quotes), the empty one among
+// them.
 bool onlyDropped(QStringView text) {
     for (QChar c : text)
         if (c != u',' && c != u'"' && c != u' ') return false;
@@ -34,6 +35,10 @@ double to15Digits(double v) {
 
 double TextToNumber(QStringView text) { return text::readNumber(text).value_or(0.0); }
 
+bool withinLargestNumber(double v) { return std::fabs(v) <= kLargestFileNumber; }
+
+QString largestNumberText() { return text::formatFloat(QStringLiteral("#,##0"), kLargestFileNumber); }
+
 std::optional<double> FileNumber(QStringView field) {
     // A field of half-width characters only (nearly every one) is read as it is, without a copy.
     bool ascii = true;
@@ -42,7 +47,7 @@ std::optional<double> FileNumber(QStringView field) {
     const QStringView half = ascii ? field : QStringView(mapped);
     if (onlyDropped(half)) return 0.0;
     const std::optional<double> v = text::readNumber(half);
-    if (!v || !(std::fabs(*v) <= kLargestFileNumber)) return std::nullopt;
+    if (!v || !withinLargestNumber(*v)) return std::nullopt;
     return v;
 }
 

@@ -10,9 +10,15 @@
 // Anything else gives 0. Locale-free and allocation-free: it runs in every per-line loop.
 double TextToNumber(QStringView text);
 
-// The amounts, quantities and prices the sheets take from a file: at most 15 digits before the point, what
-// a double keeps to the last yen and what the displays and transfer files carry.
+// The largest quantity, unit price and amount of an estimate line, typed or taken from a file: at most 15
+// digits before the point, what a double keeps to the last yen and what the displays and transfer files
+// carry. The one limit: the sheets refuse a line past it where the value enters, the files' readers and the
+// transfer writer by it, and the cover says so of a total past it.
 inline constexpr double kLargestFileNumber = 999999999999999.0;
+// Within the limit, either sign; false for a value that is not finite.
+bool withinLargestNumber(double v);
+// The limit as the user reads it: "999,999,999,999,999".
+QString largestNumberText();
 
 // A number field of a file being read in (a material list, a transfer file, a lines file): full-width
 // digits, signs, points, commas and blanks read as their half-width forms, then the text as TextToNumber

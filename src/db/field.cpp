@@ -16,7 +16,6 @@ bool isNumeric(FieldType t) {
 
 int64_t roundHalfEven(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
-
 }  // namespace
 
 QString valueToString(const Value& v) {
@@ -177,7 +176,11 @@ Value Field::convert(const Value& v) const {
     return v;
 }
 
-void Field::setValue(const Value& v) { ds_.writeField(*this, convert(v)); }
+void Field::setValue(const Value& v) {
+    const Value converted = convert(v);
+    if (onValidate && !isCalculated()) onValidate(*this, converted);
+    ds_.writeField(*this, converted);
+}
 
 void Field::setString(const QString& t) { setValue(t); }
 

@@ -57,6 +57,9 @@ class Field {
 
     // (sender, text, displayText): replaces the text shown for the field.
     std::function<void(Field&, QString&, bool)> onGetText;
+    // (sender, value): runs before a value is written into a data field, with the value converted to the
+    // field's type; a value it refuses (by throwing) is not written.
+    std::function<void(const Field&, const Value&)> onValidate;
 
   private:
     friend class Dataset;

@@ -216,7 +216,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
             return;
         }
         for (const auto& a : kAmounts)
-            if (std::fabs(productOf(row, a.quantity, a.price)) > kLargestFileNumber)
+            if (!withinLargestNumber(productOf(row, a.quantity, a.price)))
                 wrong << targetTitle(a.quantityCode) + QStringLiteral(u"×") + targetTitle(a.priceCode);
         if (!wrong.isEmpty()) {
             unreadable

@@ -5,6 +5,7 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/transaction.h"
+#include "sheets/line_limit.h"
 #include "sheets/sheet_calc.h"
 #include "sheets/sheet_pages_screen.h"
 #include "sheets/sheet_row_events.h"
@@ -127,6 +128,7 @@ TDM2::TDM2() : ui::DataModule("DM2"), screen_(&noScreen()) {
         declareSheetFields(*t, level);
         // A page change opens its sheet tables more than once with nothing written in between.
         t->setReuseUnchangedRows(true);
+        sheets::guardLineFigures(*t, level, [this]() -> const sheets::SheetScreen& { return screen(); });
         *sheets[level - 1] = t;
     }
     DS_W0 = hold<db::DataSource>("DS_W0", IBT_00);

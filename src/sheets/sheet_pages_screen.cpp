@@ -9,6 +9,7 @@
 #include "sheets/dm2.h"
 #include "ui/application.h"
 #include "ui/dispatch.h"
+#include "ui/error_text.h"
 
 namespace sheets {
 
@@ -72,6 +73,14 @@ QString SheetPagesScreen::selectedField(int sheet) const {
     const ui::DbGrid* g = gridOf(*form_, sheet);
     if (!g || g->selectedIndex() < 0 || g->selectedIndex() >= g->columns().count()) return {};
     return g->columns()[g->selectedIndex()].fieldName();
+}
+
+QString SheetPagesScreen::columnTitle(int sheet, const QString& field) const {
+    const ui::DbGrid* g = gridOf(*form_, sheet);
+    if (!g) return {};
+    for (int i = 0; i < g->columns().count(); ++i)
+        if (g->columns()[i].fieldName() == field) return ui::labelFromCaption(g->columns()[i].titleCaption());
+    return {};
 }
 
 int SheetPagesScreen::selectedColumn(int sheet) const {

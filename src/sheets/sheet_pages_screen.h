@@ -20,6 +20,7 @@ class SheetPagesScreen : public ui::Component, public SheetScreen {
 
     int shownSheet() const override;
     QString selectedField(int sheet) const override;
+    QString columnTitle(int sheet, const QString& field) const override;
     int selectedColumn(int sheet) const override;
     void stepColumn(int sheet) override;
     void setSelectedColumn(int sheet, int index) override;

@@ -18,6 +18,9 @@ class SheetScreen {
     virtual int shownSheet() const { return 0; }
     // Field name of the sheet grid's selected column.
     virtual QString selectedField(int /*sheet*/) const { return {}; }
+    // The title the sheet grid shows for the field's column, without the blanks that space it out; empty
+    // when the grid has no such column.
+    virtual QString columnTitle(int /*sheet*/, const QString& /*field*/) const { return {}; }
     // Index of the sheet grid's selected column, -1 without one.
     virtual int selectedColumn(int /*sheet*/) const { return -1; }
     // Selected column one to the right; the grid stores its editor text into the field first.

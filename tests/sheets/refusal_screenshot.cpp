@@ -1,7 +1,8 @@
 // Starts the program with one line on the detail sheet, types a name longer than 名称 takes into it as an
-// input method commits it, presses Tab and saves the screen with the refusal shown over the editor. Run under
-// a display (xvfb-run, see screenshot.sh):
-//     refusal_screenshot <picture.png> [work area folder]
+// input method commits it, presses Tab and saves the screen with the refusal shown over the editor. With
+// --amount it types 99,999,999 into 数量 and 単価 instead, whose amount passes the largest of a line. Run
+// under a display (xvfb-run, see screenshot.sh):
+//     refusal_screenshot [--amount] <picture.png> [work area folder]
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,9 +23,35 @@
 #include "ui/db_grid.h"
 #include "ui/event_router.h"
 
+namespace {
+
+void selectColumn(ui::DbGrid& grid, const QString& field) {
+    for (int i = 0; i < grid.columns().count(); ++i)
+        if (grid.columns()[i].fieldName() == field) grid.setSelectedIndex(i);
+}
+
+void sendKey(int key, const QString& text = {}) {
+    // Where a key of the window system goes: the focused control's widget.
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(ui::EventRouter::keyTarget(), &press);
+}
+
+void typeNumber(ui::DbGrid& grid, const QString& field, const QString& digits) {
+    selectColumn(grid, field);
+    for (QChar c : digits) sendKey(Qt::Key_0 + (c.unicode() - u'0'), QString(c));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const bool amount = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--amount");
+    if (amount) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     const QString picture = argc > 1 ? QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])) : QString();
-    return runProgramScreenshot(argc, argv, "takumo-refusal-screenshot", [picture]() -> QWidget* {
+    return runProgramScreenshot(argc, argv, "takumo-refusal-screenshot", [picture, amount]() -> QWidget* {
         db::Query& q = *DM2->IBQ_touroku2;
         const int levels[3][3] = {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
         int cnt = 0;
@@ -40,9 +67,16 @@ int main(int argc, char** argv) {
         Form1->setBounds(0, 0, 1600, 1000);
         for (int level = 0; level < 3; ++level) Form1->SB06->click();
         ui::DbGrid* grid = Form1->sheetGrid(3);
-        for (int i = 0; i < grid->columns().count(); ++i)
-            if (grid->columns()[i].fieldName() == QStringLiteral("NAME01")) grid->setSelectedIndex(i);
         grid->setFocus();
+        if (amount) {
+            // The quantity is taken; the price whose amount passes the largest is refused on Tab, in the
+            // box's own loop.
+            typeNumber(*grid, QStringLiteral("M_KAZU"), QStringLiteral("99999999"));
+            sendKey(Qt::Key_Tab);
+            typeNumber(*grid, QStringLiteral("KIN_02"), QStringLiteral("99999999"));
+        } else {
+            selectColumn(*grid, QStringLiteral("NAME01"));
+        }
         // The box is modal: the picture is taken from inside its loop.
         QTimer::singleShot(1500, [picture] {
             const bool saved = QGuiApplication::primaryScreen()->grabWindow(0).save(picture);
@@ -50,12 +84,12 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             std::_Exit(saved ? 0 : 1);
         });
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(130, u'あ'));
-        // Where a key of the window system goes: the focused control's widget.
-        QApplication::sendEvent(ui::EventRouter::keyTarget(), &commit);
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(ui::EventRouter::keyTarget(), &tab);
+        if (!amount) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(130, u'あ'));
+            QApplication::sendEvent(ui::EventRouter::keyTarget(), &commit);
+        }
+        sendKey(Qt::Key_Tab);
         return nullptr;
     });
 }

@@ -16,6 +16,7 @@
 #include "schema/schema.h"
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
+#include "sheets/sheet_sql.h"
 #include "ui/db_grid.h"
 #include "ui/key.h"
 
@@ -64,6 +65,7 @@ class RefusedCells : public SheetEditor {
         ASSERT_TRUE(g.focused());
         auto selected = [&] { return g.columns()[g.selectedIndex()].fieldName(); };
         for (int i = 0; i < 30 && selected() != field; ++i) press(ui::Key::Right);
+        for (int i = 0; i < 30 && selected() != field; ++i) press(ui::Key::Left);
         ASSERT_EQ(selected(), field);
         if (text.front().unicode() > 126)
             harness().commitText(text);
@@ -191,6 +193,112 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return "level" + std::to_string(info.param.level) + "_" + std::string(info.param.field);
     });
+
+// Numbers past the largest the files carry (999,999,999,999,999), typed into a sheet as a user types them:
+// a value whose own figure passes it, or that gives its line an amount past it, is refused naming the cell's
+// title and the limit; what was typed stays in the cell, nothing past the limit reaches the sheet table or
+// M_2Wn, Escape puts the line back as it was, and no box about saving follows.
+struct PastTheLimit {
+    const char* name;
+    int level;
+    std::vector<std::pair<const char*, const char*>> typed;  // the last one is refused
+    const char16_t* sentence;
+};
+void PrintTo(const PastTheLimit& c, std::ostream* os) { *os << c.name; }
+
+class NumbersPastTheLimit : public RefusedCells, public ::testing::WithParamInterface<PastTheLimit> {};
+
+TEST_P(NumbersPastTheLimit, AreRefusedByTitleWithTheLimitAndReachNoTable) {
+    const PastTheLimit& c = GetParam();
+    openSheetWithLines(c.level, 2);
+    db::Table& t = *dm->sheetTable(c.level);
+    ui::DbGrid& g = gridOf(c.level);
+    for (size_t i = 0; i + 1 < c.typed.size(); ++i)
+        typeInto(c.level, QString::fromLatin1(c.typed[i].first), QString::fromLatin1(c.typed[i].second));
+    harness().script().verifyDone();
+    const auto& [field, text] = c.typed.back();
+    // The row recalculation that follows the refusal stores the line as it was, an empty number as 0.
+    auto value = [&] { return sheets::numberOf(t.fieldByName(QString::fromLatin1(field))); };
+    auto unit = [&] { return t.fieldByName(u"TAN"_s).asString(); };
+    const double before = value();
+    const QString unitBefore = unit();
+    harness().script().expectError(QString::fromUtf16(c.sentence));
+    typeInto(c.level, QString::fromLatin1(field), QString::fromLatin1(text));
+    harness().script().verifyDone();
+    EXPECT_EQ(g.editorText(), QString::fromLatin1(text));
+    EXPECT_EQ(g.columns()[g.selectedIndex()].fieldName(), QString::fromLatin1(field));
+    EXPECT_EQ(value(), before);
+    EXPECT_EQ(unit(), unitBefore);
+    press(ui::Key::Escape);
+    EXPECT_EQ(value(), before);
+    EXPECT_EQ(unit(), unitBefore);
+    // The next line, and the sheet written back by the page above: no box, nothing past the limit anywhere.
+    press(ui::Key::Down);
+    press(ui::Key::f(5));
+    harness().script().verifyDone();
+    const QString past =
+        u"select count(*) from %1 where abs(coalesce(M_KAZU,0))>999999999999999 or "
+        u"abs(coalesce(KIN_02,0))>999999999999999 or abs(coalesce(J_KAZU,0))>999999999999999 or "
+        u"abs(coalesce(KIN_01,0))>999999999999999 or abs(coalesce(KIN_04,0))>999999999999999 or "
+        u"abs(coalesce(KIN_03,0))>999999999999999"_s;
+    for (const QString& table : {u"M_2W"_s, u"M_2W%1"_s.arg(c.level)})
+        EXPECT_EQ(scalar(past.arg(table)), "0") << table.toStdString();
+}
+
+const char16_t* const kEstimatePast =
+    u"「単価」に入力された値では「見積金額」が9,999,999,800,000,000になり、999,999,999,999,"
+    u"999を超えるため入力"
+    u"できません。数量か単価を小さくしてください。";
+const char16_t* const kFigurePast =
+    u"「数量」に入力された値は大きすぎるため入力できません。数量・単価・金額は999,999,999,999,999までです。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, NumbersPastTheLimit,
+    ::testing::Values(
+        PastTheLimit{"summary_quantity_times_price",
+                     1,
+                     {{"M_KAZU", "99999999"}, {"KIN_02", "99999999"}},
+                     kEstimatePast},
+        PastTheLimit{"breakdown_quantity_times_price",
+                     2,
+                     {{"M_KAZU", "99999999"}, {"KIN_02", "99999999"}},
+                     kEstimatePast},
+        PastTheLimit{"detail_quantity_times_price",
+                     3,
+                     {{"M_KAZU", "99999999"}, {"KIN_02", "99999999"}},
+                     kEstimatePast},
+        PastTheLimit{"summary_quantity_of_1e304", 1, {{"M_KAZU", "1e304"}}, kFigurePast},
+        PastTheLimit{"breakdown_quantity_of_1e304", 2, {{"M_KAZU", "1e304"}}, kFigurePast},
+        PastTheLimit{"detail_quantity_of_1e304", 3, {{"M_KAZU", "1e304"}}, kFigurePast},
+        PastTheLimit{"detail_cost_quantity_times_cost_price",
+                     3,
+                     {{"KIN_01", "99999999"}, {"J_KAZU", "99999999"}},
+                     u"「実行数量」に入力された値では「実行金額」が9,999,999,800,000,000になり"},
+        // The cost quantity follows the estimate quantity on a line without dates.
+        PastTheLimit{"breakdown_quantity_carried_to_the_cost",
+                     2,
+                     {{"KIN_01", "99999999"}, {"KIN_02", "1"}, {"M_KAZU", "99999999"}},
+                     u"「数量」に入力された値では「実行金額」が9,999,999,800,000,000になり"},
+        // A percent unit divides the amount by 100; another unit puts it past the limit.
+        PastTheLimit{"summary_percent_unit_replaced",
+                     1,
+                     {{"TAN", "%"}, {"M_KAZU", "99999999"}, {"KIN_02", "99999999"}, {"TAN", "m"}},
+                     u"「単位」に入力された値では「見積金額」が9,999,999,800,000,000になり"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The largest amount is taken on every sheet: stored in the sheet table's table as typed.
+class LargestAmount : public RefusedCells, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LargestAmount, IsTaken) {
+    const int level = GetParam();
+    openSheetWithLines(level, 1);
+    typeInto(level, u"M_KAZU"_s, u"1"_s);
+    typeInto(level, u"KIN_02"_s, u"999999999999999"_s);
+    harness().script().verifyDone();
+    EXPECT_EQ(scalar(u"select KIN_04 from M_2W%1"_s.arg(level)), "999999999999999");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, LargestAmount, ::testing::Values(1, 2, 3));
 
 // Every refusal of a value the user types, as its box shows it: the first line is a Japanese sentence (never
 // the engine's English reason), and the box names the field the value was typed into.
@@ -374,5 +482,23 @@ INSTANTIATE_TEST_SUITE_P(
         TypedRefusal{"cover_name_too_long_at_the_close", u"工事名称",
                      [](TypedRefusals& t) { t.tooLongIntoCoverThenClose(*t.cover().E_KOUJI_NAME); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Lines of an older database past the limit (a quantity of 1e304, amounts whose sum passes a double): a name
+// typed on one is stored, and a box shown about it never says that something could not be saved.
+TEST_F(RefusedCells, ABoxSaysALineCannotBeSavedOnlyWhenItWasNot) {
+    // The sheet's totals pass a double: the take-in's, and the recalculation's after the name.
+    const QString sum = u"数値が扱える範囲を超えているため計算できませんでした。"_s;
+    harness().script().expectError(sum);
+    openSheetWithLines(3, 3, {{u"M_KAZU"_s, 1e304}, {u"KIN_02"_s, 10000.0}, {u"KIN_04"_s, 1e308}});
+    harness().script().expectError(sum);
+    typeInto(3, u"NAME01"_s, u"abc"_s);
+    press(ui::Key::Down);
+    harness().script().verifyDone();
+    EXPECT_EQ(scalar(u"select NAME01 from M_2W3 order by CNT rows 1"_s), "abc");
+}
 
 }  // namespace

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "db/value.h"
+
+namespace db {
+class Dataset;
+class Query;
+class Table;
+}  // namespace db
+
+// The largest quantity, unit price and amount of a line (kLargestFileNumber, common/number_text.h) where a
+// value enters a sheet: a field of a sheet table set (typing, the calculator, a pick), the lines handed over
+// into a sheet, the lines a rate change reprices. A value past it never reaches a sheet table.
+namespace sheets {
+
+class SheetScreen;
+
+// What decides a line's figures: its quantities, unit prices, stored amounts, unit, digits and account mark.
+struct LineFigures {
+    double estimateQuantity = 0, estimatePrice = 0, costQuantity = 0,
+           costPrice = 0;                       // M_KAZU, KIN_02, J_KAZU, KIN_01
+    double estimateAmount = 0, costAmount = 0;  // KIN_04, KIN_03
+    QString unit;                               // TAN
+    int kuSKeta = 0;                            // KU_S_KETA
+    int kamoku = 0;                             // KAMOKU
+};
+
+// The figures of a line from its values by column name (M_KAZU .. KAMOKU; a null value reads 0 or empty).
+LineFigures lineFigures(const std::function<db::Value(const QString& column)>& valueOf);
+
+// A value of a line past the limit: a column of the line (M_KAZU, KIN_02, J_KAZU, KIN_01, and KIN_04 and
+// KIN_03 of a subtotal row, whose amounts are stored), or the amount the sheet of the level computes for it
+// ("見積金額", "実行金額").
+struct PastLimit {
+    QString column;
+    double value = 0;
+};
+
+// Every value of the line past the limit, the quantities and prices first, then the amounts; the amounts
+// only where every quantity and price is within it.
+std::vector<PastLimit> valuesPastLimit(int level, const LineFigures& line);
+
+// The user's name of a column or computed amount of the sheet of the level: the title the sheet grid shows
+// for it, else the name the sheets give it ("数量", "単価", "原価", "金額", ...).
+QString columnLabel(const SheetScreen& screen, int level, const QString& column);
+// "「単価」（99,999,999,999,999,999）": the value past the limit named as the user reads it.
+QString describedPastLimit(const SheetScreen& screen, int level, const PastLimit& past);
+
+// A value refused at entry because it, or the amount of its line, passes the limit; what() is the user's
+// Japanese sentence.
+class LimitRefusal : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A change about to be written into the current row of a sheet table: the field and its new value.
+using LineChange = std::pair<QString, db::Value>;
+// Refuses (LimitRefusal) changes that would give the line of the sheet of the level a value past the limit
+// where it holds none now (in that column, or that amount); a line that holds one already (from an older
+// database) can still be edited. A new estimate quantity typed in its column (the grid's selected column) on
+// a line without check or change date is also its new cost quantity, as the row recalculation makes it. The
+// sentence names the field changed by its column's title, and the limit.
+void refuseLineChanges(const db::Dataset& line, int level, const std::vector<LineChange>& changes,
+                       const SheetScreen& screen);
+// Every field of the sheet table that decides a figure refuses a value by refuseLineChanges. `screen` gives
+// the grid titles at the time of the refusal.
+void guardLineFigures(db::Table& t, int level, const std::function<const SheetScreen&()>& screen);
+
+// A line of a line table with a value past the limit (the first of its values that is).
+struct TableLinePastLimit {
+    int cnt = 0;
+    int large = 0, middle = 0, small = 0;  // L_KUBUN, M_KUBUN, S_KUBUN
+    int level = 0;                         // of the line: the sheet it is read at
+    QString name;                          // NAME01, else NAME02
+    PastLimit past;
+    // The same line and column.
+    bool sameAs(const TableLinePastLimit& o) const {
+        return cnt == o.cnt && large == o.large && middle == o.middle && small == o.small &&
+               past.column == o.past.column;
+    }
+};
+// The lines of the table in CNT order with a value past the limit, the lines read at the level (0: each line
+// of M_2W at its own level, told by M_KUBUN and S_KUBUN). Subtotal rows and lines priced from the lines below
+// them are left out: their amounts and prices are sums, which may pass the limit.
+std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& table, int level);
+std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level);
+// "明細書の「掘削」の行": a line of M_2W as the user finds it.
+QString lineNamed(int level, const QString& name);
+
+}  // namespace sheets
