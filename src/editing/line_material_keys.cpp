@@ -1,6 +1,6 @@
 // The keys between a sheet line and the material master: F8 "部材登録" (the line to the simple material
-// registration; on the cover the past prices of a stored estimate), F7 "過去単価参照" (a past order or purchase
-// price into the line), and Shift+F12 "切　替", the face-to-face mode that hides the costs.
+// registration; on the cover the past prices of a stored estimate), F7 "過去単価参照" (a past order or
+// purchase price into the line), and Shift+F12 "切　替", the face-to-face mode that hides the costs.
 #include <stdexcept>
 
 #include "common/file_helpers.h"
@@ -18,6 +18,7 @@
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
+#include "sheets/line_limit.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
 
@@ -64,11 +65,12 @@ void TForm1::SB08Click(ui::Component*) {
         if (const QString middle = textOf(line, "BM_KUBUN"); !middle.isEmpty()) d.E_name13->setText(middle);
     }
     const std::pair<ui::Edit*, const char*> fill[] = {
-        {d.E_name06, "KAMOKU"}, {d.E_name03, "NAME01"}, {d.E_name04, "NAME02"}, {d.E_name05, "TAN"},
-        {d.E_name07, "KIN_02"}, {d.E_name08, "KIN_01"}, {d.E_name10, "NAME03"}, {d.E_name15, "B_CD"},
-        {d.E_BUZAI_NO, "BS_KUBUN"}};
+        {d.E_name06, "KAMOKU"}, {d.E_name03, "NAME01"}, {d.E_name04, "NAME02"},
+        {d.E_name05, "TAN"},    {d.E_name07, "KIN_02"}, {d.E_name08, "KIN_01"},
+        {d.E_name10, "NAME03"}, {d.E_name15, "B_CD"},   {d.E_BUZAI_NO, "BS_KUBUN"}};
     for (const auto& [edit, field] : fill) edit->setText(textOf(line, field));
-    if (line.fieldByName(QStringLiteral("S_CD")).wholeNumber() > 0) d.E_GYOUSYA_CD->setText(textOf(line, "S_CD"));
+    if (line.fieldByName(QStringLiteral("S_CD")).wholeNumber() > 0)
+        d.E_GYOUSYA_CD->setText(textOf(line, "S_CD"));
     d.showModal();
 }
 
@@ -87,6 +89,12 @@ void TForm1::SB07Click(ui::Component*) {
     Form_kako_tanka->E_name2->setText(textOf(line, "NAME02"));
     if (Form_kako_tanka->showModal() != ui::ModalResult::Ok) return;
     if (gPastName.isEmpty() && gPastSpec.isEmpty()) return;
+    // A price past the limit (an older database's) is refused before anything of the line changes.
+    sheets::refuseLineChanges(line, level,
+                              {{QStringLiteral("TAN"), gPastUnit},
+                               {QStringLiteral("KIN_01"), gPastCost},
+                               {QStringLiteral("KIN_02"), gPastPrice}},
+                              DM2->screen());
     if (line.state() != db::DatasetState::Edit && line.state() != db::DatasetState::Insert) line.edit();
     line.fieldByName(QStringLiteral("NAME01")).setText(gPastName);
     line.fieldByName(QStringLiteral("NAME02")).setText(gPastSpec);
@@ -121,7 +129,8 @@ void TForm1::SBS_12Click(ui::Component*) {
             // The file is the mode: while it stays, the costs stay hidden and the keys off.
             showFaceToFace(true);
             throw std::runtime_error(
-                QStringLiteral(u"「%1」を削除できないため、対面モードのままです。ファイルの権限を確認して下さい。")
+                QStringLiteral(
+                    u"「%1」を削除できないため、対面モードのままです。ファイルの権限を確認して下さい。")
                     .arg(os::Path::resolve(kFaceToFaceFile))
                     .toStdString());
         }

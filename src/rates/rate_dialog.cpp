@@ -17,6 +17,7 @@
 #include "rates/repricing.h"
 #include "rates/totals_roll_up.h"
 #include "sheets/dm2.h"
+#include "sheets/line_limit.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/work_state.h"
 #include "ui/application.h"
@@ -339,7 +340,19 @@ void TForm_kakeritu::repriceClick(int row) {
     db::Query& writer = *DM2->IBQ_touroku2;
     try {
         db::AtomicScope scope(*writer.transaction());
+        // A price or amount the repricing puts past the largest number of a line refuses it; one the estimate
+        // held already (from an older database) does not.
+        const std::vector<sheets::TableLinePastLimit> held = sheets::linesPastLimit(writer, "M_2W", 0);
         rates::reprice(row, rate, gRateRounding, unit, editorScope(), writer);
+        for (const sheets::TableLinePastLimit& line : sheets::linesPastLimit(writer, "M_2W", 0)) {
+            if (std::any_of(held.begin(), held.end(), [&line](const auto& h) { return h.sameAs(line); }))
+                continue;
+            throw sheets::LimitRefusal(
+                (sheets::lineNamed(line.level, line.name) + QStringLiteral(u"の") +
+                 sheets::describedPastLimit(DM2->screen(), line.level, line.past) +
+                 QStringLiteral(u"が%1を超えます。掛け率を見直してください。").arg(largestNumberText()))
+                    .toStdString());
+        }
         sheets::noteNewEstimateCopy(writer);
         Button1->click();
         scope.commit();

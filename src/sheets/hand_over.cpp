@@ -8,6 +8,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_columns.h"
+#include "sheets/line_limit.h"
 #include "sheets/roll_up.h"
 #include "sheets/sheet_lines.h"
 
@@ -126,8 +127,8 @@ LineRowWriter::LineRowWriter(db::Query& q, const QString& table, const QStringLi
         marks << ":" + c->name;
     }
     q_.close();
-    q_.sql().setText(QStringList{QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")", "values",
-                                 "(" + marks.join(',') + ")"}
+    q_.sql().setText(QStringList{QStringLiteral("insert into %1").arg(table), "(" + names.join(',') + ")",
+                                 "values", "(" + marks.join(',') + ")"}
                          .join('\n'));
     for (const schema::Column* c : columns_) params_.push_back(&q_.paramByName(c->name));
 }
@@ -155,6 +156,17 @@ void insertHandedOverLines(TDM2& dm, int level, const InsertionPlace& place, int
     const bool handOver = schema::tableExists(q, kHandOverTable);
     t.close();
     try {
+        // A line past the largest number of a line (a price of an older database's estimate or material)
+        // refuses the whole hand-over before the sheet changes.
+        if (handOver)
+            if (const std::optional<TableLinePastLimit> past = firstLinePastLimit(q, kHandOverTable, level))
+                throw LimitRefusal(
+                    QStringLiteral(
+                        u"取り込む%1行目%2の%3は%4を超えるため、取り込めません。何も取り込まれていません。")
+                        .arg(past->cnt)
+                        .arg(past->name.isEmpty() ? QString() : QStringLiteral(u"「%1」").arg(past->name),
+                             describedPastLimit(dm.screen(), level, past->past), largestNumberText())
+                        .toStdString());
         db::AtomicScope scope(*q.transaction());
         sheets::runSql(q, "delete from M_2X");
         sheets::commitOn(q);

@@ -250,5 +250,34 @@ TEST_F(HandOver, AFailingRebuildLeavesTheSheetAndTheNextLineIsRecomputed) {
     EXPECT_EQ(scalar("select KIN_04 from M_2W1 where NAME01='B'"), "750");
 }
 
+// A handed-over line past the largest number of a line (a price of an older database's estimate or
+// material): nothing is inserted, the sheet stays as it was, and the refusal names the line and its value.
+TEST_F(HandOver, ALinePastTheLargestNumberRefusesTheWholeHandOver) {
+    const struct {
+        sheets::Bindings row;
+        const char16_t* said;
+    } cases[] = {
+        {{{"NAME01", QStringLiteral("Y")}, {"M_KAZU", 99999999.0}, {"KIN_02", 99999999.0}},
+         u"取り込む2行目「Y」の「見積金額」（9,999,999,800,000,000）は999,999,999,999,"
+         u"999を超えるため、取り込めませ"
+         u"ん。何も取り込まれていません。"},
+        {{{"NAME01", QStringLiteral("Y")}, {"M_KAZU", 1.0}, {"KIN_01", 1e304}},
+         u"取り込む2行目「Y」の「実行単価」（1"},
+    };
+    threeSummaryLines();
+    showSheet(1);
+    placeCursor(1, 2, "NAME01");
+    for (const auto& c : cases) {
+        handOver({{{"NAME01", QStringLiteral("X")}, {"KIN_02", 120.0}}, c.row});
+        harness().script().expectError(QString::fromUtf16(c.said));
+        ui::dispatch([this] { insert(); });
+        harness().script().verifyDone();
+        EXPECT_EQ(sheetColumn(1, "NAME01").join(','), "A,B,C");
+        EXPECT_EQ(scalar("select count(*) from M_2W1"), "3");
+        EXPECT_EQ(DM2->IBT_01->recNo(), 2);
+        EXPECT_TRUE(grid(1).visible());
+    }
+}
+
 }  // namespace
 }  // namespace editingtest

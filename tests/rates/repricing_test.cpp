@@ -244,6 +244,29 @@ TEST_F(RepricingScope, AFailingGroupRowStepLeavesEveryLineAsItWas) {
     EXPECT_EQ(whole(), before);
 }
 
+// A price the repricing would put past the largest number of a line refuses it, naming the line and the
+// value; a line past it already (an older database's) does not stand in the way of a repricing.
+TEST_F(RepricingScope, APricePastTheLargestNumberIsRefusedAndOneHeldAlreadyIsNot) {
+    runLocal({"UPDATE M_2W set KIN_02=400000000000000,KIN_04=400000000000000 where NAME01='b'",
+              "UPDATE M_2W set KIN_01=2E15 where NAME01='c'"});
+    const QStringList before = whole();
+    inDialog([&](TForm_kakeritu& dialog) {
+        common::testing::expectMessage(harness().script(), rates::repricingQuestion(1), 1);
+        harness().script().expectError(
+            u"掛け率で再計算できませんでした。見積の明細は元のままです。\n明細書の「b」の行の「単価」"
+            u"（1,200,000,000,000,000）が999,999,999,999,999を超えます。"_s);
+        click(1, Down, Yen1, "300");
+        EXPECT_TRUE(dialog.visible());
+        EXPECT_EQ(whole(), before);
+        harness().click(*dialog.BitBtn1);
+    });
+    pressShiftF9();
+    EXPECT_EQ(whole(), before);
+    doubleEstimates();
+    EXPECT_EQ(figures(2, 1, 1), "800000000000000/800000000000000 200/200");
+    EXPECT_EQ(figures(2, 2, 1), "100/300 2E15/0");
+}
+
 // A rate that does not read as a number is refused by name before the question, the dialog stays open with
 // the rate as typed, and no price changes.
 TEST_F(Repricing, ARateOfLettersIsRefusedByNameBeforeAnythingChanges) {
