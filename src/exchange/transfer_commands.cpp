@@ -233,6 +233,10 @@ void TForm1::N32Click(ui::Component*) {
             }
             w.close();
             file += records;
+            // Nothing is written that the reader would refuse.
+            if (const std::optional<QString> refusal =
+                    exchange::transferWriteRefusal(file, exchange::isLongFormPath(target)))
+                throw exchange::ImportError(*refusal);
             // The work files stay as the command leaves them: the records, and the whole file.
             writeWhole(kWorkRecords, records, os::kEstimateDataMode);
             writeWhole(kWorkTransfer, file, os::kEstimateDataMode);

@@ -6,7 +6,10 @@
 
 #include "common/number_text.h"
 #include "exchange/cover_text_block.h"
+#include "os/cp932.h"
+#include "os/numbers.h"
 #include "sheets/line_amount.h"
+#include "sheets/line_limit.h"
 
 namespace exchange {
 
@@ -101,6 +104,35 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
     }
     out.records = {lines.mid(first), first + 1, transferRow};
     return out;
+}
+
+std::optional<QString> transferWriteRefusal(const QByteArray& bytes, bool longForm) {
+    // The writer ends every line with CR LF and puts no line break inside a text.
+    QStringList lines = text::Cp932::decode(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    try {
+        const TransferContent content = parseTransferFile(lines, longForm, true);
+        for (int i = 0; i < content.records.size(); ++i) content.records.row(i);
+    } catch (const ImportError& e) {
+        const int at = e.fileLine() - 1;
+        if (at < 0 || at >= lines.size() || e.column().isEmpty()) return e.message();
+        const RecordFields f = splitRecord(lines[at], e.fileLine(), 0);
+        const auto field = [&f](int i) { return i < f.size() ? f[i] : QStringView(); };
+        const int level = wholeNumberOf(field(4)) > 0   ? sheets::kDetail
+                          : wholeNumberOf(field(3)) > 0 ? sheets::kBreakdown
+                                                        : sheets::kSummary;
+        const QString name = field(8).isEmpty() ? field(9).toString() : field(8).toString();
+        const std::optional<double> v = text::readNumber(e.value());
+        const QString shown =
+            v && std::abs(*v) < 1e21 ? text::formatFloat(QStringLiteral("#,##0"), *v) : e.value();
+        return QStringLiteral(
+                   u"%1（ファイルの%2行目）の「%3」（%4）は、見積取込で読める%5までの数値を超えるため、"
+                   u"転送ファイルに書けません。数量か単価を直してから転送してください。")
+            .arg(sheets::lineNamed(level, name))
+            .arg(e.fileLine())
+            .arg(recordColumnLabel(e.column()), shown, largestNumberText());
+    }
+    return std::nullopt;
 }
 
 std::optional<double> statedAmount(const TransferContent& content) {

@@ -45,6 +45,12 @@ bool recordsComplete(const TransferContent& content);
 // not read refuses the file here, the others' as their rows are made. Throws ImportError naming the fault.
 TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool lastLineEnded);
 
+// What the reader would refuse in a transfer file about to be written, as the writer tells it before it
+// writes anything: the file's bytes taken apart and every record turned into its row as the reader does
+// (parseTransferFile, RecordLines::row). The sentence names the sheet line, the file line, the column and the
+// value of the first value refused; nothing when the file reads back.
+std::optional<QString> transferWriteRefusal(const QByteArray& bytes, bool longForm);
+
 // The record lines of a transfer file (those after the cover block).
 QStringList transferRecordLines(const QStringList& lines, bool longForm);
 

@@ -9,6 +9,8 @@
 #include "db/transaction.h"
 #include "editor/form1.h"
 #include "os/numbers.h"
+#include "sheets/line_amount.h"
+#include "sheets/line_limit.h"
 #include "sheets/work_state.h"
 #include "ui/db_grid.h"
 #include "ui/error_text.h"
@@ -99,7 +101,36 @@ db::Value numberField(QStringView field, int fileLine, const QString& column) {
     throw ImportError(
         QStringLiteral(u"%1行目の「%2」（%3）は数値として読めないか大きすぎるため、取り込めません。")
             .arg(fileLine)
-            .arg(recordColumnLabel(column), shown));
+            .arg(recordColumnLabel(column), shown),
+        fileLine, column, field.toString());
+}
+
+void refuseAmountsPastLimit(const LineRow& row) {
+    const auto value = [&row](const QString& column) {
+        return row.values[recordColumn(column.toLatin1().constData())];
+    };
+    const auto level = [&value](const char* column) {
+        return wholeNumberOf(db::valueToString(value(column)));
+    };
+    const sheets::LineFigures line = sheets::lineFigures(value);
+    const int sheet = level("S_KUBUN") > 0   ? sheets::kDetail
+                      : level("M_KUBUN") > 0 ? sheets::kBreakdown
+                                             : sheets::kSummary;
+    if (line.kuSKeta < 0 || sheets::pricedFromLines(sheet, line.kamoku)) return;
+    for (const sheets::PastLimit& past : sheets::valuesPastLimit(sheet, line)) {
+        // The figures were read within the limit; what is left is an amount of figures within it.
+        const bool estimate = past.column == QStringLiteral(u"見積金額");
+        const QString column = estimate ? QStringLiteral("KIN_04") : QStringLiteral("KIN_03");
+        const QString amount = text::formatFloat(QStringLiteral("#,##0"), past.value);
+        throw ImportError(
+            QStringLiteral(u"%1行目の「%2」（「%3」×「%4」で%5）は%6を超えるため、取り込めません。")
+                .arg(row.fileLine)
+                .arg(recordColumnLabel(column),
+                     recordColumnLabel(estimate ? QStringLiteral("M_KAZU") : QStringLiteral("J_KAZU")),
+                     recordColumnLabel(estimate ? QStringLiteral("KIN_02") : QStringLiteral("KIN_01")),
+                     amount, largestNumberText()),
+            row.fileLine, column, amount);
+    }
 }
 
 QString recordColumnLabel(const QString& column) {

@@ -32,15 +32,26 @@ struct LineRow {
 };
 
 // A file that cannot be taken in; message() is the Japanese text for the user, what() the same in UTF-8 (cut
-// at a NUL character, which message() keeps).
+// at a NUL character, which message() keeps). A value refused names its file line (1-based), its record
+// column and its value as the file gives it (an amount computed from it, "#,##0").
 class ImportError : public std::runtime_error {
   public:
-    explicit ImportError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit ImportError(const QString& message, int fileLine = 0, QString column = {}, QString value = {})
+        : std::runtime_error(message.toStdString()),
+          message_(message),
+          fileLine_(fileLine),
+          column_(std::move(column)),
+          value_(std::move(value)) {}
     const QString& message() const { return message_; }
+    int fileLine() const { return fileLine_; }
+    const QString& column() const { return column_; }
+    const QString& value() const { return value_; }
 
   private:
     QString message_;
+    int fileLine_ = 0;
+    QString column_;
+    QString value_;
 };
 
 // The fields of a file line split at every TAB (n TABs give n + 1 fields, empty ones included), as views
@@ -67,6 +78,11 @@ void checkLastLineEnded(int lines, bool lastLineEnded);
 // The sentence a refusal of a file cut short ends with.
 QString cutShortSentence();
 
+// Throws ImportError naming the file line when an amount the sheets compute for the row (its quantity times
+// its unit price, at the level its numbers give it) passes the largest amount of a line; subtotal rows and
+// lines priced from the lines below them, whose amounts are sums, are not computed.
+void refuseAmountsPastLimit(const LineRow& row);
+
 // The record lines of a file, checked whole before anything changes; each is split and turned into its
 // M_2W row only as it is written (the rows of a whole file at once would hold about 1 KB a line).
 struct RecordLines {
@@ -75,7 +91,12 @@ struct RecordLines {
     LineRow (*rowOf)(const QString& line, int fileLine) = nullptr;
 
     int size() const { return static_cast<int>(lines.size()); }
-    LineRow row(int i) const { return rowOf(lines[i], firstFileLine + i); }
+    // The row, its amounts within the largest amount of a line (refuseAmountsPastLimit).
+    LineRow row(int i) const {
+        LineRow r = rowOf(lines[i], firstFileLine + i);
+        refuseAmountsPastLimit(r);
+        return r;
+    }
 };
 
 // Replaces every row of M_2W by the records' rows in one atomic scope on the query's transaction: the

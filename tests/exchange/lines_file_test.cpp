@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLines{"empty_line", {QStringList(24, "1").join('\t'), ""}, u"2行目の項目が足りません"},
         BadLines{
             "unit_too_long",
-            {QStringList(24, "1").join('\t'), QStringList(24, "1234567890123").join('\t')},
+            // The quantities 1, so the line's amounts stay within the largest amount of a line.
+            {QStringList(24, "1").join('\t'), QStringList(12, "1234567890123").join('\t') + "\t1\t1\t" +
+                                                  QStringList(10, "1234567890123").join('\t')},
             u"2行目の「単位」を取り込めませんでした。\r\n「単位」の文字が長すぎて保存できません。12文字まで"
             u"入力できます。\n\nDynamic SQL Error"},
         BadLines{

@@ -291,6 +291,18 @@ INSTANTIATE_TEST_SUITE_P(
                 u"29行目の「数量」（1e309）は数値として"},
         BadFile{"amount_of_more_than_fifteen_digits", recordWith(18, "1234567890123456"), "t.MIT",
                 u"29行目の「見積金額」（1234567890123456）は数値として"},
+        // Each figure within the largest number of a line, their product, the line's amount, past it.
+        BadFile{"amount_past_the_largest",
+                [](const QStringList& c) {
+                    QStringList r = QStringList(34, "1");
+                    r[14] = r[16] = "99999999";
+                    r[18] = "";
+                    return c.mid(0, 28) + QStringList{r.join('\t')};
+                },
+                "t.MIT",
+                u"29行目の「見積金額」（「数量」×「単価」で9,999,999,800,000,000）は999,999,999,999,"
+                u"999を超えるため、"
+                u"取り込めません。"},
         BadFile{"cut_inside_the_last_record",
                 [](const QStringList& c) {
                     return c.mid(0, 28) + QStringList{fields(34), fields(34), fields(31)};

@@ -133,6 +133,42 @@ TEST_F(TransferWrite, AFailureIsShownOnceAndLeavesTheChosenFileAsItWas) {
     EXPECT_EQ(QDir::currentPath(), gCurrentDir);
 }
 
+// An estimate of an older database holding an amount of 16 digits: the reader refuses such a file, so the
+// writer names the line and the column and writes nothing.
+TEST_F(TransferWrite, AValueTheReaderRefusesIsNamedByLineAndColumnAndNothingIsWritten) {
+    writeBytes(userPath("keep.MIZ"), "old");
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='外構'", "M_KAZU=1", "KIN_02=5"});
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=1", "NAME01='掘削'", "M_KAZU=99999999",
+                    "KIN_02=99999999", "KIN_04=9999999800000000"});
+    writeTransfer(
+        userPath("keep.MIZ"),
+        QStringLiteral(u"転送ファイルを作成できませんでした。\r\n明細書の「掘削」の行（ファイルの54行目）の"
+                       u"「見積金額」（9,999,999,800,000,000）は、見積取込で読める999,999,999,999,999までの"
+                       u"数値を超えるため、転送ファイルに書けません。"));
+    EXPECT_EQ(bytesOf(userPath("keep.MIZ")), "old");
+    EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.MIT")));
+    EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.CSV")));
+}
+
+// The largest numbers of a line, either sign, in every number column the reader takes: written, and read
+// back as they were.
+TEST_F(TransferWrite, TheLargestNumbersPassBothWays) {
+    // The levels and codes as the reader gives them (0 for an empty one).
+    const QStringList codes{"M_NO=0", "BL_KUBUN=0", "BM_KUBUN=0", "BS_KUBUN=0"};
+    addWorkingLine(codes + QStringList{"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='大'",
+                                       "M_KAZU=1", "KIN_02=999999999999999", "KIN_04=999999999999999",
+                                       "J_KAZU=-1", "KIN_01=999999999999999", "KIN_03=-999999999999999"});
+    addWorkingLine(codes + QStringList{"CNT=1", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=1", "NAME01='量'",
+                                       "M_KAZU=999999999999999", "KIN_02=-1", "KIN_04=-999999999999999",
+                                       "J_KAZU=-999999999999999", "KIN_01=1", "KIN_03=-999999999999999",
+                                       "G_MODE=999999999999999"});
+    const QStringList before = workingLines();
+    writeTransfer(userPath("x.MIZ"));
+    runLocal({"delete from M_2W"});
+    readTransfer(userPath("x.MIZ"));
+    EXPECT_EQ(workingLines(), before);
+}
+
 TEST_F(TransferWrite, ACopyThatFailsSaysSoAndLeavesTheWorkFile) {
     writeTransfer(userPath("no-such-folder/x.MIZ"),
                   QStringLiteral(u"転送ファイルのコピーができませんでした。"));
