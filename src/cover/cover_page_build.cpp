@@ -3,6 +3,7 @@
 // to the right, the master and maintenance keys under them.
 #include <tuple>
 
+#include "common/number_text.h"
 #include "editor/form1.h"
 #include "ui/error_text.h"
 
@@ -18,6 +19,9 @@ constexpr int kLeftLabel = 12, kLeftEdit = 86;
 constexpr int kMiddleLabel = 600, kMiddleEdit = 670;
 constexpr int kRightLabel = 1090, kRightEdit = 1160;
 constexpr int kTop = 52;  // first row under the date line
+// An amount box: "-999,999,999,999,999", 20 half-width characters of 8 pixels, and the frame around them.
+constexpr int kAmountWidth = 184;
+constexpr int kRateWidth = 160;
 
 // Texts that tell what to enter and how to pick it; the hint switch turns their tooltips on and off.
 QString entryHint(const QString& what, const QString& from) {
@@ -64,8 +68,8 @@ void TForm1::buildCoverPage() {
         e->setShowHint(false);
         return e;
     };
-    auto amount = [&](const QString& name, int left, int top, bool readOnly) {
-        ui::Edit* e = edit(name, left, top, 160);
+    auto amount = [&](const QString& name, int left, int top, int width, bool readOnly) {
+        ui::Edit* e = edit(name, left, top, width);
         e->setAlignment(ui::Alignment::Right);
         e->setImeMode(ui::ImeMode::Closed);
         if (readOnly) {
@@ -199,10 +203,19 @@ void TForm1::buildCoverPage() {
         const int top = moneyTop + a.row * kRow;
         label(a.labelName ? QString::fromLatin1(a.labelName) : QStringLiteral("Label_") + name.mid(2),
               QString::fromUtf16(a.caption), a.column ? bLabel : aLabel, top);
-        this->*a.field = amount(name, a.column ? bEdit : aEdit, top, !a.typed);
-        (this->*a.field)->setNumberEntry(a.typed);
+        const bool rate = a.field == &TForm1::E_RIEKIRITU;
+        ui::Edit* e = amount(name, a.column ? bEdit : aEdit, top, rate ? kRateWidth : kAmountWidth, !a.typed);
+        this->*a.field = e;
+        e->setNumberEntry(a.typed);
+        // The box shows every digit of an amount up to the largest; a total past it (many large lines) says
+        // so rather than show part of its digits.
+        if (!rate)
+            e->setShownInPlace([](const QString& text) {
+                return withinLargestNumber(TextToNumber(text)) ? QString()
+                                                               : QStringLiteral(u"金額が大きすぎます");
+            });
     }
-    label(QStringLiteral("Label_16"), QStringLiteral(u"％"), bEdit + 164, moneyTop + 2 * kRow);
+    label(QStringLiteral("Label_16"), QStringLiteral(u"％"), bEdit + kRateWidth + 4, moneyTop + 2 * kRow);
 
     label(QStringLiteral("Label_ZEI_RITU"), QStringLiteral(u"消費税率"), aLabel, moneyTop + 4 * kRow);
     E_ZEI_RITU = edit(QStringLiteral("E_ZEI_RITU"), aEdit, moneyTop + 4 * kRow, 60);

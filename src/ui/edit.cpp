@@ -95,9 +95,25 @@ void Edit::setText(const QString& t) {
 
 void Edit::showText(const QString& t) {
     text_ = t;
-    if (line()->text() == t) return;
+    showShownText();
+}
+
+QString Edit::shownText() const {
+    if (!shownInPlace_ || focused()) return text_;
+    const QString shown = shownInPlace_(text_);
+    return shown.isEmpty() ? text_ : shown;
+}
+
+void Edit::showShownText() {
+    const QString shown = shownText();
+    if (line()->text() == shown) return;
     QSignalBlocker block(line());
-    line()->setText(t);
+    line()->setText(shown);
+}
+
+void Edit::setShownInPlace(std::function<QString(const QString&)> rule) {
+    shownInPlace_ = std::move(rule);
+    showShownText();
 }
 
 void Edit::textChanged() { raise(*this, "onChange", onChange, this); }
@@ -157,10 +173,22 @@ QString Edit::selText() const { return line()->selectedText(); }
 void Edit::selectAll() { line()->selectAll(); }
 
 void Edit::focusEntering(FocusCause cause) {
+    if (shownInPlace_) {
+        QSignalBlocker block(line());
+        line()->setText(text_);
+    }
     if (autoSelect_ && cause != FocusCause::Mouse) selectAll();
 }
 
-void Edit::focusLeaving() { refuseUnreadNumber(); }
+void Edit::focusLeaving() {
+    refuseUnreadNumber();
+    if (shownInPlace_) {
+        // The focus is still here while the control is left: the rule's text is shown as if it were gone.
+        const QString shown = shownInPlace_(text_);
+        QSignalBlocker block(line());
+        line()->setText(shown.isEmpty() ? text_ : shown);
+    }
+}
 
 void Edit::refuseUnreadNumber() const {
     if (numberEntry_ && !readOnly_) number();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/control.h"
 
 class QLineEdit;
@@ -53,6 +55,12 @@ class Edit : public Control {
     void selectAll();
     bool modified() const { return modified_; }
     void setModified(bool m) { modified_ = m; }
+    // While the edit does not have the focus, the rule may show another text in place of its text (a figure
+    // too long for the box): it gives that text, or an empty one to show the text as it is. text() stays the
+    // text; with the focus the edit shows the text, to be read or typed over.
+    void setShownInPlace(std::function<QString(const QString&)> rule);
+    // The text the box shows: the text, or what the rule shows in place of it.
+    QString shownText() const;
 
     NotifyEvent onChange;
 
@@ -74,6 +82,7 @@ class Edit : public Control {
 
   private:
     void init();
+    void showShownText();
     bool readOnly_ = false;
     int maxLength_ = 0;
     QString fieldLabel_;
@@ -82,6 +91,7 @@ class Edit : public Control {
     bool numberEntry_ = false;
     bool autoSelect_ = true;
     bool modified_ = false;
+    std::function<QString(const QString&)> shownInPlace_;
 };
 
 // A numeric edit: right-aligned; its value is the text read as a number.

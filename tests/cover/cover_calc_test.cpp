@@ -9,11 +9,16 @@
 #include "db/query.h"
 #include "editor/globals.h"
 #include "support/temp_database.h"
+#include "ui/measure.h"
 #include "ui/qt_print.h"
 
 namespace {
 
 using ui::Key;
+using namespace Qt::StringLiterals;
+
+// The frame and margins of an edit around its text, in pixels.
+constexpr int kFrame = 8;
 
 // An estimate of 1,000,000 with a budget of 600,000 carried to the cover, at 10 % cut toward zero.
 class CoverCalc : public CoverFixture {
@@ -51,6 +56,41 @@ TEST_F(CoverCalc, LeavingTheDiscountCountsItAndEnterMovesAgain) {
     harness().click(*form().E_MITU_NO);
     EXPECT_EQ(form().E_KIN_04->text(), "990,000");
     EXPECT_EQ(gEnterMoves, 1);
+}
+
+// The amount boxes show every digit of an amount up to the largest of a line; a total past it (the sum of
+// many large lines) says that it is too large rather than show part of its digits, while the box keeps the
+// figure for the calculation, the save and the files. With the focus a box shows its figure.
+TEST_F(CoverCalc, AnAmountBoxShowsEveryDigitOrSaysTheTotalIsTooLarge) {
+    ui::Edit* const boxes[] = {form().E_KIN_01, form().E_KIN_02, form().E_KIN_00, form().E_KAZEI_KIN,
+                               form().E_KIN_03, form().E_KIN_04, form().E_KIN_05, form().E_ARARI};
+    const ui::Font font = form().E_KIN_01->font();
+    for (ui::Edit* e : boxes)
+        EXPECT_LE(ui::measure::width(u"-999,999,999,999,999"_s, font) + kFrame, e->width())
+            << e->name().toStdString();
+
+    // The total with its tax the largest amount, the gross profit below zero.
+    carry(u"909,090,909,090,909"_s, u"999,999,999,999,999"_s);
+    EXPECT_EQ(form().E_KIN_04->text(), u"999,999,999,999,999"_s);
+    EXPECT_EQ(form().E_ARARI->text(), u"-90,909,090,909,090"_s);
+    for (ui::Edit* e : boxes) EXPECT_EQ(e->shownText(), e->text()) << e->name().toStdString();
+
+    carry(u"9,999,999,800,003,000"_s, u"600,000"_s);
+    const QString tooLarge = u"金額が大きすぎます"_s;
+    EXPECT_EQ(form().E_KIN_01->text(), u"9,999,999,800,003,000"_s);
+    for (ui::Edit* e :
+         {form().E_KIN_01, form().E_KIN_00, form().E_KAZEI_KIN, form().E_KIN_04, form().E_ARARI})
+        EXPECT_EQ(e->shownText(), tooLarge) << e->name().toStdString();
+    // The tax of it is within the largest: every digit.
+    EXPECT_EQ(form().E_KIN_03->text(), u"999,999,980,000,300"_s);
+    EXPECT_EQ(form().E_KIN_03->shownText(), form().E_KIN_03->text());
+    EXPECT_EQ(form().E_KIN_05->shownText(), u"600,000"_s);
+
+    // The total typed over: its figure shows while it has the focus.
+    harness().click(*form().E_KIN_04);
+    EXPECT_EQ(form().E_KIN_04->shownText(), form().E_KIN_04->text());
+    harness().click(*form().E_MITU_NO);
+    EXPECT_EQ(form().E_KIN_04->shownText(), tooLarge);
 }
 
 struct ExemptRow {
