@@ -1,10 +1,8 @@
 // The file import's stored mapping ("対応CD登録", "対応CD呼出") and its import run ("取込開始").
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "common/message_form.h"
-#include "common/number_text.h"
 #include "db/transaction.h"
 #include "lookups/pick_list.h"
 #include "materials/file_import.h"
@@ -23,30 +21,6 @@ namespace {
 
 const QString kWorkingCopy = QStringLiteral("mitu_con.txt");
 const QString kStaging = QStringLiteral("BUSAI_CNV");
-
-// The columns a run writes, in the order of its statements.
-const char* const kRunColumns[] = {"NAME01", "NAME02", "NAME03", "B_CD",   "TAN",    "J_KAZU", "M_KAZU",
-                                   "KIN_01", "KIN_02", "KIN_03", "KIN_04", "KAMOKU", "S_CD",   "S_NAME"};
-
-struct MappedField {
-    int position;  // in the record, from 1
-    int code;      // the target
-};
-
-// A value named in the closing notice: a long text cut, so the notice stays readable.
-QString shownValue(const QString& text) {
-    constexpr int kShown = 20;
-    return text.size() > kShown ? text.left(kShown) + QStringLiteral(u"…") : text;
-}
-
-QString targetTitle(int code) { return materials::targetOf(code)->title; }
-
-// The product of a quantity and a price of the row when both are given; 0 otherwise.
-double productOf(const std::vector<db::Value>& row, int quantity, int price) {
-    const auto* q = std::get_if<double>(&row[quantity]);
-    const auto* p = std::get_if<double>(&row[price]);
-    return q && p ? *q * *p : 0.0;
-}
 
 }  // namespace
 
@@ -137,7 +111,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
                     {QStringLiteral("SELECT a.CD,a.NAME02, a.NAME03, a.CD2,b.NAME02"),
                      QStringLiteral("FROM CMV_01 a,CMV_02 b"), QStringLiteral("where a.CD2>1 and a.CD2=b.CD"),
                      QStringLiteral("order by a.CD2")});
-    std::vector<MappedField> mapping;
+    std::vector<materials::MappedField> mapping;
     for (; !IBQuery1->eof(); IBQuery1->next())
         mapping.push_back(
             {IBQuery1->fieldByName("CD").wholeNumber(), IBQuery1->fieldByName("CD2").wholeNumber()});
@@ -147,84 +121,34 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     Label1->repaint();
 
     const ui::Font boxFont = Memo1->font();
-    auto cut = [&boxFont](const QString& t, const ui::Memo& box) {
+    const auto cut = [&](const QString& t, materials::Conversion c) {
+        const ui::Memo& box = c == materials::Conversion::WideText     ? *Memo1
+                              : c == materials::Conversion::NarrowText ? *Memo2
+                                                                       : *Memo3;
         return ui::measure::firstLine(t, boxFont, box.width());
     };
-    // Where each target's value goes in a staged row: CNT first, then the run's columns.
-    QStringList columns{QStringLiteral("CNT")};
-    for (const char* c : kRunColumns) columns << QString::fromLatin1(c);
-    sheets::LineRowWriter staging(stage, kStaging, columns);
+    sheets::LineRowWriter staging(stage, kStaging, materials::stagedColumns());
     gImportRecord = CheckBox1->checked() ? 0 : 1;
     int stored = 0;
     QStringList skipped;
     // Records with a number that does not read, or is too large for the sheets, each with what was wrong.
     QStringList unreadable;
-    std::vector<db::Value> row(columns.size());
-    const auto at = [&columns](const char* column) { return int(columns.indexOf(QLatin1String(column))); };
-    const struct {
-        int quantity, price, quantityCode, priceCode;
-    } kAmounts[] = {{at("M_KAZU"), at("KIN_02"), 5, 7}, {at("J_KAZU"), at("KIN_01"), 6, 8}};
     const auto importRecord = [&](const QString& line) {
-        const QStringList fields = materials::splitRecordLine(line);
-        std::fill(row.begin(), row.end(), db::Value());
-        row[0] = int64_t(stored + 1);
-        bool complete = true;
-        QStringList wrong;
-        for (const MappedField& m : mapping) {
-            if (m.position > fields.size()) {
-                complete = false;
-                break;
-            }
-            const QString& text = fields[m.position - 1];
-            db::Value value;
-            const auto conversion = materials::conversionOf(m.code);
-            if (conversion == materials::Conversion::Amount ||
-                conversion == materials::Conversion::WholeNumber) {
-                const std::optional<double> number = conversion == materials::Conversion::Amount
-                                                         ? FileNumber(text)
-                                                         : std::optional<double>(FileWholeNumber(text));
-                if (!number) {
-                    wrong << QStringLiteral(u"%1「%2」").arg(targetTitle(m.code), shownValue(text));
-                    continue;
-                }
-            }
-            switch (conversion) {
-                case materials::Conversion::WideText:
-                    if (!text.isEmpty()) value = cut(text, *Memo1);
-                    break;
-                case materials::Conversion::NarrowText:
-                    if (!text.isEmpty()) value = cut(text, *Memo2);
-                    break;
-                case materials::Conversion::MiddleText:
-                    if (!text.isEmpty()) value = cut(text, *Memo3);
-                    break;
-                case materials::Conversion::Amount:
-                    value = *FileNumber(text);
-                    break;
-                case materials::Conversion::WholeNumber:
-                    value = int64_t(*FileWholeNumber(text));
-                    break;
-                case materials::Conversion::None:
-                    continue;
-            }
-            // Of two fields mapped to one target the later wins; an empty text replaces nothing.
-            const int at = int(columns.indexOf(materials::targetOf(m.code)->column));
-            if (!db::isNullValue(value)) row[at] = value;
-        }
-        if (!complete) {
+        materials::ImportedRecord record =
+            materials::importRecord(materials::splitRecordLine(line), mapping, cut);
+        if (!record.complete) {
             skipped << QString::number(gImportRecord);
             return;
         }
-        for (const auto& a : kAmounts)
-            if (!withinLargestNumber(productOf(row, a.quantity, a.price)))
-                wrong << targetTitle(a.quantityCode) + QStringLiteral(u"×") + targetTitle(a.priceCode);
-        if (!wrong.isEmpty()) {
-            unreadable
-                << QStringLiteral(u"%1（%2）").arg(gImportRecord).arg(wrong.join(QStringLiteral(u"、")));
+        if (!record.wrong.isEmpty()) {
+            unreadable << QStringLiteral(u"%1（%2）")
+                              .arg(gImportRecord)
+                              .arg(record.wrong.join(QStringLiteral(u"、")));
             return;
         }
+        record.row[0] = int64_t(stored + 1);
         try {
-            staging.write(row);
+            staging.write(record.row);
             ++stored;
         } catch (const std::exception&) {
             // Reported with the others in the closing notice; the record's row was not stored.
@@ -243,7 +167,7 @@ void TBZAI_CMV::SpeedButton1Click(ui::Component*) {
     db::Query& out = *DM2->IBQ_touroku2;
     try {
         db::AtomicScope scope(*out.transaction());
-        const QString list = columns.join(',');
+        const QString list = materials::stagedColumns().join(',');
         sheets::runSql(out, {"Insert into BUSAI_SEL (" + list + ")", "select " + list + " from " + kStaging});
         sheets::commitOn(out);
         scope.commit();

@@ -1,10 +1,29 @@
 #include "materials/import_fields.h"
 
+#include <algorithm>
+
+#include "common/number_text.h"
+
 namespace materials {
 
 namespace {
 
 bool isControl(QChar c) { return c.unicode() >= 1 && c.unicode() < 0x20; }
+
+// A value named in what is wrong with a record: a long text cut, so the notice stays readable.
+QString shownValue(const QString& text) {
+    constexpr int kShown = 20;
+    return text.size() > kShown ? text.left(kShown) + QStringLiteral(u"…") : text;
+}
+
+QString targetTitle(int code) { return targetOf(code)->title; }
+
+// The product of a quantity and a price of the row when both are given; 0 otherwise.
+double productOf(const std::vector<db::Value>& row, int quantity, int price) {
+    const auto* q = std::get_if<double>(&row[size_t(quantity)]);
+    const auto* p = std::get_if<double>(&row[size_t(price)]);
+    return q && p ? *q * *p : 0.0;
+}
 
 // A quoted field from the opening quote at i: the text up to the next lone quote, "" read as one quote; i
 // ends after the closing quote (or at the end of the line when there is none).
@@ -149,6 +168,59 @@ Conversion conversionOf(int code) {
         default:
             return Conversion::None;
     }
+}
+
+const QStringList& stagedColumns() {
+    static const QStringList columns{"CNT",    "NAME01", "NAME02", "NAME03", "B_CD",
+                                     "TAN",    "J_KAZU", "M_KAZU", "KIN_01", "KIN_02",
+                                     "KIN_03", "KIN_04", "KAMOKU", "S_CD",   "S_NAME"};
+    return columns;
+}
+
+ImportedRecord importRecord(const QStringList& fields, const std::vector<MappedField>& mapping,
+                            const std::function<QString(const QString&, Conversion)>& cut) {
+    const QStringList& columns = stagedColumns();
+    ImportedRecord out;
+    out.row.resize(size_t(columns.size()));
+    for (const MappedField& m : mapping) {
+        if (m.position > fields.size()) {
+            out.complete = false;
+            return out;
+        }
+        const QString& text = fields[m.position - 1];
+        const Conversion conversion = conversionOf(m.code);
+        db::Value value;
+        switch (conversion) {
+            case Conversion::WideText:
+            case Conversion::NarrowText:
+            case Conversion::MiddleText:
+                if (!text.isEmpty()) value = cut(text, conversion);
+                break;
+            case Conversion::Amount:
+                if (const std::optional<double> v = FileNumber(text))
+                    value = *v;
+                else
+                    out.wrong << QStringLiteral(u"%1「%2」").arg(targetTitle(m.code), shownValue(text));
+                break;
+            case Conversion::WholeNumber:
+                if (const std::optional<int> v = FileWholeNumber(text))
+                    value = int64_t(*v);
+                else
+                    out.wrong << QStringLiteral(u"%1「%2」").arg(targetTitle(m.code), shownValue(text));
+                break;
+            case Conversion::None:
+                break;
+        }
+        if (!db::isNullValue(value)) out.row[size_t(columns.indexOf(targetOf(m.code)->column))] = value;
+    }
+    const auto at = [&columns](const char* column) { return int(columns.indexOf(QLatin1String(column))); };
+    const struct {
+        int quantity, price, quantityCode, priceCode;
+    } amounts[] = {{at("M_KAZU"), at("KIN_02"), 5, 7}, {at("J_KAZU"), at("KIN_01"), 6, 8}};
+    for (const auto& a : amounts)
+        if (!withinLargestNumber(productOf(out.row, a.quantity, a.price)))
+            out.wrong << targetTitle(a.quantityCode) + QStringLiteral(u"×") + targetTitle(a.priceCode);
+    return out;
 }
 
 }  // namespace materials

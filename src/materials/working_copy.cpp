@@ -112,7 +112,7 @@ void WorkingCopy::forEachLine(const QString& path, int first, int end,
 }
 
 QString WorkingCopy::line(int i) const {
-    if (decoded_) return i < decoded_->count() ? (*decoded_)[i] : QString();
+    if (decoded_) return i >= 0 && i < decoded_->count() ? (*decoded_)[i] : QString();
     const auto kept = kept_.find(i);
     return kept == kept_.end() || i >= count_ ? QString() : text::Cp932::decode(kept->second);
 }

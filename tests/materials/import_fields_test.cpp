@@ -70,7 +70,7 @@ TEST(ImportTitles, TheLastMatchingRuleNamesTheTarget) {
 namespace {
 
 // The lines the preview reads, and those the run reads one at a time from its first record on, match the
-// whole-file reader's, wherever the reading buffer breaks them.
+// whole-file reader's, wherever the reading buffer breaks them; a line the file does not have is empty.
 TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
     QTemporaryDir dir;
     const QString path = dir.filePath("mitu_con.txt");
@@ -93,9 +93,11 @@ TEST(ImportWorkingCopy, CountsAndLinesMatchTheWholeFileReader) {
         f.write(bytes);
         f.close();
         const text::LineList whole = text::LineList::fromFile(path);
-        const materials::WorkingCopy copy(path, {0, 1, 2, 3, 4});
+        // A line before the first is empty too (one asked for of a file with a byte-order mark was read
+        // before the start of its lines).
+        const materials::WorkingCopy copy(path, {-1, 0, 1, 2, 3, 4});
         EXPECT_EQ(copy.count(), whole.count()) << bytes.left(20).toHex().toStdString();
-        for (int i = 0; i < 5; ++i)
+        for (int i = -1; i < 5; ++i)
             EXPECT_EQ(copy.line(i), whole.lines().value(i))
                 << i << " " << bytes.left(20).toHex().toStdString();
         QStringList streamed;
