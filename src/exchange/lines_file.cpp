@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "db/field.h"
 #include "exchange/transfer_file.h"
 
 namespace exchange {
@@ -75,7 +76,7 @@ QStringView withoutControls(QStringView field, QString& kept) {
 LineRow linesFileRow(const QString& line, int fileLine) {
     static const std::vector<int> columns = [] {
         std::vector<int> c;
-        for (const FieldRule& f : kFields) c.push_back(recordColumn(f.column));
+        for (const char* name : linesFileColumns()) c.push_back(recordColumn(name));
         return c;
     }();
     const RecordFields fields = splitRecord(line, fileLine, kMinFields);
@@ -92,6 +93,21 @@ LineRow linesFileRow(const QString& line, int fileLine) {
 
 QString linesFileName(const QString& estimateNumber) {
     return QStringLiteral("..\\local\\") + numberDigits(estimateNumber) + QStringLiteral(".CSV");
+}
+
+const std::vector<const char*>& linesFileColumns() {
+    static const std::vector<const char*> columns = [] {
+        std::vector<const char*> c;
+        for (const FieldRule& f : kFields) c.push_back(f.column);
+        return c;
+    }();
+    return columns;
+}
+
+QStringList linesFileTexts(const QString& numberText, const std::function<const db::Value&(int)>& value) {
+    QStringList texts{numberText.left(40)};
+    for (int i = 1; i < int(std::size(kFields)); ++i) texts << db::valueToString(value(i));
+    return texts;
 }
 
 RecordLines parseLinesFile(const QStringList& lines, bool lastLineEnded) {

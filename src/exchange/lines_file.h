@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -19,5 +20,12 @@ QString linesFileName(const QString& estimateNumber);
 // characters inside a field are dropped. A number that does not read (numberField) throws ImportError naming
 // the line as its row is made. The codes, M_NO and CNT give 0 when empty; the other fields null.
 RecordLines parseLinesFile(const QStringList& lines, bool lastLineEnded);
+
+// The columns of a lines file in file order: M_NO first, then the line's columns (record columns all).
+const std::vector<const char*>& linesFileColumns();
+// The texts of one line of a lines file as the register writes it (TAB, no quotes): the estimate number's
+// text, at most 40 characters, in place of M_NO, then value(i) of each further column i of
+// linesFileColumns() as its text (db::valueToString).
+QStringList linesFileTexts(const QString& numberText, const std::function<const db::Value&(int)>& value);
 
 }  // namespace exchange

@@ -12,6 +12,7 @@
 #include "db/query.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
+#include "exchange/lines_file.h"
 #include "exchange/transfer_file.h"
 #include "os/atomic_file.h"
 #include "os/date_time.h"
@@ -37,7 +38,8 @@ void TForm1::buildRegister() {
     DBGrid_FB2 = new ui::DbGrid(TabSheet10, QStringLiteral("DBGrid_FB2"));
 }
 
-void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source, const QString& file) {
+void TForm1::exportRegistrationFile(db::Query& q, ui::DbGrid& grid, db::DataSource& source,
+                                    const QString& file) {
     source.setDataset(&q);
     grid.setDataSource(&source);
     useRegistrationFileSettings();
@@ -56,35 +58,30 @@ namespace store {
 
 void writeLinesFile(const RegisterLines& work) {
     const WorkingLines& lines = work.lines;
-    static const char* const columns[] = {"L_KUBUN", "M_KUBUN", "S_KUBUN", "BL_KUBUN", "BM_KUBUN", "BS_KUBUN",
-                                          "NAME01",  "NAME02",  "NAME03",  "B_CD",     "TAN",      "J_KAZU",
-                                          "M_KAZU",  "KIN_01",  "KIN_02",  "KIN_03",   "KIN_04",   "G_MODE",
-                                          "KAMOKU",  "S_CD",    "CNT",     "KU_S_KETA", "KU_TAX"};
-    std::vector<int> at;
-    for (const char* name : columns) at.push_back(lines.column(name));
+    std::vector<int> at;  // by the file's columns; M_NO is the number text
+    for (const char* name : exchange::linesFileColumns()) at.push_back(lines.column(name));
     // Lines that tie on all three keys keep their order in the table.
     std::vector<int> order(lines.rows.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     const int keys[] = {lines.column("L_KUBUN"), lines.column("M_KUBUN"), lines.column("CNT")};
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int k : keys)
-            if (const int c = compareValues(lines.rows[size_t(a)][size_t(k)], lines.rows[size_t(b)][size_t(k)]))
+            if (const int c =
+                    compareValues(lines.rows[size_t(a)][size_t(k)], lines.rows[size_t(b)][size_t(k)]))
                 return c < 0;
         return false;
     });
     try {
         TextLinesFile out(work.linesFile, false, false, os::kEstimateDataMode);
-        QStringList texts;
-        const QString number = work.numberText.left(40);
         for (int i : order) {
-            texts.clear();
-            texts << number;
-            for (int k : at) texts << db::valueToString(lines.rows[size_t(i)][size_t(k)]);
-            out.add(texts);
+            const std::vector<db::Value>& row = lines.rows[size_t(i)];
+            out.add(exchange::linesFileTexts(work.numberText,
+                                             [&](int c) -> const db::Value& { return row[size_t(at[c])]; }));
         }
         out.commit();
     } catch (const std::exception&) {
-        // Nothing in the program reads this file: one that cannot be written leaves the registration as it is.
+        // Nothing in the program reads this file: one that cannot be written leaves the registration as it
+        // is.
     }
 }
 
@@ -105,9 +102,10 @@ void TForm1::registerBody() {
     work.subtotals = store::planSubtotals(work.lines);
     work.numberText = E_MITU_NO->text();
     // Made absolute here: the file is written on a thread of its own while this one changes folders.
-    work.linesFile = QFileInfo(os::Path::resolve(QStringLiteral("..\\local\\") +
-                                                 exchange::numberDigits(work.numberText) + QStringLiteral(".CSV")))
-                         .absoluteFilePath();
+    work.linesFile =
+        QFileInfo(os::Path::resolve(QStringLiteral("..\\local\\") + exchange::numberDigits(work.numberText) +
+                                    QStringLiteral(".CSV")))
+            .absoluteFilePath();
     std::optional<RegisterRequest> request;
     try {
         request = registerChecks();
