@@ -1,7 +1,5 @@
 #include "materials/import_fields.h"
 
-#include <algorithm>
-
 #include "common/number_text.h"
 
 namespace materials {

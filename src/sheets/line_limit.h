@@ -35,6 +35,14 @@ struct LineFigures {
 
 // The figures of a line from its values by column name (M_KAZU .. KAMOKU; a null value reads 0 or empty).
 LineFigures lineFigures(const std::function<db::Value(const QString& column)>& valueOf);
+// The columns that decide a line's figures, those lineFigures reads.
+const std::vector<QString>& lineFigureColumns();
+// Sets the figure the column decides (a null value reads 0 or empty); false for a column that decides none.
+bool setLineFigure(LineFigures& line, const QString& column, const db::Value& v);
+
+// The names a PastLimit gives the amounts the sheet computes for a line.
+inline const QString kComputedEstimateAmount = QStringLiteral(u"見積金額");
+inline const QString kComputedCostAmount = QStringLiteral(u"実行金額");
 
 // A value of a line past the limit: a column of the line (M_KAZU, KIN_02, J_KAZU, KIN_01, and KIN_04 and
 // KIN_03 of a subtotal row, whose amounts are stored), or the amount the sheet of the level computes for it
