@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QByteArray>
@@ -36,8 +37,11 @@ inline QString asFile(const QString& name, const QByteArray& content) {
     return path;
 }
 
-inline void require(bool property) {
-    if (!property) std::abort();
+// The log names the property that failed by its place in the harness.
+inline void require(bool property, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (property) return;
+    std::fprintf(stderr, "property failed: %s:%d\n", file, line);
+    std::abort();
 }
 
 }  // namespace fuzzsupport
