@@ -467,19 +467,32 @@ TEST_F(CrashRestore, ARestoreRefusedAtEveryTryIsToldOnceAndTheLinesAreWhereTheNo
     expectConsistent();
 }
 
-TEST_F(CrashRestore, AKillInTheMiddleOfTheRestoreLeavesEachLineOnce) {
-    runAndKill(kTwoLevels + kToDetail + typedLine(3, "Bolt", "3", "pc", "150") + QStringList{"ready\ttyped"},
+// A kill at a step of the restore itself (before the execute that follows the statement named), then a start.
+class KillInTheRestore : public CrashRestore, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KillInTheRestore, LeavesEachLineOnce) {
+    // A detail line under a new breakdown line: the restore writes the detail sheet back (a "集計" line made
+    // for it), takes in the breakdown sheet, writes it back, and marks the state restored.
+    runAndKill(QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 10), lineSql(1, 1, 1, 0, "Breakdown B", 1, 10),
+                           lineSql(1, 1, 1, 1, "Nut", 1, 10), "page\t2", "page\t3"} +
+                   nextLine(2) + QStringList{"page\t4"} + typedLine(3, "Bolt", "3", "pc", "150") +
+                   QStringList{"ready\ttyped"},
                "typed");
-    // The restore's detail write-back stops right after it deleted the breakdown line's lines of M_2W.
-    runAndKill({"startstop\tdelete from M_2W where L_kubun=\tmid"}, "mid");
+    runAndKill({QStringLiteral("startstop\t%1\tmid").arg(QString::fromLatin1(GetParam()))}, "mid");
     expectNotice(QStringLiteral(u"明細書 1 行"));
     restart();
-    EXPECT_EQ(
-        localColumn("select NAME01||' '||cast(KIN_04 as integer) from M_2W where S_KUBUN>0 and NAME01 is "
-                    "not null"),
-        QStringList{"Bolt 450"});
+    EXPECT_EQ(localColumn("select NAME01||' '||cast(KIN_04 as integer) from M_2W where NAME01 is not null "
+                          "order by L_KUBUN, M_KUBUN, S_KUBUN"),
+              (QStringList{"Summary S 460", "Breakdown B 10", "Nut 10", "集計 450", "Bolt 450"}));
     expectConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillInTheRestore,
+                         ::testing::Values("delete from M_2W where L_kubun=",  // the detail lines deleted
+                                           "UPDATE M_2W set",                  // the first roll-up
+                                           "delete from M_2W2",  // the breakdown sheet taken in again
+                                           "update WORK_STATE set ACTIVE_SHEET=0"),  // marked, not committed
+                         [](const auto& info) { return "Step" + std::to_string(info.index); });
 
 // A sheet table that did not come from the M_2W of its run is kept, not written back.
 struct ForeignState {
