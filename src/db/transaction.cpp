@@ -212,6 +212,7 @@ void Transaction::setActive(bool on) {
         throw e;
     }
     handle_ = 0;
+    commitOwed_ = false;
 }
 
 void Transaction::raisePendingFailure() {
@@ -234,11 +235,13 @@ void Transaction::commitAndContinue() {
     isc_commit_transaction(&st, &handle_);
     fb::checkOn(db_, st);
     handle_ = 0;
+    commitOwed_ = false;
     begin();
 }
 
 void Transaction::abandon() {
     scopes_ = 0;
+    commitOwed_ = false;
     abandonedGeneration_ = generation_;
     if (!active()) return;
     try {
@@ -260,6 +263,7 @@ void Transaction::rollback() {
     detail::transactionEnds(db_, handle_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
+    commitOwed_ = false;
     fb::checkOn(db_, st);
 }
 
@@ -271,10 +275,15 @@ void Transaction::commitRetaining() {
     detail::transactionEnds(db_, handle_);
     isc_commit_retaining(&st, &handle_);
     fb::checkOn(db_, st);
+    commitOwed_ = false;
 }
 
 void Transaction::commitText() {
     if (scopes_ > 0) return;
+    if (holds_ > 0) {
+        commitOwed_ = true;
+        return;
+    }
     commitRetaining();
 }
 
@@ -349,7 +358,25 @@ void AtomicScope::commit() {
             QStringLiteral("The transaction of an atomic write ended inside it; nothing was committed"));
     tx_.executeImmediate("RELEASE SAVEPOINT " + name_);
     done_ = true;
-    if (--tx_.scopes_ == 0) tx_.commitRetaining();
+    if (--tx_.scopes_ > 0) return;
+    if (tx_.holds_ > 0)
+        tx_.commitOwed_ = true;
+    else
+        tx_.commitRetaining();
+}
+
+CommitHold::CommitHold(Transaction* tx) : tx_(tx) {
+    if (tx_) ++tx_->holds_;
+}
+
+CommitHold::~CommitHold() {
+    if (tx_ && !ended_) --tx_->holds_;
+}
+
+void CommitHold::end() {
+    if (!tx_ || ended_) return;
+    ended_ = true;
+    if (--tx_->holds_ == 0 && tx_->commitOwed_) tx_->commitRetaining();
 }
 
 }  // namespace db

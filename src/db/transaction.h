@@ -63,6 +63,7 @@ class Transaction {
     friend class Dataset;
     friend class Database;
     friend class AtomicScope;
+    friend class CommitHold;
     friend std::vector<Error> takeUntoldFailures();
     void closeDatasets();
     void executeImmediate(const QString& sql);
@@ -79,6 +80,8 @@ class Transaction {
     unsigned long long abandonedGeneration_ = 0;
     int scopes_ = 0;
     int savepoints_ = 0;
+    int holds_ = 0;            // CommitHold objects alive
+    bool commitOwed_ = false;  // a commit held back by them
     // A failure nobody could be told of yet (a scope undone during an exception): raised by the next use.
     std::unique_ptr<Error> pendingFailure_;
     std::vector<Dataset*> datasets_;
@@ -103,6 +106,26 @@ class AtomicScope {
     QString name_;
     unsigned long long generation_ = 0;
     bool done_ = false;
+};
+
+// Holds back the commits of "COMMIT" texts and of outermost atomic scopes on the transaction while it lives
+// (savepoints work as before): a command of several steps commits once, at end() or at its transaction's
+// next commit, and not at each step; with forced writes every commit waits for the disk. Only for steps whose
+// writes no other transaction has to read before the end. Left without end() (an exception), what waits
+// rides the transaction's next commit.
+class CommitHold {
+  public:
+    // A null transaction holds nothing.
+    explicit CommitHold(Transaction* tx);
+    ~CommitHold();
+    CommitHold(const CommitHold&) = delete;
+    CommitHold& operator=(const CommitHold&) = delete;
+    // Commits retaining what waits, unless an outer hold lives on.
+    void end();
+
+  private:
+    Transaction* tx_;
+    bool ended_ = false;
 };
 
 // The failures of atomic scopes that are raised at the transaction's next use are told to the user once.

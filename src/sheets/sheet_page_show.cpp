@@ -7,6 +7,7 @@
 
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
@@ -211,6 +212,9 @@ void TForm1::TabSheet2Show(ui::Component*) {
         if (gActiveSheet == kDetail) SpeedButton17->click();
         if (gActiveSheet == kBreakdown) SpeedButton15->click();
     }
+    // The write-backs commit for the cover's totals, which another transaction reads; the take-in and the
+    // rest of the show commit once, with commitEditorWork.
+    const db::CommitHold takeIn(dm.localTransaction());
     gFocusHold = 0;
     applyKeys(*this, kSummary);
     applyMenus(*this, kSummary);
@@ -278,6 +282,7 @@ void TForm1::TabSheet3Show(ui::Component*) {
         SpeedButton12->click();
         sheets::reopenAt(summary, summaryRow);
     }
+    const db::CommitHold takeIn(dm.localTransaction());
     StatusBar1->setSimpleText(kStatusText);
     applyKeys(*this, kBreakdown);
     applyMenus(*this, kBreakdown);
@@ -319,6 +324,7 @@ void TForm1::TabSheet4Show(ui::Component*) {
     const HiddenWhileShowing painting(*this);
     if (gActiveSheet == kSummary) SpeedButton12->click();
     if (gActiveSheet == kBreakdown) SpeedButton15->click();
+    const db::CommitHold takeIn(dm.localTransaction());
 
     if (!summary.active()) {
         SpeedButton9->click();

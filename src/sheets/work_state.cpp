@@ -82,7 +82,6 @@ void noteActiveSheet(TDM2& dm) {
     if (!dm.workStateKept || dm.workStateSheet == gActiveSheet || !dm.localDatabase()->connected()) return;
     db::Query q(dm.localDatabase(), dm.localTransaction());
     runSql(q, {"update WORK_STATE set ACTIVE_SHEET=:S"}, {{"S", int64_t(gActiveSheet)}});
-    commitOn(q);
     dm.workStateSheet = gActiveSheet;
 }
 

@@ -44,8 +44,8 @@ std::optional<WorkState> readWorkState(db::Query& q);
 void markRunning(TDM2& dm);
 // The close stored everything: the next start has nothing to bring back.
 void markCleanEnd(TDM2& dm);
-// The sheet the editor shows now (gActiveSheet), recorded with the work of the page change that showed it;
-// nothing before markRunning, or when it is recorded already.
+// The sheet the editor shows now (gActiveSheet), recorded with the work of the page change that showed it
+// and committed with it; nothing before markRunning, or when it is recorded already.
 void noteActiveSheet(TDM2& dm);
 // The sheet table of the level filled from M_2W for its parent line (large, middle as the level has them),
 // recorded inside the take-in's own transaction; nothing before markRunning.

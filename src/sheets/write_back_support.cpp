@@ -10,6 +10,7 @@
 #include "common/number_text.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
@@ -468,8 +469,11 @@ void enableSheetControls(TDM2& dm) {
 void storeCurrentLine(TDM2& dm, int level, const std::function<void()>& store) {
     SheetScreen& screen = dm.screen();
     const int column = screen.selectedColumn(level);
+    // The line's recalculations commit once, not at each.
+    db::CommitHold held(dm.localTransaction());
     try {
         store();
+        held.end();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         enableSheetControls(dm);
@@ -478,6 +482,12 @@ void storeCurrentLine(TDM2& dm, int level, const std::function<void()>& store) {
         screen.setGridVisible(level, true);
         screen.regainGridFocus(level);
         if (column >= 0) screen.setSelectedColumn(level, column);
+        try {
+            held.end();
+        } catch (...) {
+            // What the steps before the failure stored stays in the transaction for its next commit; the
+            // store's own failure is the one reported.
+        }
         reportWriteBackFailure(dm, failure, {});
     }
 }

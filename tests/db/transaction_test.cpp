@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include "db/engine_calls.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/table.h"
@@ -335,6 +336,54 @@ TEST(TransactionParams, UnknownWordRaises) {
         EXPECT_EQ(e.message(), "Unknown transaction parameter 'sometimes'");
     }
     EXPECT_FALSE(tx.active());
+}
+
+}  // namespace
+
+namespace {
+
+// A hold makes a command of several steps one commit: "COMMIT" texts and outermost scopes wait for its
+// end, savepoints still undo a step, and what a hold left at an exception rides the next commit.
+TEST_F(TransactionTest, ACommitHoldCommitsItsStepsOnceAtItsEnd) {
+    db::Query q(&t.db(), &t.tx());
+    Observer other(t.path());
+    const int64_t before = db::engineCalls().commits;
+    {
+        db::CommitHold hold(&t.tx());
+        run(q, "INSERT INTO A VALUES (3, 'step1')");
+        run(q, "COMMIT");
+        {
+            db::CommitHold inner(&t.tx());
+            db::AtomicScope scope(t.tx());
+            run(q, "INSERT INTO A VALUES (4, 'step2')");
+            scope.commit();
+            inner.end();  // the outer hold lives on
+        }
+        try {
+            db::AtomicScope failed(t.tx());
+            run(q, "INSERT INTO A VALUES (5, 'undone')");
+            throw std::runtime_error("step failed");
+        } catch (const std::runtime_error&) {
+            // the scope took its step back
+        }
+        EXPECT_EQ(db::engineCalls().commits, before);
+        EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM A"), "2");
+        hold.end();
+    }
+    EXPECT_EQ(db::engineCalls().commits, before + 1);
+    EXPECT_EQ(other.scalar("SELECT LIST(NAME, ',') FROM (SELECT NAME FROM A ORDER BY ID)"),
+              "a1,a2,step1,step2");
+
+    auto leftByAnException = [&] {
+        db::CommitHold hold(&t.tx());
+        run(q, "INSERT INTO A VALUES (6, 'left')");
+        run(q, "COMMIT");
+        throw std::runtime_error("later step failed");
+    };
+    EXPECT_THROW(leftByAnException(), std::runtime_error);
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM A"), "4");
+    run(q, "COMMIT");  // no hold any more: commits at once, with what waited
+    EXPECT_EQ(other.scalar("SELECT COUNT(*) FROM A"), "5");
 }
 
 }  // namespace
