@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 
+#include <QDir>
+#include <QFile>
+
 #include "bare_engine.h"
 #include "bench_figures.h"
 #include "common/message_form.h"
@@ -81,6 +84,10 @@ struct Area : benchdata::WorkArea {
                       .arg(kNumber));
         s.executeRows(insertText(columns), stored);
         s.commit();
+        // The print program the command starts at its end.
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("exe/RQ_07_SHEET.exe"));
+        QFile::copy(QStringLiteral(TAKUMO_PRINT_STAND_IN), program);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 
@@ -142,6 +149,7 @@ void BM_PrintCopy(benchmark::State& state) {
         state.SetIterationTime(own / 1000);
         figures.add(own, bare);
     }
+    gPrintProcess.requestClose();  // the stand-in started last
     figures.report(state);
     state.counters["lines"] = n;
 }

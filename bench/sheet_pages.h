@@ -27,6 +27,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "ui/key.h"
 #include "ui/testing/harness.h"
 
@@ -57,6 +58,11 @@ class SheetEstimate {
             db::Query q(&d, &tx);
             schema::createLineTable(q, schema::LineTable::M2X);
             for (const char* t : {"M_2W1", "M_2W2", "M_2W3"}) schema::createSheetTable(q, t);
+            schema::createHeaderTable(q, "M_1");
+            QStringList state;
+            for (const schema::Column& c : schema::workStateColumns()) state << c.name + " " + c.type;
+            q.sql().setText("CREATE TABLE WORK_STATE (" + state.join(", ") + ")");
+            q.execSQL();
             schema::ensureLineIndexes(q);
             topUp(q, kSheetWhere[1], "L_KUBUN", "NEXT,0,0");
             topUp(q, kSheetWhere[2], "M_KUBUN", "1,NEXT,0");
@@ -155,6 +161,8 @@ struct SheetEditor {
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
         DM2 = harness.createForm<TDM2>(QStringLiteral("DM2"));
         openDatabases(*form, dir.filePath("TKMO.FDB"), local);
+        // The run state the start-up keeps: every page change records its sheet and each take-in its copy.
+        sheets::markRunning(*DM2);
         form->setBounds(0, 0, 1600, 1000);
         form->show();
         for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);

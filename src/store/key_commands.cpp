@@ -12,6 +12,7 @@
 #include "os/path.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "store/store_globals.h"
 #include "ui/error_text.h"
 #include "ui/screen.h"
@@ -51,7 +52,8 @@ void TForm1::restoreWorkingLines() {
     const QString n = QString::number(text::toIntDef(E_MITU_NO->text(), 0));
     db::Query& probe = *DM2->IBQ_W;
     probe.close();
-    probe.sql().setText(QStringLiteral("select first 1 CNT from DAT_MITUMORI_M where E_DATE04 is null and M_NO=") + n);
+    probe.sql().setText(
+        QStringLiteral("select first 1 CNT from DAT_MITUMORI_M where E_DATE04 is null and M_NO=") + n);
     probe.open();
     const bool copyKept = !probe.isEmpty();
     probe.close();
@@ -67,6 +69,7 @@ void TForm1::restoreWorkingLines() {
     q.sql().add(QStringLiteral("where E_DATE04 is null"));
     q.sql().add(QStringLiteral("and M_NO=") + n);
     q.execSQL();
+    sheets::noteNewEstimateCopy(q);
     scope.commit();
     q.close();
 }
