@@ -64,6 +64,8 @@ bool setLineFigure(LineFigures& l, const QString& field, const db::Value& v) {
 LineFigures lineFigures(const std::function<db::Value(const QString& column)>& valueOf) {
     LineFigures l;
     for (const QString& column : lineFigureColumns()) setLineFigure(l, column, valueOf(column));
+    l.dated = !textIn(valueOf(QStringLiteral("E_DATE02"))).isEmpty() ||
+              !textIn(valueOf(QStringLiteral("E_DATE03"))).isEmpty();
     return l;
 }
 
@@ -87,6 +89,19 @@ std::vector<PastLimit> valuesPastLimit(int level, const LineFigures& l) {
     const double c = costAmount(level, l.costPrice, l.costQuantity, l.unit, l.kuSKeta, l.kamoku);
     if (!withinLargestNumber(e)) out.push_back({kComputedEstimateAmount, e});
     if (!withinLargestNumber(c)) out.push_back({kComputedCostAmount, c});
+    return out;
+}
+
+LineFigures writtenBackFigures(int level, LineFigures l) {
+    if (level != kSummary && !l.dated) l.costQuantity = l.estimateQuantity;
+    return l;
+}
+
+std::vector<PastLimit> heldOrWrittenPastLimit(int level, const LineFigures& line) {
+    std::vector<PastLimit> out = valuesPastLimit(level, line);
+    for (const PastLimit& p : valuesPastLimit(level, writtenBackFigures(level, line)))
+        if (std::none_of(out.begin(), out.end(), [&p](const PastLimit& o) { return o.column == p.column; }))
+            out.push_back(p);
     return out;
 }
 
@@ -117,6 +132,16 @@ QString describedPastLimit(const SheetScreen& screen, int level, const PastLimit
 QString lineNamed(int level, const QString& name) {
     if (name.isEmpty()) return QString::fromUtf16(sheetName(level)) + QStringLiteral(u"の名称のない行");
     return QString::fromUtf16(sheetName(level)) + QStringLiteral(u"の「%1」の行").arg(name);
+}
+
+QString writtenBackRefusal(const SheetScreen& screen, int level, const QString& name, const PastLimit& past) {
+    return QStringLiteral(
+               u"%1は確認・変更の日付がないため、実行数量を数量と同じにして書き戻すと%2が%3になり、"
+               u"%4を超えます。%5を書き戻せません。%6か%7を小さくしてください。")
+        .arg(lineNamed(level, name), quoted(columnLabel(screen, level, past.column)), amountText(past.value),
+             largestNumberText(), QString::fromUtf16(sheetName(level)),
+             quoted(columnLabel(screen, level, QStringLiteral("M_KAZU"))),
+             quoted(columnLabel(screen, level, QStringLiteral("KIN_01"))));
 }
 
 }  // namespace sheets

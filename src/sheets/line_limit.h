@@ -31,11 +31,13 @@ struct LineFigures {
     QString unit;                               // TAN
     int kuSKeta = 0;                            // KU_S_KETA
     int kamoku = 0;                             // KAMOKU
+    bool dated = false;                         // a check or change date (E_DATE02, E_DATE03)
 };
 
-// The figures of a line from its values by column name (M_KAZU .. KAMOKU; a null value reads 0 or empty).
+// The figures of a line from its values by column name (M_KAZU .. KAMOKU, E_DATE02 and E_DATE03; a null
+// value reads 0 or empty).
 LineFigures lineFigures(const std::function<db::Value(const QString& column)>& valueOf);
-// The columns that decide a line's figures, those lineFigures reads.
+// The columns that decide a line's figures as typed, those lineFigures reads besides the dates.
 const std::vector<QString>& lineFigureColumns();
 // Sets the figure the column decides (a null value reads 0 or empty); false for a column that decides none.
 bool setLineFigure(LineFigures& line, const QString& column, const db::Value& v);
@@ -55,6 +57,12 @@ struct PastLimit {
 // Every value of the line past the limit, the quantities and prices first, then the amounts; the amounts
 // only where every quantity and price is within it.
 std::vector<PastLimit> valuesPastLimit(int level, const LineFigures& line);
+// The line as the write-back of its sheet stores it: on the breakdown and detail sheets a line without check
+// or change date takes its estimate quantity as cost quantity.
+LineFigures writtenBackFigures(int level, LineFigures line);
+// The values past the limit of the line as the sheet table holds it and, where they differ, as the
+// write-back stores it (the first of each column).
+std::vector<PastLimit> heldOrWrittenPastLimit(int level, const LineFigures& line);
 
 // The user's name of a column or computed amount of the sheet of the level: the title the sheet grid shows
 // for it, else the name the sheets give it ("数量", "単価", "原価", "金額", ...).
@@ -102,5 +110,8 @@ std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& tabl
 std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level);
 // "明細書の「掘削」の行": a line of M_2W as the user finds it.
 QString lineNamed(int level, const QString& name);
+// The refusal of a write-back whose line, named as lineNamed names it, would be stored with the value past
+// the limit that writtenBackFigures gives it.
+QString writtenBackRefusal(const SheetScreen& screen, int level, const QString& name, const PastLimit& past);
 
 }  // namespace sheets

@@ -2,6 +2,7 @@
 // the lines of a table past the limit.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "common/number_text.h"
 #include "db/dataset.h"
@@ -36,6 +37,18 @@ QString amountText(double v) { return text::formatFloat(QStringLiteral("#,##0"),
 
 QString quoted(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
 
+// The first value of `is` past the limit in a column that `was` holds within it.
+std::optional<PastLimit> firstGained(const std::vector<PastLimit>& was, const std::vector<PastLimit>& is) {
+    for (const PastLimit& p : is)
+        if (std::none_of(was.begin(), was.end(), [&p](const PastLimit& w) { return w.column == p.column; }))
+            return p;
+    return std::nullopt;
+}
+
+QString costQuantityFollowsSentence() {
+    return QStringLiteral(u"確認・変更の日付がない行は、実行数量が数量と同じになります。");
+}
+
 }  // namespace
 
 void refuseLineChanges(const db::Dataset& line, int level, const std::vector<LineChange>& changes,
@@ -50,31 +63,33 @@ void refuseLineChanges(const db::Dataset& line, int level, const std::vector<Lin
     }
     if (!any) return;
     // A value past the limit that the line held already (the row recalculation cuts it, which changes it
-    // slightly) is the line's as it was, not a new one.
-    const std::vector<PastLimit> held = valuesPastLimit(level, before);
-    for (const PastLimit& p : valuesPastLimit(level, after)) {
-        if (std::any_of(held.begin(), held.end(), [&p](const PastLimit& h) { return h.column == p.column; }))
-            continue;
-        QString changed = changes.front().first;
-        for (const auto& c : changes)
-            if (decides(c.first, p.column)) {
-                changed = c.first;
-                break;
-            }
-        const QString field = quoted(columnLabel(screen, level, changed));
-        const bool amount = p.column == kComputedEstimateAmount || p.column == kComputedCostAmount;
-        const QString sentence =
-            amount ? QStringLiteral(
-                         u"%1に入力された値では%2が%3になり、%4を超えるため入力できません。"
-                         u"数量か単価を小さくしてください。")
-                         .arg(field, quoted(columnLabel(screen, level, p.column)), amountText(p.value),
-                              largestNumberText())
-                   : QStringLiteral(
-                         u"%1に入力された値は大きすぎるため入力できません。数量・単価・金額は%2"
-                         u"までです。")
-                         .arg(field, largestNumberText());
-        throw LimitRefusal(sentence.toStdString());
-    }
+    // slightly) is the line's as it was, not a new one. The line is judged as the sheet table holds it, then
+    // as the write-back will store it, which may take the estimate quantity as cost quantity.
+    std::optional<PastLimit> p = firstGained(valuesPastLimit(level, before), valuesPastLimit(level, after));
+    const bool whenWrittenBack = !p;
+    if (!p)
+        p = firstGained(valuesPastLimit(level, writtenBackFigures(level, before)),
+                        valuesPastLimit(level, writtenBackFigures(level, after)));
+    if (!p) return;
+    QString changed = changes.front().first;
+    for (const auto& c : changes)
+        if (decides(c.first, p->column)) {
+            changed = c.first;
+            break;
+        }
+    const QString field = quoted(columnLabel(screen, level, changed));
+    const bool amount = p->column == kComputedEstimateAmount || p->column == kComputedCostAmount;
+    const QString sentence =
+        amount ? QStringLiteral(
+                     u"%1に入力された値では%2が%3になり、%4を超えるため入力できません。%5"
+                     u"数量か単価を小さくしてください。")
+                     .arg(field, quoted(columnLabel(screen, level, p->column)), amountText(p->value),
+                          largestNumberText(), whenWrittenBack ? costQuantityFollowsSentence() : QString())
+               : QStringLiteral(
+                     u"%1に入力された値は大きすぎるため入力できません。数量・単価・金額は%2"
+                     u"までです。")
+                     .arg(field, largestNumberText());
+    throw LimitRefusal(sentence.toStdString());
 }
 
 void guardLineFigures(db::Table& t, int level, const std::function<const SheetScreen&()>& screen) {
@@ -93,12 +108,15 @@ std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& tabl
     };
     // A superset of the lines past the limit, found by the engine; the figures first, so a product is
     // formed of figures within the limit only. The lines found are judged by the amount rule below.
+    // The cost price is taken by the estimate quantity too: the write-back stores that as cost quantity on a
+    // breakdown or detail line without dates.
     openSql(q,
             {"select CNT, L_KUBUN, M_KUBUN, S_KUBUN, NAME01, NAME02, M_KAZU, KIN_02, J_KAZU, KIN_01, KIN_04,",
-             "KIN_03, TAN, KU_S_KETA, KAMOKU from " + table,
+             "KIN_03, TAN, KU_S_KETA, KAMOKU, E_DATE02, E_DATE03 from " + table,
              "where COALESCE(KU_S_KETA,0)>=0 and CASE WHEN " + past("M_KAZU") + " or " + past("KIN_02") +
                  " or " + past("J_KAZU") + " or " + past("KIN_01") + " THEN 1 WHEN " +
-                 product("KIN_02", "M_KAZU") + " or " + product("KIN_01", "J_KAZU") + " THEN 1 ELSE 0 END=1",
+                 product("KIN_02", "M_KAZU") + " or " + product("KIN_01", "J_KAZU") + " or " +
+                 product("KIN_01", "M_KAZU") + " THEN 1 ELSE 0 END=1",
              "order by CNT"});
     std::vector<TableLinePastLimit> found;
     for (; !q.eof(); q.next()) {
@@ -110,7 +128,7 @@ std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& tabl
         line.level = level ? level : line.small > 0 ? kDetail : line.middle > 0 ? kBreakdown : kSummary;
         const LineFigures figures = figuresOf(q);
         if (pricedFromLines(line.level, figures.kamoku)) continue;
-        const std::vector<PastLimit> values = valuesPastLimit(line.level, figures);
+        const std::vector<PastLimit> values = heldOrWrittenPastLimit(line.level, figures);
         if (values.empty()) continue;
         line.name = q.fieldByName("NAME01").asString();
         if (line.name.isEmpty()) line.name = q.fieldByName("NAME02").asString();

@@ -1,6 +1,7 @@
 #include "sheets/roll_up.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/line_amount.h"
+#include "sheets/line_limit.h"
 #include "sheets/sheet_sql.h"
 
 namespace sheets {
@@ -53,9 +55,26 @@ const QString kSummaryLevel = QStringLiteral("L_KUBUN>0 and M_KUBUN=0");
 const QString kBreakdownLevelLook = QStringLiteral("L_KUBUN+0>0 and M_KUBUN+0>0 and S_KUBUN+0=0");
 
 QStringList settleReadSql(const QString& table) {
-    return {
-        "select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,KAMOKU,E_DATE02,E_DATE03 from " +
-        table};
+    return {"select CNT,J_KAZU,M_KAZU,KIN_01,KIN_02,KIN_03,KIN_04,TAN,KU_S_KETA,KAMOKU,E_DATE02,E_DATE03,NAME01,"
+            "NAME02 from " +
+            table};
+}
+
+// A line whose cost quantity the settling makes its estimate quantity may take a cost amount past the largest
+// amount of a line: the write-back is refused, naming the line, rather than store it. A value past it that
+// the line holds already on the sheet stands. The refusal's sentence, if any.
+std::optional<QString> settledPastLimit(TDM2& dm, int level, const db::Query& line) {
+    const LineFigures held =
+        lineFigures([&line](const QString& column) { return line.fieldByName(column).value(); });
+    const std::vector<PastLimit> before = valuesPastLimit(level, held);
+    for (const PastLimit& p : valuesPastLimit(level, writtenBackFigures(level, held))) {
+        if (std::any_of(before.begin(), before.end(), [&p](const PastLimit& b) { return b.column == p.column; }))
+            continue;
+        QString name = line.fieldByName("NAME01").asString();
+        if (name.isEmpty()) name = line.fieldByName("NAME02").asString();
+        return writtenBackRefusal(dm.screen(), level, name, p);
+    }
+    return std::nullopt;
 }
 QStringList settleWriteSql(const QString& table) {
     return {"UPDATE " + table + " set J_KAZU=:J,KIN_03=:C,KIN_04=:E where CNT=:CNT"};
@@ -136,6 +155,11 @@ void settleSheetAmounts(TDM2& dm, int level, bool followQuantity) {
                  value("KIN_04")};
         const db::Field& keta = read.fieldByName("KU_S_KETA");
         if (keta.isNull() || keta.asInteger() >= 0) {
+            if (!sameNumber(c.j, value("J_KAZU")))
+                if (const std::optional<QString> refusal = settledPastLimit(dm, level, read)) {
+                    read.close();
+                    throw LimitRefusal(refusal->toStdString());
+                }
             const QString unit = read.fieldByName("TAN").asString();
             const double j = db::isNullValue(c.j) ? 0 : std::get<double>(c.j);
             const int kamoku = read.fieldByName("KAMOKU").wholeNumber();

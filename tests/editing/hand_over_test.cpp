@@ -279,5 +279,28 @@ TEST_F(HandOver, ALinePastTheLargestNumberRefusesTheWholeHandOver) {
     }
 }
 
+// On a breakdown sheet a handed-over line without dates is stored with its estimate quantity as cost
+// quantity: a cost price within the limit by the line's own cost quantity refuses the hand-over when the
+// quantity written back would put its cost amount past the limit.
+TEST_F(HandOver, ALineWhoseWrittenBackCostAmountPassesTheLimitRefusesTheHandOver) {
+    threeSummaryLines();
+    addLine("M_2W", {{"CNT", int64_t(4)},
+                     {"L_KUBUN", int64_t(1)},
+                     {"M_KUBUN", int64_t(1)},
+                     {"S_KUBUN", int64_t(0)},
+                     {"NAME01", QStringLiteral("A1")}});
+    showSheet(2);
+    placeCursor(2, 1, "NAME01");
+    handOver({{{"NAME01", QStringLiteral("Y")},
+               {"M_KAZU", 1000.0},
+               {"J_KAZU", 1.0},
+               {"KIN_01", 999999999999999.0}}});
+    harness().script().expectError(
+        QStringLiteral(u"取り込む1行目「Y」の「実行金額」（999,999,999,999,999,000）は999,999,999,999,999を超えるため"));
+    ui::dispatch([this] { insert(); });
+    harness().script().verifyDone();
+    EXPECT_EQ(sheetColumn(2, "NAME01").join(','), "A1");
+}
+
 }  // namespace
 }  // namespace editingtest

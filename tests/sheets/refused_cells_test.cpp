@@ -249,6 +249,10 @@ const char16_t* const kEstimatePast =
     u"「単価」に入力された値では「見積金額」が9,999,999,800,000,000になり、999,999,999,999,"
     u"999を超えるため入力"
     u"できません。数量か単価を小さくしてください。";
+const char16_t* const kCostPastWhenWrittenBack =
+    u"「実行単価」に入力された値では「実行金額」が999,999,999,999,999,000になり、999,999,999,999,999を超える"
+    u"ため入力できません。確認・変更の日付がない行は、実行数量が数量と同じになります。数量か単価を小さくして"
+    u"ください。";
 const char16_t* const kFigurePast =
     u"「数量」に入力された値は大きすぎるため入力できません。数量・単価・金額は999,999,999,999,999までです。";
 
@@ -279,6 +283,20 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {{"KIN_01", "99999999"}, {"KIN_02", "1"}, {"M_KAZU", "99999999"}},
                      u"「数量」に入力された値では「実行金額」が9,999,999,800,000,000になり"},
+        // The write-back stores the estimate quantity as cost quantity on a breakdown or detail line without
+        // dates: a cost price within the limit by the cost quantity typed (1) passes it by 1,000.
+        PastTheLimit{"breakdown_cost_price_by_the_quantity_written_back",
+                     2,
+                     {{"M_KAZU", "1000"}, {"J_KAZU", "1"}, {"KIN_01", "999999999999999"}},
+                     kCostPastWhenWrittenBack},
+        PastTheLimit{"detail_cost_price_by_the_quantity_written_back",
+                     3,
+                     {{"M_KAZU", "1000"}, {"J_KAZU", "1"}, {"KIN_01", "999999999999999"}},
+                     kCostPastWhenWrittenBack},
+        PastTheLimit{"detail_quantity_written_back_as_cost_quantity",
+                     3,
+                     {{"KIN_01", "999999999999999"}, {"J_KAZU", "1"}, {"M_KAZU", "1000"}},
+                     u"「数量」に入力された値では「実行金額」が999,999,999,999,999,000になり"},
         // A percent unit divides the amount by 100; another unit puts it past the limit.
         PastTheLimit{"summary_percent_unit_replaced",
                      1,
@@ -299,6 +317,48 @@ TEST_P(LargestAmount, IsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, LargestAmount, ::testing::Values(1, 2, 3));
+
+// The summary write-back keeps the cost quantity typed: the cost price by it is taken and stored as it is.
+TEST_F(RefusedCells, TheSummarySheetKeepsTheCostQuantityTyped) {
+    openSheetWithLines(1, 1);
+    typeInto(1, u"M_KAZU"_s, u"1000"_s);
+    typeInto(1, u"J_KAZU"_s, u"1"_s);
+    typeInto(1, u"KIN_01"_s, u"999999999999999"_s);
+    press(ui::Key::Down);
+    clickTab(form->TabSheet1);
+    harness().script().verifyDone();
+    EXPECT_EQ(scalar(u"select J_KAZU from M_2W where NAME01='行1'"_s), "1");
+    EXPECT_EQ(scalar(u"select KIN_03 from M_2W where NAME01='行1'"_s), "999999999999999");
+}
+
+// A breakdown or detail line without dates whose cost quantity differs from its estimate quantity (from a
+// file, or its dates taken off since): the page change that would store the estimate quantity as its cost
+// quantity, and so a cost amount past the limit, is refused naming the line, the page stays with its lines
+// as they were, and nothing past the limit reaches M_2W.
+class WrittenBackPastLimit : public RefusedCells, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrittenBackPastLimit, IsRefusedNamingTheLineAndThePageStays) {
+    const int level = GetParam();
+    openSheetWithLines(level, 2,
+                       {{u"M_KAZU"_s, 1000.0}, {u"J_KAZU"_s, 1.0}, {u"KIN_01"_s, 999999999999999.0},
+                        {u"KIN_03"_s, 999999999999999.0}});
+    ui::TabSheet* page = form->PageControl1->activePage();
+    const QString sheet = level == 2 ? u"内訳書"_s : u"明細書"_s;
+    harness().script().expectError(
+        sheet + u"の「行1」の行は確認・変更の日付がないため、実行数量を数量と同じにして書き戻すと「実行金額」が"
+                u"999,999,999,999,999,000になり、999,999,999,999,999を超えます。"_s +
+        sheet + u"を書き戻せません。「数量」か「実行単価」を小さくしてください。"_s);
+    press(ui::Key::f(5));
+    harness().script().verifyDone();
+    EXPECT_EQ(form->PageControl1->activePage(), page);
+    EXPECT_EQ(dm->sheetTable(level)->recordCount(), 2);
+    const QString kept = u"select count(*) from %1 where J_KAZU=1 and KIN_03=999999999999999"_s;
+    EXPECT_EQ(scalar(kept.arg(u"M_2W%1"_s.arg(level))), "2");
+    EXPECT_EQ(scalar(kept.arg(u"M_2W"_s)), "2");
+    EXPECT_EQ(scalar(u"select count(*) from M_2W where abs(coalesce(KIN_03,0))>999999999999999"_s), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, WrittenBackPastLimit, ::testing::Values(2, 3));
 
 // Every refusal of a value the user types, as its box shows it: the first line is a Japanese sentence (never
 // the engine's English reason), and the box names the field the value was typed into.
