@@ -15,6 +15,7 @@
 #include "ui/dispatch.h"
 #include "ui/error_text.h"
 #include "ui/form.h"
+#include "ui/message_text.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ os::SingleInstance* gInstance = nullptr;
 
 // How long a start waits for a first instance that is closing (its databases detaching) to end.
 constexpr int kCloseWaitMs = 30000;
+
+// A start refused before the editor is built: the box says why, then that the program ends, as every
+// start-up failure does; the details stay behind "詳細".
+void refuseStart(const QString& message) {
+    const ui::MessageParts parts = ui::splitDetails(message);
+    ui::systemMessageBox(
+        ui::withDetails(parts.text.trimmed() + QStringLiteral(u"\nプログラムを終了します。"), parts.details),
+        kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+}
 
 }  // namespace
 
@@ -40,16 +50,15 @@ bool leaveHandOffFiles(const ProgramSettings& settings) {
     // A value the files cannot hold is the setting's fault, not the folder's: it is named before anything is
     // written.
     if (const QString unwritable = unwritableHandOffSetting(settings); !unwritable.isEmpty()) {
-        ui::systemMessageBox(unwritable, kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+        refuseStart(unwritable);
         return false;
     }
     try {
         writeHandOffFiles(settings);
         return true;
     } catch (const std::exception& e) {
-        ui::systemMessageBox(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n").arg(os::currentDir()) +
-                                 ui::errorMessage(e),
-                             kApplicationTitle, ui::BoxButtons::Ok, 0, ui::BoxIcon::Error);
+        refuseStart(QStringLiteral(u"作業フォルダ「%1」に書き込めません。\n").arg(os::currentDir()) +
+                    ui::errorMessage(e));
         return false;
     }
 }

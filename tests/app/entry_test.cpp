@@ -76,15 +76,16 @@ TEST_F(HandOffTest, NewUserFileIsOwnerOnlyAndNetTxtNamesTheConfiguredServer) {
     EXPECT_EQ(readAll(exe("USER.inf")), "USER_ID ='KOVAN'\r\n3\r\n3\r\n3\r\n3\r\n3\r\n\r\nMASTERKEY\r\n");
 }
 
+// The box says what failed, then that the program ends, as every refused start does.
 TEST_F(HandOffTest, AWorkFolderThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(QDir(areaPath("exe")).mkdir("NET.TXT"));  // a name the program cannot replace
-    harness().script().expectSystemBox(kApplicationTitle, QStringLiteral(u"書き込めません"), 1);
+    harness().script().expectSystemBox(kApplicationTitle, QStringLiteral(u"に書き込めません。\nプログラムを終了します。"), 1);
     EXPECT_FALSE(leaveHandOffFiles(ProgramSettings{}));
     EXPECT_FALSE(QFile::exists(exe("USER.inf")));
 }
 
 // A value that Shift-JIS cannot hold in a setting the hand-off files carry: the box names the setting and the
-// character (never one of the password) and the file, and nothing is written.
+// character (never one of the password) and the file, and says that the program ends; nothing is written.
 struct UnwritableSetting {
     const char* name;
     std::function<void(ProgramSettings&)> set;
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](ProgramSettings& s) { s.sharedDatabase = QStringLiteral(u"..\\Müller\\TKMO.FDB"); },
             u"設定ファイル settings.ini の [database] shared に、Shift-JIS で書けない文字「ü」"
             u"（U+00FC）があります。この値は関連プログラムが読む NET.TXT に Shift-JIS で書き込む"
-            u"ため、Shift-JIS の文字だけで設定してください。"},
+            u"ため、Shift-JIS の文字だけで設定してください。\nプログラムを終了します。"},
         UnwritableSetting{
             "server_path_beyond_the_basic_plane",
             [](ProgramSettings& s) { s.sharedDatabase = QStringLiteral(u"dbhost:/srv/𠀋/TKMO.FDB"); },
