@@ -1,7 +1,7 @@
 // Transfer files ("→　見積取込"), read in the short and the long form: the cover block and its records. Any
 // bytes are taken in or refused, a refusal naming the file line and the field it refuses; the rows taken hold
 // what the sheets can; and the file the transfer writer makes of them (the cover lines, then each row's
-// values as their texts, TAB, CP932 with CR LF, the last one ending with the count of records) reads back to
+// values as their texts, TAB, CP932 with CR LF, each ending with the count of records) reads back to
 // the same cover and rows, complete when it has records, and is written again the same.
 #include <cmath>
 #include <optional>
@@ -52,8 +52,8 @@ std::optional<QByteArray> written(const TransferContent& content,
         for (size_t i = 0; i < rows.size(); ++i) {
             QStringList texts;
             for (const db::Value& v : rows[i].values) texts << db::valueToString(v);
-            // The last record ends with the count of records.
-            if (i + 1 == rows.size()) texts << QString::number(rows.size());
+            // Every record ends with the count of records.
+            texts << QString::number(rows.size());
             file += ExportLineBytes(texts, false, false);
         }
     } catch (const std::runtime_error&) {
@@ -81,7 +81,7 @@ void readBack(const text::LineList& file, bool longForm) {
     fuzzsupport::require(contentAgain.has_value());
     fuzzsupport::require(contentAgain->cover == content->cover && rowsAgain.size() == rows.size());
     // Nothing lost: the file reads without the question whether to take it as it is. A file without records
-    // states no count (it has no last record to carry one), and its completeness rests on the cover's amount.
+    // states no count (it has no record to carry one), and its completeness rests on the cover's amount.
     fuzzsupport::require(rows.empty() || exchange::recordsComplete(*contentAgain));
     for (size_t i = 0; i < rows.size(); ++i) exchangecheck::requireSameRows(rows[i], rowsAgain[i]);
     fuzzsupport::require(written(*contentAgain, rowsAgain) == bytes);

@@ -118,9 +118,9 @@ class ExportGridAttached {
 
 // The grid's records as the export writes them (TAB, no quotes, no title line), in the order of the
 // transfer file: L_KUBUN, M_KUBUN, S_KUBUN and CNT ascending, a null before any number as the engine sorts
-// it, equal keys in the order read; the last record ends with the count of records, which tells a reader
-// that no record was lost. The rows are read unsorted and put in order here: the engine's sort of whole
-// lines cost more than everything else the transfer does.
+// it, equal keys in the order read; every record ends with the count of records, which tells a reader that
+// none was lost, wherever the file was cut. The rows are read unsorted and put in order here: the engine's
+// sort of whole lines cost more than everything else the transfer does.
 QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
     using Key = std::array<std::optional<int64_t>, 4>;
     std::array<const db::Field*, 4> keyFields{};
@@ -138,15 +138,16 @@ QByteArray recordsInTransferOrder(ui::DbGrid& grid, db::Query& rows) {
     });
     std::stable_sort(lines.begin(), lines.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (!lines.empty()) {
-        QByteArray& last = lines.back().second;
-        last.insert(last.size() - 2, '\t' + QByteArray::number(qsizetype(lines.size())));
-    }
+    // Each line's bytes end with CR LF; the count goes before it.
+    const QByteArray count = '\t' + QByteArray::number(qsizetype(lines.size())) + "\r\n";
     QByteArray out;
     qsizetype size = 0;
-    for (const auto& line : lines) size += line.second.size();
+    for (const auto& line : lines) size += line.second.size() - 2 + count.size();
     out.reserve(size);
-    for (const auto& line : lines) out += line.second;
+    for (const auto& line : lines) {
+        out.append(line.second.constData(), line.second.size() - 2);
+        out += count;
+    }
     return out;
 }
 
@@ -158,16 +159,16 @@ void writeWhole(const QString& name, const QByteArray& bytes, std::optional<mode
 }
 
 // A transfer file that may not hold every record it was written with: the user sees the figures that tell it
-// and says whether to take it as it is. A file cut at a line end has lost the record with the count, so a
-// count that differs was changed after writing; a file without a count (written before it was added, or cut)
-// is told by the cover's estimate amount.
+// and says whether to take it as it is. The records of a file cut at a line end, or changed after writing,
+// state another count than they are; a file without a count (written before it was added, or cut right after
+// its cover block) is told by the cover's estimate amount.
 bool recordsTakenAsTheyAre(const exchange::TransferContent& content) {
     const QString pattern = QStringLiteral("#,##0");
     const QString why =
         content.statedRecords
             ? QStringLiteral(
-                  u"ファイルの明細は%1行のはずですが、%2行です。\r\nファイルが書き換えられている可能性が"
-                  u"あります。")
+                  u"ファイルの明細は%1行のはずですが、%2行です。\r\nファイルが途中で切れているか、書き換え"
+                  u"られている可能性があります。")
                   .arg(*content.statedRecords)
                   .arg(content.records.size())
             : QStringLiteral(

@@ -22,7 +22,7 @@ const int kTexts[] = {8, 9, 10, 11, 12, 29};
 const int kNumbers[] = {13, 14, 15, 16, 17, 18, 21};
 const int kNullableWholeNumbers[] = {22, 23, 26};
 
-bool allDigits(const QString& t) {
+bool allDigits(QStringView t) {
     for (QChar c : t)
         if (c < u'0' || c > u'9') return false;
     return true;
@@ -42,8 +42,7 @@ LineRow recordRow(const RecordFields& fields, int fileLine) {
 
 // The estimate amount of a summary record as the summary sheet computes it; 0 for any other record and for a
 // subtotal row (KU_S_KETA below 0), which the cover's sum leaves out.
-double summaryAmount(const QString& line, int fileLine) {
-    const RecordFields f = splitRecord(line, fileLine, kMinRecordFields);
+double summaryAmount(const RecordFields& f, int fileLine) {
     if (wholeNumberOf(f[2]) <= 0 || wholeNumberOf(f[3]) != 0) return 0;
     const int keta = wholeNumberOf(f[26]);
     if (!f[26].isEmpty() && keta < 0) return 0;
@@ -84,22 +83,26 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
     out.cover = lines.mid(0, coverLines);
     if (!allDigits(out.cover[0])) out.cover[0].clear();
     int first = coverLines;
-    if (first < lines.size() && lines[first].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT")) ++first;
+    if (first < lines.size() && lines[first].section(QLatin1Char('\t'), 0, 0) == QLatin1String("CNT"))
+        ++first;
+    const int records = int(lines.size()) - first;
     qsizetype mostFields = 0;
     for (int i = first; i < lines.size(); ++i) {
-        checkFieldCount(lines[i], i + 1, kMinRecordFields);
-        const qsizetype fields = lines[i].count(QLatin1Char('\t')) + 1;
-        if (i + 1 == lines.size() && fields < mostFields)
+        const RecordFields f = splitRecord(lines[i], i + 1, kMinRecordFields);
+        if (i + 1 == lines.size() && f.size() < mostFields)
             throw ImportError(QStringLiteral(u"%1行目の項目が%2個で、前の行の%3個より少なくなっています。")
                                   .arg(i + 1)
-                                  .arg(fields)
+                                  .arg(f.size())
                                   .arg(mostFields) +
                               cutShortSentence());
-        mostFields = std::max(mostFields, fields);
-        out.recordsAmount += summaryAmount(lines[i], i + 1);
-        if (i + 1 == lines.size() && fields > kRecordCountField) {
-            const QString count = lines[i].section(QLatin1Char('\t'), kRecordCountField, kRecordCountField);
-            if (!count.isEmpty() && allDigits(count)) out.statedRecords = wholeNumberOf(count);
+        mostFields = std::max(mostFields, f.size());
+        out.recordsAmount += summaryAmount(f, i + 1);
+        // The first count that differs from the records is the one told; a count the records match is kept
+        // only while no record states another.
+        if (f.size() > kRecordCountField) {
+            const QStringView count = f[kRecordCountField];
+            if (!count.isEmpty() && allDigits(count) && (!out.statedRecords || *out.statedRecords == records))
+                out.statedRecords = wholeNumberOf(count);
         }
     }
     out.records = {lines.mid(first), first + 1, transferRow};

@@ -10,8 +10,8 @@
 
 namespace exchange {
 
-// The writer's count of its records stands in one more field after the 34 of the last record; a reader that
-// takes the fields it knows passes over it.
+// The writer's count of its records stands in one more field after the 34 of every record, so a file that
+// lost records at a line end still states it; a reader that takes the fields it knows passes over it.
 inline constexpr int kRecordCountField = 34;
 
 // A transfer file taken apart: the cover block and its records, one M_2W row each.
@@ -22,17 +22,18 @@ struct TransferContent {
     // computes it from its quantity and unit price: what the cover's estimate amount sums once a sheet has
     // been shown.
     double recordsAmount = 0;
-    // The count of records the last record states; none in a file written without it or one that lost
-    // records at a line end, its last record among them.
+    // The count of records the records state: the first that differs from the records the file holds, else
+    // the one they all state; none in a file written without it (an older file states it on its last record
+    // only) or one that lost every record.
     std::optional<int> statedRecords;
 };
 
 // The estimate amount the cover block states (line 17, as the cover showed it), when it states one.
 std::optional<double> statedAmount(const TransferContent& content);
-// The file holds every record it was written with: as many as its last record states, or, in a file that
-// states no count, records that add up to the stated amount (or a cover that states none). A file cut at a
-// line end has lost the record with the count, and its records fall short of the cover's amount unless the
-// lines lost had none.
+// The file holds every record it was written with: as many as its records state, or, in a file that states
+// no count, records that add up to the stated amount (or a cover that states none). A file cut at a line end
+// keeps the count on the records before the cut; one cut right after its cover block, every record lost, is
+// told by the cover's amount, when it states one.
 bool recordsComplete(const TransferContent& content);
 
 // Splits and checks the whole file before anything is changed: 28 cover lines (52 in the long form), then

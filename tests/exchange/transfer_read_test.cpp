@@ -20,6 +20,16 @@ class TransferRead : public TransferFixture {
     QStringList fileWithRecords(const QStringList& records) {
         return exchange::CoverTextBlock(form()) + records;
     }
+    // Another estimate on screen and in M_2W, which a read declined or refused leaves as it is.
+    struct Estimate {
+        QStringList cover, lines;
+    };
+    Estimate anotherEstimate() {
+        runLocal({"delete from M_2W"});
+        addWorkingLine({"CNT=9", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='kept'"});
+        form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"元の得意先"));
+        return {exchange::CoverTextBlock(form(), true), workingLines()};
+    }
     // A record of 34 fields, empty but for the ones given.
     static QString record(std::initializer_list<std::pair<int, QString>> fields) {
         QStringList f(34);
@@ -123,7 +133,8 @@ TEST_F(TransferRead, ReadsFullWidthDigitsAsTheNumberTheyShow) {
                                            "BS_KUBUN=0 M_KAZU=12 KIN_02=-1234.5 KIN_04=-3"}));
 }
 
-// A file that lost its last record at a line end reads as complete; the cover's estimate amount tells it.
+// A file without a count (written by an earlier version) that lost records at a line end: the cover's
+// estimate amount tells it.
 TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUserSaysSo) {
     addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='躯体'", "TAN='式'", "M_KAZU=1",
                     "KIN_02=1000000", "KIN_04=1000000"});
@@ -136,19 +147,17 @@ TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUser
     addWorkingLine({"CNT=5", "L_KUBUN=4", "M_KUBUN=0", "S_KUBUN=0", "KU_S_KETA=-999", "KIN_04=1614700"});
     form().coverTotalsFromLines();
     ASSERT_EQ(form().E_KIN_01->text(), "1,614,700");
-    // The file as written adds up: it is read without a question.
-    writeTransfer(userPath("whole.MIT"));
+    // The file as written, without the count on its records, adds up: it is read without a question.
+    writeTransfer(userPath("written.MIT"));
+    QStringList whole = text::LineList::fromFile(userPath("written.MIT")).lines();
+    for (int i = exchange::kCoverLinesShort; i < whole.size(); ++i) whole[i] = whole[i].section('\t', 0, 33);
+    writeLines(userPath("whole.MIT"), whole);
     readTransfer(userPath("whole.MIT"));
     EXPECT_EQ(workingLines().size(), 5);
 
     // The same file without its last two records (外構 and the subtotal row).
-    const QStringList whole = text::LineList::fromFile(userPath("whole.MIT")).lines();
     writeLines(userPath("cut.MIT"), whole.mid(0, whole.size() - 2));
-    runLocal({"delete from M_2W"});
-    addWorkingLine({"CNT=9", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='kept'"});
-    form().E_TOKUISAKI_NAME->setText(QStringLiteral(u"元の得意先"));
-    const QStringList cover = exchange::CoverTextBlock(form(), true);
-    const QStringList before = workingLines();
+    const Estimate before = anotherEstimate();
     const QString question =
         u"表紙の見積金額は1,614,700円ですが、明細の金額の合計は1,564,700円です。\r\n"
         u"ファイルが途中で切れている可能性があります。このまま取り込みますか？"_s;
@@ -156,8 +165,8 @@ TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUser
     common::testing::expectMessage(harness().script(), question, 2);
     form().N31->click();
     harness().script().verifyDone();
-    EXPECT_EQ(exchange::CoverTextBlock(form(), true), cover) << "いいえ keeps the estimate on screen";
-    EXPECT_EQ(workingLines(), before);
+    EXPECT_EQ(exchange::CoverTextBlock(form(), true), before.cover) << "いいえ keeps the estimate on screen";
+    EXPECT_EQ(workingLines(), before.lines);
     EXPECT_EQ(focusedName(), "NEN01");
 
     harness().script().expectFileDialog(ui::FileDialogKind::Open, userPath("cut.MIT"));
@@ -169,7 +178,7 @@ TEST_F(TransferRead, AFileWhoseRecordsDoNotAddUpToItsCoverIsTakenOnlyWhenTheUser
     EXPECT_EQ(form().E_KIN_01->text(), "1,614,700") << "the cover as the file gives it";
 }
 
-// A file the program wrote is read without a question whatever its cover states: its last record counts the
+// A file the program wrote is read without a question whatever its cover states: each record counts the
 // records. A count that differs from the records the file holds asks.
 TEST_F(TransferRead, AWrittenFileThatLostNothingIsReadWithoutAQuestionWhateverItsCoverStates) {
     addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='躯体'", "M_KAZU=1",
@@ -183,8 +192,10 @@ TEST_F(TransferRead, AWrittenFileThatLostNothingIsReadWithoutAQuestionWhateverIt
     writeTransfer(userPath("typed.MIT"));
     const QStringList written = text::LineList::fromFile(userPath("typed.MIT")).lines();
     ASSERT_EQ(written.size(), 31);
-    EXPECT_EQ(written.last().split('\t').size(), 35);
-    EXPECT_EQ(written.last().section('\t', 34), "3");
+    for (const QString& record : written.mid(exchange::kCoverLinesShort)) {
+        EXPECT_EQ(record.split('\t').size(), 35);
+        EXPECT_EQ(record.section('\t', 34), "3");
+    }
     readTransfer(userPath("typed.MIT"));
     harness().script().verifyDone();
     EXPECT_EQ(workingLines().size(), 3);
@@ -196,13 +207,72 @@ TEST_F(TransferRead, AWrittenFileThatLostNothingIsReadWithoutAQuestionWhateverIt
     harness().script().expectFileDialog(ui::FileDialogKind::Open, userPath("changed.MIT"));
     common::testing::expectMessage(
         harness().script(),
-        u"ファイルの明細は3行のはずですが、2行です。\r\nファイルが書き換えられている"
+        u"ファイルの明細は3行のはずですが、2行です。\r\nファイルが途中で切れているか、書き換えられている"
         u"可能性があります。このまま取り込みますか？"_s,
         2);
     form().N31->click();
     harness().script().verifyDone();
     EXPECT_EQ(workingLines().size(), 0);
 }
+
+// A written file cut at a line end after its cover block, whatever records it lost: the records left state
+// the count of the whole file, and a file of no records is told by the cover's amount. いいえ keeps the
+// estimate as it was.
+struct Cut {
+    const char* name;
+    const char* fileName;  // its form told by ".MIZ"
+    int keptRecords;
+};
+void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
+
+class CutTransfer : public TransferRead, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CutTransfer, AsksWhetherToTakeItAsItIs) {
+    // 躯体 1,000 over 基礎 1,000 over 掘削 400 and 型枠 600.
+    addWorkingLine({"CNT=1", "L_KUBUN=1", "M_KUBUN=0", "S_KUBUN=0", "NAME01='躯体'", "TAN='式'", "M_KAZU=1",
+                    "KIN_02=1000", "KIN_04=1000"});
+    addWorkingLine({"CNT=2", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=0", "NAME01='基礎'", "TAN='式'", "M_KAZU=1",
+                    "KIN_02=1000", "KIN_04=1000"});
+    addWorkingLine({"CNT=3", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=1", "NAME01='掘削'", "TAN='m3'", "M_KAZU=4",
+                    "KIN_02=100", "KIN_04=400"});
+    addWorkingLine({"CNT=4", "L_KUBUN=1", "M_KUBUN=1", "S_KUBUN=2", "NAME01='型枠'", "TAN='m2'", "M_KAZU=6",
+                    "KIN_02=100", "KIN_04=600"});
+    form().coverTotalsFromLines();
+    ASSERT_EQ(form().E_KIN_01->text(), "1,000");
+    const QString written = userPath(GetParam().fileName);
+    writeTransfer(written);
+    const QStringList whole = text::LineList::fromFile(written).lines();
+    const int coverLines =
+        exchange::isLongFormPath(written) ? exchange::kCoverLinesLong : exchange::kCoverLinesShort;
+    ASSERT_EQ(whole.size(), coverLines + 4);
+    const QString cut = userPath(QStringLiteral("cut") + written.mid(written.lastIndexOf('.')));
+    writeLines(cut, whole.mid(0, coverLines + GetParam().keptRecords));
+
+    const Estimate before = anotherEstimate();
+    const QString why =
+        GetParam().keptRecords == 0
+            ? u"表紙の見積金額は1,000円ですが、明細の金額の合計は0円です。\r\nファイルが途中で切れている"_s
+            : u"ファイルの明細は4行のはずですが、%1行です。\r\nファイルが途中で切れているか、書き換えられて"
+              u"いる"_s.arg(GetParam().keptRecords);
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, cut);
+    common::testing::expectMessage(harness().script(), why + u"可能性があります。このまま取り込みますか？"_s,
+                                   2);
+    form().N31->click();
+    harness().script().verifyDone();
+    EXPECT_EQ(exchange::CoverTextBlock(form(), true), before.cover);
+    EXPECT_EQ(workingLines(), before.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutTransfer,
+                         ::testing::Values(Cut{"short_every_record_lost", "e.MIT", 0},
+                                           Cut{"short_breakdown_and_details_lost", "e.MIT", 1},
+                                           Cut{"short_details_lost", "e.MIT", 2},
+                                           Cut{"short_last_detail_lost", "e.MIT", 3},
+                                           Cut{"long_every_record_lost", "e.MIZ", 0},
+                                           Cut{"long_breakdown_and_details_lost", "e.MIZ", 1},
+                                           Cut{"long_details_lost", "e.MIZ", 2},
+                                           Cut{"long_last_detail_lost", "e.MIZ", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransferRead, KeepsOnlyANumberOfDigits) {
     QStringList lines = fileWithRecords({});
