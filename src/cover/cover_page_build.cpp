@@ -3,7 +3,7 @@
 // to the right, the master and maintenance keys under them.
 #include <tuple>
 
-#include "common/number_text.h"
+#include "common/amount_box.h"
 #include "editor/form1.h"
 #include "ui/error_text.h"
 
@@ -209,11 +209,7 @@ void TForm1::buildCoverPage() {
         e->setNumberEntry(a.typed);
         // The box shows every digit of an amount up to the largest; a total past it (many large lines) says
         // so rather than show part of its digits.
-        if (!rate)
-            e->setShownInPlace([](const QString& text) {
-                return withinLargestNumber(TextToNumber(text)) ? QString()
-                                                               : QStringLiteral(u"金額が大きすぎます");
-            });
+        if (!rate) sayWhenAmountTooLarge(*e);
     }
     label(QStringLiteral("Label_16"), QStringLiteral(u"％"), bEdit + kRateWidth + 4, moneyTop + 2 * kRow);
 

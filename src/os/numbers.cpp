@@ -30,7 +30,9 @@ void stripTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.point = 0;
 }
 
-Decimal toDecimal15(double v) {
+// The digits of |v| as std::to_chars writes them in scientific form, with the precision given or, without
+// one, the shortest that reads back as the value.
+Decimal scientificDigits(double v, std::optional<int> precision) {
     Decimal d;
     d.negative = std::signbit(v);
     if (v == 0) {
@@ -38,8 +40,10 @@ Decimal toDecimal15(double v) {
         return d;
     }
     char buf[64];
-    // "d.dddddddddddddde+XX": fifteen significant digits, correctly rounded, locale-free.
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    // "d.dddde+XX", correctly rounded, locale-free.
+    auto res = precision ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific,
+                                         *precision)
+                         : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     std::string s(buf, res.ptr);
     auto e = s.find('e');
     for (size_t i = 0; i < e; ++i)
@@ -47,6 +51,16 @@ Decimal toDecimal15(double v) {
     d.point = std::atoi(s.c_str() + e + 1) + 1;
     stripTrailingZeros(d);
     return d;
+}
+
+// Fifteen significant digits.
+Decimal toDecimal15(double v) { return scientificDigits(v, 14); }
+
+// The value as a pattern shows it: its 15-digit form, or from 10^15 on, where that form would drop digits
+// of the whole number (1,099,999,879,000,771 would read ...770), the shortest form that reads back as the
+// value, every digit of a whole number up to 2^53 among them.
+Decimal toShownDecimal(double v) {
+    return std::fabs(v) < 1e15 ? toDecimal15(v) : scientificDigits(v, std::nullopt);
 }
 
 // Rounds half away from zero to the given number of decimals.
@@ -384,7 +398,7 @@ QString formatFloat(const QString& pattern, double v) {
     const bool negative = v < 0;
     const bool ownNegative = negative && p.sections.size() > 1 && !p.empty[1];
     const Section& s = p.sections[ownNegative ? 1 : 0];
-    Decimal d = toDecimal15(v);
+    Decimal d = toShownDecimal(v);
     roundTo(d, s.decimals);
     if (d.isZero()) {
         if (p.sections.size() > 2 && !p.empty[2]) return formatSection(p.sections[2], d);

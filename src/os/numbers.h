@@ -33,7 +33,8 @@ inline int32_t toIntDef(QStringView t, int32_t d) { return toIntStrict(t).value_
 QString intToStr(int64_t v);
 
 // Number-format patterns "positive;negative;zero" with 0 # . , and literals; half away from zero on the
-// 15-digit decimal form of the value.
+// 15-digit decimal form of the value, or from 10^15 on on its shortest exact form, so that a whole number
+// keeps every digit ("#,###" gives 1,099,999,879,000,771, not ...770).
 QString formatFloat(const QString& pattern, double v);
 
 }  // namespace text

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "common/amount_box.h"
 #include "common/message_form.h"
 #include "common/number_text.h"
 #include "db/database.h"
@@ -156,9 +157,16 @@ ui::Label* label(ui::Control* parent, const QString& name, const QString& captio
     return l;
 }
 
+// The amounts show every figure up to the largest amount of a line ("-999,999,999,999,999" in the dialog's
+// font) and say that one past it is too large; what stands right of them moves over by the width they took
+// beyond the 121 pixels of the design.
+int amountWidth() { return wholeAmountWidth(kFont); }
+int wider() { return std::max(0, amountWidth() - 121); }
+
 ui::Edit* amountEdit(ui::Control* parent, const QString& name, int left, int top, ui::Color color) {
     auto* e = new ui::Edit(parent, name);
-    e->setBounds(left, top, 121, 24);
+    e->setBounds(left, top, amountWidth(), 24);
+    sayWhenAmountTooLarge(*e);
     e->setReadOnly(true);
     e->setAlignment(ui::Alignment::Right);
     e->setColor(color);
@@ -170,7 +178,7 @@ ui::Edit* amountEdit(ui::Control* parent, const QString& name, int left, int top
 
 TForm_kakeritu::TForm_kakeritu() {
     setCaption(QStringLiteral(u"掛率計算"));
-    setClientWidth(598);
+    setClientWidth(598 + wider());
     setClientHeight(373);
     setPosition(ui::Position::MainFormCenter);
     setBorderIcons(true, false, false);
@@ -184,7 +192,7 @@ TForm_kakeritu::TForm_kakeritu() {
     BitBtn1->setKind(ui::BitButtonKind::Cancel);
     BitBtn1->setCaption(QStringLiteral(u"キャンセル"));
     BitBtn1->setModalResult(ui::ModalResult::Cancel);
-    BitBtn1->setBounds(441, 200, 150, 27);
+    BitBtn1->setBounds(441 + wider(), 200, 150, 27);
     buildRows();
     buildResults();
     buildChoices();
@@ -219,21 +227,22 @@ void TForm_kakeritu::buildRows() {
         Row& r = rows[size_t(i)];
         r.caption = label(this, "L_" + n, QString::fromUtf16(spec.caption), 10, top + 4);
         r.amount = amountEdit(this, QString::fromLatin1(spec.amountName), 80, top, ui::colors::ButtonFace);
-        r.amount->setWidth(121);
         r.amount->setTabStop(false);
-        r.operation = label(this, "L_" + n + "_2", QString::fromUtf16(spec.operation), 212, top + 4);
+        r.operation =
+            label(this, "L_" + n + "_2", QString::fromUtf16(spec.operation), 212 + wider(), top + 4);
         r.rate = new ui::Edit(this, "E_RITU_" + n);
-        r.rate->setBounds(narrow ? 298 : 231, top, narrow ? 35 : 55, 24);
+        r.rate->setBounds((narrow ? 298 : 231) + wider(), top, narrow ? 35 : 55, 24);
         r.rate->setAlignment(ui::Alignment::Right);
         r.rate->setImeMode(ui::ImeMode::Closed);
         r.rate->setText(QString::fromUtf16(spec.rate));
         r.rate->setNumberEntry(true);
         r.rate->setFieldLabel(ui::labelFromCaption(QString::fromUtf16(spec.button)) +
                               (spec.margin ? QStringLiteral(u"の利益率") : QStringLiteral(u"の掛け率")));
-        r.text = label(this, "L_" + n + "_3", QString::fromUtf16(spec.text), narrow ? 336 : 292, top + 4);
+        r.text = label(this, "L_" + n + "_3", QString::fromUtf16(spec.text), (narrow ? 336 : 292) + wider(),
+                       top + 4);
         r.button = new ui::SpeedButton(this, "SB_" + n);
         r.button->setCaption(QString::fromUtf16(spec.button));
-        r.button->setBounds(441, top - 2, 150, 27);
+        r.button->setBounds(441 + wider(), top - 2, 150, 27);
         r.button->setFlat(false);
 
         const int row = i + 1;
@@ -263,10 +272,10 @@ void TForm_kakeritu::buildResults() {
     E_KIN_01 = amountEdit(this, QStringLiteral("E_KIN_01"), 80, 200, ui::colors::ButtonHighlight);
     label(this, QStringLiteral("Label2"), QStringLiteral(u"元実行"), 24, 229);
     E_KIN_05 = amountEdit(this, QStringLiteral("E_KIN_05"), 80, 225, ui::colors::ButtonHighlight);
-    label(this, QStringLiteral("Label5"), QStringLiteral(u"後見積"), 212, 204);
-    E_KIN_02 = amountEdit(this, QStringLiteral("E_KIN_02"), 264, 200, ui::colors::ButtonHighlight);
-    label(this, QStringLiteral("Label4"), QStringLiteral(u"後実行"), 212, 229);
-    E_KIN_06 = amountEdit(this, QStringLiteral("E_KIN_06"), 264, 225, ui::colors::ButtonHighlight);
+    label(this, QStringLiteral("Label5"), QStringLiteral(u"後見積"), 212 + wider(), 204);
+    E_KIN_02 = amountEdit(this, QStringLiteral("E_KIN_02"), 264 + wider(), 200, ui::colors::ButtonHighlight);
+    label(this, QStringLiteral("Label4"), QStringLiteral(u"後実行"), 212 + wider(), 229);
+    E_KIN_06 = amountEdit(this, QStringLiteral("E_KIN_06"), 264 + wider(), 225, ui::colors::ButtonHighlight);
     for (ui::Edit* e : {E_KIN_02, E_KIN_06}) e->setFontColor(ui::colors::Blue);
     // The estimate amounts share row 3's focus handlers, the execution budgets row 4's.
     for (const auto& [edit, row] : {std::pair{E_KIN_01, 3}, {E_KIN_02, 3}, {E_KIN_05, 4}, {E_KIN_06, 4}}) {
@@ -281,14 +290,14 @@ void TForm_kakeritu::buildResults() {
 void TForm_kakeritu::buildChoices() {
     RadioGroup2 = new ui::RadioGroup(this, QStringLiteral("RadioGroup2"));
     RadioGroup2->setCaption(QStringLiteral(u"丸メ処理"));
-    RadioGroup2->setBounds(8, 262, 581, 50);
+    RadioGroup2->setBounds(8, 262, 581 + wider(), 50);
     RadioGroup2->setColumns(3);
     RadioGroup2->setItems(
         {QStringLiteral(u"切り捨て"), QStringLiteral(u"切り上げ"), QStringLiteral(u"四捨五入")});
     RadioGroup2->setItemIndex(2);
     RadioGroup1 = new ui::RadioGroup(this, QStringLiteral("RadioGroup1"));
     RadioGroup1->setCaption(QStringLiteral(u"丸メ桁"));
-    RadioGroup1->setBounds(8, 317, 581, 50);
+    RadioGroup1->setBounds(8, 317, 581 + wider(), 50);
     RadioGroup1->setColumns(4);
     RadioGroup1->setItems({QStringLiteral(u"壱円単位"), QStringLiteral(u"拾円単位"),
                            QStringLiteral(u"百円単位"), QStringLiteral(u"千円単位")});

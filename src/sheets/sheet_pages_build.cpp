@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/amount_box.h"
 #include "editor/form1.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_pages_screen.h"
@@ -95,29 +96,31 @@ ui::DbEdit* parentField(ui::Panel* strip, const QString& name, const QString& fi
     return e;
 }
 
-// The current line's fields, read-only, in two rows under the grid.
+// The current line's fields, read-only, in two rows under the grid. The prices and amounts are wide enough
+// for every figure up to the largest amount of a line ("-999,999,999,999,999" in the panel's font).
 struct LineField {
     const char* name;
     const char16_t* field;
     const char16_t* caption;
     int row, labelLeft, left, width;
     bool right;
+    bool amount;
 };
 const LineField kLineFields[] = {
-    {"NAME01", u"NAME01", u"名称", 0, 8, 64, 280, false},
-    {"NAME02", u"NAME02", u"摘要", 0, 356, 412, 220, false},
-    {"M_KAZU", u"M_KAZU", u"数量", 0, 644, 700, 80, true},
-    {"TAN", u"TAN", u"単位", 0, 792, 836, 44, false},
-    {"KIN_02", u"KIN_02", u"単価", 0, 892, 936, 100, true},
-    {"MITU", u"見積金額", u"見積金額", 0, 1048, 1120, 110, true},
-    {"ARARI", u"粗利益", u"粗利益", 0, 1242, 1300, 100, true},
-    {"NAME03", u"NAME03", u"備考", 1, 8, 64, 280, false},
-    {"KAMOKU", u"科目", u"科目", 1, 356, 412, 50, false},
-    {"S_NAME", u"S_NAME", u"仕入先", 1, 470, 516, 116, false},
-    {"J_KAZU", u"J_KAZU", u"実行数量", 1, 644, 700, 80, true},
-    {"KIN_01", u"KIN_01", u"原価", 1, 792, 836, 200, true},
-    {"JITU", u"実行金額", u"実行金額", 1, 1048, 1120, 110, true},
-    {"RITU", u"利益率", u"利益率", 1, 1242, 1300, 100, true},
+    {"NAME01", u"NAME01", u"名称", 0, 8, 64, 280, false, false},
+    {"NAME02", u"NAME02", u"摘要", 0, 356, 412, 220, false, false},
+    {"M_KAZU", u"M_KAZU", u"数量", 0, 644, 700, 80, true, false},
+    {"TAN", u"TAN", u"単位", 0, 792, 836, 44, false, false},
+    {"KIN_02", u"KIN_02", u"単価", 0, 892, 920, 116, true, true},
+    {"MITU", u"見積金額", u"見積金額", 0, 1048, 1114, 116, true, true},
+    {"ARARI", u"粗利益", u"粗利益", 0, 1242, 1284, 116, true, true},
+    {"NAME03", u"NAME03", u"備考", 1, 8, 64, 280, false, false},
+    {"KAMOKU", u"科目", u"科目", 1, 356, 412, 50, false, false},
+    {"S_NAME", u"S_NAME", u"仕入先", 1, 470, 516, 116, false, false},
+    {"J_KAZU", u"J_KAZU", u"実行数量", 1, 644, 700, 80, true, false},
+    {"KIN_01", u"KIN_01", u"原価", 1, 792, 836, 200, true, true},
+    {"JITU", u"実行金額", u"実行金額", 1, 1048, 1114, 116, true, true},
+    {"RITU", u"利益率", u"利益率", 1, 1242, 1284, 116, true, false},
 };
 
 // The fields' places are designed for a panel of this width. A narrower one (a laptop screen) takes the
@@ -150,6 +153,7 @@ ui::Panel* linePanel(ui::TabSheet* page, const QString& name) {
         auto* e = new ui::DbEdit(panel, name + QLatin1Char('_') + QString::fromLatin1(f.name));
         e->setDataField(QString::fromUtf16(f.field));
         if (f.right) e->setAlignment(ui::Alignment::Right);
+        if (f.amount) sayWhenAmountTooLarge(*e);
         e->setReadOnly(true);
         e->setTabStop(false);
         fields.emplace_back(l, e);
@@ -244,6 +248,8 @@ void TForm1::buildSheetPages() {
         panel->setBevelOuter(ui::Bevel::None);
         panel->setFont(kTotalsFont);
         *panels[i] = panel;
+        // The totals show every figure up to the largest amount of a line, and say so of one past it.
+        const int amountWidth = wholeAmountWidth(kTotalsFont);
         int x = 8;
         for (int k = 0; k < 4; ++k) {
             // Label_01..Label_04 on the summary page, Label_05..Label_08 and Label_09..Label_12 below.
@@ -252,12 +258,13 @@ void TForm1::buildSheetPages() {
             label->setCaption(QString::fromUtf16(captions[k]));
             label->setBounds(x, 8, 72, 22);
             auto* e = new ui::Edit(panel, totalNames[k] + n);
-            e->setBounds(x + 76, 6, k == 3 ? 96 : 150, 24);
+            e->setBounds(x + 76, 6, k == 3 ? 96 : amountWidth, 24);
             e->setAlignment(ui::Alignment::Right);
             e->setReadOnly(true);
             e->setTabStop(false);
+            if (k != 3) sayWhenAmountTooLarge(*e);
             *totals[i][k] = e;
-            x += k == 3 ? 180 : 240;
+            x += 76 + (k == 3 ? 96 : amountWidth) + 14;
         }
 
         *linePanels[i] = linePanel(pages[i], QString::fromLatin1(linePanelNames[i]));

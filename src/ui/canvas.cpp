@@ -1,13 +1,15 @@
 #include "ui/canvas.h"
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <unordered_map>
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
-#include <QRawFont>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace ui {
@@ -23,11 +25,7 @@ class CellTextLayouts {
     // The text in the cell less 2 px at each side, clipped to the cell.
     void draw(QPainter& p, const QRect& cell, Qt::Alignment flags, const QString& text) {
         const QRectF r = cell.adjusted(2, 0, -2, 0);
-        const QFont& font = p.font();
-        const Qt::LayoutDirection direction = p.layoutDirection();
-        const Laid* laid = direction == Qt::RightToLeft || font.underline() || font.overline() || font.strikeOut()
-                               ? nullptr
-                               : layoutOf(p, font, direction, text);
+        const Laid* laid = laidFor(p, text);
         if (!laid) {
             p.save();
             p.setClipRect(cell);
@@ -53,6 +51,13 @@ class CellTextLayouts {
         if (textClip) p.setClipRect(r, Qt::IntersectClip);
         laid->layout->lineAt(0).draw(&p, at);
         if (cellClip || textClip) p.restore();
+    }
+
+    // Whether the text fits the cell less 2 px at each side, where draw puts it: drawn whole, not clipped.
+    bool fits(QPainter& p, const QRect& cell, const QString& text) {
+        const qreal room = cell.width() - 4;
+        if (const Laid* laid = laidFor(p, text)) return laid->width <= room;
+        return QFontMetricsF(p.font(), p.device()).horizontalAdvance(text) <= room;
     }
 
   private:
@@ -92,6 +97,14 @@ class CellTextLayouts {
         f.dpiX = dpiX;
         f.dpiY = dpiY;
         return f;
+    }
+
+    // The text's kept layout in the painter's font; null for a text drawText draws itself.
+    const Laid* laidFor(QPainter& p, const QString& text) {
+        const QFont& font = p.font();
+        const Qt::LayoutDirection direction = p.layoutDirection();
+        if (direction == Qt::RightToLeft || font.underline() || font.overline() || font.strikeOut()) return nullptr;
+        return layoutOf(p, font, direction, text);
     }
 
     const Laid* layoutOf(QPainter& p, const QFont& font, Qt::LayoutDirection direction, const QString& text) {
@@ -172,6 +185,21 @@ void Canvas::textRect(const QRect& r, const QString& text, int alignment) {
                             : alignment == 2 ? Qt::AlignHCenter
                                              : Qt::AlignLeft;
     cellTextLayouts().draw(*painter_, r, h | Qt::AlignVCenter, text);
+}
+
+void Canvas::figureRect(const QRect& r, const QString& text, int alignment) {
+    if (!painter_ || text.isEmpty()) return;
+    painter_->setFont(font.toQFont());
+    if (cellTextLayouts().fits(*painter_, r, text)) {
+        textRect(r, text, alignment);
+        return;
+    }
+    // As a spreadsheet marks a number wider than its cell: as many "#" as the cell holds, at least one.
+    const qreal mark =
+        QFontMetricsF(painter_->font(), painter_->device()).horizontalAdvance(QLatin1Char('#'));
+    int n = mark > 0 ? int((r.width() - 4) / mark) : 1;
+    while (n > 1 && !cellTextLayouts().fits(*painter_, r, QString(n, QLatin1Char('#')))) --n;
+    textRect(r, QString(std::max(n, 1), QLatin1Char('#')), alignment);
 }
 
 }  // namespace ui

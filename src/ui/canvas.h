@@ -23,6 +23,9 @@ class Canvas {
     void textOut(int x, int y, const QString& text);
     // Text inside a rectangle with 0 left / 1 right / 2 centre alignment and a 2 px margin.
     void textRect(const QRect& r, const QString& text, int alignment);
+    // A figure drawn as textRect draws it where it fits the rectangle less its margins; one wider shows a
+    // row of "#" instead, never part of its digits.
+    void figureRect(const QRect& r, const QString& text, int alignment);
     // Drawing with the painter itself: the canvas no longer knows what lies under its rectangle.
     QPainter* painter() const {
         under_ = QColor();

@@ -17,6 +17,23 @@
 
 namespace ui {
 
+namespace {
+
+// A number as a display format writes it: digits with signs, separators, a point or a percent sign, the
+// kind of text a cell too narrow for it must not cut. A literal a format writes ("非課税", "自社") is none.
+bool isFigure(const QString& text) {
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() < 0x80)
+            digit = true;
+        else if (!QStringLiteral("-+,.% ").contains(c) && c != u'E')
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
+
 DbGrid::DbGrid(Control* parent, const QString& name)
     : Control(parent, name, new GridView(this)), columns_(this), bookmarks_(this) {
     tabStop_ = true;
@@ -388,7 +405,11 @@ void DbGrid::defaultDrawColumnCell(Canvas& canvas, const QRect& rect, int, GridC
     canvas.fillRect(rect);
     db::Field* f = column.field();
     if (!f) return;
-    canvas.textRect(rect, f->displayText(), column.alignment());
+    const QString text = f->displayText();
+    if (f->dataType() != db::FieldType::String && f->dataType() != db::FieldType::DateTime && isFigure(text))
+        canvas.figureRect(rect, text, column.alignment());
+    else
+        canvas.textRect(rect, text, column.alignment());
 }
 
 }  // namespace ui

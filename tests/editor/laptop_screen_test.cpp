@@ -135,8 +135,8 @@ TEST_F(LaptopScreen, TheSheetGridsAndTheLineFieldsFitThePageInTheCostViews) {
         EXPECT_EQ(s.grid->width(), s.page->width());
         EXPECT_EQ(place(field(s.line, "NAME01")), QRect(64, 4, 280, 24));
         EXPECT_EQ(place(field(s.line, "NAME02")), QRect(412, 4, 220, 24));
-        EXPECT_EQ(place(field(s.line, "ARARI")), QRect(1300, 4, 100, 24));
-        EXPECT_EQ(place(field(s.line, "RITU")), QRect(1300, 31, 100, 24));
+        EXPECT_EQ(place(field(s.line, "ARARI")), QRect(1284, 4, 116, 24));
+        EXPECT_EQ(place(field(s.line, "RITU")), QRect(1284, 31, 116, 24));
     }
 }
 

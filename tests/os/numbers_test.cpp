@@ -194,6 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatRow{"rounds_on_fifteen_digit_form", "#,##0.00", 1.005, "1.01"},
         FormatRow{"carry_into_new_digit", "#,##0.00", 999.995, "1,000.00"},
         FormatRow{"large_value_all_digits", "#,###", 1e20, "100,000,000,000,000,000,000"},
+        // From 10^15 on the 15-digit form would drop the last digits of a whole number.
+        FormatRow{"sixteen_digits_all_kept", "#,###", 1099999879000771, "1,099,999,879,000,771"},
+        FormatRow{"sixteen_digits_negative_all_kept", "#,##0", -1000000000000001, "-1,000,000,000,000,001"},
+        FormatRow{"two_to_the_fifty_third_all_kept", "#,###", 9007199254740992.0, "9,007,199,254,740,992"},
+        FormatRow{"fraction_above_fifteen_digits_rounds", "#,###", 1000000000000000.5,
+                  "1,000,000,000,000,001"},
+        FormatRow{"eighteen_digits_as_written", "#,##0", 9.99999999999999e17, "999,999,999,999,999,000"},
         FormatRow{"sections_positive", "#,##0.00;-#,##0.00;#", 1234.5, "1,234.50"},
         FormatRow{"sections_negative", "#,##0.00;-#,##0.00;#", -2, "-2.00"},
         FormatRow{"sections_zero", "#,##0.00;-#,##0.00;#", 0, ""},

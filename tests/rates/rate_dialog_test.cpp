@@ -8,6 +8,7 @@
 #include "rate_change_fixture.h"
 #include "sheets/sheet_globals.h"
 #include "ui/key.h"
+#include "ui/measure.h"
 
 namespace {
 
@@ -99,6 +100,33 @@ TEST_F(RateDialog, TheRoundingItemsLieInsideTheirFramesBelowTheTitles) {
         }
     }
     d().close();
+}
+
+// The amounts show every digit of a figure up to the largest amount of a line and say that one past it is
+// too large; the controls of a row stand side by side inside the dialog, none over another.
+TEST_F(RateDialog, TheAmountsShowEveryDigitOrSayTheFigureIsTooLarge) {
+    const QRect client(0, 0, d().clientWidth(), d().clientHeight());
+    auto place = [](const ui::Control* c) { return QRect(c->left(), c->top(), c->width(), c->height()); };
+    std::vector<ui::Edit*> amounts{d().E_KIN_01, d().E_KIN_05, d().E_KIN_02, d().E_KIN_06};
+    for (const TForm_kakeritu::Row& r : d().rows) {
+        amounts.push_back(r.amount);
+        const ui::Control* inRow[] = {r.caption, r.amount, r.operation, r.rate, r.text, r.button};
+        for (size_t i = 0; i < std::size(inRow); ++i) {
+            EXPECT_TRUE(client.contains(place(inRow[i]))) << inRow[i]->name().toStdString();
+            if (i > 0)
+                EXPECT_LE(place(inRow[i - 1]).right(), inRow[i]->left()) << inRow[i]->name().toStdString();
+        }
+    }
+    EXPECT_LE(place(d().E_KIN_02).right(), d().BitBtn1->left());
+    for (ui::Edit* e : amounts) {
+        EXPECT_LE(ui::measure::width(u"-999,999,999,999,999"_s, e->font()) + 8, e->width())
+            << e->name().toStdString();
+        e->setText(u"-999,999,999,999,999"_s);
+        EXPECT_EQ(e->shownText(), e->text()) << e->name().toStdString();
+        e->setText(u"1,000,000,000,000,000"_s);
+        EXPECT_EQ(e->shownText(), u"金額が大きすぎます"_s) << e->name().toStdString();
+        EXPECT_EQ(e->text(), u"1,000,000,000,000,000"_s);
+    }
 }
 
 TEST_F(RateDialog, PreviewsEachRowByItsFormulaAndTheOtherEditByTheEvent) {
@@ -199,7 +227,8 @@ TEST_F(RateDialog, StartsWithItsDesignedChoicesAndTabOrder) {
     for (ui::Edit* e : {d().E_RITU_1, d().E_RITU_2, d().E_RITU_3, d().E_RITU_4, d().E_RITU_6}) EXPECT_EQ(e->text(), "");
     EXPECT_EQ(d().RadioGroup1->items().at(d().RadioGroup1->itemIndex()), u"壱円単位"_s);
     EXPECT_EQ(d().RadioGroup2->items().at(d().RadioGroup2->itemIndex()), u"四捨五入"_s);
-    EXPECT_EQ(d().clientWidth(), 598);
+    // As designed, wider by what the amounts take beyond 121 pixels to show every digit (their test).
+    EXPECT_EQ(d().clientWidth(), 598 + d().E_KIN_01->width() - 121);
     // As designed, or taller where the font's rounding items need more (their layout test).
     EXPECT_GE(d().clientHeight(), 373);
     EXPECT_EQ(d().Label1->fontColor(), ui::colors::Fuchsia);

@@ -6,6 +6,7 @@
 #include "support/prepared_databases.h"
 #include "support/temp_database.h"
 #include "ui/dispatch.h"
+#include "ui/measure.h"
 #include "ui/qt_print.h"
 
 namespace {
@@ -83,6 +84,52 @@ TEST_F(SheetPages, FailedWriteBackIsShownOnceAndStopsItsCaller) {
     EXPECT_FALSE(after);
     EXPECT_EQ(harness().driver().errorsShown().size(), 1);
     EXPECT_TRUE(form->DBGrid1->visible());
+}
+
+// The boxes under a sheet grid that show an amount (the sheet's totals, the current line's prices and
+// amounts) show every digit of one up to the largest amount of a line, a negative one included, and say that
+// a figure past it is too large: none shows part of its digits. Each keeps its figure as its text.
+TEST_F(SheetPages, TheAmountBoxesShowEveryDigitOrSayTheFigureIsTooLarge) {
+    constexpr int kFrame = 8;
+    const QString largest = QStringLiteral("-999,999,999,999,999");
+    for (const char* name : {"E_KIN_MITU1", "E_KIN_JITU1", "E_KIN_ARARI1", "E_KIN_MITU2", "E_KIN_JITU2",
+                             "E_KIN_ARARI2", "E_KIN_MITU3", "E_KIN_JITU3", "E_KIN_ARARI3"}) {
+        auto* e = ui::componentAs<ui::Edit>(form->findComponent(QString::fromLatin1(name)));
+        ASSERT_TRUE(e) << name;
+        EXPECT_LE(ui::measure::width(largest, e->font()) + kFrame, e->width()) << name;
+    }
+    for (const char* panel : {"Pane_05", "Panel24", "Panel25"})
+        for (const char* field : {"KIN_02", "MITU", "ARARI", "KIN_01", "JITU"}) {
+            const QString name = QString::fromLatin1(panel) + u'_' + QString::fromLatin1(field);
+            auto* e = ui::componentAs<ui::Edit>(form->findComponent(name));
+            ASSERT_TRUE(e) << name.toStdString();
+            EXPECT_LE(ui::measure::width(largest, e->font()) + kFrame, e->width()) << name.toStdString();
+        }
+
+    // Two lines within the largest amount whose estimate total passes it.
+    run("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_01,J_KAZU,TAN) VALUES "
+        "(1,1,0,0,'A',999999999999999,1,0,1,'式')");
+    run("INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_02,M_KAZU,KIN_01,J_KAZU,TAN) VALUES "
+        "(2,2,0,0,'B',1,1,999999999999999,1,'式')");
+    form->PageControl1->setActivePage(form->TabSheet2);
+    form->SpeedButton9->click();
+    const QString tooLarge = QStringLiteral(u"金額が大きすぎます");
+    EXPECT_EQ(form->E_KIN_MITU1->text(), "1,000,000,000,000,000");
+    EXPECT_EQ(form->E_KIN_MITU1->shownText(), tooLarge);
+    EXPECT_EQ(form->E_KIN_JITU1->shownText(), "999,999,999,999,999");
+    EXPECT_EQ(form->E_KIN_ARARI1->shownText(), "1");
+    auto lineField = [this](const char* field) {
+        return ui::componentAs<ui::Edit>(
+            form->findComponent(QStringLiteral("Pane_05_") + QString::fromLatin1(field)));
+    };
+    DM2->IBT_01->first();
+    EXPECT_EQ(lineField("KIN_02")->shownText(), "999,999,999,999,999");
+    EXPECT_EQ(lineField("MITU")->shownText(), "999,999,999,999,999");
+    EXPECT_EQ(lineField("ARARI")->shownText(), "999,999,999,999,999");
+    DM2->IBT_01->next();
+    EXPECT_EQ(lineField("KIN_01")->shownText(), "999,999,999,999,999");
+    EXPECT_EQ(lineField("JITU")->shownText(), "999,999,999,999,999");
+    EXPECT_EQ(lineField("ARARI")->shownText(), "-999,999,999,999,998");
 }
 
 }  // namespace

@@ -98,6 +98,15 @@ TEST_F(CallUpList, FiltersNarrowTheListWithBoundTextsAndTheProgramsOwnNumbers) {
     }
 }
 
+// 税込見積金額 shows every digit of a stored total of 16 digits (stored by an older program), not the 15 of
+// the number's short form; where its cell is too narrow the grid marks it (tests/ui/grid_test.cpp).
+TEST_F(CallUpList, TheTotalWithTaxShowsEveryDigit) {
+    addHeader(1, "KIN_04", "1099999879000771");
+    addHeader(2, "KIN_04", "999999999999999");
+    showList();
+    EXPECT_EQ(column("KIN_04"), "999,999,999,999,999|1,099,999,879,000,771");
+}
+
 TEST_F(CallUpList, ResetEmptiesTheTextFiltersAndKeepsTheDates) {
     addSixHeaders();
     list().NEN01->setText("2025");

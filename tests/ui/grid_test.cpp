@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QTableView>
 #include <QWidget>
 
@@ -10,11 +14,12 @@
 #include "db/table.h"
 #include "qt_print.h"
 #include "support/temp_database.h"
+#include "ui/canvas.h"
 #include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/form.h"
-#include "ui/page_control.h"
 #include "ui/key.h"
+#include "ui/page_control.h"
 #include "ui/testing/dataset_trace.h"
 #include "ui/testing/harness.h"
 #include "ui/trace.h"
@@ -505,6 +510,64 @@ TEST_F(GridTest, TheDrawHandlerReadsTheRowBeingDrawnWithoutScrolling) {
     EXPECT_EQ(seen, QStringList({"a=2019/10/01", "b=", "c=2014/04/01"}));
     EXPECT_EQ(h.trace().joined(), "");
     EXPECT_EQ(table.recNo(), 1);
+}
+
+// A figure wider than its cell shows a row of "#", as many as the cell holds, never part of its digits (a
+// right-aligned number cut on the left reads as a smaller one); one that fits, and a text, draw as they are.
+TEST_F(GridTest, AFigureTooWideForItsCellShowsMarksInstead) {
+    table.edit();
+    table.fieldByName("NAME").setString("123456789012345");
+    table.fieldByName("QTY").setInteger(1234567890);
+    table.post();
+    struct Cell {
+        QImage image;
+        ui::Font font;
+        int alignment = 0;
+    };
+    auto drawn = [](const QSize& size, const ui::Font& font,
+                    const std::function<void(ui::Canvas&, const QRect&)>& draw) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        ui::Canvas canvas(&p, ui::colors::Window, ui::colors::Black, font);
+        draw(canvas, QRect(QPoint(), size));
+        return image;
+    };
+    auto asText = [&](const QSize& size, const Cell& cell, const QString& text) {
+        return drawn(size, cell.font, [&](ui::Canvas& c, const QRect& r) {
+            c.fillRect(r);
+            c.textRect(r, text, cell.alignment);
+        });
+    };
+    for (int width : {30, 60, 200}) {
+        SCOPED_TRACE(width);
+        const QSize size(width, 18);
+        std::map<QString, Cell> cells;
+        grid->onDrawColumnCell = [&](ui::Component*, ui::Canvas&, const QRect&, int dataCol,
+                                     ui::GridColumn& column, ui::GridDrawState state) {
+            if (table.recNo() != 1) return;
+            cells[column.fieldName()] = {drawn(size, column.font(),
+                                               [&](ui::Canvas& c, const QRect& r) {
+                                                   grid->defaultDrawColumnCell(c, r, dataCol, column, state);
+                                               }),
+                                         column.font(), column.alignment()};
+        };
+        grid->widget()->grab();
+        ASSERT_EQ(cells.size(), 3u);
+        const Cell& number = cells["QTY"];
+        const QFontMetricsF metrics(number.font.toQFont());
+        const QString figure = QStringLiteral("1234567890");
+        if (metrics.horizontalAdvance(figure) <= width - 4) {
+            EXPECT_EQ(number.image, asText(size, number, figure));
+        } else {
+            int marks = 1;
+            while (metrics.horizontalAdvance(QString(marks + 1, u'#')) <= width - 4) ++marks;
+            EXPECT_EQ(number.image, asText(size, number, QString(marks, u'#')));
+            EXPECT_NE(number.image, asText(size, number, figure));
+        }
+        // A text is cut at the cell as before, even of digits only.
+        EXPECT_EQ(cells["NAME"].image, asText(size, cells["NAME"], QStringLiteral("123456789012345")));
+    }
 }
 
 TEST_F(GridTest, DetachedTheGridShowsNothingAndAttachedItFollowsTheCursor) {
