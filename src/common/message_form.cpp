@@ -4,12 +4,16 @@
 
 #include "common/globals.h"
 #include "common/message_details.h"
+#include "ui/measure.h"
 #include "ui/message_text.h"
+#include "ui/screen.h"
 
 namespace {
 
 constexpr int kMinWidth = 296;
 constexpr int kDetailsHeight = 150;  // the details' memo, below the buttons when opened
+constexpr int kLabelMargins = 48;    // the box's width beside its label's
+constexpr int kScreenMargin = 16;    // kept free of the box on either side of the screen
 
 QString gDetails;  // of the message in LABEL
 const QString kFixedGothic = QStringLiteral("ＭＳ ゴシック");
@@ -81,12 +85,17 @@ void TMASSAGE_FORM::FormShow(ui::Component*) {
     auto* details = ui::componentAs<ui::BitButton>(findComponent(QStringLiteral("DetailsButton")));
     auto* memo = ui::componentAs<ui::Memo>(findComponent(QStringLiteral("DetailsMemo")));
     setTopmost(true);
-    int w = LABEL->width() + 48;
+    // The box fits the screen: a line wider than the screen allows the label breaks, as a wrapping edit
+    // would (a Japanese sentence at any character), and the box counts the lines the label shows.
+    LABEL->setWrapWidth(ui::Screen::instance().workArea().width() - 2 * kScreenMargin - kLabelMargins);
+    const QStringList shown = LABEL->shownLines();
+    const bool broken = shown.size() > ui::measure::splitLines(LABEL->caption()).size();
+    int w = LABEL->width() + kLabelMargins;
 
     Memo1->clear();
     Memo1->setWidth(LABEL->width() + 2);
     Memo1->setText(LABEL->caption());
-    QStringList lines = Memo1->lines();
+    QStringList lines = broken ? shown : Memo1->lines();
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     const int lineCount = int(lines.size());
 

@@ -1,5 +1,7 @@
 #include "ui/form.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -208,8 +210,15 @@ void Form::setMenu(MainMenu* m, QMenuBar* bar) {
 void Form::placeOnScreen() {
     Screen& screen = Screen::instance();
     Form* main = Application::instance() ? Application::instance()->mainForm() : nullptr;
-    auto centreOn = [this](int l, int t, int w, int h) {
-        storeBounds(l + (w - width()) / 2, t + (h - height()) / 2, width(), height());
+    // Centred on the screen or on a form, and kept on the work area where it fits: a form centred on one
+    // that stands partly off the screen would have its own edge off it.
+    auto centreOn = [this, &screen](int l, int t, int w, int h) {
+        const QRect area = screen.workArea();
+        const auto within = [](int at, int size, int from, int room) {
+            return std::max(from, std::min(at, from + room - size));
+        };
+        storeBounds(within(l + (w - width()) / 2, width(), area.left(), area.width()),
+                    within(t + (h - height()) / 2, height(), area.top(), area.height()), width(), height());
     };
     switch (position_) {
         case Position::Designed:

@@ -107,7 +107,10 @@ QStringList splitLines(const QString& text) {
 }
 
 QStringList wrap(const QString& text, const Font& font, int widthPx) {
-    const int area = widthPx - kEditFrame;
+    return wrapToWidth(text, font, widthPx - kEditFrame);
+}
+
+QStringList wrapToWidth(const QString& text, const Font& font, int area) {
     QStringList out;
     for (const QString& line : splitLines(text)) {
         if (line.isEmpty())

@@ -17,6 +17,9 @@ int lineHeight(const Font& font);
 QStringList splitLines(const QString& text);
 // The lines a word-wrapping multi-line edit of the given outer width shows.
 QStringList wrap(const QString& text, const Font& font, int widthPx);
+// The same lines for a text area of the given width (no edit frame): each line of the text broken where it is
+// wider, after its last blank where it has one.
+QStringList wrapToWidth(const QString& text, const Font& font, int areaPx);
 // The first of those lines; it costs in proportion to what it keeps, not to the length of the text.
 QString firstLine(const QString& text, const Font& font, int widthPx);
 // The text on one line (line feeds, then carriage returns removed), cut from its end to the longest

@@ -1,5 +1,7 @@
 #include "ui/memo.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -108,26 +110,41 @@ Label::Label(Control* parent, const QString& name) : Control(parent, name, new Q
 
 void Label::setCaption(const QString& c) {
     caption_ = c;
-    QStringList lines = measure::splitLines(c);
-    static_cast<QLabel*>(widget_)->setText(lines.join(QLatin1Char('\n')));
+    showText();
     adjustSize();
 }
 
+void Label::setWrapWidth(int px) {
+    wrapWidth_ = std::max(0, px);
+    showText();
+    adjustSize();
+}
+
+QStringList Label::shownLines() const {
+    return autoSize_ && !wordWrap_ && wrapWidth_ > 0 ? measure::wrapToWidth(caption_, font(), wrapWidth_)
+                                                     : measure::splitLines(caption_);
+}
+
+// The widget shows the lines with breaks of its own where the label breaks them.
+void Label::showText() { static_cast<QLabel*>(widget_)->setText(shownLines().join(QLatin1Char('\n'))); }
+
 void Label::setAutoSize(bool a) {
     autoSize_ = a;
+    showText();
     adjustSize();
 }
 
 void Label::adjustSize() {
     if (!autoSize_ || wordWrap_) return;
     int w = 0;
-    const QStringList lines = measure::splitLines(caption_);
+    const QStringList lines = shownLines();
     for (const QString& l : lines) w = std::max(w, measure::width(l, font()));
     setBounds(left(), top(), w, measure::lineHeight(font()) * int(lines.size()));
 }
 
 void Label::applyFont() {
     Control::applyFont();
+    if (wrapWidth_ > 0) showText();
     adjustSize();
     applyGeometry();
 }
@@ -137,7 +154,7 @@ void Label::applyFont() {
 void Label::applyGeometry() {
     const QFontMetrics fm(font().toQFont());
     const int shift = std::max(0, fm.ascent() - (font().pixelHeight() * 7 + 4) / 8);
-    const int lines = std::max<int>(1, int(measure::splitLines(caption_).size()));
+    const int lines = std::max<int>(1, int(shownLines().size()));
     const int h = std::max(height() + shift, shift + fm.height() * lines);
     const int extra = autoSize_ && alignment_ == Alignment::Left ? fm.averageCharWidth() / 2 : 0;
     widget_->setGeometry(left(), top() - shift, width() + extra, h);
@@ -154,6 +171,7 @@ void Label::setAlignment(Alignment a) {
 void Label::setWordWrap(bool w) {
     wordWrap_ = w;
     static_cast<QLabel*>(widget_)->setWordWrap(w);
+    showText();
     adjustSize();
 }
 

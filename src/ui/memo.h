@@ -61,6 +61,12 @@ class Label : public Control {
     void setAlignment(Alignment a);
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool w);
+    // A label that sizes itself breaks the lines of its caption that are wider than this (0: none), as a
+    // wrapping edit breaks them, and is then as wide as its widest piece.
+    int wrapWidth() const { return wrapWidth_; }
+    void setWrapWidth(int px);
+    // The lines it shows: the caption's, and the pieces of those it breaks.
+    QStringList shownLines() const;
     bool transparent() const { return transparent_; }
     void setTransparent(bool t);
 
@@ -73,7 +79,9 @@ class Label : public Control {
 
   private:
     void adjustSize();
+    void showText();
     QString caption_;
+    int wrapWidth_ = 0;
     bool autoSize_ = true;
     Alignment alignment_ = Alignment::Left;
     bool wordWrap_ = false;

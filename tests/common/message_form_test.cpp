@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include <QLabel>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "common/globals.h"
@@ -12,6 +15,7 @@
 #include "common/testing/message_script.h"
 #include "main_form_harness.h"
 #include "ui/key.h"
+#include "ui/measure.h"
 #include "ui/message_text.h"
 #include "ui/testing/harness.h"
 
@@ -109,6 +113,62 @@ INSTANTIATE_TEST_SUITE_P(
                                   0,
                                   "abc\r\n",
                                   {296, 164, 84, 83, false, -1, "BitBtn1", "BitBtn1", "ＯＫ"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line wider than the screen allows: the box keeps to the work area, on whatever screen and over whatever
+// main form, and its label shows every character of the text in lines that fit it, above the buttons.
+struct ScreenRow {
+    const char* name;
+    QSize screen;
+    QRect mainForm;  // empty: maximised
+};
+void PrintTo(const ScreenRow& r, std::ostream* os) { *os << r.name; }
+
+class MessageBoxOnScreen : public MessageBoxFixture, public ::testing::TestWithParam<ScreenRow> {};
+
+TEST_P(MessageBoxOnScreen, WrapsALineWiderThanTheScreenAndKeepsToIt) {
+    const ScreenRow& r = GetParam();
+    h.app().screen().setSize(r.screen.width(), r.screen.height());
+    const QRect area = h.app().screen().workArea();
+    if (r.mainForm.isEmpty())
+        main_->setWindowState(ui::WindowState::Maximized);
+    else
+        main_->setBounds(r.mainForm.x(), r.mainForm.y(), r.mainForm.width(), r.mainForm.height());
+    // The transfer writer's refusal: its second line is 1,648 pixels wide.
+    const QString first = QStringLiteral(u"転送ファイルを作成できませんでした。");
+    const QString second = QStringLiteral(
+        u"明細書の「掘削」の行（ファイルの54行目）の「見積金額」（9,999,999,800,000,000）は、見積取込で読める"
+        u"999,999,999,999,999までの数値を超えるため、転送ファイルに書けません。数量か単価を直してから転送"
+        u"してください。");
+    for (const int kind : {0, 1}) {
+        h.script().expectForm<TMASSAGE_FORM>("MASSAGE_FORM", [&](TMASSAGE_FORM& box) {
+            EXPECT_GE(box.left(), area.left());
+            EXPECT_LE(box.left() + box.width(), area.left() + area.width());
+            EXPECT_GE(box.top(), area.top());
+            EXPECT_LE(box.top() + box.height(), area.top() + area.height());
+            const auto* label = static_cast<QLabel*>(box.LABEL->widget());
+            const QStringList shown = label->text().split('\n');
+            EXPECT_EQ(shown.join(QString()), first + second);
+            EXPECT_GE(shown.size(), 3);
+            EXPECT_EQ(shown[0], first);
+            for (const QString& line : shown)
+                EXPECT_LE(ui::measure::width(line, box.LABEL->font()), box.LABEL->width())
+                    << line.toStdString();
+            EXPECT_LE(box.LABEL->left() + box.LABEL->width(), box.clientWidth());
+            EXPECT_GE(box.BitBtn1->top(),
+                      box.LABEL->top() + int(shown.size()) * ui::measure::lineHeight(box.LABEL->font()));
+            box.BitBtn1->userClick();
+        });
+        showMessageBox(kind, first + QStringLiteral("\r\n") + second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MessageBoxOnScreen,
+    ::testing::Values(ScreenRow{"maximised_at_1366x768", {1366, 768}, {}},
+                      ScreenRow{"maximised_at_1600x1000", {1600, 1000}, {}},
+                      ScreenRow{"over_a_main_form_wider_than_the_screen", {1366, 768}, {0, 0, 1600, 1000}},
+                      ScreenRow{"over_a_main_form_at_the_right_edge", {1600, 1000}, {900, 100, 700, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyRow {

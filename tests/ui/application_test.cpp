@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
@@ -214,6 +215,22 @@ TEST(BoxOfQt, ShowsTheTextWithoutDetailsBehindADetailsButtonAndKeepsItsFirstSent
     ASSERT_TRUE(label);
     EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(first));
     EXPECT_LE(box->width(), 1000);
+}
+
+// A line longer than the box allows itself wraps inside it: the box stays within the screen.
+TEST(BoxOfQt, WrapsALineLongerThanTheScreenAllows) {
+    Harness h;
+    const QString line = QString(300, u'見');
+    const std::unique_ptr<QMessageBox> box = ui::messageBox(QMessageBox::Critical, "T", line, nullptr);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->geometry().right(), box->width());
+    EXPECT_EQ(label->text(), line);
 }
 
 TEST(Dispatcher, AUserClickOnADisabledKeyDoesNothingButAClickByCodeRuns) {
