@@ -201,6 +201,16 @@ TEST_F(TransferRead, AWrittenFileThatLostNothingIsReadWithoutAQuestionWhateverIt
     EXPECT_EQ(workingLines().size(), 3);
     EXPECT_EQ(form().E_KIN_01->text(), "1,200,000");
 
+    // As the writer before the count on every record wrote it: on its last record only.
+    QStringList earlier = written;
+    for (int i = exchange::kCoverLinesShort; i + 1 < earlier.size(); ++i)
+        earlier[i] = earlier[i].section('\t', 0, 33);
+    writeLines(userPath("earlier.MIT"), earlier);
+    runLocal({"delete from M_2W"});
+    readTransfer(userPath("earlier.MIT"));
+    harness().script().verifyDone();
+    EXPECT_EQ(workingLines().size(), 3);
+
     // Its breakdown line taken out: the count tells it, and いいえ keeps the estimate.
     writeLines(userPath("changed.MIT"), written.mid(0, 29) + written.mid(30));
     runLocal({"delete from M_2W"});
