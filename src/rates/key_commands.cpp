@@ -5,6 +5,7 @@
 #include "db/field.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/transaction.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "rates/rate_dialog.h"
@@ -124,8 +125,15 @@ void TForm1::SBS_09Click(ui::Component*) {
             gNoRecalc = 0;
         }
     } else if (page == TabSheet3) {
-        gActiveSheet = 0;
-        PageControl1->setActivePage(TabSheet4);
+        {
+            // The summary sheet is taken in too, on its line, so every sheet table holds lines of the copy
+            // the repricing made (a restart then writes the breakdown or detail sheet back under it). Its
+            // commit rides the detail page's.
+            const db::CommitHold withTheDetailPage(DM2->localTransaction());
+            SpeedButton9->click();
+            gActiveSheet = 0;
+            PageControl1->setActivePage(TabSheet4);
+        }
         PageControl1->setActivePage(TabSheet3);
     } else {
         focusYearField(false);

@@ -68,6 +68,9 @@ class TDM2 : public ui::DataModule {
     // the sheet it names.
     bool workStateKept = false;
     int workStateSheet = 0;
+    // The level whose take-in is that of the sheet a page show is showing (sheets::ShownSheetTakeIn); 0
+    // while none is.
+    int shownTakeIn = 0;
 
     void IBT_01CalcFields(db::Dataset& dataSet);
     void IBT_02CalcFields(db::Dataset& dataSet);

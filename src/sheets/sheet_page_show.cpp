@@ -15,6 +15,7 @@
 #include "sheets/sheet_row_events.h"
 #include "sheets/sheet_screen.h"
 #include "sheets/sheet_sql.h"
+#include "sheets/work_state.h"
 #include "sheets/write_back.h"
 #include "ui/component.h"
 
@@ -219,7 +220,10 @@ void TForm1::TabSheet2Show(ui::Component*) {
     applyKeys(*this, kSummary);
     applyMenus(*this, kSummary);
 
-    SpeedButton9->click();
+    {
+        const sheets::ShownSheetTakeIn shown(dm, kSummary);
+        SpeedButton9->click();
+    }
     if (summary.isEmpty()) {
         insertFirstLine(dm, kSummary, sheets::nextLevelNumber(dm, kSummary), 0, 0);
     } else {
@@ -287,7 +291,10 @@ void TForm1::TabSheet3Show(ui::Component*) {
     applyKeys(*this, kBreakdown);
     applyMenus(*this, kBreakdown);
 
-    SpeedButton16->click();
+    {
+        const sheets::ShownSheetTakeIn shown(dm, kBreakdown);
+        SpeedButton16->click();
+    }
     gActiveSheet = kBreakdown;
     breakdown.close();
     breakdown.open();
@@ -352,7 +359,10 @@ void TForm1::TabSheet4Show(ui::Component*) {
     applyKeys(*this, kDetail);
     applyMenus(*this, kDetail);
 
-    SpeedButton18->click();
+    {
+        const sheets::ShownSheetTakeIn shown(dm, kDetail);
+        SpeedButton18->click();
+    }
     detail.close();
     detail.open();
     if (detail.isEmpty()) {

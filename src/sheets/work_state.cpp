@@ -1,5 +1,8 @@
 #include "sheets/work_state.h"
 
+#include <array>
+#include <exception>
+
 #include "db/database.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -19,16 +22,23 @@ std::optional<int> wholeOrNothing(const db::Query& q, const char* column) {
     return int(f->asInteger());
 }
 
-// The statement that records a take-in of the level; the parents' numbers are bound.
-const QStringList& takeInRecord(int level) {
-    static const QString estimate = QStringLiteral(",M_NO=(select first 1 M_NO from M_1)");
-    static const QStringList texts[] = {
-        {},
-        {"update WORK_STATE set SHEET1_COPY=COPY_NO" + estimate},
-        {"update WORK_STATE set SHEET2_COPY=COPY_NO,SHEET2_L=:L" + estimate},
-        {"update WORK_STATE set SHEET3_COPY=COPY_NO,SHEET3_L=:L,SHEET3_M=:M" + estimate},
-    };
-    return texts[level];
+// The statement that records a take-in of the level, and with `shown` the level as the sheet being edited;
+// the parents' numbers are bound.
+const QStringList& takeInRecord(int level, bool shown) {
+    static const auto texts = [] {
+        const QString estimate = QStringLiteral(",M_NO=(select first 1 M_NO from M_1)");
+        const QString sets[] = {{},
+                                "SHEET1_COPY=COPY_NO",
+                                "SHEET2_COPY=COPY_NO,SHEET2_L=:L",
+                                "SHEET3_COPY=COPY_NO,SHEET3_L=:L,SHEET3_M=:M"};
+        std::array<std::array<QStringList, 2>, 4> t;
+        for (int l = kSummary; l <= kDetail; ++l)
+            for (int s = 0; s < 2; ++s)
+                t[size_t(l)][size_t(s)] = {"update WORK_STATE set " + sets[l] + estimate +
+                                           (s ? QStringLiteral(",ACTIVE_SHEET=%1").arg(l) : QString())};
+        return t;
+    }();
+    return texts[size_t(level)][shown ? 1 : 0];
 }
 
 }  // namespace
@@ -90,7 +100,21 @@ void noteSheetTakenIn(TDM2& dm, int level, int large, int middle) {
     Bindings parents;
     if (level >= kBreakdown) parents.emplace_back("L", int64_t(large));
     if (level == kDetail) parents.emplace_back("M", int64_t(middle));
-    runSql(*dm.IBQ_touroku2, takeInRecord(level), parents);
+    const bool shown = dm.shownTakeIn == level;
+    runSql(*dm.IBQ_touroku2, takeInRecord(level, shown), parents);
+    if (shown) dm.workStateSheet = level;
+}
+
+ShownSheetTakeIn::ShownSheetTakeIn(TDM2& dm, int level)
+    : dm_(dm), previous_(dm.shownTakeIn), exceptions_(std::uncaught_exceptions()) {
+    dm_.shownTakeIn = level;
+}
+
+ShownSheetTakeIn::~ShownSheetTakeIn() {
+    dm_.shownTakeIn = previous_;
+    // A take-in that failed may have been rolled back with its record: the next page change records the
+    // sheet it shows whatever the row is thought to hold.
+    if (std::uncaught_exceptions() > exceptions_) dm_.workStateSheet = -1;
 }
 
 void noteNewEstimateCopy(db::Query& q) {

@@ -48,8 +48,25 @@ void markCleanEnd(TDM2& dm);
 // and committed with it; nothing before markRunning, or when it is recorded already.
 void noteActiveSheet(TDM2& dm);
 // The sheet table of the level filled from M_2W for its parent line (large, middle as the level has them),
-// recorded inside the take-in's own transaction; nothing before markRunning.
+// recorded inside the take-in's own transaction; nothing before markRunning. The take-in of the sheet a
+// page show is showing (ShownSheetTakeIn) records it as the sheet being edited in the same statement, so a
+// show that fails after its take-in leaves the sheet shown to be restored.
 void noteSheetTakenIn(TDM2& dm, int level, int large = 0, int middle = 0);
+
+// While it lives, the take-in of its level is that of the sheet the page show shows. The take-ins of the
+// parents and those inside a write-back (the sheet left is still being edited) are not.
+class ShownSheetTakeIn {
+  public:
+    ShownSheetTakeIn(TDM2& dm, int level);
+    ~ShownSheetTakeIn();
+    ShownSheetTakeIn(const ShownSheetTakeIn&) = delete;
+    ShownSheetTakeIn& operator=(const ShownSheetTakeIn&) = delete;
+
+  private:
+    TDM2& dm_;
+    int previous_;
+    int exceptions_;
+};
 // M_2W replaced as a whole: a sheet table taken in before is of another copy. Run on the replacing
 // command's query, inside its transaction; nothing before markRunning or without the data module.
 void noteNewEstimateCopy(db::Query& q);
@@ -65,11 +82,17 @@ struct RestoredWork {
     };
     Outcome outcome = Outcome::Nothing;
     int sheet = 0;  // the sheet the run was editing, 1..3; 0 for the cover
-    int lines = 0;  // its lines with content
+    // Written: the lines of M_2W under the sheet's parent after the write-back; otherwise the lines of the
+    // sheet that M_2W lacks, which were kept.
+    int lines = 0;
     int estimateNo = 0;
     QString failure;   // the failure's message, with the engine's text
     QString keptFile;  // where the lines not written back were kept; empty when they could not be
     QString keptText;  // those lines as text, when no file could hold them
+    // The line the kept lines belong under ("集計表「…」の内訳書「…」"); empty for the summary sheet, or
+    // when it cannot be named.
+    QString parentLine;
+    QStringList notTakenBack;  // what of the kept lines the file import does not take back ("税区分", ...)
 };
 
 // Writes the sheet table the state names back into M_2W under the parent lines its take-in recorded, then

@@ -10,6 +10,8 @@
 //   sql STATEMENT      runs a statement on the working database and commits it
 //   file PATH          the path the next file dialog answers
 //   run NAME           clicks the editor's command NAME (N31 the transfer read, N32 the transfer write)
+//   rate ROW RATE      the next showing of the rate dialog reprices by its row ROW at RATE (its question
+//                      answered OK) instead of closing at once
 //   stopafter SQL LABEL  at the execute that follows the next one of a statement holding SQL: prints
 //                      "ready LABEL" and stops itself (SIGSTOP) before that execute
 //   startstop SQL LABEL  the same from the program's start on, before the editor is shown (wherever it
@@ -38,6 +40,7 @@
 #include "common/message_form.h"
 #include "db/query.h"
 #include "editor/form1.h"
+#include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -57,6 +60,8 @@ void say(const QString& line) {
 }
 
 QString gNextFile;
+// The row and rate of the next repricing, if one is asked for.
+std::optional<std::pair<int, QString>> gNextRate;
 
 class AnsweringDriver : public ui::QtModalDriver {
   public:
@@ -64,7 +69,13 @@ class AnsweringDriver : public ui::QtModalDriver {
         const QString text =
             &form == MASSAGE_FORM && MASSAGE_FORM->LABEL ? MASSAGE_FORM->LABEL->caption() : QString();
         say(QStringLiteral("modal ") + form.name() + u' ' + text);
-        form.setModalResult(1);
+        if (&form == Form_kakeritu && gNextRate) {
+            const auto [row, rate] = *gNextRate;
+            gNextRate.reset();
+            Form_kakeritu->rows[size_t(row - 1)].rate->setText(rate);
+            Form_kakeritu->rows[size_t(row - 1)].button->click();
+        }
+        if (form.modalResult() == 0) form.setModalResult(1);
         return true;
     }
     int systemBox(const ui::SystemBoxRequest& request) override {
@@ -200,6 +211,8 @@ void runCommand(TForm1& f, const QStringList& c) {
         q.execSQL();
     } else if (what == "file") {
         gNextFile = c.value(1);
+    } else if (what == "rate") {
+        gNextRate = std::pair{c.value(1).toInt(), c.value(2)};
     } else if (what == "run") {
         if (auto* item = ui::componentAs<ui::MenuItem>(f.findComponent(c.value(1))))
             item->click();

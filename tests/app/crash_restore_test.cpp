@@ -404,6 +404,33 @@ const TypedWork kTypedWork[] = {
      2, u"集計表 4 行", "4 4.0.0 Extra lot 1.0000 x 5000.00 = 5000.00"},
 };
 
+// The same after the rate change, which reprices M_2W and takes the sheets in anew.
+const TypedWork kTypedAfterARateChange[] = {
+    // The rate change on the breakdown page (row 1 at 110 %), then a breakdown line typed.
+    {"ABreakdownLineAfterARateChangeOnTheBreakdownPage",
+     QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 1000), lineSql(1, 1, 1, 0, "Breakdown B", 1, 1000)},
+     QStringList{"page\t2", "page\t3", "rate\t1\t110", "run\tSBS_09"} + nextLine(2) +
+         typedLine(2, "Pipe", "2", "m", "100"),
+     3, u"内訳書 2 行", "2 1.2.0 Pipe m 2.0000 x 100.00 = 200.00"},
+    // The rate change on the summary page, then a summary line added.
+    {"ASummaryLineAfterARateChangeOnTheSummaryPage", threeByTwo(),
+     QStringList{"page\t2", "cell\t1\tNAME01", "key\tDown", "rate\t1\t110", "run\tSBS_09", "cell\t1\tNAME01",
+                 "key\tDown", "key\tDown"} +
+         typedLine(1, "Extra", "1", "lot", "5000"),
+     2, u"集計表 4 行", "4 4.0.0 Extra lot 1.0000 x 5000.00 = 5000.00"},
+    // The rate change on the breakdown page, then the detail page of its first line and a line typed there.
+    {"ADetailLineAfterARateChangeOnTheBreakdownPage", threeByTwo(),
+     QStringList{"page\t2", "page\t3", "rate\t1\t110", "run\tSBS_09", "cell\t2\tNAME01", "key\tF6",
+                 "cell\t3\tNAME01", "key\tDown"} +
+         typedLine(3, "Washer", "4", "pc", "25"),
+     4, u"明細書 2 行", "2 1.1.2 Washer pc 4.0000 x 25.00 = 100.00"},
+    // The rate key on the detail page reprices nothing; the line typed after it.
+    {"ADetailLineAfterTheRateKeyOnTheDetailPage", threeByTwo(),
+     QStringList{"page\t2", "page\t3", "page\t4", "run\tSBS_09", "cell\t3\tNAME01", "key\tDown"} +
+         typedLine(3, "Washer", "4", "pc", "25"),
+     4, u"明細書 2 行", "2 1.1.2 Washer pc 4.0000 x 25.00 = 100.00"},
+};
+
 class RestoredAsThePageChange : public CrashRestore, public ::testing::WithParamInterface<TypedWork> {};
 
 // The kill after the typing, and the start that follows, leave M_2W as F5 up to the cover leaves it.
@@ -424,12 +451,17 @@ TEST_P(RestoredAsThePageChange, TheLinesAfterTheKillAreThoseOfF5UpToTheCover) {
     runAndKill(setUp + w.keys + QStringList{"ready\ttyped"}, "typed");
     expectNotice(QString::fromUtf16(w.notice));
     restart();
+    // The lines are of this estimate: none was held back from the write-back.
+    EXPECT_FALSE(notice_.contains(QStringLiteral(u"いまの見積から"))) << notice_.toStdString();
     EXPECT_EQ(localColumn(kLinesCompared), expected);
     expectConsistent();
     EXPECT_EQ(localColumn("select count(*) from M_2W3"), QStringList{"0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, RestoredAsThePageChange, ::testing::ValuesIn(kTypedWork),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AfterARateChange, RestoredAsThePageChange,
+                         ::testing::ValuesIn(kTypedAfterARateChange),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A detail line whose write-back the engine refuses at every try (an injected trigger).
@@ -464,6 +496,33 @@ TEST_F(CrashRestore, ARestoreRefusedAtEveryTryIsToldOnceAndTheLinesAreWhereTheNo
     EXPECT_EQ(localColumn("select count(*) from M_2W where NAME01='Refused'"), QStringList{"0"});
     EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN=0 order by M_KUBUN"),
               (QStringList{"Summary S", "Breakdown B"}));
+    expectConsistent();
+}
+
+// Lines that are restored or kept after a page show that failed, or kept and read back.
+class RestoredOrKept : public CrashRestore {};
+
+// A page show that fails after its take-in (the detail sheet's totals pass a double: two lines of an older
+// database) leaves the page in use; the line typed there is written back under its parent after the kill
+// (the write-back computes the lines' amounts anew, so nothing overflows there).
+TEST_F(RestoredOrKept, ALineTypedAfterAPageShowThatFailedIsRestoredUnderItsParent) {
+    const QString huge = QStringLiteral(
+        "sql\tinsert into M_2W (CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,M_KAZU,J_KAZU,KIN_02,KIN_01,KIN_04,"
+        "KIN_03,TAN) values (%1,0,1,1,%1,'Old %1',1,1,10,10,1E308,10,'pc')");
+    const QString out =
+        runAndKill(QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 10),
+                               lineSql(1, 1, 1, 0, "Breakdown B", 1, 10), huge.arg(1), huge.arg(2)} +
+                       kToDetail + QStringList{"cell\t3\tNAME01", "key\tDown", "key\tDown"} +
+                       typedLine(3, "Bolt", "3", "pc", "150") + QStringList{"ready\ttyped"},
+                   "typed");
+    // The show of the detail page failed at the sheet's totals, after its take-in.
+    ASSERT_TRUE(out.contains(QStringLiteral("failed page 4 arithmetic exception"))) << out.toStdString();
+    expectNotice(QStringLiteral(u"明細書 3 行"));
+    restart();
+    EXPECT_EQ(localColumn("select NAME01||' '||cast(KIN_04 as integer) from M_2W where L_KUBUN=1 and "
+                          "M_KUBUN=1 and S_KUBUN>0 order by S_KUBUN"),
+              (QStringList{"Old 1 10", "Old 2 10", "Bolt 450"}));
+    EXPECT_TRUE(keptFile().isEmpty()) << notice_.toStdString();
     expectConsistent();
 }
 
