@@ -11,6 +11,7 @@
 #include "os/files.h"
 #include "os/path.h"
 #include "schema/schema.h"
+#include "sheets/hand_over.h"
 #include "sheets/sheet_sql.h"
 #include "ui/error_text.h"
 #include "ui/font.h"
@@ -233,7 +234,9 @@ void TBZAI_CMV::build() {
     DBGrid4->setBounds(0, 0, 0, 0);
     DBGrid4->setTabStop(false);
     DBGrid4->setDataSource(DataSource5);
-    const std::pair<ui::Memo**, int> memos[] = {{&Memo1, 364}, {&Memo2, 116}, {&Memo3, 188}};
+    const std::pair<ui::Memo**, int> memos[] = {{&Memo1, sheets::kImportWideBox},
+                                                {&Memo2, sheets::kImportNarrowBox},
+                                                {&Memo3, sheets::kImportMiddleBox}};
     int n = 1;
     for (auto [memo, width] : memos) {
         *memo = new ui::Memo(this, QStringLiteral("Memo%1").arg(n++));

@@ -349,6 +349,15 @@ std::optional<double> strToFloat(const QString& t) {
     return decimalValue(s.c_str());
 }
 
+QString exactFloatToStr(double v) {
+    if (!std::isfinite(v)) return nonFinite(v);
+    if (v == 0) return QStringLiteral("0");
+    char buf[400];
+    const auto format = std::fabs(v) >= 1e-4 ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, format);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
 std::optional<double> decimalValue(const char* text) {
     const double v = strtod_l(text, nullptr, cLocale());
     if (std::isfinite(v)) return v;

@@ -13,6 +13,11 @@ namespace text {
 // "-0" -> "0", "NAN", "INF", "-INF". Fixed notation for 0.00001 <= |v| < 1e15.
 QString floatToStr(double v);
 
+// The shortest text that reads back as the same double, every digit that tells it apart from its
+// neighbours: fixed notation ("12345678901234.56", "0.0001"), below 0.0001 the exponent form ("1e-300");
+// "0" for either zero. For files that must give back what was written.
+QString exactFloatToStr(double v);
+
 // Blanks at both ends, optional sign, digits with at most one ".", optional exponent; finite results only.
 std::optional<double> strToFloat(const QString& t);
 // The value of a decimal text already checked for its shape ([+-] digits [. digits] [E [+-] digits]), C

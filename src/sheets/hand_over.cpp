@@ -11,6 +11,8 @@
 #include "sheets/line_limit.h"
 #include "sheets/roll_up.h"
 #include "sheets/sheet_lines.h"
+#include "ui/font.h"
+#include "ui/measure.h"
 
 namespace sheets {
 
@@ -95,6 +97,18 @@ QString levelNumbers(const TDM2& dm, int level, int first) {
 }
 
 }  // namespace
+
+QString importedText(const QString& column, const QString& text) {
+    const QString c = column.toUpper();
+    const int width =
+        c == QLatin1String("TAN")                                    ? kImportNarrowBox
+        : c == QLatin1String("NAME03") || c == QLatin1String("B_CD") ? kImportMiddleBox
+        : c == QLatin1String("NAME01") || c == QLatin1String("NAME02") || c == QLatin1String("S_NAME")
+            ? kImportWideBox
+            : 0;
+    if (width == 0 || text.isEmpty()) return text;
+    return ui::measure::firstLine(text, ui::Font(QStringLiteral(u"ＭＳ 明朝"), 16), width);
+}
 
 void resetHandOverTable(db::Query& q) {
     if (!schema::tableExists(q, kHandOverTable)) {

@@ -46,6 +46,16 @@ class LineRowWriter {
     std::vector<db::Param*> params_;
 };
 
+// The file import (ﾌｧｲﾙ読込) takes a text through a hidden word-wrapping box in "ＭＳ 明朝" 16 px: what it
+// keeps of a text wider than the box is the first line the box shows. The widths of its three boxes: names,
+// specs and supplier names; units; remarks and material codes.
+inline constexpr int kImportWideBox = 364;
+inline constexpr int kImportNarrowBox = 116;
+inline constexpr int kImportMiddleBox = 188;
+// What the file import keeps of the text for the line column (NAME01, NAME02, S_NAME, TAN, NAME03, B_CD);
+// other columns keep it whole.
+QString importedText(const QString& column, const QString& text);
+
 // BUSAI_SEL given every line of the sheet of the level but its subtotal rows (KU_S_KETA below 0), all
 // columns by position with their CNT, in one statement, "COMMIT" following; emptied first.
 void copySheetToHandOver(TDM2& dm, int level);

@@ -1,5 +1,7 @@
 // The start after a run that did not end with the close: the sheet that run was editing written back into
 // M_2W as the page changes up to the cover would have, or kept in a file when it cannot be.
+#include <set>
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -12,6 +14,7 @@
 #include "os/numbers.h"
 #include "os/path.h"
 #include "sheets/dm2.h"
+#include "sheets/hand_over.h"
 #include "sheets/line_amount.h"
 #include "sheets/sheet_globals.h"
 #include "sheets/sheet_screen.h"
@@ -147,54 +150,218 @@ std::optional<Outcome> refusal(const WorkState& state, int level) {
     return std::nullopt;
 }
 
-// Lines of the sheet worth keeping, as the file import reads them: its titles name the columns it takes.
+// Where the sheet's lines are in M_2W: its level numbers under the parents the take-in recorded, bound;
+// nothing when the state lacks the parents.
+struct LinesInEstimate {
+    QString where;
+    Bindings parents;
+};
+std::optional<LinesInEstimate> linesInEstimate(const WorkState& state, int level) {
+    if (level == kSummary)
+        return LinesInEstimate{QStringLiteral("L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"), {}};
+    if (level == kBreakdown) {
+        if (!state.breakdownLarge) return std::nullopt;
+        return LinesInEstimate{QStringLiteral("L_KUBUN=:L and M_KUBUN>0 and S_KUBUN=0"),
+                               {{"L", int64_t(*state.breakdownLarge)}}};
+    }
+    if (!state.detailLarge || !state.detailMiddle) return std::nullopt;
+    return LinesInEstimate{QStringLiteral("L_KUBUN=:L and M_KUBUN=:M and S_KUBUN>0"),
+                           {{"L", int64_t(*state.detailLarge)}, {"M", int64_t(*state.detailMiddle)}}};
+}
+
+// The lines of M_2W under the parent of the sheet written back: what the notice counts as restored.
+int linesWrittenBack(TDM2& dm, const WorkState& state, int level) {
+    const std::optional<LinesInEstimate> lines = linesInEstimate(state, level);
+    if (!lines) return 0;
+    db::Query q(dm.localDatabase(), dm.localTransaction());
+    return int(readNumber(q, {"select count(*) as N from M_2W where " + lines->where}, "N", lines->parents));
+}
+
+// The columns of the kept file: first those the file import takes, under the titles its title rules map to
+// them, then every other column of the sheet, under titles that no rule maps.
 struct KeptColumn {
     const char* column;
     const char16_t* title;
-    bool number;
 };
 const KeptColumn kKeptColumns[] = {
-    {"NAME01", u"名称", false},    {"NAME02", u"摘要", false},     {"TAN", u"単位", false},
-    {"M_KAZU", u"見積数量", true}, {"J_KAZU", u"実行数量", true},  {"KIN_02", u"単価", true},
-    {"KIN_01", u"原価", true},     {"NAME03", u"備考", false},     {"KAMOKU", u"科目", true},
-    {"S_CD", u"発注先ＣＤ", true}, {"S_NAME", u"発注先名", false}, {"B_CD", u"部材CD", false},
+    {"NAME01", u"名称"},         {"NAME02", u"摘要"},       {"TAN", u"単位"},
+    {"M_KAZU", u"見積数量"},     {"J_KAZU", u"実行数量"},   {"KIN_02", u"単価"},
+    {"KIN_01", u"原価"},         {"NAME03", u"備考"},       {"KAMOKU", u"科目"},
+    {"S_CD", u"発注先ＣＤ"},     {"S_NAME", u"発注先名"},   {"B_CD", u"部材CD"},
+    {"KU_TAX", u"税区分"},       {"E_DATE02", u"確認"},     {"E_DATE03", u"変更"},
+    {"KEISAN_1", u"計算式1"},    {"KEISAN_2", u"計算式2"},  {"BL_KUBUN", u"工種大分類"},
+    {"BM_KUBUN", u"工種中分類"}, {"BS_KUBUN", u"部材番号"}, {"KU_S_KETA", u"小計区分"},
+    {"KU_TAX_K", u"KU_TAX_K"},   {"KIN_04", u"見積金額"},   {"KIN_03", u"実行予算"},
+    {"KIN_05", u"KIN_05"},       {"KIN_06", u"KIN_06"},     {"G_MODE", u"小計グループ"},
+    {"CNT", u"行番号"},          {"M_NO", u"見積番号"},     {"L_KUBUN", u"大項目番号"},
+    {"M_KUBUN", u"中項目番号"},  {"S_KUBUN", u"明細番号"},  {"S_KETA", u"S_KETA"},
+    {"E_DATE01", u"E_DATE01"},   {"E_DATE04", u"E_DATE04"}, {"PC_NAME", u"PC_NAME"},
 };
 
-// The sheet's lines with content but its subtotal rows, a title line first, as CSV text lines.
-QList<QStringList> keptLines(db::Query& q, int level) {
-    QList<QStringList> lines;
-    QStringList titles, columns;
-    for (const KeptColumn& c : kKeptColumns) {
-        titles << QString::fromUtf16(c.title);
-        columns << QString::fromLatin1(c.column);
-    }
-    lines << titles;
-    openSql(q, {"select " + columns.join(',') + " from " + sheetTableName(level),
-                "where " + lineHasContentSql() + " and (KU_S_KETA is null or KU_S_KETA<>-999) order by CNT"});
-    for (; !q.eof(); q.next()) {
-        QStringList texts;
-        for (const KeptColumn& c : kKeptColumns) {
-            const db::Field& f = q.fieldByName(QString::fromLatin1(c.column));
-            texts << (f.isNull() ? QString() : c.number ? text::floatToStr(f.asFloat()) : f.asString());
-        }
-        lines << texts;
-    }
-    q.close();
-    return lines;
+// The values the write-back keeps and the file import does not take back, by what the user calls them: told
+// in the notice when a kept line holds one. A detail line takes its work-type codes from its parent.
+struct NotTakenBack {
+    const char16_t* name;
+    std::vector<const char*> columns;
+    bool detail;
+};
+const NotTakenBack kNotTakenBack[] = {
+    {u"税区分", {"KU_TAX"}, true},
+    {u"確認", {"E_DATE02"}, true},
+    {u"変更", {"E_DATE03"}, true},
+    {u"計算式", {"KEISAN_1", "KEISAN_2"}, true},
+    {u"工種分類", {"BL_KUBUN", "BM_KUBUN"}, false},
+    {u"部材番号", {"BS_KUBUN"}, true},
+    {u"数量の小数4桁", {"KU_S_KETA"}, true},
+};
+
+// The texts the file import keeps only in part when they are wider than its box: told as "名称の続き".
+const KeptColumn kTextsCut[] = {{"NAME01", u"名称"}, {"NAME02", u"摘要"},     {"TAN", u"単位"},
+                                {"NAME03", u"備考"}, {"S_NAME", u"発注先名"}, {"B_CD", u"部材CD"}};
+
+bool holdsValue(const db::Field& f) {
+    const db::Value v = f.value();
+    if (const auto* t = std::get_if<QString>(&v)) return !t->isEmpty();
+    if (const auto* i = std::get_if<int64_t>(&v)) return *i != 0;
+    if (const auto* d = std::get_if<double>(&v)) return *d != 0;
+    return !db::isNullValue(v);
 }
 
-// The lines not written back, in a file of the local folder named for the sheet and the time; its path, or
-// the lines as text in `failed` when no file could hold them.
-void keepLines(TDM2& dm, int level, RestoredWork& work) {
+// A value as the file holds it: a text as it is, a number with every digit of the double, a date as the
+// sheet shows it.
+QString keptValue(const db::Field& f) {
+    const db::Value v = f.value();
+    if (const auto* d = std::get_if<double>(&v)) return text::exactFloatToStr(*d);
+    if (const auto* i = std::get_if<int64_t>(&v)) return QString::number(*i);
+    return db::isNullValue(v) ? QString() : f.asString();
+}
+
+// What the write-back stores of a line but its amounts, estimate number and subtotal group, with the line's
+// own level number on the summary and breakdown sheets (a detail line is numbered anew by a hand-over): a
+// line of the sheet and the line of M_2W it was taken in from give the same while neither changed.
+QString storedContent(const db::Dataset& line, int level) {
+    static const QStringList ignored{"M_NO", "KIN_03", "KIN_04", "G_MODE"};
+    const Bindings values = level == kSummary ? summaryLineValues(line) : storedLineValues(line, level);
+    QStringList parts;
+    if (level != kDetail)
+        parts << QString::number(line.fieldByName(level == kSummary ? "L_KUBUN" : "M_KUBUN").wholeNumber());
+    for (const auto& [name, value] : values) {
+        if (ignored.contains(name, Qt::CaseInsensitive)) continue;
+        if (const auto* d = std::get_if<double>(&value))
+            parts << QString::number(*d, 'g', 17);
+        else if (const auto* i = std::get_if<int64_t>(&value))
+            parts << QString::number(*i);
+        else if (const auto* t = std::get_if<QString>(&value))
+            parts << *t;
+        else if (const auto* date = std::get_if<text::DateTime>(&value))
+            parts << QString::number(date->value(), 'g', 17);
+        else
+            parts << QString();
+    }
+    return parts.join(QChar(0x1f));
+}
+
+// The lines of the sheet that M_2W lacks (with content, no subtotal rows), a title line first, as CSV
+// fields; what the import would not take back from them goes into `notTaken`.
+QList<QStringList> keptLines(db::Query& q, const WorkState& state, int level, QStringList& notTaken) {
+    std::multiset<QString> inEstimate;
+    if (const std::optional<LinesInEstimate> lines = linesInEstimate(state, level)) {
+        for (openSql(q, {"select * from M_2W where " + lines->where}, lines->parents); !q.eof(); q.next())
+            inEstimate.insert(storedContent(q, level));
+        q.close();
+    }
+    QList<QStringList> kept;
+    QStringList titles;
+    for (const KeptColumn& c : kKeptColumns) titles << QString::fromUtf16(c.title);
+    kept << titles;
+    std::set<const NotTakenBack*> told;
+    std::set<const KeptColumn*> cut;
+    openSql(q, {"select * from " + sheetTableName(level),
+                "where " + lineHasContentSql() + " and coalesce(KU_S_KETA,0)>=0 order by CNT"});
+    for (; !q.eof(); q.next()) {
+        const auto found = inEstimate.find(storedContent(q, level));
+        if (found != inEstimate.end()) {
+            inEstimate.erase(found);
+            continue;
+        }
+        QStringList fields;
+        for (const KeptColumn& c : kKeptColumns)
+            fields << keptValue(q.fieldByName(QString::fromLatin1(c.column)));
+        kept << fields;
+        for (const NotTakenBack& n : kNotTakenBack)
+            if (n.detail || level != kDetail)
+                for (const char* c : n.columns)
+                    if (holdsValue(q.fieldByName(QString::fromLatin1(c)))) told.insert(&n);
+        for (const KeptColumn& c : kTextsCut) {
+            const QString column = QString::fromLatin1(c.column);
+            const QString t = q.fieldByName(column).asString();
+            if (importedText(column, t) != t) cut.insert(&c);
+        }
+    }
+    q.close();
+    for (const NotTakenBack& n : kNotTakenBack)
+        if (told.count(&n)) notTaken << QString::fromUtf16(n.name);
+    for (const KeptColumn& c : kTextsCut)
+        if (cut.count(&c)) notTaken << QString::fromUtf16(c.title) + QStringLiteral(u"の続き");
+    return kept;
+}
+
+// The name of the line with the keys, from the sheet table as the killed run left it, else from M_2W; empty
+// when neither has it.
+std::optional<QString> lineName(db::Query& q, int level, const Bindings& keys) {
+    const QString where =
+        level == kSummary ? QStringLiteral("L_KUBUN=:L") : QStringLiteral("L_KUBUN=:L and M_KUBUN=:M");
+    const QString inEstimate =
+        level == kSummary ? QStringLiteral("M_KUBUN=0 and S_KUBUN=0") : QStringLiteral("S_KUBUN=0");
+    for (const QString& from :
+         {sheetTableName(level) + " where " + where, "M_2W where " + where + " and " + inEstimate}) {
+        openSql(q, {"select first 1 NAME01 from " + from}, keys);
+        if (!q.eof()) {
+            const QString name = q.fieldByName("NAME01").asString();
+            q.close();
+            return name;
+        }
+        q.close();
+    }
+    return std::nullopt;
+}
+
+// Where the kept lines belong, as the notice names it: the summary line of a breakdown sheet, the summary and
+// breakdown lines of a detail sheet; empty when a parent cannot be named.
+QString parentLine(db::Query& q, const WorkState& state, int level) {
+    const auto named = [&q](int parentLevel, const Bindings& keys) -> std::optional<QString> {
+        const std::optional<QString> name = lineName(q, parentLevel, keys);
+        if (!name) return std::nullopt;
+        return sheetName(parentLevel) +
+               QStringLiteral(u"「%1」").arg(name->isEmpty() ? QStringLiteral(u"（名称なし）") : *name);
+    };
+    if (level == kBreakdown && state.breakdownLarge)
+        return named(kSummary, {{"L", int64_t(*state.breakdownLarge)}}).value_or(QString());
+    if (level == kDetail && state.detailLarge && state.detailMiddle) {
+        const std::optional<QString> summary = named(kSummary, {{"L", int64_t(*state.detailLarge)}});
+        const std::optional<QString> breakdown =
+            named(kBreakdown, {{"L", int64_t(*state.detailLarge)}, {"M", int64_t(*state.detailMiddle)}});
+        if (summary && breakdown) return *summary + QStringLiteral(u"の") + *breakdown;
+    }
+    return {};
+}
+
+// The lines not written back that M_2W lacks, in a file of the local folder named for the sheet and the
+// time; its path, or the lines as text in `keptText` when no file could hold them. No file when M_2W holds
+// every line.
+void keepLines(TDM2& dm, const WorkState& state, int level, RestoredWork& work) {
     QList<QStringList> lines;
     try {
         db::Query q(dm.localDatabase(), dm.localTransaction());
-        lines = keptLines(q, level);
+        lines = keptLines(q, state, level, work.notTakenBack);
+        work.parentLine = parentLine(q, state, level);
     } catch (const std::exception& e) {
+        work.lines = -1;
         work.keptText = ui::errorMessage(e);
         return;
     }
     work.lines = int(lines.size()) - 1;
+    if (work.lines == 0) return;
     QByteArray bytes;
     QString text;
     for (const QStringList& l : lines) text += exportLine(l, true, true) + QStringLiteral("\r\n");
@@ -267,6 +434,7 @@ RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state) {
             if (!placeOnParents(dm, state, level) || !walkUpToCover(dm, level)) {
                 work.outcome = Outcome::NoParent;
             } else {
+                work.lines = linesWrittenBack(dm, state, level);
                 markRestored(dm);
                 scope.commit();
                 work.outcome = Outcome::Written;
@@ -288,7 +456,7 @@ RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state) {
         }
     }
     if (work.outcome == Outcome::Written) return work;
-    keepLines(dm, level, work);
+    keepLines(dm, state, level, work);
     try {
         // Kept (or shown): the next start does not try again.
         markRestored(dm);
@@ -304,9 +472,13 @@ QString restoredWorkNotice(const RestoredWork& work) {
     const QString sheet = work.sheet ? sheetName(work.sheet) : QString();
     if (work.outcome == Outcome::Nothing || work.outcome == Outcome::Written) {
         QString what = QStringLiteral(u"表紙");
-        if (work.outcome == Outcome::Written)
+        QString none;
+        if (work.outcome == Outcome::Written && work.lines > 0)
             what += QStringLiteral(u"、%1 %2 行").arg(sheet).arg(work.lines);
-        return head + QStringLiteral(u"作業中の見積を復元しました（%1）。内容を確認してください。").arg(what);
+        else if (work.outcome == Outcome::Written)
+            none = QStringLiteral(u"%1には書き戻す行がありませんでした。").arg(sheet);
+        return head + QStringLiteral(u"作業中の見積を復元しました（%1）。%2内容を確認してください。")
+                          .arg(what, none);
     }
     QString why;
     switch (work.outcome) {
@@ -322,14 +494,29 @@ QString restoredWorkNotice(const RestoredWork& work) {
             break;
         }
     }
-    const QString lines = work.lines > 0 ? QStringLiteral(u"%1 行").arg(work.lines) : QStringLiteral(u"行");
-    QString text = head + QStringLiteral(u"表紙は復元しました。%1の %2は%3。見積の他の内容はそのままです。")
-                              .arg(sheet, lines, why);
-    if (!work.keptFile.isEmpty())
-        text += QStringLiteral(u"\r\nその行は「%1」に残しました。%2のページの「ﾌｧｲﾙ読込」で取り込めます。")
-                    .arg(work.keptFile, sheet);
+    QString text =
+        head +
+        QStringLiteral(u"表紙は復元しました。%1の行は%2。見積の他の内容はそのままです。\r\n").arg(sheet, why);
+    if (work.lines == 0 && work.keptText.isEmpty())
+        return text + QStringLiteral(u"見積にない行はありませんでした。");
+    const QString lines =
+        work.lines > 0 ? QStringLiteral(u"見積にない %1 行").arg(work.lines) : QStringLiteral(u"その行");
+    if (work.keptFile.isEmpty())
+        return text + lines + QStringLiteral(u"はファイルに残せなかったため、詳細に表示します。");
+    // Where the lines are read back: the sheet's page under the parent they belong to.
+    QString where;
+    if (work.sheet == kSummary)
+        where = QStringLiteral(u"集計表のページの");
+    else if (!work.parentLine.isEmpty())
+        where = QStringLiteral(u"%1の行を選んで%2のページを開き、").arg(work.parentLine, sheet);
     else
-        text += QStringLiteral(u"\r\nその行はファイルに残せなかったため、詳細に表示します。");
+        where = QStringLiteral(u"その行が属する%1の行を選んで%2のページを開き、")
+                    .arg(sheetName(work.sheet - 1), sheet);
+    text += lines +
+            QStringLiteral(u"は「%1」に残しました。%2「ﾌｧｲﾙ読込」で取り込めます。").arg(work.keptFile, where);
+    if (!work.notTakenBack.isEmpty())
+        text += QStringLiteral(u"\r\n「ﾌｧｲﾙ読込」は%1を取り込まないため、取り込んだ後に入れ直してください。")
+                    .arg(work.notTakenBack.join(QStringLiteral(u"・")));
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Query;
@@ -97,9 +98,10 @@ struct RestoredWork {
 
 // Writes the sheet table the state names back into M_2W under the parent lines its take-in recorded, then
 // takes in and writes back each sheet above it, as the page changes up to the cover do, all in one atomic
-// scope with the state's end. Nothing is shown: what could not be written back is kept in a file in the
-// local folder and named in the result, M_2W stays as it was, and the state says that nothing is left to
-// bring back, so the next start does not try again. An empty sheet table is left alone.
+// scope with the state's end. Nothing is shown: when the sheet cannot be written back, M_2W stays as it was,
+// its lines that M_2W lacks are kept in a file of the local folder that the file import reads (every column
+// of each, every digit) and named in the result, and the state says that nothing is left to bring back, so
+// the next start does not try again. An empty sheet table is left alone.
 RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state);
 // The notice the start-up shows once the editor window is up, and the details below it (the engine's
 // text, or the lines when no file could hold them).

@@ -25,9 +25,11 @@
 #include "db/transaction.h"
 #include "editor/globals.h"
 #include "editor/shell_fixture.h"
+#include "materials/file_import.h"
 #include "os/cp932.h"
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
+#include "ui/key.h"
 
 namespace {
 
@@ -402,6 +404,11 @@ const TypedWork kTypedWork[] = {
      QStringList{"page\t2", "cell\t1\tNAME01", "key\tDown", "key\tDown", "key\tDown"} +
          typedLine(1, "Extra", "1", "lot", "5000"),
      2, u"集計表 4 行", "4 4.0.0 Extra lot 1.0000 x 5000.00 = 5000.00"},
+    // A detail line holding only a remark: the write-back writes no line, and the notice counts none.
+    {"ADetailLineWithOnlyARemark",
+     QStringList{lineSql(1, 1, 0, 0, "Summary S", 1, 10), lineSql(1, 1, 1, 0, "Breakdown B", 1, 10)},
+     kToDetail + QStringList{"cell\t3\tNAME03", "type\tmemo", "key\tReturn", "cell\t3\tNAME01", "key\tDown"},
+     4, u"明細書には書き戻す行がありませんでした", "1 1.1.0 Breakdown B"},
 };
 
 // The same after the rate change, which reprices M_2W and takes the sheets in anew.
@@ -478,8 +485,9 @@ TEST_F(CrashRestore, ARestoreRefusedAtEveryTryIsToldOnceAndTheLinesAreWhereTheNo
     QProcess& first = *launch({"ready\tup", "close"});
     ASSERT_TRUE(first.waitForFinished(60000));
     const QString told = QString::fromUtf8(first.readAllStandardOutput());
-    EXPECT_TRUE(told.contains(QStringLiteral(u"明細書の 1 行は見積に書き戻せませんでした")))
+    EXPECT_TRUE(told.contains(QStringLiteral(u"明細書の行は見積に書き戻せませんでした")))
         << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(u"見積にない 1 行は"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral(u"画面の内容はそのまま残っています"))) << told.toStdString();
     EXPECT_TRUE(told.contains("ready up")) << told.toStdString();
     notice_ = told;
@@ -526,6 +534,60 @@ TEST_F(RestoredOrKept, ALineTypedAfterAPageShowThatFailedIsRestoredUnderItsParen
     expectConsistent();
 }
 
+// The kept file holds the lines that the estimate lacks, with every column as the sheet held it; read back
+// with ﾌｧｲﾙ読込 under the parent line the notice names, they give the lines F5 would have written, each once,
+// and the notice says which of their values the import does not take.
+TEST_F(RestoredOrKept, TheKeptFileReadBackUnderTheParentNamedGivesEachLineOnce) {
+    const QStringList lines{lineSql(1, 1, 0, 0, "Summary S", 1, 10),
+                            lineSql(1, 1, 1, 0, "Breakdown B", 1, 10), lineSql(1, 1, 1, 1, "Nut", 1, 10)};
+    // Nut stays as it was taken in; Bolt is typed after it, tax-exempt, with a quantity of 16 digits and a
+    // remark wider than the import's box.
+    const QStringList keys =
+        kToDetail + QStringList{"cell\t3\tNAME01", "key\tDown"} +
+        typedLine(3, "Bolt", "12345678901234.56", "pc", "1") +
+        QStringList{"sql\tupdate M_2W3 set KU_TAX=2,NAME03='" +
+                    QStringLiteral(u"搬入は午前中に北側の通用口から") + "' where NAME01='Bolt'"};
+    const QString reference = otherArea();
+    runAndKillIn(reference, lines + keys + QStringList{"key\tF5", "key\tF5", "key\tF5", "ready\tup"}, "up");
+    const QStringList expected = columnOf(QDir(reference).filePath("LOCAL/TAKUMO_M.fdb"), kLinesCompared);
+    ASSERT_TRUE(expected.join(u'\n').contains(" Bolt pc 12345678901234.5600 x 1.00 "))
+        << expected.join(u'\n').toStdString();
+
+    // M_2W replaced after the take-in: the sheet is not written back.
+    runAndKill(lines + keys + QStringList{"sql\tupdate WORK_STATE set COPY_NO=COPY_NO+1", "ready\ttyped"},
+               "typed");
+    expectNotice(QStringLiteral(u"見積にない 1 行"));
+    restart();
+    EXPECT_TRUE(notice_.contains(QStringLiteral(u"集計表「Summary S」"))) << notice_.toStdString();
+    EXPECT_TRUE(notice_.contains(QStringLiteral(u"内訳書「Breakdown B」"))) << notice_.toStdString();
+    EXPECT_TRUE(notice_.contains(QStringLiteral(u"「ﾌｧｲﾙ読込」は税区分・備考の続きを取り込まない")))
+        << notice_.toStdString();
+    const QStringList kept = keptText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(kept.size(), 2) << keptText().toStdString();
+    EXPECT_TRUE(
+        kept[0].startsWith(QStringLiteral(u"\"名称\",\"摘要\",\"単位\",\"見積数量\",\"実行数量\",\"単価\"")))
+        << kept[0].toStdString();
+    EXPECT_TRUE(kept[0].contains(QStringLiteral(u"\"税区分\""))) << kept[0].toStdString();
+    EXPECT_TRUE(kept[1].startsWith(
+        QStringLiteral("\"Bolt\",\"\",\"pc\",\"12345678901234.56\",\"12345678901234.56\",\"1\"")))
+        << kept[1].toStdString();
+
+    // The detail page of the parent named, at its end: the file read back there.
+    form().PageControl1->setActivePage(form().TabSheet2);
+    form().PageControl1->setActivePage(form().TabSheet3);
+    form().PageControl1->setActivePage(form().TabSheet4);
+    harness().pressKey(ui::Key::Down);
+    common::testing::expectMessage(harness().script(), QStringLiteral(u"読み込みますか"), 1);
+    harness().script().expectFileDialog(ui::FileDialogKind::Open, keptFile());
+    harness().script().expectForm<TBZAI_CMV>(QStringLiteral("BZAI_CMV"),
+                                             [](TBZAI_CMV& d) { d.SpeedButton1->click(); });
+    harness().pressKey(ui::Key::f(12));
+    harness().script().verifyDone();
+    for (int i = 0; i < 3; ++i) harness().pressKey(ui::Key::f(5));
+    EXPECT_EQ(localColumn(kLinesCompared), expected);
+    expectConsistent();
+}
+
 // A kill at a step of the restore itself (before the execute that follows the statement named), then a start.
 class KillInTheRestore : public CrashRestore, public ::testing::WithParamInterface<const char*> {};
 
@@ -567,8 +629,7 @@ TEST_P(ForeignSheet, IsNotWrittenBackAndItsLinesAreKept) {
     for (const char* statement : GetParam().statements)
         keys << QStringLiteral("sql\t") + QString::fromLatin1(statement);
     runAndKill(keys + QStringList{"ready\ttyped"}, "typed");
-    expectNotice(
-        QStringLiteral(u"明細書の 1 行はいまの見積から取り込んだ行ではないため、書き戻していません"));
+    expectNotice(QStringLiteral(u"明細書の行はいまの見積から取り込んだ行ではないため、書き戻していません"));
     restart();
     EXPECT_EQ(localColumn("select count(*) from M_2W where S_KUBUN>0"), QStringList{"0"});
     EXPECT_TRUE(keptText().contains("\"Bolt\"")) << notice_.toStdString();

@@ -256,3 +256,31 @@ TEST(ReadNumber, ReadsWrittenNumbersAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value comes back from its exact text, read as a user's number is, and the text is the shortest one.
+TEST(ExactFloatToStr, ReadsBackAsTheSameDouble) {
+    struct Row {
+        double value;
+        QString text;
+    };
+    const Row rows[] = {
+        {12345678901234.56, "12345678901234.56"},
+        {999999999999999, "999999999999999"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-1234.5, "-1234.5"},
+        {0.0001, "0.0001"},
+        {1e-300, "1e-300"},
+        {-0.0, "0"},
+        {1e308, ""},
+    };
+    for (const Row& r : rows) {
+        const QString t = text::exactFloatToStr(r.value);
+        if (!r.text.isEmpty()) EXPECT_EQ(t, r.text);
+        EXPECT_EQ(text::readNumber(t), std::optional<double>(r.value)) << t.toStdString();
+    }
+}
+
+}  // namespace
