@@ -84,6 +84,12 @@ std::vector<cover::RecordValue> coverRecordValues(double rate) const;
 // The branch as a stored cover record keeps it: the code of E_KUBUN11 while a branch name is shown beside
 // it, else none.
 db::Value branchCode() const;
+// The first figure of the estimate past the largest amount of a line, named as the user finds it
+// ("表紙の「合計金額」（1,099,999,879,000,771）", "明細書の「配管」の行の「見積金額」（…）"); none when every
+// figure is within it: every line of M_2W as stored (a parent's sums and the subtotal rows' among them), each
+// sheet's total, and the cover's amounts as shown. The register and the transfer file refuse such an
+// estimate.
+std::optional<QString> estimateFigurePastLimit();
 void SpeedButton7Click(ui::Component* sender);
 
 // The money block: forward calculation from the estimate amount, backward from a typed total.

@@ -238,6 +238,10 @@ void TForm1::N32Click(ui::Component*) {
             if (const std::optional<QString> refusal =
                     exchange::transferWriteRefusal(file, exchange::isLongFormPath(target)))
                 throw exchange::ImportError(*refusal);
+            // Nor a figure past the largest number of a line elsewhere in the estimate: a sheet's total, the
+            // cover's total with its tax.
+            if (const std::optional<QString> past = estimateFigurePastLimit())
+                throw exchange::ImportError(exchange::transferPastLimitRefusal(*past));
             // The work files stay as the command leaves them: the records, and the whole file.
             writeWhole(kWorkRecords, records, os::kEstimateDataMode);
             writeWhole(kWorkTransfer, file, os::kEstimateDataMode);

@@ -128,14 +128,19 @@ std::optional<QString> transferWriteRefusal(const QByteArray& bytes, bool longFo
         const std::optional<double> v = text::readNumber(e.value());
         const QString shown =
             v && std::abs(*v) < 1e21 ? text::formatFloat(QStringLiteral("#,##0"), *v) : e.value();
-        return QStringLiteral(
-                   u"%1（ファイルの%2行目）の「%3」（%4）は、見積取込で読める%5までの数値を超えるため、"
-                   u"転送ファイルに書けません。数量か単価を直してから転送してください。")
-            .arg(sheets::lineNamed(level, name))
-            .arg(e.fileLine())
-            .arg(recordColumnLabel(e.column()), shown, largestNumberText());
+        return transferPastLimitRefusal(QStringLiteral(u"%1（ファイルの%2行目）の「%3」（%4）")
+                                            .arg(sheets::lineNamed(level, name))
+                                            .arg(e.fileLine())
+                                            .arg(recordColumnLabel(e.column()), shown));
     }
     return std::nullopt;
+}
+
+QString transferPastLimitRefusal(const QString& figure) {
+    return QStringLiteral(
+               u"%1は、見積取込で読める%2までの数値を超えるため、転送ファイルに書けません。"
+               u"数量か単価を直してから転送してください。")
+        .arg(figure, largestNumberText());
 }
 
 std::optional<double> statedAmount(const TransferContent& content) {

@@ -51,6 +51,9 @@ TransferContent parseTransferFile(const QStringList& lines, bool longForm, bool 
 // (parseTransferFile, RecordLines::row). The sentence names the sheet line, the file line, the column and the
 // value of the first value refused; nothing when the file reads back.
 std::optional<QString> transferWriteRefusal(const QByteArray& bytes, bool longForm);
+// The writer's refusal of a figure past the largest number the reader takes, the figure named as the user
+// finds it ("表紙の「合計金額」（1,099,999,879,000,771）").
+QString transferPastLimitRefusal(const QString& figure);
 
 // The record lines of a transfer file (those after the cover block).
 QStringList transferRecordLines(const QStringList& lines, bool longForm);

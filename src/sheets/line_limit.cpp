@@ -1,6 +1,7 @@
 #include "sheets/line_limit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "common/number_text.h"
@@ -23,8 +24,6 @@ double numberIn(const db::Value& v) {
 }
 
 QString textIn(const db::Value& v) { return db::isNullValue(v) ? QString() : db::valueToString(v); }
-
-QString amountText(double v) { return text::formatFloat(QStringLiteral("#,##0"), v); }
 
 QString quoted(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
 
@@ -105,6 +104,11 @@ std::vector<PastLimit> heldOrWrittenPastLimit(int level, const LineFigures& line
     return out;
 }
 
+QString figureText(double v) {
+    // Every digit up to 21 of them; a value of an older database such as 1e304 in its short form.
+    return std::abs(v) < 1e21 ? text::formatFloat(QStringLiteral("#,##0"), v) : text::floatToStr(v);
+}
+
 QString columnLabel(const SheetScreen& screen, int level, const QString& column) {
     if (QString title = screen.columnTitle(level, column); !title.isEmpty()) return title;
     static const std::map<QString, QString> names = {
@@ -126,7 +130,7 @@ QString columnLabel(const SheetScreen& screen, int level, const QString& column)
 
 QString describedPastLimit(const SheetScreen& screen, int level, const PastLimit& past) {
     return quoted(columnLabel(screen, level, past.column)) +
-           QStringLiteral(u"（%1）").arg(amountText(past.value));
+           QStringLiteral(u"（%1）").arg(figureText(past.value));
 }
 
 QString lineNamed(int level, const QString& name) {
@@ -138,7 +142,7 @@ QString writtenBackRefusal(const SheetScreen& screen, int level, const QString& 
     return QStringLiteral(
                u"%1は確認・変更の日付がないため、実行数量を数量と同じにして書き戻すと%2が%3になり、"
                u"%4を超えます。%5を書き戻せません。%6か%7を小さくしてください。")
-        .arg(lineNamed(level, name), quoted(columnLabel(screen, level, past.column)), amountText(past.value),
+        .arg(lineNamed(level, name), quoted(columnLabel(screen, level, past.column)), figureText(past.value),
              largestNumberText(), QString::fromUtf16(sheetName(level)),
              quoted(columnLabel(screen, level, QStringLiteral("M_KAZU"))),
              quoted(columnLabel(screen, level, QStringLiteral("KIN_01"))));

@@ -67,6 +67,8 @@ std::vector<PastLimit> heldOrWrittenPastLimit(int level, const LineFigures& line
 // The user's name of a column or computed amount of the sheet of the level: the title the sheet grid shows
 // for it, else the name the sheets give it ("数量", "単価", "原価", "金額", ...).
 QString columnLabel(const SheetScreen& screen, int level, const QString& column);
+// A figure as the refusals show it: "#,##0", or the short form of a value of 10^21 and more ("1E304").
+QString figureText(double v);
 // "「単価」（99,999,999,999,999,999）": the value past the limit named as the user reads it.
 QString describedPastLimit(const SheetScreen& screen, int level, const PastLimit& past);
 
@@ -103,11 +105,33 @@ struct TableLinePastLimit {
                past.column == o.past.column;
     }
 };
+// How linesPastLimit judges the lines of a table.
+enum class Judged {
+    // As lines entering a sheet: each line as it stands and as the write-back will store it; subtotal rows
+    // and lines priced from the lines below them are left out, their amounts and prices being sums, which
+    // may pass the limit.
+    AsEntered,
+    // As the estimate is registered or written to a file: every line as it is stored, its stored amounts and
+    // those its sheet computes, the sums of subtotal rows and of lines priced from their lines among them.
+    AsStored,
+};
 // The lines of the table in CNT order with a value past the limit, the lines read at the level (0: each line
-// of M_2W at its own level, told by M_KUBUN and S_KUBUN). Subtotal rows and lines priced from the lines below
-// them are left out: their amounts and prices are sums, which may pass the limit.
-std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& table, int level);
-std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level);
+// of M_2W at its own level, told by M_KUBUN and S_KUBUN).
+std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& table, int level,
+                                               Judged judged = Judged::AsEntered);
+std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level,
+                                                     Judged judged = Judged::AsEntered);
+
+// The first total of a sheet of M_2W past the limit: of the summary sheet, or of the breakdown or detail
+// sheet of a parent line, the sums of its lines' stored amounts (subtotal rows left out).
+struct SheetTotalPastLimit {
+    int level = 0;       // of the sheet
+    QString parentName;  // NAME01, else NAME02, of the parent line; empty for the summary sheet
+    PastLimit past;      // kComputedEstimateAmount or kComputedCostAmount
+};
+std::optional<SheetTotalPastLimit> firstSheetTotalPastLimit(db::Query& q);
+// "集計表の合計の「見積金額」（1,000,000,000,000,000）", "内訳書「外構工事」の合計の「実行予算」（…）".
+QString describedSheetTotal(const SheetScreen& screen, const SheetTotalPastLimit& total);
 // "明細書の「掘削」の行": a line of M_2W as the user finds it.
 QString lineNamed(int level, const QString& name);
 // The refusal of a write-back whose line, named as lineNamed names it, would be stored with the value past

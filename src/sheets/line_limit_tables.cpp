@@ -8,7 +8,6 @@
 #include "db/dataset.h"
 #include "db/query.h"
 #include "db/table.h"
-#include "os/numbers.h"
 #include "sheets/line_amount.h"
 #include "sheets/line_limit.h"
 #include "sheets/sheet_screen.h"
@@ -32,8 +31,6 @@ bool decides(const QString& field, const QString& column) {
     const auto found = deciding.find(column);
     return found == deciding.end() ? field == column : found->second.contains(field);
 }
-
-QString amountText(double v) { return text::formatFloat(QStringLiteral("#,##0"), v); }
 
 QString quoted(const QString& label) { return QStringLiteral(u"「%1」").arg(label); }
 
@@ -83,7 +80,7 @@ void refuseLineChanges(const db::Dataset& line, int level, const std::vector<Lin
         amount ? QStringLiteral(
                      u"%1に入力された値では%2が%3になり、%4を超えるため入力できません。%5"
                      u"数量か単価を小さくしてください。")
-                     .arg(field, quoted(columnLabel(screen, level, p->column)), amountText(p->value),
+                     .arg(field, quoted(columnLabel(screen, level, p->column)), figureText(p->value),
                           largestNumberText(), whenWrittenBack ? costQuantityFollowsSentence() : QString())
                : QStringLiteral(
                      u"%1に入力された値は大きすぎるため入力できません。数量・単価・金額は%2"
@@ -100,23 +97,26 @@ void guardLineFigures(db::Table& t, int level, const std::function<const SheetSc
     }
 }
 
-std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& table, int level) {
+std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& table, int level, Judged judged) {
+    const bool stored = judged == Judged::AsStored;
     const QString limit = QStringLiteral("999999999999999");
     auto past = [&limit](const QString& column) { return "ABS(COALESCE(" + column + ",0))>" + limit; };
     auto product = [&](const QString& price, const QString& quantity) {
         return "ABS(COALESCE(" + price + ",0))*MAXVALUE(ABS(COALESCE(" + quantity + ",0)),1)>" + limit;
     };
     // A superset of the lines past the limit, found by the engine; the figures first, so a product is
-    // formed of figures within the limit only. The lines found are judged by the amount rule below.
-    // The cost price is taken by the estimate quantity too: the write-back stores that as cost quantity on a
+    // formed of figures within the limit only. The lines found are judged by the amount rule below. The cost
+    // price is taken by the estimate quantity too: the write-back stores that as cost quantity on a
     // breakdown or detail line without dates.
+    const QString figures = past("M_KAZU") + " or " + past("KIN_02") + " or " + past("J_KAZU") + " or " +
+                            past("KIN_01") +
+                            (stored ? " or " + past("KIN_04") + " or " + past("KIN_03") : "");
     openSql(q,
             {"select CNT, L_KUBUN, M_KUBUN, S_KUBUN, NAME01, NAME02, M_KAZU, KIN_02, J_KAZU, KIN_01, KIN_04,",
              "KIN_03, TAN, KU_S_KETA, KAMOKU, E_DATE02, E_DATE03 from " + table,
-             "where COALESCE(KU_S_KETA,0)>=0 and CASE WHEN " + past("M_KAZU") + " or " + past("KIN_02") +
-                 " or " + past("J_KAZU") + " or " + past("KIN_01") + " THEN 1 WHEN " +
-                 product("KIN_02", "M_KAZU") + " or " + product("KIN_01", "J_KAZU") + " or " +
-                 product("KIN_01", "M_KAZU") + " THEN 1 ELSE 0 END=1",
+             "where " + QString(stored ? "" : "COALESCE(KU_S_KETA,0)>=0 and ") + "CASE WHEN " + figures +
+                 " THEN 1 WHEN " + product("KIN_02", "M_KAZU") + " or " + product("KIN_01", "J_KAZU") +
+                 " or " + product("KIN_01", "M_KAZU") + " THEN 1 ELSE 0 END=1",
              "order by CNT"});
     std::vector<TableLinePastLimit> found;
     for (; !q.eof(); q.next()) {
@@ -127,8 +127,21 @@ std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& tabl
         line.small = q.fieldByName("S_KUBUN").wholeNumber();
         line.level = level ? level : line.small > 0 ? kDetail : line.middle > 0 ? kBreakdown : kSummary;
         const LineFigures figures = figuresOf(q);
-        if (pricedFromLines(line.level, figures.kamoku)) continue;
-        const std::vector<PastLimit> values = heldOrWrittenPastLimit(line.level, figures);
+        std::vector<PastLimit> values;
+        if (stored) {
+            values = valuesPastLimit(line.level, figures);
+            // The amounts as stored, which may differ from those the sheet computes (a file of another
+            // program); a subtotal row's are among its values already.
+            for (const auto& [column, amount] :
+                 {std::pair{"KIN_04", figures.estimateAmount}, std::pair{"KIN_03", figures.costAmount}})
+                if (!withinLargestNumber(amount) && figures.kuSKeta >= 0 &&
+                    std::none_of(values.begin(), values.end(), [](const PastLimit& v) {
+                        return v.column == kComputedEstimateAmount || v.column == kComputedCostAmount;
+                    }))
+                    values.push_back({QString::fromLatin1(column), amount});
+        } else if (!pricedFromLines(line.level, figures.kamoku)) {
+            values = heldOrWrittenPastLimit(line.level, figures);
+        }
         if (values.empty()) continue;
         line.name = q.fieldByName("NAME01").asString();
         if (line.name.isEmpty()) line.name = q.fieldByName("NAME02").asString();
@@ -139,10 +152,55 @@ std::vector<TableLinePastLimit> linesPastLimit(db::Query& q, const QString& tabl
     return found;
 }
 
-std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level) {
-    std::vector<TableLinePastLimit> lines = linesPastLimit(q, table, level);
+std::optional<TableLinePastLimit> firstLinePastLimit(db::Query& q, const QString& table, int level,
+                                                     Judged judged) {
+    std::vector<TableLinePastLimit> lines = linesPastLimit(q, table, level, judged);
     if (lines.empty()) return std::nullopt;
     return lines.front();
+}
+
+std::optional<SheetTotalPastLimit> firstSheetTotalPastLimit(db::Query& q) {
+    const QString lines = QStringLiteral("(KU_S_KETA>=0 or KU_S_KETA is null)");
+    // The three levels' sums, a sheet a row: the summary sheet, each summary line's breakdown sheet and
+    // each breakdown line's detail sheet.
+    openSql(q, {"select 1 as LV, 0 as L, 0 as M, sum(KIN_04) as E, sum(KIN_03) as C from M_2W",
+                "where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0 and " + lines,
+                "union all select 2, L_KUBUN, 0, sum(KIN_04), sum(KIN_03) from M_2W",
+                "where M_KUBUN>0 and S_KUBUN=0 and " + lines + " group by L_KUBUN",
+                "union all select 3, L_KUBUN, M_KUBUN, sum(KIN_04), sum(KIN_03) from M_2W",
+                "where S_KUBUN>0 and " + lines + " group by L_KUBUN, M_KUBUN"});
+    std::optional<SheetTotalPastLimit> found;
+    int large = 0, middle = 0;
+    for (; !found && !q.eof(); q.next()) {
+        for (const auto& [column, name] :
+             {std::pair{"E", kComputedEstimateAmount}, std::pair{"C", kComputedCostAmount}}) {
+            const double sum = numberOf(q.fieldByName(column));
+            if (found || withinLargestNumber(sum)) continue;
+            found = SheetTotalPastLimit{int(q.fieldByName("LV").wholeNumber()), QString(), {name, sum}};
+            large = q.fieldByName("L").wholeNumber();
+            middle = q.fieldByName("M").wholeNumber();
+        }
+    }
+    q.close();
+    if (found && found->level > kSummary) {
+        openSql(q, {"select NAME01, NAME02 from M_2W where L_KUBUN=:L and M_KUBUN=:M and S_KUBUN=0 rows 1"},
+                {{"L", int64_t(large)}, {"M", int64_t(middle)}});
+        if (!q.eof()) {
+            found->parentName = q.fieldByName("NAME01").asString();
+            if (found->parentName.isEmpty()) found->parentName = q.fieldByName("NAME02").asString();
+        }
+        q.close();
+    }
+    return found;
+}
+
+QString describedSheetTotal(const SheetScreen& screen, const SheetTotalPastLimit& total) {
+    const QString sheet = total.level == kSummary     ? QStringLiteral(u"集計表")
+                          : total.level == kBreakdown ? QStringLiteral(u"内訳書")
+                                                      : QStringLiteral(u"明細書");
+    const QString parent =
+        total.parentName.isEmpty() ? QString() : QStringLiteral(u"「%1」").arg(total.parentName);
+    return sheet + parent + QStringLiteral(u"の合計の") + describedPastLimit(screen, total.level, total.past);
 }
 
 }  // namespace sheets

@@ -8,6 +8,7 @@
 #include "common/globals.h"
 #include "common/grid_export.h"
 #include "common/message_form.h"
+#include "common/number_text.h"
 #include "db/field.h"
 #include "db/query.h"
 #include "editor/form1.h"
@@ -95,6 +96,19 @@ void TForm1::useRegistrationFileSettings() {
 }
 
 void TForm1::registerBody() {
+    // The cover edit left runs its exit handler, so the figures and texts read below are the fitted ones.
+    ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
+    TUKI01->setFocus();
+    gLastFocused = TUKI01;
+    NEN01->setFocus();
+    // A figure past the largest amount of a line is never stored as another number: nothing is read,
+    // stored or written, and the estimate stays on screen as it is.
+    if (const std::optional<QString> past = estimateFigurePastLimit()) {
+        showMessageBox(0, QStringLiteral(u"%1は%2を超えるため、見積を登録できません。"
+                                         u"数量か単価を直してから登録してください。")
+                              .arg(*past, largestNumberText()));
+        return;
+    }
     store::RegisterLines work;
     work.lines = store::readWorkingLines(*DM2->IBQ_CHK);
     // The groups are worked out at once; M_2W and the lines file take them while the store runs, or
@@ -127,11 +141,6 @@ void TForm1::keepWorkingLines(const store::RegisterLines& work) {
 }
 
 std::optional<TForm1::RegisterRequest> TForm1::registerChecks() {
-    // The cover edit left runs its exit handler, so the texts read below are the fitted ones.
-    ui::Screen::instance().setActiveControlHandler([this] { focus_move(); });
-    TUKI01->setFocus();
-    gLastFocused = TUKI01;
-    NEN01->setFocus();
     if (E_KOUJI_NAME->text().isEmpty()) {
         showMessageBox(0, QStringLiteral(u"工事名称を入力してください。"));
         E_KOUJI_NAME->setFocus();

@@ -150,6 +150,54 @@ TEST_F(TransferWrite, AValueTheReaderRefusesIsNamedByLineAndColumnAndNothingIsWr
     EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.CSV")));
 }
 
+// A figure past the largest number of a line that no record holds (the cover's total with its tax, the
+// summary sheet's total of two lines within it) is not written as another number: the writer names it and
+// writes nothing, and the cover stays as it is.
+TEST_F(TransferWrite, AFigurePastTheLimitOutsideTheRecordsIsNamedAndNothingIsWritten) {
+    struct Case {
+        const char* name;
+        std::vector<QStringList> lines;
+        const char* estimate;  // 見積金額 on the cover
+        const char16_t* said;
+    };
+    const QStringList summary{"M_KUBUN=0", "S_KUBUN=0", "TAN='式'", "M_KAZU=1"};
+    const Case cases[] = {
+        {"cover total with tax",
+         {summary + QStringList{"CNT=1", "L_KUBUN=1", "NAME01='A'", "KIN_02=999999890000701",
+                                "KIN_04=999999890000701"}},
+         "999,999,890,000,701",
+         u"表紙の「合計金額」（1,099,999,879,000,771）は、見積取込で読める999,999,999,999,"
+         u"999までの数値を超える"
+         u"ため、転送ファイルに書けません。"},
+        {"summary total",
+         {summary + QStringList{"CNT=1", "L_KUBUN=1", "NAME01='A'", "KIN_02=500000000000000",
+                                "KIN_04=500000000000000"},
+          summary + QStringList{"CNT=2", "L_KUBUN=2", "NAME01='B'", "KIN_02=500000000000000",
+                                "KIN_04=500000000000000"}},
+         "1,000,000,000,000,000",
+         u"集計表の合計の「見積金額」（1,000,000,000,000,000）は、見積取込で読める999,999,999,999,999まで"},
+    };
+    writeBytes(userPath("keep.MIZ"), "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runLocal({"delete from M_2W"});
+        for (const QStringList& line : c.lines) addWorkingLine(line);
+        gCoverCalcHold = 1;
+        form().E_ZEI_RITU->setText("10");
+        form().E_KIN_01->setText(QString::fromLatin1(c.estimate));
+        gCoverCalcHold = 0;
+        form().SB_KEISAN_1->click();
+        const QString total = form().E_KIN_04->text();
+        writeTransfer(userPath("keep.MIZ"), QStringLiteral(u"転送ファイルを作成できませんでした。\r\n") +
+                                                QString::fromUtf16(c.said));
+        EXPECT_EQ(bytesOf(userPath("keep.MIZ")), "old");
+        EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.MIT")));
+        EXPECT_FALSE(QFile::exists(areaPath("LOCAL/TENSOU.CSV")));
+        EXPECT_EQ(form().E_KIN_04->text(), total);
+        EXPECT_EQ(form().E_KIN_01->text(), QString::fromLatin1(c.estimate));
+    }
+}
+
 // The largest numbers of a line, either sign, in every number column the reader takes: written, and read
 // back as they were.
 TEST_F(TransferWrite, TheLargestNumbersPassBothWays) {

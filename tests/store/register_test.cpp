@@ -251,6 +251,83 @@ TEST_F(Register, ARegistrationStoppedByItsChecksStillRecomputesTheGroupsAndWrite
     EXPECT_EQ(sharedValue("select cast(KIN_03 as integer) from DAT_MITUMORI_M where NAME01='subtotal'"), "100");
 }
 
+// A figure of the estimate past the largest amount of a line (a cover total with its tax, a sheet's total, a
+// line or a parent of an older database) is never stored as another number: F3 refuses, naming the figure,
+// reads and writes nothing (no header, no lines, no registration file), and the estimate stays as it is.
+struct PastTheLimit {
+    const char* name;
+    std::vector<std::pair<QString, QString>> lines;  // columns; values after CNT
+    const char* estimate;                            // 見積金額 on the cover
+    const char16_t* said;
+};
+void PrintTo(const PastTheLimit& c, std::ostream* os) { *os << c.name; }
+
+class RegisterPastTheLimit : public Register, public ::testing::WithParamInterface<PastTheLimit> {};
+
+TEST_P(RegisterPastTheLimit, IsRefusedNamingTheFigureAndNothingIsStoredOrWritten) {
+    const PastTheLimit& c = GetParam();
+    int cnt = 0;
+    for (const auto& [columns, values] : c.lines) addLine(++cnt, columns, values);
+    gCoverCalcHold = 1;
+    form().E_ZEI_RITU->setText("10");
+    form().E_KIN_05->setText("0");
+    form().E_KIN_01->setText(QString::fromLatin1(c.estimate));
+    gCoverCalcHold = 0;
+    form().SB_KEISAN_1->click();
+    const QStringList cover = figures();
+    const QStringList working =
+        localColumn("select CNT || ' ' || coalesce(NAME01, '') from M_2W order by CNT");
+    for (const char* file : {"..\\local\\.CSV", "..\\LOCAL\\MITU.CSV", "..\\local\\TENSOU_H.DFM"})
+        QFile::remove(os::Path::resolve(QString::fromLatin1(file)));
+
+    common::testing::expectMessage(harness().script(), QString::fromUtf16(c.said), 1);
+    harness().pressKey(ui::Key::f(3));
+    harness().script().verifyDone();
+    EXPECT_EQ(gRegisterFailed, 1);
+    EXPECT_EQ(number(), "");
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_H"), "0");
+    EXPECT_EQ(sharedValue("select count(*) from DAT_MITUMORI_M"), "0");
+    EXPECT_EQ(localValue("select count(*) from DAT_MITUMORI_H"), "0");
+    for (const char* file : {"..\\local\\.CSV", "..\\LOCAL\\MITU.CSV", "..\\local\\TENSOU_H.DFM"})
+        EXPECT_FALSE(QFile::exists(os::Path::resolve(QString::fromLatin1(file)))) << file;
+    EXPECT_EQ(figures(), cover);
+    EXPECT_EQ(localColumn("select CNT || ' ' || coalesce(NAME01, '') from M_2W order by CNT"), working);
+}
+
+const QString kSummaryLine = QStringLiteral("L_KUBUN,M_KUBUN,S_KUBUN,NAME01,TAN,M_KAZU,KIN_02,KIN_04");
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, RegisterPastTheLimit,
+    ::testing::Values(
+        // 改め計 999,999,890,000,701 at 10 %: the total with its tax has 16 digits, its last one a 1.
+        PastTheLimit{"cover_total_with_tax",
+                     {{kSummaryLine, "1,0,0,'A','式',1,999999890000701,999999890000701"}},
+                     "999,999,890,000,701",
+                     u"表紙の「合計金額」（1,099,999,879,000,771）は999,999,999,999,999を超えるため、"
+                     u"見積を登録できません。"},
+        PastTheLimit{"summary_total_of_two_lines_within_the_limit",
+                     {{kSummaryLine, "1,0,0,'A','式',1,500000000000000,500000000000000"},
+                      {kSummaryLine, "2,0,0,'B','式',1,500000000000000,500000000000000"}},
+                     "1,000,000,000,000,000",
+                     u"集計表の合計の「見積金額」（1,000,000,000,000,000）は999,999,999,999,999を超えるため"},
+        PastTheLimit{"breakdown_total_under_its_summary_line",
+                     {{kSummaryLine, "1,0,0,'A','式',1,900000000000000,900000000000000"},
+                      {kSummaryLine, "1,1,0,'B1','式',1,600000000000000,600000000000000"},
+                      {kSummaryLine, "1,2,0,'B2','式',1,600000000000000,600000000000000"}},
+                     "900,000,000,000,000",
+                     u"内訳書「A」の合計の「見積金額」（1,200,000,000,000,000）"},
+        PastTheLimit{"parent_priced_from_its_lines",
+                     {{kSummaryLine + ",KAMOKU", "1,0,0,'A','式',1,2000000000000000,2000000000000000,9998"}},
+                     "1",
+                     u"集計表の「A」の行の「単価」（2,000,000,000,000,000）は"},
+        PastTheLimit{"line_of_an_older_database",
+                     {{kSummaryLine, "1,0,0,'A','式',1,100,100"},
+                      {kSummaryLine, "1,1,0,'B','式',1,100,100"},
+                      {kSummaryLine, "1,1,1,'D','m',1e304,1,1e304"}},
+                     "100",
+                     u"明細書の「D」の行の「数量」（1E304）は"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Register, TheLinesFileGoesWhereItsNamePointedWhenTheKeyWasPressed) {
     // The current folder at F3 is not the program's: the lines file follows the folder current then, while
     // the register changes folders for its other files.
