@@ -32,6 +32,7 @@
 #include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "page_writes.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
 #include "schema/schema_setup.h"
@@ -117,6 +118,7 @@ Statements formerStatements() {
 struct BareSnapshot {
     std::vector<double> steps;
     double cpu = 0;  // processor time of the statements and the commit
+    long long pageWrites = 0;  // pages written through by them
     double detach = 0;
     double total() const { return std::accumulate(steps.begin(), steps.end(), 0.0); }
 };
@@ -133,6 +135,7 @@ BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const
         bare->fetch(QStringLiteral("select 1 from %1 where 1=0").arg(table));
     bare->commit();
     bare->begin();
+    const long long writesAtStart = benchdata::syncPageWrites(copy);
     const double cpuAtStart = benchdata::processCpuMs();
     for (const Statement& s : statements)
         ms.steps.push_back(benchdata::elapsedMs([&] {
@@ -144,6 +147,7 @@ BareSnapshot bareSnapshot(const QString& local, const QString& scratchDir, const
         }));
     ms.steps.push_back(benchdata::elapsedMs([&] { bare->commit(); }));
     ms.cpu = benchdata::processCpuMs() - cpuAtStart;
+    ms.pageWrites = benchdata::syncPageWrites(copy) - writesAtStart;
     ms.detach = benchdata::elapsedMs([&] { bare.reset(); });
     QFile::remove(copy);
     return ms;
@@ -163,16 +167,20 @@ double bareSharedDetach(const QString& shared, const QString& scratchDir) {
     return ms;
 }
 
-// The moment the editor's window is hidden, on the clock and in processor time.
+// The moment the editor's window is hidden, on the clock and in processor time, and the pages written
+// through to the working database until then.
 class HiddenAt : public QObject {
   public:
-    explicit HiddenAt(QWidget* window) { window->installEventFilter(this); }
+    HiddenAt(QWidget* window, const QString& local) : local_(local) { window->installEventFilter(this); }
     void start() {
+        benchdata::pageWriteMark(QStringLiteral("F12 on the cover"));
         timer.start();
         cpuAtStart = benchdata::processCpuMs();
+        writesAtStart = benchdata::syncPageWrites(local_);
     }
     qint64 nsecs = -1;
     double cpuMs = 0, cpuAtStart = 0;
+    long long writes = 0, writesAtStart = 0;
     QElapsedTimer timer;
 
   protected:
@@ -180,9 +188,14 @@ class HiddenAt : public QObject {
         if (e->type() == QEvent::Hide && nsecs < 0) {
             nsecs = timer.nsecsElapsed();
             cpuMs = benchdata::processCpuMs() - cpuAtStart;
+            writes = benchdata::syncPageWrites(local_) - writesAtStart;
+            benchdata::pageWriteMark(QStringLiteral("the window hidden"));
         }
         return false;
     }
+
+  private:
+    QString local_;
 };
 
 // F12 on the cover, timed as the user sees it (until the window is hidden; on the clock, and in processor
@@ -198,29 +211,32 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     const QString saved = QDir::currentPath();
     const QString local = prepareArea(dir.path(), lines, closes);
     const QString shared = QDir(dir.path()).filePath("TKMO.FDB");
-    std::vector<double> seen, seenCpu, whole, detaches, bareWhole, bareSeen, bareSeenCpu;
+    std::vector<double> seen, seenCpu, whole, detaches, bareWhole, bareSeen, bareSeenCpu, seenWrites, bareWrites;
     for (auto _ : state) {
         const BareSnapshot bareRun = bareSnapshot(local, scratch.path(), snapshotStatements());
         const double bareDetach = bareRun.detach + bareSharedDetach(shared, scratch.path());
         detaches.push_back(bareDetach);
         bareSeen.push_back(bareRun.total());
         bareSeenCpu.push_back(bareRun.cpu);
+        bareWrites.push_back(double(bareRun.pageWrites));
         bareWhole.push_back(bareRun.total() + bareDetach);
         auto editor = std::make_unique<Editor>();
         editor->form->show();
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
         editor->form->NEN01->setFocus();
-        HiddenAt hidden(editor->form->widget());
+        HiddenAt hidden(editor->form->widget(), local);
         hidden.start();
         editor->harness.pressKey(ui::Key::f(12));
         const double ms = static_cast<double>(hidden.timer.nsecsElapsed()) / 1e6;
         if (hidden.nsecs < 0) state.SkipWithError("the window was not hidden");
         seen.push_back(static_cast<double>(hidden.nsecs) / 1e6);
         seenCpu.push_back(hidden.cpuMs);
+        seenWrites.push_back(double(hidden.writes));
         whole.push_back(ms);
         state.SetIterationTime(seen.back() / 1000);
         editor.reset();
     }
+    benchdata::pageWriteNames(local);
     QDir::setCurrent(saved);
     state.counters["m2w_lines"] = lines;
     state.counters["older_snapshot_rows"] = lines * closes;
@@ -231,6 +247,8 @@ void BM_CloseOnTheCover(benchmark::State& state) {
     state.counters["bare_snapshot_median_ms"] = benchdata::median(bareSeen);
     state.counters["bare_snapshot_cpu_median_ms"] = benchdata::median(bareSeenCpu);
     state.counters["bare_engine_median_ms"] = benchdata::median(bareWhole);
+    state.counters["seen_page_writes"] = benchdata::median(seenWrites);
+    state.counters["bare_snapshot_page_writes"] = benchdata::median(bareWrites);
 }
 
 void BM_Snapshot(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "page_writes.h"
 #include "os/line_list.h"
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
@@ -156,30 +157,43 @@ void BM_Register(benchmark::State& state) {
     const auto lines = estimateWithSubtotals(n);
     const auto runs = insertRuns(lines, -1);
     double bare = 0;
+    long long bareWrites = 0, localWrites = 0, sharedWrites = 0;
     for (auto _ : state) {
         refill(area, lines);
         {
             benchdata::BareSession s(area.shared);
             s.begin();
+            const long long writes = benchdata::syncPageWrites(area.shared);
             bare = benchdata::elapsedMs([&] {
                 s.execute(kLineInsert, runs);
                 s.commit();
             });
+            bareWrites = benchdata::syncPageWrites(area.shared) - writes;
             s.begin();
             s.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
             s.commit();
         }
         Editor editor;
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+        const long long local = benchdata::syncPageWrites(area.local), shared = benchdata::syncPageWrites(area.shared);
+        benchdata::pageWriteMark(QStringLiteral("F3"));
         QElapsedTimer clock;
         clock.start();
         editor.registerNew();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        benchdata::pageWriteMark(QStringLiteral("F3 done"));
+        localWrites = benchdata::syncPageWrites(area.local) - local;
+        sharedWrites = benchdata::syncPageWrites(area.shared) - shared;
         if (gRegisterFailed != 0) state.SkipWithError("the registration did not store");
     }
+    benchdata::pageWriteNames(area.local);
+    benchdata::pageWriteNames(area.shared);
     state.counters["lines"] = n;
     state.counters["other_lines"] = others;
     state.counters["bare_engine_ms"] = bare;
+    state.counters["local_page_writes"] = double(localWrites);
+    state.counters["shared_page_writes"] = double(sharedWrites);
+    state.counters["bare_page_writes"] = double(bareWrites);
 }
 
 void BM_Restore(benchmark::State& state) {

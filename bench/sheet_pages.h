@@ -24,6 +24,7 @@
 #include "editor/form1.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
+#include "page_writes.h"
 #include "schema/schema.h"
 #include "sheets/dm2.h"
 #include "sheets/sheet_sql.h"
@@ -72,9 +73,9 @@ class SheetEstimate {
         }
         d.disconnect();
         // The bare engine works on a copy of its own, holding the same lines and indexes.
-        const QString barePath = dir_.filePath("BARE.fdb");
-        QFile::copy(path_, barePath);
-        bare_ = std::make_unique<BareSession>(barePath);
+        barePath_ = dir_.filePath("BARE.fdb");
+        QFile::copy(path_, barePath_);
+        bare_ = std::make_unique<BareSession>(barePath_);
         bare_->begin(BareSession::Access::Read);
         for (int level = 1; level <= 3; ++level)
             sheet_[level] = bare_->select(
@@ -82,6 +83,8 @@ class SheetEstimate {
         bare_->commit();
     }
     const QString& path() const { return path_; }
+    // The bare engine's copy.
+    const QString& barePath() const { return barePath_; }
     int lines() const { return lines_; }
 
     // The bare engine doing what a switch from page `from` to page `to` must do (page 1 is the cover, pages
@@ -129,7 +132,7 @@ class SheetEstimate {
     }
 
     QTemporaryDir dir_;
-    QString path_;
+    QString path_, barePath_;
     int lines_ = 0;
     std::unique_ptr<BareSession> bare_;
     BareSession::Rows sheet_[4];
@@ -152,10 +155,11 @@ struct SheetEditor {
     QTemporaryDir dir;
     ui::testing::Harness harness;
     TForm1* form = nullptr;
+    QString local;  // the working database
 
     explicit SheetEditor(const SheetEstimate& from) {
         QDir(dir.path()).mkpath("LOCAL");
-        const QString local = dir.filePath("LOCAL/TAKUMO_M.fdb");
+        local = dir.filePath("LOCAL/TAKUMO_M.fdb");
         QFile::copy(from.path(), local);
         enterWorkArea(dir.path());
         form = harness.createForm<TForm1>(QStringLiteral("Form1"));
@@ -168,6 +172,7 @@ struct SheetEditor {
         for (ui::TabSheet* page : {form->TabSheet2, form->TabSheet3, form->TabSheet4}) switchTo(page);
     }
     ~SheetEditor() {
+        pageWriteNames(local);
         for (int level = 1; level <= 3; ++level) DM2->sheetTable(level)->close();
         form->IBDatabase1->disconnect();
         form->IBDatabase2->disconnect();
@@ -180,6 +185,7 @@ struct SheetEditor {
     // The harness's trace keeps every event it saw, some 50 a switch: emptied after each, so thousands of
     // switches hold what the program holds.
     void switchTo(ui::TabSheet* p) {
+        pageWriteMark(QStringLiteral("page change to ") + p->caption());
         form->PageControl1->setActivePage(p);
         harness.app().processMessages();
         harness.trace().clear();
@@ -197,6 +203,7 @@ struct SheetEditor {
     // The time on the clock of the work; its processor time and engine calls are kept below.
     double timed(const std::function<void()>& work) {
         const db::EngineCalls before = db::engineCalls();
+        const long long writesBefore = syncPageWrites(local);
         const double cpuBefore = processCpuMs();
         QElapsedTimer timer;
         timer.start();
@@ -208,12 +215,14 @@ struct SheetEditor {
         calls.executes += after.executes - before.executes;
         calls.fetches += after.fetches - before.fetches;
         calls.commits += after.commits - before.commits;
+        pageWrites += syncPageWrites(local) - writesBefore;
         ++switches;
         return ms;
     }
     // The processor time of the last timed work, and the engine calls of all of them.
     double lastCpuMs = 0;
     db::EngineCalls calls;
+    long long pageWrites = 0;  // pages written through to the working database
     int switches = 0;
 };
 
@@ -221,15 +230,22 @@ struct SheetEditor {
 // same iterations.
 struct SwitchFigures {
     Figures clock, cpu;
+    long long bareWrites = 0;
+    int bareSwitches = 0;
 
     void add(const SheetEditor& editor, double ms, const SheetEstimate& e, int from, int to) {
         double bare = 0;
+        pageWriteMark(QStringLiteral("bare switch"));
+        const long long writes = syncPageWrites(e.barePath());
         clock.add(ms, e.bareSwitchMs(from, to, &bare));
+        bareWrites += syncPageWrites(e.barePath()) - writes;
+        ++bareSwitches;
         cpu.add(editor.lastCpuMs, bare);
     }
     void report(benchmark::State& state) const {
         clock.report(state);
         cpu.report(state, {"cpu_median_ms", "bare_engine_cpu_median_ms", "cpu_ratio"});
+        state.counters["bare_page_writes"] = static_cast<double>(bareWrites) / std::max(1, bareSwitches);
     }
 };
 
@@ -240,6 +256,7 @@ inline void callCounters(benchmark::State& state, const SheetEditor& editor) {
     state.counters["executes"] = static_cast<double>(editor.calls.executes) / n;
     state.counters["fetches"] = static_cast<double>(editor.calls.fetches) / n;
     state.counters["commits"] = static_cast<double>(editor.calls.commits) / n;
+    state.counters["page_writes"] = static_cast<double>(editor.pageWrites) / n;
 }
 
 }  // namespace benchdata
