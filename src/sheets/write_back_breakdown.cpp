@@ -29,12 +29,14 @@ const QStringList kSummaryLineUnmarked{
     "UPDATE M_2W set KAMOKU=null WHERE L_kubun=:L AND M_KUBUN=0 AND S_kubun=0 and KAMOKU<>777"};
 const QStringList kLargeWorkType{"UPDATE M_2W set BL_KUBUN=:BL WHERE L_kubun=:L"};
 const QStringList kMiddleWorkType{"UPDATE M_2W set BM_KUBUN=:BM WHERE L_kubun=:L"};
-const QStringList kOwnLinesDeleted{"delete from M_2W where L_kubun=:L and M_kubun>0 and S_KUBUN=0"};
+const QString kOwnLines = QStringLiteral("L_kubun=:L and M_kubun>0 and S_KUBUN=0");
+const QStringList kOwnLinesDeleted{"delete from M_2W where " + kOwnLines};
 const QStringList kUnnumbered{"select CNT from M_2W2 where (M_KUBUN is null or M_KUBUN<=0) and " +
                               lineHasContentSql() + " order by CNT"};
+// The summary line's breakdown lines of M_2W, which the sheet's lines replace, are left out.
 const QStringList kNextMiddle{
     "select max(M) as M from (select max(M_KUBUN) as M from M_2W2 union all select max(M_KUBUN) from M_2W "
-    "where L_kubun=:L)"};
+    "where L_kubun=:L and (M_kubun>0 and S_KUBUN=0) is not true)"};
 const QStringList kNumbered{"UPDATE M_2W2 set M_KUBUN=:M where CNT=:CNT"};
 const QStringList kCopiedNumbers{"select M_KUBUN from M_2W2 where " + lineHasContentSql() + " order by CNT"};
 const QStringList kDetailsExempt{"UPDATE M_2W set KU_TAX=2 where S_KUBUN>0 and L_KUBUN=:L", "and M_KUBUN=:M"};
@@ -156,7 +158,6 @@ bool writeBackBreakdown(TDM2& dm) {
         runSql(q, sheetStampedSql(),
                {{"L", int64_t(large)}, {"BL", int64_t(keys.largeWork)}, {"BM", int64_t(middleWork)}});
         commitOn(q);
-        runSql(q, kOwnLinesDeleted, own);
 
         // Lines without a number take numbers above every number in use under the summary line, on the sheet
         // and in M_2W, one after another in their order.
@@ -178,8 +179,8 @@ bool writeBackBreakdown(TDM2& dm) {
                 runSql(q2, kDetailsExempt, {{"L", int64_t(large)}, {"M", int64_t(middle)}});
             commitOn(q2);
         }
-        copySheetLines(dm, kBreakdown,
-                       [&](const db::Dataset& line, int n) { return breakdownLine(line, keys, n); });
+        replaceSheetLines(dm, kBreakdown, kOwnLines, own,
+                          [&](const db::Dataset& line, int n) { return breakdownLine(line, keys, n); });
         dm.IBQ_FB2->close();
         commitOn(q);
         rollUpBreakdown(dm, large);

@@ -29,7 +29,8 @@ const QString kBreakdownLine = QStringLiteral("L_kubun=:L AND M_KUBUN=:M AND S_k
 const QStringList kAccountsCleared{"UPDATE M_2W set KAMOKU=null WHERE " + kBreakdownLine + " and KAMOKU>998"};
 const QStringList kBreakdownLineMarked{"UPDATE M_2W set KAMOKU=9998 WHERE " + kBreakdownLine +
                                        " and KAMOKU<>777 and KAMOKU<>9998"};
-const QStringList kOwnLinesDeleted{"delete from M_2W where L_kubun=:L AND M_KUBUN=:M AND S_kubun>0"};
+const QString kOwnLines = QStringLiteral("L_kubun=:L AND M_KUBUN=:M AND S_kubun>0");
+const QStringList kOwnLinesDeleted{"delete from M_2W where " + kOwnLines};
 
 struct ParentKeys {
     int large, largeWork, middle, middleWork;
@@ -48,15 +49,18 @@ Bindings lineKeys(const ParentKeys& keys) {
 
 // Every line of the sheet takes the breakdown line's numbers (its work-type codes where it has them), its
 // place plus one as S_KUBUN and no account mark above 990; a line without a place takes 9999 as its numbers.
-// Each line is written once.
+// Only the lines that do not hold these yet are written, each once.
 QStringList sheetStampedSql() {
     const QString unplaced = QStringLiteral("(CNT=0 or CNT is null)");
-    return {"UPDATE M_2W3 set L_kubun=:L,M_KUBUN=:M",
-            ",BL_KUBUN=CASE WHEN :BL>0 THEN :BL ELSE BL_KUBUN END",
-            ",BM_KUBUN=CASE WHEN :BM>0 THEN :BM ELSE BM_KUBUN END",
-            ",KAMOKU=CASE WHEN KAMOKU>990 THEN 0 ELSE KAMOKU END",
-            ",S_KUBUN=CASE WHEN " + unplaced + " THEN 9999 ELSE CNT+1 END",
-            ",BS_kubun=CASE WHEN " + unplaced + " THEN 9999 ELSE BS_kubun END"};
+    Stamp stamp("M_2W3");
+    stamp.set("L_kubun", "CAST(:L AS INTEGER)");
+    stamp.set("M_KUBUN", "CAST(:M AS INTEGER)");
+    stamp.set("BL_KUBUN", "CASE WHEN :BL>0 THEN CAST(:BL AS INTEGER) ELSE BL_KUBUN END");
+    stamp.set("BM_KUBUN", "CASE WHEN :BM>0 THEN CAST(:BM AS INTEGER) ELSE BM_KUBUN END");
+    stamp.set("KAMOKU", "CASE WHEN KAMOKU>990 THEN 0 ELSE KAMOKU END");
+    stamp.set("S_KUBUN", "CASE WHEN " + unplaced + " THEN 9999 ELSE CNT+1 END");
+    stamp.set("BS_kubun", "CASE WHEN " + unplaced + " THEN 9999 ELSE BS_kubun END");
+    return stamp.sql();
 }
 
 // A detail line copied into M_2W at its place under the breakdown line; every line of a tax-exempt breakdown
@@ -170,7 +174,6 @@ bool writeBackDetail(TDM2& dm) {
         }
 
         gNoRecalc = 1;
-        runSql(q, kOwnLinesDeleted, own);
         runSql(q, sheetStampedSql(),
                {{"L", int64_t(keys.large)},
                 {"M", int64_t(keys.middle)},
@@ -178,8 +181,8 @@ bool writeBackDetail(TDM2& dm) {
                 {"BM", int64_t(keys.middleWork)}});
         commitOn(q);
         const bool taxExempt = breakdown.fieldByName("KU_TAX").wholeNumber() > 0;
-        copySheetLines(dm, kDetail,
-                       [&](const db::Dataset& line, int n) { return detailLine(line, keys, taxExempt, n); });
+        replaceSheetLines(dm, kDetail, kOwnLines, own,
+                          [&](const db::Dataset& line, int n) { return detailLine(line, keys, taxExempt, n); });
         commitOn(q);
 
         // The sheet is shown again as the copy leaves it: open, at its end.

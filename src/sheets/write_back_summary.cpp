@@ -17,7 +17,7 @@ namespace {
 
 const QStringList kSheetLevelsCleared{
     "UPDATE M_2W1 set M_KUBUN=0,S_KUBUN=0 where M_KUBUN is distinct from 0 or S_KUBUN is distinct from 0"};
-const QStringList kSummaryLinesDeleted{"delete from M_2W", "where L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0"};
+const QString kSummaryLines = QStringLiteral("L_KUBUN>0 and M_KUBUN=0 and S_KUBUN=0");
 const QStringList kUnplacedLinesDeleted{"delete from M_2W", "where L_KUBUN=0"};
 const QStringList kCoverTotals{
     "select sum(KIN_04) as KIN_02,sum(KIN_03) as KIN_01 from m_2w",
@@ -35,7 +35,7 @@ Bindings summaryLine(const db::Dataset& t, int n) {
 }  // namespace
 
 void prepareSummaryWriteBackAhead(TDM2& dm) {
-    for (const QStringList* s : {&kSheetLevelsCleared, &kSummaryLinesDeleted, &kUnplacedLinesDeleted})
+    for (const QStringList* s : {&kSheetLevelsCleared, &kUnplacedLinesDeleted})
         dm.IBQ_touroku2->prepareAhead(*s);
     dm.IBQ_CHK->prepareAhead(kCoverTotals);
 }
@@ -74,10 +74,9 @@ bool writeBackSummary(TDM2& dm) {
         numberSubtotalGroups(dm, kSummary);
         runSql(q, kSheetLevelsCleared);
         commitOn(q);
-        runSql(q, kSummaryLinesDeleted);
         runSql(q, kUnplacedLinesDeleted);
         commitOn(q);
-        copySheetLines(dm, kSummary, summaryLine);
+        replaceSheetLines(dm, kSummary, kSummaryLines, {}, summaryLine);
         purgeEmptyLines(dm, true);
         commitOn(q);
         scope.commit();

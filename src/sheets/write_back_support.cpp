@@ -1,8 +1,11 @@
 #include "sheets/write_back_support.h"
 
+#include <array>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <QHash>
@@ -338,13 +341,17 @@ void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size
                                    .toStdString());
 }
 
-void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line) {
+namespace {
+
+// The lines of the sheet table as they are stored in M_2W; oneStatement: whether one INSERT ... SELECT of
+// the sheet table stores exactly them.
+LinesRead readSheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line,
+                         bool& oneStatement) {
     db::Query& read = *dm.IBQ_CHK;
-    db::Query& q = *dm.IBQ_touroku2;
     LinesRead r;
     // One statement copies the lines only when it stores what the one-by-one inserts would: the same lines,
     // each column's values given by one source.
-    bool oneStatement = true;
+    oneStatement = true;
     openSql(read, sheetLinesSql(level));
     const db::Field& cnt = read.fieldByName("CNT");
     std::vector<const db::Field*> fields;
@@ -368,7 +375,12 @@ void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::
         r.cnt.push_back(cnt.value());
     }
     read.close();
+    return r;
+}
+
+void insertSheetLines(TDM2& dm, int level, const LinesRead& r, bool oneStatement) {
     if (r.values.empty()) return;
+    db::Query& q = *dm.IBQ_touroku2;
     Bindings bound;
     const QString text = oneStatement ? setCopySql(level, r, bound) : QString();
     if (!text.isEmpty()) {
@@ -376,6 +388,114 @@ void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::
         return;
     }
     for (const Bindings& b : r.values) insertLine(q, "M_2W", b);
+}
+
+// A line as the insert stores it, by the columns given (upper case): the last value given for a column's
+// name, null for a column without one.
+std::vector<db::Value> storedRow(const Bindings& line, const QStringList& columns) {
+    std::vector<db::Value> row(size_t(columns.size()));
+    for (const auto& [name, value] : line)
+        if (const qsizetype at = columns.indexOf(name.toUpper()); at >= 0) row[size_t(at)] = value;
+    return row;
+}
+
+// A line's level numbers (L_KUBUN, M_KUBUN, S_KUBUN), which tell the lines of one parent apart; nothing
+// when one of them is not a whole number.
+using LevelKey = std::array<int64_t, 3>;
+
+std::optional<LevelKey> levelKeyOf(const std::vector<db::Value>& row, const std::array<qsizetype, 3>& at) {
+    LevelKey key{};
+    for (size_t i = 0; i < key.size(); ++i) {
+        const auto* v = at[i] >= 0 ? std::get_if<int64_t>(&row[size_t(at[i])]) : nullptr;
+        if (!v) return std::nullopt;
+        key[i] = *v;
+    }
+    return key;
+}
+
+// The lines of M_2W that `own` selects made the lines read, line by line: a line of the same level numbers
+// that holds every value already is left as it is, one that holds others is updated in place (a new place
+// on the sheet is a new CNT only), the level numbers the sheet no longer has are deleted and the new ones
+// inserted. False, with nothing written, when two lines on either side share their level numbers or one has
+// none, or when most of the sheet's lines are new: the caller then replaces them all.
+bool storeChangedLines(TDM2& dm, const LinesRead& r, const QString& own, const Bindings& ownValues) {
+    db::Query& read = *dm.IBQ_CHK;
+    QStringList columns;
+    std::map<LevelKey, std::vector<db::Value>> held;
+    bool keyed = true;
+    openSql(read, {"select * from M_2W where " + own}, ownValues);
+    for (int i = 0; i < read.fieldCount(); ++i) columns << read.field(i).fieldName().toUpper();
+    const std::array<qsizetype, 3> keyAt{columns.indexOf(QStringLiteral("L_KUBUN")),
+                                         columns.indexOf(QStringLiteral("M_KUBUN")),
+                                         columns.indexOf(QStringLiteral("S_KUBUN"))};
+    for (; keyed && !read.eof(); read.next()) {
+        std::vector<db::Value> row;
+        row.reserve(size_t(columns.size()));
+        for (int i = 0; i < read.fieldCount(); ++i) row.push_back(read.field(i).value());
+        const std::optional<LevelKey> key = levelKeyOf(row, keyAt);
+        keyed = key && held.emplace(*key, std::move(row)).second;
+    }
+    read.close();
+    if (!keyed) return false;
+
+    std::vector<LevelKey> gone;
+    std::vector<std::pair<LevelKey, const Bindings*>> changed, added;
+    std::set<LevelKey> wanted;
+    for (const Bindings& line : r.values) {
+        const std::vector<db::Value> row = storedRow(line, columns);
+        const std::optional<LevelKey> key = levelKeyOf(row, keyAt);
+        if (!key || !wanted.insert(*key).second) return false;
+        const auto it = held.find(*key);
+        if (it == held.end()) {
+            added.emplace_back(*key, &line);
+        } else if (!std::equal(row.begin(), row.end(), it->second.begin(), sameValue)) {
+            changed.emplace_back(*key, &line);
+        }
+    }
+    for (const auto& [key, row] : held)
+        if (!wanted.count(key)) gone.push_back(key);
+    // Mostly new lines go in faster by the one copy of the whole sheet.
+    if (added.size() * 2 > r.values.size()) return false;
+
+    db::Query& q = *dm.IBQ_touroku2;
+    const QString theLine = own + " and L_KUBUN=:KEY_L and M_KUBUN=:KEY_M and S_KUBUN=:KEY_S";
+    auto atKey = [&ownValues](const LevelKey& key) {
+        Bindings b = ownValues;
+        b.insert(b.end(), {{"KEY_L", key[0]}, {"KEY_M", key[1]}, {"KEY_S", key[2]}});
+        return b;
+    };
+    for (const LevelKey& key : gone) runSql(q, {"delete from M_2W where " + theLine}, atKey(key));
+    if (!changed.empty()) {
+        // Every column as the insert stores it: what the line gives, null for the rest.
+        QStringList sets;
+        for (const QString& c : lineInsertColumns()) sets << c + "=:" + c;
+        for (const QString& c : columns)
+            if (!lineInsertColumns().contains(c, Qt::CaseInsensitive)) sets << c + "=NULL";
+        const QStringList update{"UPDATE M_2W set " + sets.join(','), "where " + theLine};
+        for (const auto& [key, line] : changed) {
+            Bindings b;
+            for (const QString& c : lineInsertColumns()) b.emplace_back(c, db::Value{});
+            for (const auto& [name, value] : *line)
+                for (auto& [c, v] : b)
+                    if (c.compare(name, Qt::CaseInsensitive) == 0) v = value;
+            const Bindings k = atKey(key);
+            b.insert(b.end(), k.begin(), k.end());
+            runSql(q, update, b);
+        }
+    }
+    for (const auto& [key, line] : added) insertLine(q, "M_2W", *line);
+    return true;
+}
+
+}  // namespace
+
+void replaceSheetLines(TDM2& dm, int level, const QString& own, const Bindings& ownValues,
+                       const std::function<Bindings(const db::Dataset&, int)>& line) {
+    bool oneStatement = true;
+    const LinesRead r = readSheetLines(dm, level, line, oneStatement);
+    if (storeChangedLines(dm, r, own, ownValues)) return;
+    runSql(*dm.IBQ_touroku2, {"delete from M_2W where " + own}, ownValues);
+    insertSheetLines(dm, level, r, oneStatement);
 }
 
 void prepareCopyAhead(TDM2& dm, int level) {

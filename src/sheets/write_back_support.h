@@ -63,12 +63,17 @@ QString setInsertSql(const QString& target, const LinesRead& r,
 void runSetInsert(db::Query& q, const QString& text, const Bindings& bound, size_t lines,
                   const QString& command);
 
-// The lines of the sheet table inserted into M_2W by one prepared statement, each with the values `line`
-// gives for it at its place on the sheet (1..n in CNT order, every line counted): on the breakdown and detail
-// sheets the lines worth copying, on the summary sheet every line. The lines are read by a plain select, not
-// through the sheet's table.
-void copySheetLines(TDM2& dm, int level, const std::function<Bindings(const db::Dataset&, int)>& line);
-// Prepares the statements of copySheetLines for the level ahead of their first run.
+// The lines of M_2W that the condition `own` selects (ownValues bound) replaced by the lines of the sheet
+// table, each with the values `line` gives for it at its place on the sheet (1..n in CNT order, every line
+// counted): on the breakdown and detail sheets the lines worth copying, on the summary sheet every line. The
+// lines are read by a plain select, not through the sheet's table. Only what differs is written: a line of
+// M_2W with the level numbers of a sheet line stays as it is when it holds the same values (with its record
+// and index entries), else it is updated in place; the others are deleted or inserted. Where level numbers
+// are missing or shared on either side, or most of the sheet's lines are new, all are deleted and the
+// sheet's lines inserted by one statement. Nothing may have written the lines `own` selects since the caller decided to replace them.
+void replaceSheetLines(TDM2& dm, int level, const QString& own, const Bindings& ownValues,
+                       const std::function<Bindings(const db::Dataset&, int)>& line);
+// Prepares the statements of replaceSheetLines for the level ahead of their first run.
 void prepareCopyAhead(TDM2& dm, int level);
 // The same for the statements of the summary and breakdown write-backs.
 void prepareSummaryWriteBackAhead(TDM2& dm);

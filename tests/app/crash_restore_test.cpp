@@ -332,13 +332,12 @@ TEST_F(CrashRestore, AKillInTheMiddleOfALargeWriteBackLeavesTheSheetWrittenBackW
             .arg(kLines),
         QStringLiteral("sql\tupdate M_2W set KIN_03=%1,KIN_04=%1 where S_KUBUN=0").arg(kLines * 10)};
     // The first line's quantity changed to 7 and left, then the breakdown page asked for: the detail sheet's
-    // write-back deletes the breakdown line's lines from M_2W and copies the sheet's, and the kill comes
-    // between the two.
+    // write-back stores the changed line in M_2W and rolls the sheet up, and the kill comes between the two.
     runAndKill(
         kTwoLevels + large + kToDetail +
             QStringList{"cell\t3\tM_KAZU", "type\t7", "key\tReturn", "key\tDown",
-                        // Right after the sheet's lines were deleted from M_2W, before they are copied.
-                        "stopafter\tdelete from M_2W where L_kubun=\tmid", "page\t3"},
+                        // Right after the changed line was stored in M_2W, before the roll-up.
+                        "stopafter\tUPDATE M_2W set CNT=\tmid", "page\t3"},
         "mid");
     expectNotice();
     restart();

@@ -55,8 +55,8 @@ SheetFixture::~SheetFixture() {
     for (int level = 1; level <= 3; ++level) dm.sheetTable(level)->close();
 }
 
-void SheetFixture::showPage(int level) {
-    switch (screen.sheet) {
+void SheetFixture::writeBack(int level) {
+    switch (level) {
         case 1:
             sheets::writeBackSummary(dm);
             break;
@@ -67,6 +67,10 @@ void SheetFixture::showPage(int level) {
             sheets::writeBackDetail(dm);
             break;
     }
+}
+
+void SheetFixture::showPage(int level) {
+    writeBack(screen.sheet);
     if (level == 1) sheets::takeInSummary(dm);
     if (level == 2) sheets::takeInBreakdown(dm);
     if (level == 3) sheets::takeInDetail(dm);

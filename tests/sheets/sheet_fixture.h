@@ -101,6 +101,8 @@ class SheetFixture : public ::testing::Test {
     std::vector<Row> rows(const QString& select);
     QString scalar(const QString& select) { return tdb.scalar(select); }
     void exec(const QString& statement) { tdb.exec(statement); }
+    // The write-back of the sheet of the level (1..3), as its page's command runs it.
+    void writeBack(int level);
     // A page change between the sheets as the page show handlers make it: the sheet shown is written back
     // (while its page is still the active one), then the sheet of the level (0 for the cover) taken in.
     void showPage(int level);

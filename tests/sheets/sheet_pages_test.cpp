@@ -70,7 +70,7 @@ TEST_F(SheetPages, FailedWriteBackIsShownOnceAndStopsItsCaller) {
     form->SpeedButton9->click();
     run("UPDATE M_2W1 set NAME01='FAIL'");
     run("CREATE EXCEPTION E_INJECTED 'injected failure'");
-    run("CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT AS BEGIN IF (NEW.NAME01 = 'FAIL') THEN "
+    run("CREATE TRIGGER M_2W_INJECTED FOR M_2W BEFORE INSERT OR UPDATE AS BEGIN IF (NEW.NAME01 = 'FAIL') THEN "
         "EXCEPTION "
         "E_INJECTED; END");
     DM2->IBT_01->close();

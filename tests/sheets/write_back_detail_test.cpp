@@ -188,7 +188,7 @@ TEST_F(DetailWriteBack, CopiedLinesKeepTheirPlaceAndStoredRules) {
 // Lines whose stored values already hold what the copy stores go to M_2W in one statement; a line that
 // needs cutting makes the copy insert line by line. Both ways store the same rows: empty texts and zero
 // prices as null, codes as 0 for null, an empty line skipped while it keeps its place counted, dates,
-// the tax-exempt mark.
+// the tax-exempt mark. (M_2W holds none of the sheet's lines before each, so each copies the sheet whole.)
 TEST_F(DetailWriteBack, OneStatementCopyStoresWhatLineByLineStores) {
     const std::vector<Line> settled{
         with(with(priced(line(1, 1, 1, 1, "settled"), 1500, 2, 1000, 2), "NAME02", QString()), "KAMOKU",
@@ -204,6 +204,7 @@ TEST_F(DetailWriteBack, OneStatementCopyStoresWhatLineByLineStores) {
     exec("UPDATE M_2W2 set KU_TAX=1 where M_KUBUN=1");
     auto writeBack = [&](const std::vector<Line>& sheet) {
         exec("delete from M_2W3");
+        exec("delete from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0");
         for (const Line& l : sheet) addLine("M_2W3", l);
         EXPECT_EQ(scalar("select count(*) from M_2W3 where NAME02='' or B_CD='' or TAN='' or KIN_01=0"), "3");
         for (auto& t : {dm.IBT_02, dm.IBT_03}) {

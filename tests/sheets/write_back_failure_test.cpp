@@ -140,20 +140,7 @@ TEST_P(UnreachableWorkingDatabase, IsReportedOnceAndWritesNothing) {
     tdb.db().disconnect();
     tdb.db().setDatabaseName(path + ".missing");
 
-    EXPECT_THROW(
-        {
-            switch (GetParam().level) {
-                case 1:
-                    sheets::writeBackSummary(dm);
-                    break;
-                case 2:
-                    sheets::writeBackBreakdown(dm);
-                    break;
-                default:
-                    sheets::writeBackDetail(dm);
-            }
-        },
-        ui::Abort);
+    EXPECT_THROW(writeBack(GetParam().level), ui::Abort);
     EXPECT_EQ(screen.failures.size(), 1);
     EXPECT_EQ(gNoRecalc, 0);
 
