@@ -149,6 +149,8 @@ void Database::disconnect() {
             isc_rollback_transaction(&st, &tx->handle_);
             tx->handle_ = 0;
         }
+        // The work of a commit that failed ends with the connection.
+        tx->forgetWork();
     }
     fb::Status st;
     isc_detach_database(&st, &handle_);

@@ -27,6 +27,10 @@ Error Error::withLine(const QString& line) const {
     e.maxLength_ = maxLength_;
     e.database_ = database_;
     e.expected_ = expected_;
+    e.unstored_ = unstored_;
+    e.fileOperation_ = fileOperation_;
+    e.file_ = file_;
+    e.osError_ = osError_;
     e.deferred_ = deferred_;
     return e;
 }
@@ -59,6 +63,20 @@ Error Error::withFieldLabel(const QString& label) const {
 Error Error::withDatabase(const QString& name) const {
     Error e = *this;
     e.database_ = name;
+    return e;
+}
+
+Error Error::withUnstored(Unstored u) const {
+    Error e = *this;
+    e.unstored_ = u;
+    return e;
+}
+
+Error Error::withFile(const QString& operation, const QString& file, int osError) const {
+    Error e = *this;
+    e.fileOperation_ = operation;
+    e.file_ = file;
+    e.osError_ = osError;
     return e;
 }
 

@@ -15,6 +15,11 @@ struct DeferredFailure;
 // What a text that did not read was to be read as.
 enum class ValueKind { Unknown, Number, WholeNumber, Date };
 
+// What became of a transaction's work since its last commit when a commit of it failed: kept in the
+// transaction (the engine's own, or one begun again with that work), which its next commit stores, or
+// taken back.
+enum class Unstored { None, Kept, TakenBack };
+
 // A failure of the engine or of the layer. what() is message(); the statement text is kept for diagnosis,
 // bound values never are.
 class Error : public std::runtime_error {
@@ -49,6 +54,14 @@ class Error : public std::runtime_error {
     // The failure of an atomic write that could not be undone, raised at the transaction's next use: the
     // work since the transaction's last commit is gone.
     bool rolledBack() const { return deferred_ != nullptr; }
+    // For a failed commit: what became of the work since the transaction's last commit.
+    Unstored unstored() const { return unstored_; }
+    // For an operating system call of the engine that failed on a file (the engine's I/O error, a refused
+    // read-write access): the call ("open", "read", "write", "lock", "read-write"), the file as the engine
+    // named it, and the system's error number (0 when the engine gave none).
+    const QString& fileOperation() const { return fileOperation_; }
+    const QString& file() const { return file_; }
+    int osError() const { return osError_; }
     // For the layer itself: what tells whether such a failure was told (shared by the error's copies).
     const std::shared_ptr<detail::DeferredFailure>& deferred() const { return deferred_; }
     void setDeferred(std::shared_ptr<detail::DeferredFailure> d) { deferred_ = std::move(d); }
@@ -62,6 +75,8 @@ class Error : public std::runtime_error {
     Error withField(const QString& field, const QString& character = {}, int maxLength = 0) const;
     Error withFieldLabel(const QString& label) const;
     Error withDatabase(const QString& name) const;
+    Error withUnstored(Unstored u) const;
+    Error withFile(const QString& operation, const QString& file, int osError) const;
 
   private:
     QString message_;
@@ -75,6 +90,10 @@ class Error : public std::runtime_error {
     int maxLength_ = 0;
     QString database_;
     ValueKind expected_ = ValueKind::Unknown;
+    Unstored unstored_ = Unstored::None;
+    QString fileOperation_;
+    QString file_;
+    int osError_ = 0;
     std::shared_ptr<detail::DeferredFailure> deferred_;
 };
 

@@ -1,6 +1,13 @@
 #include "db/error_text.h"
 
+#include <cerrno>
 #include <initializer_list>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "db/fb.h"
 #include "os/path.h"
@@ -40,6 +47,71 @@ QString databaseNamed(const Error& e) {
     return {};
 }
 
+bool failedWrite(const Error& e) { return isFailedWrite(e); }
+
+enum class FileFault { None, DiskFull, NoPermission, Missing, InUse, NotWritten };
+
+// Less room left than a few pages of the database: a write that failed there failed for want of room,
+// whatever error number the engine kept (a retried write reports the number of a later call).
+bool almostFull(const QString& folder) {
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return false;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < 1024ULL * 1024;
+}
+
+// What the user can act on when the engine's call on its file failed.
+FileFault fileFault(const Error& e) {
+    if (e.file().isEmpty()) return FileFault::None;
+    const int no = e.osError();
+    if (e.hasEngineCode(isc_no_priv)) return FileFault::NoPermission;
+    if (no == ENOSPC || no == EDQUOT || no == EFBIG) return FileFault::DiskFull;
+    if (no == EPERM || no == EACCES || no == EROFS) return FileFault::NoPermission;
+    if (e.fileOperation() == QLatin1String("lock") || e.hasEngineCode(isc_already_opened))
+        return FileFault::InUse;
+    if (!failedWrite(e)) return no == ENOENT ? FileFault::Missing : FileFault::None;
+    const QFileInfo file(e.file());
+    if (almostFull(file.absolutePath())) return FileFault::DiskFull;
+    if (file.exists() && ::access(QFile::encodeName(e.file()).constData(), W_OK) != 0)
+        return FileFault::NoPermission;
+    return FileFault::NotWritten;
+}
+
+// The first sentence of a failed call on the database's file, and what to do; empty when the failure is
+// none of these.
+QString fileFaultSentence(const Error& e) {
+    const QString file = QDir::toNativeSeparators(e.file());
+    switch (fileFault(e)) {
+        case FileFault::DiskFull:
+            return QStringLiteral(
+                       u"フォルダー「%1」のディスクに空きがないため、データベースに書き込めません"
+                       u"でした。不要なファイルを削除して空きを作ってください。")
+                .arg(QDir::toNativeSeparators(QFileInfo(e.file()).absolutePath()));
+        case FileFault::NoPermission:
+            return QStringLiteral(
+                       u"データベース「%1」に書き込む権限がないため、%2。ファイルが読み取り専用になって"
+                       u"いないか、権限を確認してください。")
+                .arg(file, failedWrite(e) ? QStringLiteral(u"書き込めませんでした")
+                                          : QStringLiteral(u"開けません"));
+        case FileFault::Missing:
+            return QStringLiteral(
+                       u"データベース「%1」が見つかりません。ファイルの場所と、設定のデータベース名を"
+                       u"確認してください。")
+                .arg(file);
+        case FileFault::InUse:
+            return QStringLiteral(
+                       u"データベース「%1」は別のプログラムが使っているため、開けません。そのプログラムを"
+                       u"終了してから、やり直してください。")
+                .arg(file);
+        case FileFault::NotWritten:
+            return QStringLiteral(
+                       u"データベース「%1」に書き込めませんでした。ディスクの状態を確認してください。")
+                .arg(file);
+        case FileFault::None:
+            break;
+    }
+    return {};
+}
+
 QString unreachable(const Error& e, const QString& kept) {
     const QString where = databaseNamed(e);
     if (!where.isEmpty() && lostOnTheWay(e))
@@ -62,7 +134,18 @@ QString unreachable(const Error& e, const QString& kept) {
 
 }  // namespace
 
+// A call of the engine on a file that wrote (a page, the file's growth), as opposed to one that opened or
+// read it.
+bool isFailedWrite(const Error& e) {
+    if (!e.hasEngineCode(isc_io_error)) return false;
+    const QString& op = e.fileOperation();
+    return e.hasEngineCode(isc_io_write_err) || op.startsWith(QLatin1String("write")) ||
+           op == QLatin1String("extend") || op == QLatin1String("fallocate");
+}
+
 bool isConnectionFailure(const Error& e) {
+    // A write on a file that is open reached it: the disk or the file's rights refused it.
+    if (failedWrite(e)) return false;
     return hasAny(e, {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
                       isc_net_write_err, isc_lost_db_connection, isc_conn_lost, isc_io_error, isc_unavailable,
                       isc_shutdown, isc_att_shutdown, isc_bad_db_format});
@@ -100,12 +183,30 @@ QString unreadableValueMessage(ValueKind kind, const QString& label) {
 
 QString userMessage(const Error& e, const QString& label, Screen screen) {
     const QString kept = screen == Screen::Kept ? kScreenKept : QString();
+    // The cause first, then what became of the work since the last commit.
+    const QString cause = fileFaultSentence(e);
+    auto causeOr = [&](const QString& otherwise) {
+        return !cause.isEmpty() ? cause : isConnectionFailure(e) ? unreachable(e, {}) : otherwise;
+    };
     if (e.rolledBack())
-        return (isConnectionFailure(e) ? unreachable(e, {}) : QString()) +
+        return causeOr({}) +
                QStringLiteral(
                    u"データベースの処理を途中で元に戻せなかったため、最後に確定した後の変更は取り消されました"
                    u"。"
                    u"画面の内容を確かめてください。");
+    // Without a screen (a start that ends) there is no work of the user's to speak of.
+    if (screen == Screen::Empty && e.unstored() != Unstored::None)
+        return causeOr(QStringLiteral(u"データベースに保存できませんでした。"));
+    if (e.unstored() == Unstored::Kept)
+        return causeOr(QStringLiteral(u"データベースに保存できませんでした。")) +
+               QStringLiteral(
+                   u"最後に確定した後の変更はまだ保存されていませんが、取り消されてはいません。原因を取り"
+                   u"除いてから保存すると（F5、ページの切り替え、終了）、保存されます。") +
+               kept;
+    if (e.unstored() == Unstored::TakenBack)
+        return causeOr(QStringLiteral(u"データベースに保存できませんでした。")) +
+               QStringLiteral(u"最後に確定した後の変更は取り消されました。画面の内容を確かめてください。");
+    if (!cause.isEmpty()) return cause + kept;
     const QString name = !label.isEmpty() ? label : !e.fieldLabel().isEmpty() ? e.fieldLabel() : e.field();
 
     if (e.hasEngineCode(isc_transliteration_failed)) return unstorableCharacterMessage(e.character(), name);

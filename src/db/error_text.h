@@ -19,6 +19,9 @@ QString userMessage(const Error& e, const QString& label = {}, Screen screen = S
 
 // A database or server that cannot be reached, or a connection lost on the way.
 bool isConnectionFailure(const Error& e);
+// A write of the engine on the database's file that failed (a full disk, a file made read-only): the file
+// is open and reachable.
+bool isFailedWrite(const Error& e);
 // A file that opens but is no database this engine reads: damaged (cut short, a page overwritten), not a
 // database at all (a text, an empty file), or of another on-disk version.
 bool isDamagedFile(const Error& e);

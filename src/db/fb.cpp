@@ -17,10 +17,25 @@ Error errorFrom(const Status& st, const QString& statement) {
     while (fb_interpret(buf, sizeof buf, &p)) lines << QString::fromUtf8(buf);
 
     std::vector<long> codes;
+    // The texts that follow each code, and the system's error number of a failed call on a file.
+    QStringList ioTexts, privTexts;
+    QStringList* texts = nullptr;
+    int osError = 0;
     for (const ISC_STATUS* q = st.v; *q != isc_arg_end;) {
         switch (*q) {
             case isc_arg_gds:
                 codes.push_back(static_cast<long>(q[1]));
+                texts = q[1] == isc_io_error && ioTexts.isEmpty()    ? &ioTexts
+                        : q[1] == isc_no_priv && privTexts.isEmpty() ? &privTexts
+                                                                     : nullptr;
+                q += 2;
+                break;
+            case isc_arg_string:
+                if (texts) *texts << QString::fromUtf8(reinterpret_cast<const char*>(q[1]));
+                q += 2;
+                break;
+            case isc_arg_unix:
+                if (!osError) osError = static_cast<int>(q[1]);
                 q += 2;
                 break;
             case isc_arg_cstring:
@@ -33,8 +48,12 @@ Error errorFrom(const Status& st, const QString& statement) {
     }
     char state[6] = {};
     fb_sqlstate(state, st.v);
-    return Error(lines.join("\n"), isc_sqlcode(st.v), std::move(codes), QString::fromLatin1(state, 5),
-                 statement);
+    Error e(lines.join("\n"), isc_sqlcode(st.v), std::move(codes), QString::fromLatin1(state, 5), statement);
+    // "I/O error during "write" operation for file "x"", "no permission for read-write access to database x".
+    if (ioTexts.size() >= 2) return e.withFile(ioTexts[0], ioTexts[1], osError);
+    if (privTexts.size() >= 3 && privTexts[1] == QLatin1String("database"))
+        return e.withFile(privTexts[0], privTexts[2], osError);
+    return e;
 }
 
 void check(const Status& st, const QString& statement) {

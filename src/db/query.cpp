@@ -263,6 +263,7 @@ void Query::execSQL() {
     st.execute(transaction()->nativeHandle(), values, labels_);
     if (st.returnsRows()) st.closeCursor();
     rowsAffected_ = st.rowsAffected();
+    detail::noteWrite(*transaction(), st, values);
 }
 
 void Query::doOpen() {
@@ -274,6 +275,9 @@ void Query::doOpen() {
     const std::vector<detail::BindValue> values = boundValues();
     transaction()->ensureActive();
     st.execute(transaction()->nativeHandle(), values, labels_);
+    // A statement that writes and returns rows (an insert with RETURNING, a procedure) is run again after a
+    // failed commit as well.
+    if (!st.returnsRows()) detail::noteWrite(*transaction(), st, values);
     const auto& cols = st.columns();
     std::vector<Field*> declared = dataFields();
     if (declared.empty()) {

@@ -6,16 +6,18 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <sys/stat.h>
 
 #include "db/database.h"
 #include "db/engine_calls.h"
+#include "db/error_text.h"
 #include "db/fb.h"
+#include "db/transaction.h"
 #include "os/cp932.h"
 
 namespace db {
@@ -638,7 +640,13 @@ void Statement::execute(unsigned int* tr, const std::vector<BindValue>& params,
             }
         }
     }
-    if (st.failed()) throw withFailedValue(fb::errorOn(owner_, st, text_), params, labels);
+    if (st.failed()) {
+        const Error e = withFailedValue(fb::errorOn(owner_, st, text_), params, labels);
+        if (owner_ && isFailedWrite(e))
+            for (Transaction* t : owner_->transactions())
+                if (*t->nativeHandle() == *tr) t->writeFailed();
+        throw e;
+    }
     if (returnsRows()) {
         cursorOpen_ = true;
     } else if (out->sqld > 0) {

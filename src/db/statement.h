@@ -16,6 +16,7 @@
 
 namespace db {
 class Database;
+class Transaction;
 }
 
 namespace db::detail {
@@ -55,6 +56,13 @@ QString writtenTable(const QString& text);
 
 Value toValue(const BindValue& b);
 BindValue toBind(const Value& v);
+
+class Statement;
+// A statement that may have written ran on tx with these values (a plain select's run is passed over):
+// kept until the transaction's next commit, to be run again after a commit that failed
+// (Transaction::failCommit). `key` is the RDB$DB_KEY an insert returned.
+void noteWrite(Transaction& tx, Statement& st, const std::vector<BindValue>& values,
+               const QByteArray& key = {});
 
 struct Column {
     QString name;  // alias as the result names it

@@ -372,6 +372,8 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
                 for (const auto& v : back) row.key.push_back(detail::toValue(v));
             }
         }
+        // The key of the row its later writes name: a row inserted again must get the same one.
+        detail::noteWrite(*transaction(), *insert_, values, dbKeyColumn_ >= 0 ? row.dbKey : QByteArray());
         if (inStep) keepRowsInStep();
         return;
     }
@@ -379,6 +381,7 @@ void Table::doPost(Row& row, const Row* old, bool inserted) {
     runWrite(update_, texts.update, values, texts.labels);
     if (update_->rowsAffected() == 0)
         throw Error(QStringLiteral("The row to update was not found in table '%1'").arg(relation_));
+    detail::noteWrite(*transaction(), *update_, values);
     if (inStep) keepRowsInStep();
 }
 
@@ -387,6 +390,7 @@ void Table::doDelete(Row& row) {
     std::vector<detail::BindValue> values;
     bindKey(row, values);
     runWrite(delete_, "DELETE FROM " + quoted(relation_) + " WHERE " + whereKey(), values, {});
+    detail::noteWrite(*transaction(), *delete_, values);
     if (inStep) keepRowsInStep();
 }
 

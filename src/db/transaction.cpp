@@ -6,13 +6,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/engine_calls.h"
+#include "db/error_text.h"
 #include "db/fb.h"
 #include "db/statement.h"
 
@@ -56,6 +59,69 @@ std::string transactionBlock(const QStringList& params) {
 }  // namespace
 
 namespace detail {
+
+// The statements that wrote on a transaction since its last commit, in their order, with their values.
+class Journal {
+  public:
+    struct Entry {
+        QString text;
+        std::vector<BindValue> values;
+        int64_t affected = -1;   // the rows an insert, update or delete touched; -1 when not compared
+        QByteArray key;          // the RDB$DB_KEY an insert returned
+        bool immediate = false;  // run immediately (a savepoint, its release or the rollback to it)
+    };
+    // What is kept at most: the work of a transaction that grows past it (a bulk load on a connection of
+    // its own, say) is taken back after a failed commit that rolls the engine's transaction back.
+    static constexpr size_t kLargest = 16u << 20;
+
+    static Journal& of(Transaction& tx) {
+        if (!tx.journal_) tx.journal_ = std::make_unique<Journal>();
+        return *tx.journal_;
+    }
+    void add(Entry e) {
+        if (lost_) return;
+        size_t size = sizeof e + size_t(e.text.size()) * 2 + size_t(e.key.size());
+        for (const BindValue& v : e.values) {
+            size += sizeof v;
+            if (const auto* t = std::get_if<QString>(&v)) size += size_t(t->size()) * 2;
+            if (const auto* b = std::get_if<QByteArray>(&v)) size += size_t(b->size());
+        }
+        bytes_ += size;
+        if (bytes_ > kLargest) {
+            entries_.clear();
+            entries_.shrink_to_fit();
+            lost_ = true;
+            return;
+        }
+        entries_.push_back(std::move(e));
+    }
+    void clear() {
+        entries_.clear();
+        bytes_ = 0;
+        lost_ = false;
+    }
+    bool lost() const { return lost_; }
+    bool empty() const { return entries_.empty() && !lost_; }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    std::vector<Entry> entries_;
+    size_t bytes_ = 0;
+    bool lost_ = false;
+};
+
+void noteWrite(Transaction& tx, Statement& st, const std::vector<BindValue>& values, const QByteArray& key) {
+    if (st.type() == isc_info_sql_stmt_select) return;
+    Journal::Entry e;
+    e.text = st.text();
+    e.values = values;
+    const int type = st.type();
+    if (type == isc_info_sql_stmt_insert || type == isc_info_sql_stmt_update ||
+        type == isc_info_sql_stmt_delete)
+        e.affected = st.rowsAffected();
+    e.key = key;
+    Journal::of(tx).add(std::move(e));
+}
 
 // 0 while its transaction holds it, 1 once raised, 2 once told.
 struct DeferredFailure {
@@ -181,13 +247,137 @@ void Transaction::begin() {
                           tpb.empty() ? nullptr : tpb.data());
     if (st.failed()) {
         handle_ = 0;
-        fb::checkOn(db_, st);
+        Error e = fb::errorOn(db_, st);
+        // The work of a failed commit waits for a start that succeeds.
+        if (replayOwed_) throw e.withUnstored(Unstored::Kept);
+        throw e;
     }
     readCommitted_ = tpb.find(static_cast<char>(isc_tpb_read_committed)) != std::string::npos;
     ++generation_;
+    if (replayOwed_) replayWork();
+}
+
+void Transaction::rollBackQuietly() {
+    if (!handle_) return;
+    fb::Status ignored;
+    detail::dataMayHaveChanged(db_);
+    detail::transactionEnds(db_, handle_);
+    isc_rollback_transaction(&ignored, &handle_);
+    // A handle the engine did not end is gone with its connection.
+    handle_ = 0;
+}
+
+void Transaction::forgetWork() {
+    if (journal_) journal_->clear();
+    replayOwed_ = false;
+    unstored_ = false;
+    commitOwed_ = false;
+}
+
+// Runs the statements kept since the last commit again, in the transaction just started. A failed write
+// on the file (the disk still full) leaves them owed for the next start; any other failure, or a statement
+// that touches other rows than it touched, means the database moved on: the work is taken back.
+void Transaction::replayWork() {
+    replayOwed_ = false;
+    const detail::Journal& journal = detail::Journal::of(*this);
+    std::unordered_map<QString, std::unique_ptr<detail::Statement>> prepared;
+    try {
+        for (const detail::Journal::Entry& e : journal.entries()) {
+            if (e.immediate) {
+                runImmediate(e.text);
+                continue;
+            }
+            std::unique_ptr<detail::Statement>& st = prepared[e.text];
+            if (!st) st = std::make_unique<detail::Statement>(db_->nativeHandle(), db_);
+            st->prepare(&handle_, e.text);
+            st->execute(&handle_, e.values);
+            if (e.affected >= 0 && st->rowsAffected() != e.affected)
+                throw Error(
+                    QStringLiteral("A statement run again after a failed commit touched %1 rows, not %2")
+                        .arg(st->rowsAffected())
+                        .arg(e.affected),
+                    0, {}, {}, e.text);
+            if (!e.key.isEmpty()) {
+                std::vector<detail::BindValue> back;
+                const auto* key =
+                    st->fetch(back) && !back.empty() ? std::get_if<QByteArray>(&back[0]) : nullptr;
+                if (!key || *key != e.key)
+                    throw Error(QStringLiteral("A row inserted again after a failed commit has another key"),
+                                0, {}, {}, e.text);
+            }
+            st->closeCursor();
+        }
+    } catch (const Error& e) {
+        prepared.clear();
+        rollBackQuietly();
+        if (e.hasEngineCode(isc_io_error) && !isConnectionFailure(e)) {
+            replayOwed_ = true;
+            unstored_ = true;
+            throw e.withUnstored(Unstored::Kept);
+        }
+        forgetWork();
+        try {
+            closeDatasets();
+        } catch (const std::exception&) {
+            // Closing discards rows and edits only; the failure below says the work was taken back.
+        }
+        throw e.withUnstored(Unstored::TakenBack);
+    }
+}
+
+void Transaction::failCommit(const Error& failure, bool restart) {
+    // A page write the disk or the file refused leaves the engine's transaction as it was, its work in it:
+    // the next commit writes it. Nothing new has to start on a file that cannot be written, and every
+    // dataset keeps its cursor.
+    if (isFailedWrite(failure) && !failure.hasEngineCode(isc_trans_invalid) && handle_) {
+        const bool owed = unstored_ || (journal_ && !journal_->empty());
+        unstored_ = owed;
+        throw owed ? failure.withUnstored(Unstored::Kept) : failure;
+    }
+    rollBackQuietly();
+    // A cursor of the rolled-back transaction reads no more: its rows stay as they were read.
+    for (Dataset* ds : datasets_)
+        if (ds->active() && !ds->fetchedAll()) ds->fetchFailed_ = true;
+    if (!journal_ || journal_->empty()) {
+        // Nothing was written since the last commit: nothing is lost, and the next use starts anew.
+        forgetWork();
+        if (restart) {
+            try {
+                begin();
+            } catch (const std::exception&) {
+                // The next use starts it, or says why it cannot.
+            }
+        }
+        throw failure;
+    }
+    // Work on a connection that is gone went with it (the server rolled it back); work past what is kept
+    // cannot be run again.
+    if (isConnectionFailure(failure) || (journal_ && journal_->lost())) {
+        forgetWork();
+        try {
+            closeDatasets();
+        } catch (const std::exception&) {
+            // Closing discards rows and edits only; the failure below says the work was taken back.
+        }
+        throw failure.withUnstored(Unstored::TakenBack);
+    }
+    replayOwed_ = journal_ && !journal_->empty();
+    unstored_ = true;
+    if (restart) {
+        try {
+            begin();
+        } catch (const Error& e) {
+            // Taken back: its own failure says so. Still owed (the disk still full): the commit's failure
+            // is the one told.
+            if (e.unstored() == Unstored::TakenBack) throw failure.withUnstored(Unstored::TakenBack);
+        }
+    }
+    throw failure.withUnstored(Unstored::Kept);
 }
 
 void Transaction::setActive(bool on) {
+    // Inactive with the work of a failed commit: ending it stores that work first.
+    if (!on && !active() && replayOwed_) begin();
     if (on == active()) {
         if (on) raisePendingFailure();
         return;
@@ -203,16 +393,9 @@ void Transaction::setActive(bool on) {
     detail::countCall(detail::gEngineCalls.commits);
     detail::transactionEnds(db_, handle_);
     isc_commit_transaction(&st, &handle_);
-    if (st.failed()) {
-        Error e = fb::errorOn(db_, st);
-        fb::Status ignored;
-        detail::dataMayHaveChanged(db_);
-        isc_rollback_transaction(&ignored, &handle_);
-        handle_ = 0;
-        throw e;
-    }
+    if (st.failed()) failCommit(fb::errorOn(db_, st), false);
     handle_ = 0;
-    commitOwed_ = false;
+    forgetWork();
 }
 
 void Transaction::raisePendingFailure() {
@@ -224,6 +407,7 @@ void Transaction::raisePendingFailure() {
 }
 
 void Transaction::commitAndContinue() {
+    if (!active() && replayOwed_) begin();
     if (!active()) return;
     if (scopes_ > 0) throw Error("Cannot commit a transaction while an atomic scope is open on it");
     // No dataset may need the old transaction's cursor.
@@ -233,15 +417,15 @@ void Transaction::commitAndContinue() {
     detail::countCall(detail::gEngineCalls.commits);
     detail::transactionEnds(db_, handle_);
     isc_commit_transaction(&st, &handle_);
-    fb::checkOn(db_, st);
+    if (st.failed()) failCommit(fb::errorOn(db_, st), true);
     handle_ = 0;
-    commitOwed_ = false;
+    forgetWork();
     begin();
 }
 
 void Transaction::abandon() {
     scopes_ = 0;
-    commitOwed_ = false;
+    forgetWork();
     abandonedGeneration_ = generation_;
     if (!active()) return;
     try {
@@ -263,24 +447,25 @@ void Transaction::rollback() {
     detail::transactionEnds(db_, handle_);
     isc_rollback_transaction(&st, &handle_);
     handle_ = 0;
-    commitOwed_ = false;
+    forgetWork();
     fb::checkOn(db_, st);
 }
 
 void Transaction::commitRetaining() {
     raisePendingFailure();
+    if (!active() && replayOwed_) begin();
     if (!active()) return;
     fb::Status st;
     detail::countCall(detail::gEngineCalls.commits);
     detail::transactionEnds(db_, handle_);
     isc_commit_retaining(&st, &handle_);
-    fb::checkOn(db_, st);
-    commitOwed_ = false;
+    if (st.failed()) failCommit(fb::errorOn(db_, st), true);
+    forgetWork();
 }
 
 void Transaction::commitText() {
     if (scopes_ > 0) return;
-    if (holds_ > 0) {
+    if (holds_ > 0 || unstored_) {
         commitOwed_ = true;
         return;
     }
@@ -296,6 +481,14 @@ void Transaction::closeDatasets() {
 
 void Transaction::executeImmediate(const QString& sql) {
     ensureActive();
+    runImmediate(sql);
+    detail::Journal::Entry e;
+    e.text = sql;
+    e.immediate = true;
+    detail::Journal::of(*this).add(std::move(e));
+}
+
+void Transaction::runImmediate(const QString& sql) {
     QByteArray text = sql.toUtf8();
     fb::Status st;
     detail::countCall(detail::gEngineCalls.executes);
@@ -376,7 +569,7 @@ CommitHold::~CommitHold() {
 void CommitHold::end() {
     if (!tx_ || ended_) return;
     ended_ = true;
-    if (--tx_->holds_ == 0 && tx_->commitOwed_) tx_->commitRetaining();
+    if (--tx_->holds_ == 0 && tx_->commitOwed_ && !tx_->unstored_) tx_->commitRetaining();
 }
 
 }  // namespace db

@@ -16,6 +16,9 @@ class Database;
 class Dataset;
 class Transaction;
 std::vector<Error> takeUntoldFailures();
+namespace detail {
+class Journal;
+}
 
 // A transaction on one database. Datasets bound to it start it on demand. Inactive = their datasets
 // closed and the work committed; "COMMIT" as statement text commits retaining.
@@ -36,22 +39,40 @@ class Transaction {
     bool active() const { return handle_ != 0; }
     void setActive(bool on);
     void start() { setActive(true); }
-    // Closes the bound datasets, then commits (rolls back and raises when the commit fails).
+    // Closes the bound datasets, then commits. A failed commit raises with the work kept (below): still
+    // active after a refused write, inactive until its next start otherwise.
     void commit() { setActive(false); }
     // Closes the bound datasets, then rolls back.
     void rollback();
     void commitRetaining();
-    // What "COMMIT" as text does: commit retaining, deferred while an atomic scope is open.
+    // What "COMMIT" as text does: commit retaining, deferred while an atomic scope is open, and while the
+    // work of a failed commit waits (workUnstored()) for a commit of a command that stores.
     void commitText();
     // A real commit, and a new transaction at once: every dataset bound to it keeps its rows, cursor and
     // state (a cursor still open is read to its end first). Commit retaining alone never lets the engine
     // collect old record versions; a transaction that lives as long as the program calls this at points
-    // where nothing is half written. Refused while an atomic scope is open; a no-op when inactive. A
-    // failed commit raises and leaves the transaction active with its work.
+    // where nothing is half written. Refused while an atomic scope is open; a no-op when inactive and
+    // holding no work.
     void commitAndContinue();
+    // A commit that failed never leaves a transaction that fails every later use. A page write the disk or
+    // the file refused (a full disk, a file made read-only) leaves the engine's transaction with its work:
+    // it goes on, and its next commit writes the work once the cause is gone. Any other failure (the engine
+    // marked the transaction invalid) rolls the engine's transaction back and starts a new one, into which
+    // the statements that wrote since the last commit are run again (the work of the commit's own command
+    // with the rest). Either way the failure raised says that the work is kept (Error::unstored() Kept);
+    // when the statements cannot be run again (the connection is lost, they no longer touch the rows they
+    // touched, or the work grew past what is kept) the work is taken back (TakenBack) and the datasets
+    // close. While such work waits, and after a statement that failed to write the file, "COMMIT" texts
+    // and the end of a CommitHold do not commit: the next commit of a command that stores (an atomic
+    // scope's, a page change's, the close's) does, so a full disk is told by the command that met it and
+    // not again at every line typed.
+    bool workUnstored() const { return unstored_; }
 
     // For the layer itself.
     unsigned int* nativeHandle() { return &handle_; }
+    // A statement of it failed to write the file (the engine undid the statement): until a commit of a
+    // command that stores goes through, "COMMIT" texts wait, as after a failed commit.
+    void writeFailed() { unstored_ = true; }
     void ensureActive();
     bool inAtomicScope() const { return scopes_ > 0; }
     const std::vector<Dataset*>& datasets() const { return datasets_; }
@@ -64,10 +85,19 @@ class Transaction {
     friend class Database;
     friend class AtomicScope;
     friend class CommitHold;
+    friend class detail::Journal;
     friend std::vector<Error> takeUntoldFailures();
     void closeDatasets();
     void executeImmediate(const QString& sql);
     void begin();
+    void runImmediate(const QString& sql);
+    // After a failed commit: the engine's transaction kept (a refused write) or rolled back with its work
+    // kept to run again (begun at once when `restart`); raises `failure` marked with what became of the
+    // work.
+    [[noreturn]] void failCommit(const Error& failure, bool restart);
+    void rollBackQuietly();
+    void replayWork();
+    void forgetWork();
     // After an atomic scope could not be undone: the whole transaction rolled back, its datasets closed.
     void abandon();
     void raisePendingFailure();
@@ -85,6 +115,12 @@ class Transaction {
     // A failure nobody could be told of yet (a scope undone during an exception): raised by the next use.
     std::unique_ptr<Error> pendingFailure_;
     std::vector<Dataset*> datasets_;
+    // The statements that wrote since the last commit; after a failed commit that rolled back they are run
+    // again at the next start (replayOwed_). While work waits for a commit that stores it, "COMMIT" texts
+    // wait (unstored_).
+    std::unique_ptr<detail::Journal> journal_;
+    bool replayOwed_ = false;
+    bool unstored_ = false;
 };
 
 // A multi-step write: a savepoint on the transaction; commit() releases it and commits retaining once;

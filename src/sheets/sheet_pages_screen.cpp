@@ -104,7 +104,13 @@ void SheetPagesScreen::regainGridFocus(int sheet) {
     ui::DbGrid* g = gridOf(*form_, sheet);
     if (!g || !g->canFocus()) return;
     const ui::Control* active = form_->activeControl();
-    if (active && active != g && active->contains(g)) g->setFocus();
+    if (!active || active == g || !active->contains(g)) return;
+    try {
+        g->setFocus();
+    } catch (const std::exception&) {
+        // The grid's enter handler met the failure being reported (a local transaction that cannot start
+        // again while its file cannot be written): that report says it, and the grid has the focus.
+    }
 }
 
 void SheetPagesScreen::showTotals(int sheet, const QString& estimate, const QString& cost) {

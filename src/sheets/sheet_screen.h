@@ -27,7 +27,8 @@ class SheetScreen {
     virtual void stepColumn(int /*sheet*/) {}
     virtual void setSelectedColumn(int /*sheet*/, int /*index*/) {}
     virtual void setGridVisible(int /*sheet*/, bool /*visible*/) {}
-    // The focus back in the grid when hiding it for a while gave the focus to the page around it.
+    // The focus back in the grid when hiding it for a while gave the focus to the page around it. Called
+    // as a failure is reported: what the grid's enter handler raises then is not raised again.
     virtual void regainGridFocus(int /*sheet*/) {}
     // Writes the sheet's estimate total, then its cost total; their change handlers run.
     virtual void showTotals(int /*sheet*/, const QString& /*estimate*/, const QString& /*cost*/) {}

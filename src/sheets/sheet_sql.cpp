@@ -172,7 +172,7 @@ void commitAndContinue(TDM2& dm, bool shared) {
         try {
             tx->commitAndContinue();
         } catch (const std::exception& e) {
-            // The work stays in the transaction, committed retaining; the next commit takes it.
+            // The work stays in the transaction (its box says so); the next commit stores it.
             dm.screen().reportFailure(ui::errorMessage(e));
         }
     }

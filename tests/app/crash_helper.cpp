@@ -5,6 +5,7 @@
 //   focus NAME         puts the focus on the editor's control NAME (the control left runs its exit work)
 //   set NAME TEXT      writes the text into the editor's edit NAME
 //   cell LEVEL FIELD   puts the focus into the sheet grid of the level, in the column of the field
+//   last LEVEL         makes the last line of the sheet table of the level current
 //   type TEXT          types the text at the focused control (ASCII as keys, other text committed)
 //   key NAME           presses Return, Tab, Down, Up, F5 or F6
 //   sql STATEMENT      runs a statement on the working database and commits it
@@ -16,6 +17,8 @@
 //                      "ready LABEL" and stops itself (SIGSTOP) before that execute
 //   startstop SQL LABEL  the same from the program's start on, before the editor is shown (wherever it
 //                      stands in the script)
+//   fault KIND PATH    the process's writes under PATH (a folder or a file) fail from now on as on a full
+//                      disk (KIND full) or a file made read-only (readonly); KIND none ends it
 //   ready LABEL        prints "ready LABEL"
 //   close              closes the editor
 // Every modal showing is answered with OK and printed on its own line ("modal FORM TEXT", "box TEXT",
@@ -42,6 +45,7 @@
 #include "editor/form1.h"
 #include "rates/rate_dialog.h"
 #include "sheets/dm2.h"
+#include "support/disk_faults.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/db_grid.h"
@@ -125,6 +129,7 @@ struct StopAfter {
     bool seen = false;
 };
 std::optional<StopAfter> gStop;
+
 std::unordered_map<isc_stmt_handle, QByteArray> gStatementTexts;
 
 template <class F>
@@ -189,6 +194,8 @@ void runCommand(TForm1& f, const QStringList& c) {
         g.setFocus();
         for (int i = 0; i < g.columns().count(); ++i)
             if (g.columns()[i].fieldName() == c.value(2)) g.setSelectedIndex(i);
+    } else if (what == "last") {
+        DM2->sheetTable(c.value(1).toInt())->last();
     } else if (what == "type") {
         typeText(c.value(1));
     } else if (what == "key") {
@@ -218,6 +225,11 @@ void runCommand(TForm1& f, const QStringList& c) {
             item->click();
         else
             named<ui::SpeedButton>(f, c.value(1)).click();
+    } else if (what == "fault") {
+        const QString kind = c.value(1);
+        testsupport::setDiskFault(c.value(2), kind == "full"       ? testsupport::DiskFault::Full
+                                              : kind == "readonly" ? testsupport::DiskFault::ReadOnly
+                                                                   : testsupport::DiskFault::None);
     } else if (what == "startstop") {
         // Applied before the start.
     } else if (what == "stopafter") {

@@ -328,7 +328,7 @@ TEST_F(CrashRestore, AKillInTheMiddleOfALargeWriteBackLeavesTheSheetWrittenBackW
         QStringLiteral(
             "sql\tEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO M_2W (CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,M_KAZU,J_KAZU,KIN_02,KIN_01,"
-            "KIN_03,KIN_04) VALUES (:I,0,1,1,:I,'Line '||:I,1,1,10,10,10,10); I = I + 1; END END")
+            "KIN_03,KIN_04) VALUES (:I,0,1,1,:I+1000,'Line '||:I,1,1,10,10,10,10); I = I + 1; END END")
             .arg(kLines),
         QStringLiteral("sql\tupdate M_2W set KIN_03=%1,KIN_04=%1 where S_KUBUN=0").arg(kLines * 10)};
     // The first line's quantity changed to 7 and left, then the breakdown page asked for: the detail sheet's
@@ -645,5 +645,46 @@ INSTANTIATE_TEST_SUITE_P(
             "ARowOfAnOlderProgram",
             {"delete from WORK_STATE", "insert into WORK_STATE (ENDED_CLEAN,ACTIVE_SHEET) values (0,3)"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A full disk at F5 on a detail sheet of many lines: one box, naming the folder; a line typed while the disk
+// is full is taken; once space is freed F5 stores every line, and the close and the next start are clean.
+// The lines are numbered apart from their places, so F5 stores them all anew and the file must grow.
+TEST_F(CrashRestore, AFullDiskAtF5IsToldOnceAndOnceFreedEveryLineIsStoredAndTheNextStartIsClean) {
+    const QString local = QDir(areaPath("LOCAL")).absolutePath();
+    const QStringList many = {QStringLiteral(
+        "sql\tEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+        "INSERT INTO M_2W (CNT,M_NO,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,NAME02,M_KAZU,J_KAZU,KIN_02,KIN_01,KIN_03,"
+        "KIN_04) VALUES (:I,0,1,1,:I+1000,'Line '||:I,UUID_TO_CHAR(GEN_UUID()),1,1,10,10,10,10); I = I + 1; END "
+        "END")};
+    // A new line after the last.
+    const QStringList atTheEnd = {"cell\t3\tNAME01", "last\t3", "key\tDown"};
+    const QString out = runToItsEnd(
+        kTwoLevels + many + kToDetail + atTheEnd + typedLine(3, "Nut", "2", "pc", "40") +
+        QStringList{"fault\tfull\t" + local, "key\tF5"} + atTheEnd + typedLine(3, "Washer", "5", "pc", "8") +
+        QStringList{"fault\tnone\t", "key\tF5", "key\tF5", "key\tF5", "close"});
+    QStringList errors;
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("error "))) errors << ui::splitDetails(line.mid(6)).text;
+    ASSERT_EQ(errors.size(), 1) << out.toStdString();
+    EXPECT_TRUE(errors.front().startsWith(
+        QStringLiteral(u"フォルダー「%1」のディスクに空きがないため、データベースに書き込めませんでした。")
+            .arg(local)))
+        << errors.front().toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("failed "))) << out.toStdString();
+
+    // No notice is expected: the harness fails on any box it was not told of.
+    restart();
+    EXPECT_EQ(
+        localColumn("select NAME01||' '||TAN||' '||cast(M_KAZU as integer)||' x '||cast(KIN_02 as integer) "
+                    "from M_2W where NAME01 in ('Nut','Washer') order by S_KUBUN"),
+        (QStringList{"Nut pc 2 x 40", "Washer pc 5 x 8"}));
+    EXPECT_EQ(localColumn("select count(*) from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"),
+              QStringList{"1502"});
+    expectConsistent();
+}
 
 }  // namespace

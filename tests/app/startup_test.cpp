@@ -12,6 +12,7 @@
 #include "editor/globals.h"
 #include "startup_fixture.h"
 #include "support/damaged_file.h"
+#include "support/disk_faults.h"
 #include "ui/db_grid.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -168,8 +169,12 @@ TEST_F(StartupFixture, AFailedConnectionIsReportedWithThePathAndEndsTheStart) {
     ASSERT_EQ(errorsShown().size(), 1);
     EXPECT_TRUE(errorsShown()[0].contains("I/O error")) << errorsShown()[0].toStdString();
     EXPECT_FALSE(errorsShown()[0].contains("masterkey"));
-    // Nothing was on screen: the box says that the program ends, not that a screen kept its work.
+    // Nothing was on screen: the box says that the program ends, not that a screen kept its work. The file is
+    // called missing, as the user can act on it.
     const QString text = harness().driver().errorBoxes()[0].text;
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral(u"データベース「%1」が見つかりません。").arg(areaPath("NOWHERE.FDB"))))
+        << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral(u"を確認してください。プログラムを終了します。")))
         << text.toStdString();
 }
@@ -224,6 +229,52 @@ INSTANTIATE_TEST_SUITE_P(
                                  "is not a valid database"},
                       DamagedRow{"shared_cut_to_half", "TKMO.FDB", testsupport::Damage::CutToHalf,
                                  "File size is less than expected"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultRow {
+    const char* name;
+    const char* path;  // in the work area: the file or the folder the fault is of
+    testsupport::DiskFault fault;
+    bool firstStart;       // the local database is made by this start
+    const char16_t* said;  // the first sentence, of the path
+};
+
+void PrintTo(const FaultRow& r, std::ostream* os) { *os << r.name; }
+
+class FileFaultAtStart : public StartupFixture, public ::testing::WithParamInterface<FaultRow> {};
+
+// A local database that cannot be written ends the start with one box whose first sentence says why, of the
+// file or its folder; the engine's text is in the details.
+TEST_P(FileFaultAtStart, IsToldByItsCauseAndTheStartEnds) {
+    const FaultRow& row = GetParam();
+    if (!row.firstStart) {
+        start();
+        stop();
+    }
+    const QString path = QFileInfo(areaPath(row.path)).absoluteFilePath();
+    const QString said = QString::fromUtf16(row.said).arg(path);
+    const testsupport::DiskFaultScope fault(path, row.fault);
+    expectErrorOnStart(said);
+    TForm1& f = start();
+    EXPECT_FALSE(gStartupComplete);
+    EXPECT_FALSE(f.IBDatabase2->connected());
+    EXPECT_TRUE(harness().app().terminated());
+    ASSERT_EQ(harness().driver().errorBoxes().size(), 1u);
+    const ui::MessageParts& box = harness().driver().errorBoxes()[0];
+    EXPECT_TRUE(box.text.startsWith(said)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral(u"プログラムを終了します。"))) << box.text.toStdString();
+    EXPECT_FALSE(box.details.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileFaultAtStart,
+    ::testing::Values(
+        FaultRow{"LocalFileMadeReadOnly", "LOCAL/TAKUMO_M.fdb", testsupport::DiskFault::ReadOnly, false,
+                 u"データベース「%"
+                 u"1」に書き込む権限がないため、開けません。ファイルが読み取り専用になっていないか、"
+                 u"権限を確認してください。"},
+        FaultRow{"DiskFullAtTheFirstStart", "LOCAL", testsupport::DiskFault::Full, true,
+                 u"フォルダー「%1」のディスクに空きがないため、データベースに書き込めませんでした。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupFixture, ALocalDatabaseThatCannotBeMadeIsReportedAndEndsTheStart) {

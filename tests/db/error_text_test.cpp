@@ -1,4 +1,6 @@
 // What a user reads about engine failures: the value that failed is named, the sentence says what happened.
+#include "db/error_text.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -8,10 +10,10 @@
 #include <QTemporaryDir>
 
 #include "db/error.h"
-#include "db/error_text.h"
 #include "db/query.h"
 #include "db/table.h"
 #include "support/damaged_file.h"
+#include "support/disk_faults.h"
 #include "support/temp_database.h"
 
 namespace {
@@ -131,10 +133,11 @@ TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
         QString name;
         QStringList said;
     } cases[] = {
-        {dir.filePath("NONE.FDB"), {"データベース「" + dir.filePath("NONE.FDB") + "」を開けません。"}},
+        {dir.filePath("NONE.FDB"), {"データベース「" + dir.filePath("NONE.FDB") + "」が見つかりません。"}},
         {dir.filePath("FOLDER.FDB"), {"データベース「" + dir.filePath("FOLDER.FDB") + "」を開けません。"}},
         // Nothing listens on port 1 of the loopback address.
-        {"127.0.0.1/1:/data/TKMO.FDB", {"サーバー「127.0.0.1/1」のデータベース「/data/TKMO.FDB」に接続できません。"}},
+        {"127.0.0.1/1:/data/TKMO.FDB",
+         {"サーバー「127.0.0.1/1」のデータベース「/data/TKMO.FDB」に接続できません。"}},
     };
     for (const Case& c : cases) {
         db::Database d;
@@ -148,6 +151,28 @@ TEST(UserMessagesOfConnections, NameTheDatabaseOrServerAndKeepTheScreen) {
             for (const QString& part : c.said) EXPECT_TRUE(text.contains(part)) << text.toStdString();
             EXPECT_TRUE(text.endsWith("画面の内容はそのまま残っています。")) << text.toStdString();
         }
+    }
+}
+
+// A file that cannot be written at the attach (made read-only) is named and called so; a missing one is
+// called missing (above); one held by another process is called in use (reach_test.cpp).
+TEST(UserMessagesOfConnections, AFileMadeReadOnlyIsNamedWithTheMissingRight) {
+    testsupport::TempDatabase t;
+    const QString path = t.path();
+    t.db().disconnect();
+    const testsupport::DiskFaultScope readOnly(path, testsupport::DiskFault::ReadOnly);
+    db::Database d;
+    d.setDatabaseName(path);
+    d.setParams(testsupport::embeddedParams());
+    try {
+        d.connect();
+        FAIL() << "attached a read-only file for writing";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(
+            db::userMessage(e, {}, db::Screen::Empty),
+            QStringLiteral(u"データベース「%1」に書き込む権限がないため、開けません。ファイルが読み取り専用に"
+                           u"なっていないか、権限を確認してください。")
+                .arg(path));
     }
 }
 

@@ -92,10 +92,15 @@ TEST(OneProcessPerFile, ASecondProcessCannotAttachAFileHeldHere) {
     const QString command = QStringLiteral("'%1' '%2'").arg(ATTACH_PROBE, t.path());
     FILE* p = popen(command.toLocal8Bit().constData(), "r");
     ASSERT_NE(p, nullptr);
-    char line[64] = {};
+    char line[1024] = {};
+    ASSERT_NE(fgets(line, sizeof line, p), nullptr);
+    EXPECT_EQ(QString::fromLatin1(line).trimmed(), "335544344");
+    // The other process is told the file is in use, by its name.
     ASSERT_NE(fgets(line, sizeof line, p), nullptr);
     pclose(p);
-    EXPECT_EQ(QString::fromLatin1(line).trimmed(), "335544344");
+    EXPECT_TRUE(QString::fromUtf8(line).startsWith(
+        QStringLiteral(u"データベース「%1」は別のプログラムが使っているため、開けません。").arg(t.path())))
+        << line;
 
     t.db().disconnect();  // once detached here, another process may attach
     p = popen(command.toLocal8Bit().constData(), "r");

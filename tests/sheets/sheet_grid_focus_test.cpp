@@ -211,6 +211,11 @@ TEST_F(SheetEditor, EnteringAGridStartsANewSharedTransactionOrReconnectsOnce) {
     form->IBDatabase1->setDatabaseName(areaPath("MISSING.FDB"));
     harness().script().expectError("MISSING.FDB");
     form->DBGrid1->setFocus();
+    // Named missing, as the user can act on it; the engine's text behind the details.
+    ASSERT_FALSE(harness().driver().errorBoxes().empty());
+    EXPECT_TRUE(harness().driver().errorBoxes().back().text.startsWith(
+        QStringLiteral(u"データベース「%1」が見つかりません。").arg(areaPath("MISSING.FDB"))))
+        << harness().driver().errorBoxes().back().text.toStdString();
     EXPECT_TRUE(form->DBGrid1->focused());
     EXPECT_EQ(form->DBGrid1->selectedIndex(), 4);
     EXPECT_EQ(gEmptyNameCell, 0);
