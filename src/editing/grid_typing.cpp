@@ -1,6 +1,8 @@
 // Typing into the sheet grids: every character marks the line for recalculation, the space bar opens the
 // calculator on a number cell, and Enter stores and recomputes the line and moves on through the editable
 // columns, to the next line and onto a new one at the end, opening a picker for an empty name or unit.
+#include <exception>
+
 #include "common/grid_export.h"
 #include "common/message_form.h"
 #include "db/query.h"
@@ -100,7 +102,24 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
     if (key != QChar(ui::Key::Return)) return;
     key = QChar();
 
-    sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
+    // A new view of the shared database for the pickers below. The line is stored in the local database
+    // whatever becomes of it: a picker that needs the shared one reports its failure and the entry stays.
+    std::exception_ptr sharedFailure;
+    try {
+        sheets::restartSharedTransaction(*IBDatabase1, *IBTransaction1);
+    } catch (const std::exception&) {
+        sharedFailure = std::current_exception();
+    }
+    // The picker can be shown: false, and the failure told, when the shared database cannot be reached.
+    auto sharedReady = [&sharedFailure] {
+        if (!sharedFailure) return true;
+        try {
+            std::rethrow_exception(sharedFailure);
+        } catch (const std::exception& e) {
+            if (ui::Application* app = ui::Application::instance()) app->showException(e);
+        }
+        return false;
+    };
     grid->setOption(ui::GridOption::MultiSelect, false);
     editing::storeLine(t);
     gNoRecalc = 0;
@@ -131,6 +150,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
             grid->setSelectedIndex(9);
             return;
         }
+        if (!sharedReady()) return;
         if (ui::Form* picker = dialog("kamoku_sen")) {
             picker->setPosition(ui::Position::Designed);
             picker->setBounds(width() - 300, top() + 50, picker->width(), picker->height());
@@ -150,7 +170,7 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
         moveOn();
     } else if (column == QLatin1String("NAME01") && !textIn(t, "NAME01") && !textIn(t, "NAME02")) {
         ui::Form* picker = dialog("Form_bu_sel");
-        if (!picker) return;
+        if (!picker || !sharedReady()) return;
         picker->setPosition(ui::Position::Designed);
         picker->setBounds(left() + 20, top() + 100, picker->width(), picker->height());
         gNoRecalc = 0;
@@ -177,7 +197,10 @@ void TForm1::DBGrid1KeyPress(ui::Component* sender, QChar& key) {
         moveOn();
     } else if (column == QLatin1String("TAN") && !textIn(t, "TAN")) {
         ui::Form* picker = dialog("Form_tani_sel");
-        if (picker && t.fieldByName("NAME02").asString() != QString::fromUtf8(editing::kOldSubtotalName)) {
+        const bool pick =
+            picker && t.fieldByName("NAME02").asString() != QString::fromUtf8(editing::kOldSubtotalName);
+        if (pick && !sharedReady()) return;
+        if (pick) {
             int x = left();
             for (int i = 0; i <= 4 && i < grid->columns().count(); ++i) x += grid->columns()[i].width();
             picker->setPosition(ui::Position::Designed);

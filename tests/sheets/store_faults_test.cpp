@@ -1,6 +1,7 @@
-// A sheet worked on while its local database fails under it: the disk full or the file made read-only at
-// the store. The failure is told once, in words that name its cause; the sheet keeps its lines, and once
-// the cause is gone the next F5 stores every line, also those typed meanwhile.
+// A sheet worked on while its databases fail under it: the local database's disk full or its file made
+// read-only at the store, the shared server gone while a line is typed. Each failure is told once, in
+// words that name its cause; the sheet keeps its lines, and once the cause is gone the next F5 stores
+// every line, also those typed meanwhile.
 #include <memory>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "sheet_editor.h"
 #include "sheets/dm2.h"
 #include "support/disk_faults.h"
+#include "support/private_server.h"
 #include "support/rows.h"
 #include "ui/db_grid.h"
 #include "ui/key.h"
@@ -150,5 +152,37 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"FileMadeReadOnly", DiskFault::ReadOnly, false, true,
                  u"データベース「%1」に書き込む権限がないため、書き込めませんでした。"}),
     [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+
+// The shared database on a server that stops while a detail line is typed: Enter stores the line in the local
+// database all the same, field by field, and F5 writes it back; the lookups that needed the server tell
+// their failure once at the most.
+TEST_F(StoreFaults, ALineTypedWithTheServerGoneIsStoredWithAllItsFields) {
+    QString why;
+    std::unique_ptr<testsupport::PrivateServer> server = testsupport::PrivateServer::startOwn(&why);
+    if (!server) GTEST_SKIP() << "no private Firebird server: " << why.toStdString();
+    const QString shared = form->IBDatabase1->databaseName();
+    form->IBDatabase1->disconnect();
+    form->IBDatabase1->setDatabaseName(server->nameFor(form->IBDatabase1->attachName()));
+    form->IBDatabase1->setParams(server->params());
+    form->IBDatabase1->connect();
+    addEstimate();
+    for (int i = 0; i < 3; ++i) press(F6);
+    ASSERT_EQ(form->PageControl1->activePage(), form->TabSheet4);
+
+    server->kill();
+    // The breakdown page that F5 shows renews the lookups' view of the shared database: its failure is the
+    // one box.
+    harness().script().expectError(u"サーバー「"_s);
+    typeLine("Bolt", "3", "pc", "150");
+    EXPECT_EQ(boxes(), 0u);
+    EXPECT_EQ(field(3, "NAME01"), "Bolt");
+    press(F5);
+    harness().script().verifyDone();
+    EXPECT_EQ(boxes(), 1u);
+    EXPECT_EQ(form->PageControl1->activePage(), form->TabSheet3);
+    EXPECT_EQ(stored("NAME01='Bolt'"), QStringList{"Bolt pc 3 x 150"});
+    EXPECT_TRUE(lastBox().text.startsWith(u"サーバー「"_s)) << lastBox().text.toStdString();
+    form->IBDatabase1->setDatabaseName(shared);
+}
 
 }  // namespace
