@@ -128,6 +128,9 @@ struct DeferredFailure {
     int state = 0;
     Transaction* tx = nullptr;
     std::thread::id thread = std::this_thread::get_id();
+    // Arose while an exception was under way on its thread (a scope undone during the unwinding): told with
+    // the failure its catcher tells.
+    bool consequence = false;
 };
 
 }  // namespace detail
@@ -153,9 +156,10 @@ void setState(detail::DeferredFailure& d, int state) {
 
 // Marks the failure as one of an atomic scope; kept for takeUntoldFailures while a hook is set, which is
 // then called.
-void post(Error& e, Transaction* tx) {
+void post(Error& e, Transaction* tx, bool consequence) {
     e.setDeferred(std::make_shared<detail::DeferredFailure>());
     e.deferred()->tx = tx;
+    e.deferred()->consequence = consequence;
     UntoldFailures& u = untold();
     std::function<void()> hook;
     {
@@ -209,6 +213,18 @@ std::vector<Error> takeUntoldFailures() {
 void failureTold(const std::exception& e) {
     const auto* d = dynamic_cast<const Error*>(&e);
     if (d && d->deferred()) setState(*d->deferred(), 2);
+    // What the unwinding of a failure on this thread brought about is told with the failure its catcher
+    // tells: its transaction does not raise it again, and the idle does not show it.
+    UntoldFailures& u = untold();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    for (Error& f : u.failures) {
+        detail::DeferredFailure& c = *f.deferred();
+        if (!c.consequence || c.state == 2 || c.thread != std::this_thread::get_id()) continue;
+        if (c.state == 0 && c.tx && c.tx->pendingFailure_ &&
+            c.tx->pendingFailure_->deferred() == f.deferred())
+            c.tx->pendingFailure_.reset();
+        c.state = 2;
+    }
 }
 
 Transaction::Transaction(Database* db) { setDatabase(db); }
@@ -539,7 +555,7 @@ AtomicScope::~AtomicScope() {
     // Raised by the next use of the transaction (an exception under way is reported by its catcher): a
     // destructor that threw would end the program when it runs during an unwinding or in a noexcept owner.
     if (failure && !tx_.pendingFailure_) {
-        post(*failure, &tx_);
+        post(*failure, &tx_, std::uncaught_exceptions() > uncaught_);
         tx_.pendingFailure_ = std::move(failure);
     }
 }

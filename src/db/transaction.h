@@ -16,6 +16,7 @@ class Database;
 class Dataset;
 class Transaction;
 std::vector<Error> takeUntoldFailures();
+void failureTold(const std::exception& e);
 namespace detail {
 class Journal;
 }
@@ -87,6 +88,7 @@ class Transaction {
     friend class CommitHold;
     friend class detail::Journal;
     friend std::vector<Error> takeUntoldFailures();
+    friend void failureTold(const std::exception& e);
     void closeDatasets();
     void executeImmediate(const QString& sql);
     void begin();
@@ -142,6 +144,7 @@ class AtomicScope {
     QString name_;
     unsigned long long generation_ = 0;
     bool done_ = false;
+    int uncaught_ = std::uncaught_exceptions();  // exceptions under way when it began
 };
 
 // Holds back the commits of "COMMIT" texts and of outermost atomic scopes on the transaction while it lives
@@ -172,7 +175,9 @@ class CommitHold {
 void setUntoldFailureHook(std::function<void()> hook);
 // Every failure not told yet; a failure its transaction has not raised yet is no longer raised by it.
 std::vector<Error> takeUntoldFailures();
-// Marks a failure of an atomic scope told (any other exception: nothing).
+// Marks a failure of an atomic scope told. Any failure told also tells the failures of scopes undone on the
+// same thread while an exception was under way (the unwinding of the failure its catcher now tells):
+// one failure, one box; their transactions do not raise them again.
 void failureTold(const std::exception& e);
 
 }  // namespace db

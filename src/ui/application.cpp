@@ -40,11 +40,19 @@ class HintStyle : public QProxyStyle {
     }
 };
 
+// Some form of the program is showing modally (its wait runs the event loop at any level).
+bool aFormIsModal() {
+    for (const Form* f : Screen::instance().forms())
+        if (f->modalShowing()) return true;
+    return false;
+}
+
 // A database failure that no command told (its transaction was not used again, or the use's catch let it
-// go), shown once the commands under way have ended: none of their boxes or dialogs is open any more.
+// go), shown once no command is under way and no form or box of the program is modal: a command still
+// running raises the failure of its transaction itself, at its next use, and tells it there.
 void tellUntoldFailures() {
     if (!gInstance) return;
-    if (QThread::currentThread()->loopLevel() > 1) {
+    if (commandUnderWay() || aFormIsModal() || QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(50, qApp, tellUntoldFailures);
         return;
     }

@@ -4,8 +4,21 @@
 #include "ui/error.h"
 
 namespace ui {
+namespace {
+
+thread_local int gDispatches = 0;
+
+struct Dispatching {
+    Dispatching() { ++gDispatches; }
+    ~Dispatching() { --gDispatches; }
+};
+
+}  // namespace
+
+bool commandUnderWay() { return gDispatches > 0; }
 
 bool dispatch(const std::function<void()>& fn) noexcept {
+    const Dispatching running;
     try {
         fn();
         return true;

@@ -1,13 +1,25 @@
 // The register key on the cover: subtotal groups, one new version of header and lines stored whole or not
 // at all, the registration files, the local copy and the purge; the restore from the local copy.
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
 #include "cover_fixture.h"
+#include "db/database.h"
+#include "db/engine_calls.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "editor/globals.h"
 #include "os/date_time.h"
 #include "os/line_list.h"
@@ -16,9 +28,7 @@
 #include "store/store_globals.h"
 #include "store/subtotals.h"
 #include "store/working_lines.h"
-
-#include <random>
-#include <sys/stat.h>
+#include "support/private_server.h"
 
 namespace {
 
@@ -703,3 +713,59 @@ TEST_F(Register, TheRegistrationFilesHoldTheLinesByteForByte) {
         "2\t\t1\t1\t1\t\t\t\t\tdetail one\t\t\t\t\t\t-3.5\t\t\t0.1\t0.2\t\t\t1\t\t\t\t2*3\t\t\t\t\t\t\t\t\t\r\n"
         "3\t\t1\t1\t2\t\t\t\t\t\x8f\xac\x8cv\t\t\t\t\t\t\t\t\t0.1\t0.2\t\t\t1\t\t\t\t\t-999\t\t\t\t\t\t\t\t\r\n"));
 }
+
+namespace {
+
+// The shared server lost while the lines of a large estimate go in: the register's own box tells it, and
+// nothing else does, also once the program is idle again (the undo of the lines' scope fails with the same
+// loss and is told with it).
+TEST_F(Register, AServerLostWhileTheLinesGoInIsToldInOneBox) {
+    QString why;
+    std::unique_ptr<testsupport::PrivateServer> server = testsupport::PrivateServer::startOwn(&why);
+    if (!server) GTEST_SKIP() << "no private Firebird server: " << why.toStdString();
+    db::Database& shared = *form().IBDatabase1;
+    form().IBTransaction1->setActive(false);
+    shared.disconnect();
+    shared.setDatabaseName(server->nameFor(shared.attachName()));
+    shared.setParams(server->params());
+    shared.connect();
+    constexpr int kLines = 20000;
+    local().close();
+    local().setParamCheck(false);
+    local().sql().setText(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                       "INSERT INTO M_2W (CNT,L_KUBUN,M_KUBUN,S_KUBUN,NAME01,KIN_03,KIN_04) "
+                       "VALUES (:I,:I,0,0,'line '||:I,10,10); I = I + 1; END END")
+            .arg(kLines));
+    local().execSQL();
+    local().setParamCheck(true);
+    runLocal({});
+
+    // The server is killed once the lines are going in.
+    std::atomic<bool> stop{false};
+    const int64_t before = db::engineCalls().executes;
+    std::thread killer([&] {
+        while (!stop && db::engineCalls().executes < before + kLines / 4)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!stop) server->kill();
+    });
+    common::testing::expectMessage(harness().script(), kDateQuestion, 2);
+    common::testing::expectMessage(harness().script(), kFailed, 1);
+    harness().pressKey(ui::Key::f(3));
+    stop = true;
+    killer.join();
+    harness().script().verifyDone();
+    // Idle for a while: no further box comes.
+    const QDeadlineTimer idle(500);
+    while (!idle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(harness().driver().errorsShown().isEmpty())
+        << harness().driver().errorsShown().join('\n').toStdString();
+    EXPECT_EQ(gRegisterFailed, 1);
+    try {
+        shared.disconnect();
+    } catch (const db::Error&) {
+        // The detach reports the loss told above; the connection is closed either way.
+    }
+}
+
+}  // namespace
