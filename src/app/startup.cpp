@@ -90,12 +90,19 @@ void TForm1::abandonStartup(const std::exception& error) {
     if (ui::Application* app = ui::Application::instance(); app && !dynamic_cast<const ui::Abort*>(&error)) {
         const ui::MessageParts parts = ui::splitDetails(ui::errorMessage(error, db::Screen::Empty));
         QString text = parts.text + QStringLiteral(u"プログラムを終了します。");
+        QString details = parts.details;
         // Lines of the last run that this start kept in a file are named here: no later start tells of them.
+        // The notice's details (why they were not written back, the lines themselves when no file took
+        // them) follow the start's own.
         using Outcome = sheets::RestoredWork::Outcome;
         if (gRestoredWork && gRestoredWork->outcome != Outcome::Nothing &&
-            gRestoredWork->outcome != Outcome::Written)
+            gRestoredWork->outcome != Outcome::Written) {
             text += QStringLiteral("\r\n\r\n") + sheets::restoredWorkNotice(*gRestoredWork);
-        app->showError(ui::withDetails(text, parts.details));
+            const QString restored = sheets::restoredWorkDetails(*gRestoredWork);
+            if (!restored.isEmpty())
+                details += (details.isEmpty() ? QString() : QStringLiteral("\n\n")) + restored;
+        }
+        app->showError(ui::withDetails(text, details));
     }
     close();
 }

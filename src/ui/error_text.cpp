@@ -82,6 +82,10 @@ QString errorMessage(const std::exception& e, db::Screen screen) {
 
 QString withDetails(const QString& text, const QString& details) {
     if (details.isEmpty()) return text;
+    // Details made of messages with details of their own hold them as plain text: nested, they would end
+    // the details early and put the rest among the text.
+    if (details.contains(kDetailsBegin) || details.contains(kDetailsEnd))
+        return text + kDetailsBegin + plainMessage(details) + kDetailsEnd;
     return text + kDetailsBegin + details + kDetailsEnd;
 }
 

@@ -19,6 +19,8 @@
 //                      stands in the script)
 //   fault KIND PATH    the process's writes under PATH (a folder or a file) fail from now on as on a full
 //                      disk (KIND full) or a file made read-only (readonly); KIND none ends it
+//   startfault SQL PATH KIND  the same from the program's start on (wherever it stands in the script),
+//                      once a statement holding SQL is prepared
 //   ready LABEL        prints "ready LABEL"
 //   close              closes the editor
 // Every modal showing is answered with OK and printed on its own line ("modal FORM TEXT", "box TEXT",
@@ -130,6 +132,13 @@ struct StopAfter {
 };
 std::optional<StopAfter> gStop;
 
+// The fault set at the prepare of a statement.
+struct FaultAt {
+    QByteArray text;
+    QString path;
+    testsupport::DiskFault kind;
+};
+std::optional<FaultAt> gFaultAt;
 std::unordered_map<isc_stmt_handle, QByteArray> gStatementTexts;
 
 template <class F>
@@ -157,6 +166,10 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_hand
                             unsigned short length, const ISC_SCHAR* text, unsigned short dialect,
                             XSQLDA* out) {
     static const auto next = real<decltype(&isc_dsql_prepare)>("isc_dsql_prepare");
+    if (gFaultAt && text && (length ? QByteArray(text, length) : QByteArray(text)).contains(gFaultAt->text)) {
+        testsupport::setDiskFault(gFaultAt->path, gFaultAt->kind);
+        gFaultAt.reset();
+    }
     const ISC_STATUS result = next(status, tr, handle, length, text, dialect, out);
     if (handle && text) gStatementTexts[*handle] = length ? QByteArray(text, length) : QByteArray(text);
     return result;
@@ -230,7 +243,7 @@ void runCommand(TForm1& f, const QStringList& c) {
         testsupport::setDiskFault(c.value(2), kind == "full"       ? testsupport::DiskFault::Full
                                               : kind == "readonly" ? testsupport::DiskFault::ReadOnly
                                                                    : testsupport::DiskFault::None);
-    } else if (what == "startstop") {
+    } else if (what == "startstop" || what == "startfault") {
         // Applied before the start.
     } else if (what == "stopafter") {
         gStop = StopAfter{c.value(1).toUtf8(), c.value(2)};
@@ -268,6 +281,10 @@ int main(int argc, char** argv) {
     for (const QString& line : script)
         if (const QStringList c = line.split(u'\t'); c.value(0) == "startstop")
             gStop = StopAfter{c.value(1).toUtf8(), c.value(2)};
+        else if (c.value(0) == "startfault")
+            gFaultAt = FaultAt{
+                c.value(1).toUtf8(), c.value(2),
+                c.value(3) == "full" ? testsupport::DiskFault::Full : testsupport::DiskFault::ReadOnly};
     options.createForms = [script](ui::Application& app) {
         app.setModalDriver(std::make_unique<AnsweringDriver>());
         createProgramForms(app);

@@ -30,6 +30,7 @@
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
 #include "ui/key.h"
+#include "ui/message_text.h"
 
 namespace {
 
@@ -685,6 +686,42 @@ TEST_F(CrashRestore, AFullDiskAtF5IsToldOnceAndOnceFreedEveryLineIsStoredAndTheN
     EXPECT_EQ(localColumn("select count(*) from M_2W where L_KUBUN=1 and M_KUBUN=1 and S_KUBUN>0"),
               QStringList{"1502"});
     expectConsistent();
+}
+
+// The local database's file turns read-only after the start attached it, before the restore after a crash:
+// the restore's write-back and the file for the lines it kept both fail, and the start ends. The one box
+// names the file and the missing right, says that the program ends, and its details hold the lines its
+// notice says they hold. With the right back, the next start restores again.
+TEST_F(CrashRestore, AStartThatMustEndAfterTheRestoreNamesTheCauseAndHoldsTheKeptLinesInItsDetails) {
+    runAndKill(kTwoLevels + kRefusedLine + kToDetail + typedLine(3, "Refused", "3", "pc", "150") +
+                   QStringList{"ready\ttyped"},
+               "typed");
+    const QString file = QDir(areaPath("LOCAL")).absoluteFilePath("TAKUMO_M.fdb");
+    const QString out = runToItsEnd({"startfault\tM_2W3\t" + areaPath("LOCAL") + "\treadonly"});
+    QStringList errors;
+    for (const QString& line : out.split(u'\n'))
+        if (line.startsWith(QStringLiteral("error "))) errors << line.mid(6);
+    ASSERT_EQ(errors.size(), 1) << out.toStdString();
+    const ui::MessageParts box = ui::splitDetails(errors.front());
+    EXPECT_TRUE(box.text.startsWith(
+        QStringLiteral(u"データベース「%1」に書き込む権限がないため、書き込めませんでした。"
+                       u"ファイルが読み取り専用になっていないか、権限を確認してください。"
+                       u"プログラムを終了します。")
+            .arg(file)))
+        << box.text.toStdString();
+    EXPECT_TRUE(
+        box.text.contains(QStringLiteral(u"見積にない 1 行はファイルに残せなかったため、詳細に表示します。")))
+        << box.text.toStdString();
+    EXPECT_FALSE(box.text.contains(QStringLiteral("Refused"))) << box.text.toStdString();
+    EXPECT_TRUE(box.details.contains(QStringLiteral("\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\"")))
+        << box.details.toStdString();
+    EXPECT_TRUE(box.details.contains(QStringLiteral("Operation not permitted"))) << box.details.toStdString();
+
+    // With the right back, the next start restores again, and this time keeps the lines in a file.
+    expectNotice(QStringLiteral(u"見積にない 1 行は「"));
+    restart();
+    EXPECT_TRUE(keptText().contains(QStringLiteral("\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\"")))
+        << keptText().toStdString();
 }
 
 }  // namespace

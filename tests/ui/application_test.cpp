@@ -193,6 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "gbak did not finish in time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Details joined from messages that carry details of their own (a notice's reason and the lines a file could
+// not take) stay details, all of them: none ends the outer details early and lands among the text.
+TEST(BoxTexts, DetailsOfMessagesWithDetailsStayBehindTheDetailsButton) {
+    const QString reason =
+        ui::withDetails(QString(), QStringLiteral("Cannot write \"K.CSV\": No space left on device"));
+    const QString inner =
+        ui::withDetails(QStringLiteral(u"書き戻せませんでした。"), QStringLiteral("engine text"));
+    const ui::MessageParts parts = ui::splitDetails(
+        ui::withDetails(QStringLiteral(u"詳細に表示します。"),
+                        inner + QStringLiteral("\n\n") + reason + QStringLiteral("\n\n\"Bolt\",\"pc\"")));
+    EXPECT_EQ(parts.text, QStringLiteral(u"詳細に表示します。"));
+    for (const char* part :
+         {"書き戻せませんでした。", "engine text", "No space left on device", "\"Bolt\",\"pc\""})
+        EXPECT_TRUE(parts.details.contains(QString::fromUtf8(part))) << parts.details.toStdString();
+}
+
 TEST(BoxOfQt, ShowsTheTextWithoutDetailsBehindADetailsButtonAndKeepsItsFirstSentenceOnOneLine) {
     Harness h;
     const db::Error e(kTruncation, -303, {isc_arith_except, isc_string_truncation});
