@@ -156,9 +156,8 @@ struct ImportEditor {
         const BareSession::Rows all = from.select(QStringLiteral("SELECT * FROM M_2W"));
         from.commit();
         BareSession s(barePath);
-        const std::vector<schema::Column>& scratch = schema::lineColumns(schema::LineTable::M2X);
         for (const QStringList& create :
-             {schema::createLines(QStringLiteral("M_2X"), scratch),
+             {schema::lineTableCreateLines(schema::LineTable::M2X),
               schema::createLines(QStringLiteral("BUSAI_SEL"),
                                   schema::lineColumns(schema::LineTable::HandOver)),
               schema::createLines(QStringLiteral("BUSAI_CNV"),

@@ -411,6 +411,28 @@ bool lineTableIsScratch(LineTable t) {
     return t == LineTable::M2X || t == LineTable::M2X2 || t == LineTable::HandOver;
 }
 
+bool lineTableIsPrivate(LineTable t) { return t == LineTable::M2X || t == LineTable::M2X2; }
+
+QStringList lineTableCreateLines(LineTable t) {
+    const QString table = lineTableName(t);
+    QStringList lines = createLines(table, lineColumns(t));
+    if (lineTableIsPrivate(t)) {
+        lines.front() = QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1").arg(table);
+        lines << QStringLiteral("ON COMMIT PRESERVE ROWS");
+    }
+    return lines;
+}
+
+bool isTemporaryTable(db::Query& q, const QString& table) {
+    // RDB$RELATION_TYPE 4 and 5: a global temporary table that keeps its rows to the end of the connection or
+    // of the transaction.
+    return !catalogNames(q,
+                         {"select RDB$RELATION_NAME from RDB$RELATIONS where RDB$RELATION_NAME = :TABLE_NAME",
+                          "and RDB$RELATION_TYPE in (4, 5)"},
+                         table)
+                .isEmpty();
+}
+
 namespace {
 
 void createOrEmpty(db::Query& q, const QString& table, const QStringList& createStatement, bool empty,
@@ -434,7 +456,20 @@ void createOrEmpty(db::Query& q, const QString& table, const QStringList& create
 
 void createLineTable(db::Query& q, LineTable t, bool exists) {
     const QString table = lineTableName(t);
-    createOrEmpty(q, table, createLines(table, lineColumns(t)), lineTableIsScratch(t), exists);
+    const QStringList create = lineTableCreateLines(t);
+    if (exists && lineTableIsPrivate(t) && !isTemporaryTable(q, table)) {
+        // A table made before the private ones were temporary is made anew, in one statement.
+        QStringList recreate = create;
+        recreate.front().replace(0, int(qstrlen("CREATE")), QStringLiteral("RECREATE"));
+        try {
+            execSchema(q, recreate);
+            return;
+        } catch (const db::Error&) {
+            // Another connection uses the table: it stays in the database file and is emptied below as
+            // before, which serves the commands all the same.
+        }
+    }
+    createOrEmpty(q, table, create, lineTableIsScratch(t), exists);
 }
 
 void createSheetTable(db::Query& q, const QString& table, bool exists) {

@@ -110,6 +110,15 @@ void createLineTable(db::Query& q, LineTable t, bool exists = false);
 void createSheetTable(db::Query& q, const QString& table, bool exists = false);  // M_2W1..M_2W3
 QString lineTableName(LineTable t);
 bool lineTableIsScratch(LineTable t);
+// M_2X and M_2X2: scratch tables only the editor's own connection reads and writes, made global temporary
+// tables whose rows last to the end of the connection. Their pages go to the engine's temporary file, not
+// to the database file, so with forced writes on their rows cost no write that waits for the disk; nothing
+// in them has to outlive the connection, since each command that fills one empties it first. A working
+// database made before has them made anew at the start (`createLineTable` with `exists`).
+bool lineTableIsPrivate(LineTable t);
+// The table's CREATE statement, a global temporary table for the private ones.
+QStringList lineTableCreateLines(LineTable t);
+bool isTemporaryTable(db::Query& q, const QString& table);
 
 // The local line tables as the width rule wants them: NAME01..NAME03 widened to kLineNameWidth where an
 // older table is narrower, and the lookup indexes of M_2W (levels, subtotal mark, empty lines, tax code) and

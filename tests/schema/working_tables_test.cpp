@@ -168,6 +168,66 @@ TEST_F(LocalStart, WholeRowCopiesBetweenLineTablesKeepLongNames) {
     EXPECT_EQ(scalar(q, "select NAME01 from DAT_MITUMORI_M"), name80);
 }
 
+// M_2X and M_2X2 are the connection's own: their rows last across commits to the end of the connection, no
+// other connection sees them, and nothing of them is in the database file.
+TEST_F(LocalStart, ThePrivateScratchTablesKeepTheirRowsForTheConnectionAlone) {
+    for (const char* table : {"M_2X", "M_2X2"}) {
+        EXPECT_TRUE(schema::isTemporaryTable(local(), table)) << table;
+        run(local(), {QStringLiteral("insert into %1 (CNT, M_NO) values (1, 7)").arg(table)});
+        EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(table)), "1") << table;
+        EXPECT_EQ(testsupport::committedColumn(d.local.path(), QStringLiteral("select count(*) from %1").arg(table)),
+                  QStringList{"0"})
+            << table;
+    }
+    for (const char* table : {"M_2W", "M_2W1", "BUSAI_SEL", "DAT_MITUMORI_M"})
+        EXPECT_FALSE(schema::isTemporaryTable(local(), table)) << table;
+}
+
+// A working database made while M_2X and M_2X2 were tables of the file.
+class OlderScratchTables : public LocalStart {
+  protected:
+    void SetUp() override {
+        for (const char* table : {"M_2X", "M_2X2"}) {
+            const schema::LineTable t = QLatin1String(table) == "M_2X" ? schema::LineTable::M2X : schema::LineTable::M2X2;
+            schema::execAndCommit(local(), schema::createLines(table, schema::lineColumns(t)));
+            run(local(), {QStringLiteral("insert into %1 (CNT, M_NO) values (1, 7)").arg(table)});
+        }
+        start();
+    }
+};
+
+TEST_F(OlderScratchTables, AreMadeAnewAsTheConnectionsOwnAtTheStart) {
+    for (const char* table : {"M_2X", "M_2X2"}) {
+        EXPECT_TRUE(schema::isTemporaryTable(local(), table)) << table;
+        EXPECT_EQ(scalar(local(), QStringLiteral("select count(*) from %1").arg(table)), "0") << table;
+    }
+    EXPECT_EQ(describe(local(), "M_2X"), lineColumns("KETA INTEGER", 80));
+    EXPECT_EQ(describe(local(), "M_2X2"), lineColumns("S_KETA SMALLINT", 80));
+    run(local(), {"insert into M_2W (CNT, NAME01) values (1, 'a')", "insert into M_2X select * from M_2W",
+                  "insert into M_2X2 select * from M_2X"});
+    EXPECT_EQ(scalar(local(), "select NAME01 from M_2X2"), "a");
+}
+
+TEST(OlderScratchTable, InUseByAnotherConnectionStaysAndIsEmptied) {
+    testsupport::StartupDatabases d;
+    db::Query& q = d.IBQ_touroku2;
+    schema::execAndCommit(q, schema::createLines("M_2X", schema::lineColumns(schema::LineTable::M2X)));
+    run(q, {"insert into M_2X (CNT, M_NO) values (1, 7)"});
+    // Another connection in a transaction that has read the table.
+    db::Database other;
+    other.setDatabaseName(d.local.path());
+    other.setParams(testsupport::embeddedParams());
+    other.connect();
+    db::Transaction tx(&other);
+    db::Query read(&other, &tx);
+    EXPECT_EQ(testsupport::scalar(read, "select count(*) from M_2X"), "1");
+    schema::createWorkingTables(d.queries());
+    EXPECT_FALSE(schema::isTemporaryTable(q, "M_2X"));
+    EXPECT_EQ(scalar(q, "select count(*) from M_2X"), "0");
+    tx.commit();
+    other.disconnect();
+}
+
 TEST(NameWidthRule, OlderNarrowLineTablesAreWidenedAndKeepTheirRows) {
     testsupport::StartupDatabases d;
     db::Query& q = d.IBQ_touroku2;
