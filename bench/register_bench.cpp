@@ -3,8 +3,9 @@
 // - registering a new estimate of 5,000 and 20,000 lines with subtotal rows at every level, over a shared
 //   line table holding 500,000 (and, for 5,000 lines, 1,000,000) lines of other numbers; the whole key is
 //   timed (subtotals, both registration files, header, lines, local copy, purge). Goal: 5,000 lines over
-//   500,000 at most 2 × the bare engine's insert loop of the same lines into the shared table (the other
-//   sizes hold no goal);
+//   500,000 at most 2 × the bare engine's insert loop of the same lines into the shared table and its
+//   commit, then the local copy's statements on the working database and their commit (the other sizes hold
+//   no goal);
 // - restoring 5,000 lines from the local copy (no goal); the bare engine runs the same delete and copy.
 #include <benchmark/benchmark.h>
 #include <map>
@@ -17,12 +18,16 @@
 #include "bare_engine.h"
 #include "common/message_form.h"
 #include "common/testing/message_script.h"
+#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "editor/form1.h"
 #include "editor/globals.h"
 #include "estimate_generator.h"
 #include "headless_editor.h"
 #include "page_writes.h"
 #include "os/line_list.h"
+#include "schema/schema.h"
 #include "schema/schema_setup.h"
 #include "sheets/dm2.h"
 #include "store/register_choice.h"
@@ -103,6 +108,19 @@ std::vector<benchdata::BareSession::Params> insertRuns(const std::vector<std::ve
 // numbers (live, 100 to a number); the exe folder current.
 struct Area : benchdata::WorkArea {
     explicit Area(int others) : WorkArea(0) {
+        // The local copy's table, for the bare engine's copy before the first editor starts; that start makes
+        // its index and the indexes of M_2W, as before, over the lines then in M_2W (an index made on an
+        // empty table keeps the selectivity it had then, and the plans of the subtotal statements follow it).
+        {
+            db::Database d;
+            d.setDatabaseName(local);
+            d.connect();
+            db::Transaction tx(&d);
+            db::Query q(&d, &tx);
+            schema::createLineTable(q, schema::LineTable::LocalLines);
+            tx.commit();
+            d.disconnect();
+        }
         const auto sample = benchdata::estimateLines(100);
         benchdata::BareSession s(shared);
         for (int done = 0; done < others; done += 100000) {
@@ -150,6 +168,27 @@ struct Editor : benchdata::HeadlessEditor {
     }
 };
 
+// The local copy of the lines stored under -1, as the register makes it under the estimate's number.
+const QStringList kBareLocalCopy{
+    QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"),
+    QStringLiteral("UPDATE M_2W set M_NO=-1 where M_NO is distinct from -1"),
+    QStringLiteral("Insert into DAT_MITUMORI_M Select * from M_2W")};
+
+long long pageWrites(const Area& area) {
+    return benchdata::syncPageWrites(area.local) + benchdata::syncPageWrites(area.shared);
+}
+
+// The rows the bare engine and the refill deleted collected (not timed), so the register does not meet them.
+void collectGarbage(const Area& area) {
+    for (const QString* path : {&area.local, &area.shared}) {
+        benchdata::BareSession s(*path);
+        s.begin(benchdata::BareSession::Access::Read);
+        s.fetch(QStringLiteral("select count(*) from DAT_MITUMORI_M"));
+        if (path == &area.local) s.fetch(QStringLiteral("select count(*) from M_2W"));
+        s.commit();
+    }
+}
+
 void BM_Register(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int others = static_cast<int>(state.range(1));
@@ -161,18 +200,25 @@ void BM_Register(benchmark::State& state) {
     for (auto _ : state) {
         refill(area, lines);
         {
-            benchdata::BareSession s(area.shared);
+            benchdata::BareSession s(area.shared), copy(area.local);
             s.begin();
-            const long long writes = benchdata::syncPageWrites(area.shared);
+            const long long writes = pageWrites(area);
             bare = benchdata::elapsedMs([&] {
                 s.execute(kLineInsert, runs);
                 s.commit();
+                copy.begin();
+                for (const QString& statement : kBareLocalCopy) copy.execute(statement);
+                copy.commit();
             });
-            bareWrites = benchdata::syncPageWrites(area.shared) - writes;
-            s.begin();
-            s.execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
-            s.commit();
+            bareWrites = pageWrites(area) - writes;
+            for (benchdata::BareSession* session : {&s, &copy}) {
+                session->begin();
+                session->execute(QStringLiteral("delete from DAT_MITUMORI_M where M_NO=-1"));
+                session->commit();
+            }
         }
+        refill(area, lines);
+        collectGarbage(area);
         Editor editor;
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
         const long long local = benchdata::syncPageWrites(area.local), shared = benchdata::syncPageWrites(area.shared);
