@@ -80,19 +80,46 @@ void TForm1::SBS_09Click(ui::Component*) {
     db::Table& summary = *DM2->IBT_01;
     db::Table& breakdown = *DM2->IBT_02;
 
-    if (page == TabSheet2) {
-        writeBackShownSheet(summary, SpeedButton12);
-        fillFromLine(dialog, summary);
-    } else if (page == TabSheet3) {
-        writeBackShownSheet(breakdown, SpeedButton15);
-        fillFromLine(dialog, breakdown);
-    } else {
-        fillDialog(dialog, E_KIN_01->text(), E_KIN_05->text(), kWholeEstimate);
-        focusYearField(false);
+    if (page == TabSheet2 || page == TabSheet3) {
+        // On a sheet page the command is one atomic write of the working database: the sheet shown written
+        // back, the repricing with its new copy of M_2W, the sheets taken in anew. A kill on the way leaves
+        // the run state of the sheet shown before the command, whose lines M_2W then holds as they were; the
+        // cover's totals, read through another transaction, follow the commit.
+        db::AtomicScope command(*DM2->localTransaction());
+        try {
+            if (page == TabSheet2) {
+                writeBackShownSheet(summary, SpeedButton12);
+                fillFromLine(dialog, summary);
+            } else {
+                writeBackShownSheet(breakdown, SpeedButton15);
+                fillFromLine(dialog, breakdown);
+            }
+            dialog.showModal();
+            takeSheetsInAnew(page == TabSheet2);
+        } catch (...) {
+            // What the command did before the failure stays (the repricing, the sheets taken in so far), as
+            // when each step committed its own work; the caller tells the failure.
+            try {
+                command.commit();
+            } catch (const std::exception&) {
+                // The same work: a commit that cannot store keeps it for the next one that can, a scope that
+                // cannot be released takes it back (the db layer). The failure told is the one that stopped
+                // the command.
+            }
+            throw;
+        }
+        command.commit();
+        carryTotalsToCover();
+        return;
     }
-
+    fillDialog(dialog, E_KIN_01->text(), E_KIN_05->text(), kWholeEstimate);
+    focusYearField(false);
     dialog.showModal();
+    carryTotalsToCover();
+    focusYearField(false);
+}
 
+void TForm1::carryTotalsToCover() {
     double estimate = 0, cost = 0;
     try {
         db::Query& q = *DM2->IBQ_CHK;
@@ -112,9 +139,12 @@ void TForm1::SBS_09Click(ui::Component*) {
     E_KIN_05->setText(sheets::totalText(cost));
     gCoverCalcHold = 0;
     SB_KEISAN_1->click();
+}
 
-    // The sheets are taken in anew from M_2W: the sheet left is not written back over the repriced lines.
-    if (page == TabSheet2) {
+void TForm1::takeSheetsInAnew(bool fromSummary) {
+    // gActiveSheet cleared: the first page show writes nothing back over the repriced lines.
+    db::Table& summary = *DM2->IBT_01;
+    if (fromSummary) {
         const int row = currentRow(summary);
         gActiveSheet = 0;
         PageControl1->setActivePage(TabSheet3);
@@ -124,18 +154,12 @@ void TForm1::SBS_09Click(ui::Component*) {
             summary.setRecNo(row);
             gNoRecalc = 0;
         }
-    } else if (page == TabSheet3) {
-        {
-            // The summary sheet is taken in too, on its line, so every sheet table holds lines of the copy
-            // the repricing made (a restart then writes the breakdown or detail sheet back under it). Its
-            // commit rides the detail page's.
-            const db::CommitHold withTheDetailPage(DM2->localTransaction());
-            SpeedButton9->click();
-            gActiveSheet = 0;
-            PageControl1->setActivePage(TabSheet4);
-        }
-        PageControl1->setActivePage(TabSheet3);
-    } else {
-        focusYearField(false);
+        return;
     }
+    // The summary sheet is taken in too, on its line, so every sheet table holds lines of the copy the
+    // repricing made.
+    SpeedButton9->click();
+    gActiveSheet = 0;
+    PageControl1->setActivePage(TabSheet4);
+    PageControl1->setActivePage(TabSheet3);
 }

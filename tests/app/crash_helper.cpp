@@ -17,6 +17,10 @@
 //                      "ready LABEL" and stops itself (SIGSTOP) before that execute
 //   startstop SQL LABEL  the same from the program's start on, before the editor is shown (wherever it
 //                      stands in the script)
+//   stopat N LABEL     before the N-th execute from here on (statements run immediately counted, such as
+//                      savepoints): prints "ready LABEL" and stops itself
+//   trace              from here on prints each execute, numbered as stopat counts them ("exec N TEXT"), and
+//                      each commit that went through ("commit N", N the executes before it)
 //   fault KIND PATH    the process's writes under PATH (a folder or a file) fail from now on as on a full
 //                      disk (KIND full) or a file made read-only (readonly); KIND none ends it
 //   startfault SQL PATH KIND  the same from the program's start on (wherever it stands in the script),
@@ -131,6 +135,11 @@ struct StopAfter {
     bool seen = false;
 };
 std::optional<StopAfter> gStop;
+// The executes counted from a stopat or trace line on; the one to stop before (0 none).
+int gExecutes = 0;
+int gStopAt = 0;
+QString gStopAtLabel;
+bool gTracing = false;
 
 // The fault set at the prepare of a statement.
 struct FaultAt {
@@ -146,12 +155,49 @@ F real(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// The client library's execute calls its execute2: one execute of the program is counted once.
+thread_local int gExecuteDepth = 0;
+class OneExecute {
+  public:
+    OneExecute() { ++gExecuteDepth; }
+    ~OneExecute() { --gExecuteDepth; }
+    OneExecute(const OneExecute&) = delete;
+    OneExecute& operator=(const OneExecute&) = delete;
+    bool outermost() const { return gExecuteDepth == 1; }
+};
+
+void stopHere(const QString& label) {
+    say(QStringLiteral("ready ") + label);
+    ::kill(::getpid(), SIGSTOP);
+}
+
+void countExecute(const QByteArray& text) {
+    ++gExecutes;
+    if (gTracing) say(QStringLiteral("exec %1 ").arg(gExecutes) + QString::fromUtf8(text));
+    if (gStopAt > 0 && gExecutes == gStopAt) {
+        gStopAt = 0;
+        stopHere(gStopAtLabel);
+    }
+}
+
+void observeCommit() {
+    if (gTracing) say(QStringLiteral("commit %1").arg(gExecutes));
+}
+
+void countStatement(isc_stmt_handle* handle) {
+    if (!handle) return;
+    const auto found = gStatementTexts.find(*handle);
+    countExecute(found != gStatementTexts.end() ? found->second : QByteArray());
+}
+
+// Runs at each call of the client library's execute and execute2, the nested one included (the stops of
+// stopafter are placed by them).
 void beforeExecute(isc_stmt_handle* handle) {
     if (!gStop || !handle) return;
     if (gStop->seen) {
-        say(QStringLiteral("ready ") + gStop->label);
+        const QString label = gStop->label;
         gStop.reset();
-        ::kill(::getpid(), SIGSTOP);
+        stopHere(label);
         return;
     }
     const auto found = gStatementTexts.find(*handle);
@@ -178,13 +224,26 @@ ISC_STATUS isc_dsql_prepare(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_hand
 ISC_STATUS isc_dsql_execute(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_handle* handle,
                             unsigned short dialect, const XSQLDA* in) {
     static const auto next = real<decltype(&isc_dsql_execute)>("isc_dsql_execute");
+    const OneExecute one;
+    if (one.outermost()) countStatement(handle);
     beforeExecute(handle);
     return next(status, tr, handle, dialect, in);
+}
+
+ISC_STATUS isc_dsql_execute_immediate(ISC_STATUS* status, isc_db_handle* db, isc_tr_handle* tr,
+                                      unsigned short length, const ISC_SCHAR* text, unsigned short dialect,
+                                      const XSQLDA* in) {
+    static const auto next = real<decltype(&isc_dsql_execute_immediate)>("isc_dsql_execute_immediate");
+    const OneExecute one;
+    if (one.outermost() && text) countExecute(length ? QByteArray(text, length) : QByteArray(text));
+    return next(status, db, tr, length, text, dialect, in);
 }
 
 ISC_STATUS isc_dsql_execute2(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_handle* handle,
                              unsigned short dialect, const XSQLDA* in, const XSQLDA* out) {
     static const auto next = real<decltype(&isc_dsql_execute2)>("isc_dsql_execute2");
+    const OneExecute one;
+    if (one.outermost()) countStatement(handle);
     beforeExecute(handle);
     return next(status, tr, handle, dialect, in, out);
 }
@@ -247,6 +306,14 @@ void runCommand(TForm1& f, const QStringList& c) {
         // Applied before the start.
     } else if (what == "stopafter") {
         gStop = StopAfter{c.value(1).toUtf8(), c.value(2)};
+    } else if (what == "stopat") {
+        gExecutes = 0;
+        gStopAt = c.value(1).toInt();
+        gStopAtLabel = c.value(2);
+    } else if (what == "trace") {
+        gExecutes = 0;
+        gTracing = true;
+        testsupport::observeCommits(&observeCommit);
     } else if (what == "ready") {
         say(QStringLiteral("ready ") + c.value(1));
     } else if (what == "close") {

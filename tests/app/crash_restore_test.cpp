@@ -212,8 +212,8 @@ class CrashRestore : public ShellFixture {
         });
     }
     // A second work area as the first was made, for a run to compare with.
-    QString otherArea() {
-        const QString area = other_.filePath("area");
+    QString otherArea(const QString& name = QStringLiteral("area")) {
+        const QString area = other_.filePath(name);
         testsupport::makeWorkArea(area);
         QFile::remove(QDir(area).filePath("TKMO.FDB"));
         testsupport::copyPrepared(testsupport::Prepared::StartedShared, QDir(area).filePath("TKMO.FDB"));
@@ -614,6 +614,123 @@ INSTANTIATE_TEST_SUITE_P(Steps, KillInTheRestore,
                                            "delete from M_2W2",  // the breakdown sheet taken in again
                                            "update WORK_STATE set ACTIVE_SHEET=0"),  // marked, not committed
                          [](const auto& info) { return "Step" + std::to_string(info.index); });
+
+// The rate change (row 1 at 110 %) from a page, after a change typed there: the scripts up to the command,
+// and the F5s from the page to the cover.
+struct RateChangeFrom {
+    const char* name;
+    QStringList keys;
+    QStringList up;
+    const char* renamed;  // the line renamed by the keys, as M_2W holds it after F5 up to the cover
+};
+void PrintTo(const RateChangeFrom& r, std::ostream* os) { *os << r.name; }
+
+class KillInTheRateChange : public CrashRestore, public ::testing::WithParamInterface<RateChangeFrom> {
+  protected:
+    // Where a kill meets each state the command can leave stored: between two commits every statement leaves
+    // the same, so one point after each commit will do. The executes counted from the command's start before
+    // which a run stops (1 before anything), and 0 for a kill once the command has ended.
+    static std::vector<int> killPoints(const QString& traced) {
+        std::vector<int> points{1};
+        int executes = 0;
+        for (const QString& line : traced.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("ready ran"))) break;
+            const QStringList words = line.split(u' ');
+            if (words.value(0) == "exec") executes = words.value(1).toInt();
+            if (words.value(0) == "commit") points.push_back(words.value(1).toInt() + 1);
+        }
+        std::vector<int> kept;
+        for (int p : points)
+            if (p <= executes && std::find(kept.begin(), kept.end(), p) == kept.end()) kept.push_back(p);
+        kept.push_back(0);
+        return kept;
+    }
+};
+
+// A kill at any statement of the command leaves, after the next start, M_2W as F5 up to the cover gives
+// right before the command or right after it, before until the command's commit and after from then on,
+// with no notice of lines not of this estimate or missing from it. The runs of the kill points are
+// independent and go side by side.
+TEST_P(KillInTheRateChange, LeavesTheEstimateOfF5UpToTheCoverBeforeOrAfterIt) {
+    const RateChangeFrom& r = GetParam();
+    const QStringList setUp = threeByTwo() + r.keys;
+    const auto linesOf = [](const QString& area) {
+        return columnOf(QDir(area).filePath("LOCAL/TAKUMO_M.fdb"), kLinesCompared);
+    };
+    const QString beforeArea = otherArea("before");
+    const QString afterArea = otherArea("after");
+    QProcess& beforeRun = *launchIn(beforeArea, setUp + r.up + QStringList{"ready\tup"});
+    QProcess& afterRun =
+        *launchIn(afterArea, setUp + QStringList{"rate\t1\t110", "trace", "run\tSBS_09", "ready\tran"} +
+                                 r.up + QStringList{"ready\tup"});
+    const auto killAt = [this](QProcess& p, const QString& label) {
+        const QString out = waitFor(p, label);
+        EXPECT_TRUE(out.contains("ready " + label)) << out.toStdString();
+        ::kill(pid_t(p.processId()), SIGKILL);
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return out;
+    };
+    killAt(beforeRun, "up");
+    const QString traced = killAt(afterRun, "up");
+    ASSERT_TRUE(traced.contains("ready ran")) << traced.toStdString();
+    const QStringList before = linesOf(beforeArea), after = linesOf(afterArea);
+    // What was typed before the command is in both.
+    if (r.renamed)
+        for (const QStringList* lines : {&before, &after})
+            EXPECT_TRUE(lines->join(u'\n').contains(QString::fromUtf8(r.renamed)))
+                << lines->join(u'\n').toStdString();
+
+    const std::vector<int> points = killPoints(traced);
+    std::vector<QString> areas;
+    std::vector<QProcess*> runs;
+    for (const int point : points) {
+        areas.push_back(otherArea(QStringLiteral("kill%1").arg(areas.size())));
+        runs.push_back(launchIn(
+            areas.back(),
+            setUp + (point ? QStringList{"rate\t1\t110", QStringLiteral("stopat\t%1\tkill").arg(point),
+                                         "run\tSBS_09"}
+                           : QStringList{"rate\t1\t110", "run\tSBS_09", "ready\tkill"})));
+    }
+    for (QProcess* p : runs) killAt(*p, "kill");
+    std::vector<QProcess*> starts;
+    for (const QString& area : areas) starts.push_back(launchIn(area, {"ready\tstarted", "close"}));
+
+    bool committed = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(points[i] ? "killed before execute " + std::to_string(points[i])
+                               : std::string("killed after it"));
+        ASSERT_TRUE(starts[i]->waitForFinished(60000));
+        const QString told = QString::fromUtf8(starts[i]->readAllStandardOutput());
+        EXPECT_TRUE(told.contains(QStringLiteral(u"前回は正常に終了しませんでした。"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(u"いまの見積から"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(u"見積にない"))) << told.toStdString();
+        EXPECT_TRUE(QDir(QDir(areas[i]).filePath("LOCAL")).entryList({"RESTORE_*"}).isEmpty());
+        const QStringList lines = linesOf(areas[i]);
+        // Once the command's work is stored, every later kill leaves it.
+        committed = committed || (lines == after && lines != before);
+        EXPECT_EQ(lines.join(u'\n'), (committed ? after : before).join(u'\n'));
+    }
+    EXPECT_TRUE(committed || before == after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    From, KillInTheRateChange,
+    ::testing::Values(
+        RateChangeFrom{"TheSummaryPage",
+                       {"page\t2", "cell\t1\tNAME01", "key\tDown", "type\tRenamed", "key\tReturn"},
+                       {"key\tF5"},
+                       "2.0.0 Renamed"},
+        RateChangeFrom{"TheBreakdownPage",
+                       {"page\t2", "page\t3", "cell\t2\tNAME01", "type\tRenamed", "key\tReturn"},
+                       {"key\tF5", "key\tF5"},
+                       "1.1.0 Renamed"},
+        RateChangeFrom{
+            "TheDetailPage", {"page\t2", "page\t3", "page\t4"}, {"key\tF5", "key\tF5", "key\tF5"}, nullptr},
+        RateChangeFrom{"TheCover",
+                       {"focus\tE_KOUJI_NAME", "set\tE_KOUJI_NAME\t掛率の工事", "focus\tNEN01"},
+                       {},
+                       nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A sheet table that did not come from the M_2W of its run is kept, not written back.
 struct ForeignState {

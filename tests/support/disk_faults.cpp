@@ -97,9 +97,20 @@ bool failsAsInvalid(isc_tr_handle* tr, ISC_STATUS* status) {
     return true;
 }
 
+std::atomic<void (*)()> gCommitObserver{nullptr};
+
+// A commit's status passed on, the observer told of one that went through.
+ISC_STATUS committed(ISC_STATUS result) {
+    if (result == 0)
+        if (void (*observer)() = gCommitObserver.load(std::memory_order_acquire)) observer();
+    return result;
+}
+
 }  // namespace
 
 namespace testsupport {
+
+void observeCommits(void (*observer)()) { gCommitObserver.store(observer, std::memory_order_release); }
 
 void invalidateNextCommit() {
     Invalid& i = invalid();
@@ -188,13 +199,13 @@ int open64(const char* file, int flags, ...) {
 ISC_STATUS ISC_EXPORT isc_commit_retaining(ISC_STATUS* status, isc_tr_handle* tr) {
     static const auto next = real<decltype(&isc_commit_retaining)>("isc_commit_retaining");
     if (failsAsInvalid(tr, status)) return status[1];
-    return next(status, tr);
+    return committed(next(status, tr));
 }
 
 ISC_STATUS ISC_EXPORT isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* tr) {
     static const auto next = real<decltype(&isc_commit_transaction)>("isc_commit_transaction");
     if (failsAsInvalid(tr, status)) return status[1];
-    return next(status, tr);
+    return committed(next(status, tr));
 }
 
 ISC_STATUS ISC_EXPORT isc_rollback_transaction(ISC_STATUS* status, isc_tr_handle* tr) {

@@ -41,4 +41,8 @@ namespace testsupport {
 // transaction, until it is rolled back.
 void invalidateNextCommit();
 
+// Calls the observer after each commit of any transaction that went through (commit and commit retaining);
+// null ends it.
+void observeCommits(void (*observer)());
+
 }  // namespace testsupport
