@@ -223,6 +223,8 @@ void BM_CloseOnTheCover(benchmark::State& state) {
         auto editor = std::make_unique<Editor>();
         editor->form->show();
         if (!gStartupComplete) state.SkipWithError("the start-up did not finish");
+        // The estimate of the history on the cover, as after its call-up: the close stores its snapshot.
+        editor->form->E_MITU_NO->setText(QString::number(kNumber));
         editor->form->NEN01->setFocus();
         HiddenAt hidden(editor->form->widget(), local);
         hidden.start();
