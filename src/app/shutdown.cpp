@@ -83,8 +83,10 @@ void collectReplacedSnapshot(const QString& localDatabase, const QStringList& pa
 void TForm1::saveOnClose() {
     db::Query& local = shell::dm2Query(QStringLiteral("IBQ_touroku2"));
     local.close();
-    local.sql().setText(CheckBox1->checked() ? QStringLiteral("UPDATE LOOK_KIHON Set HELP_CHK=1 where CD=0")
-                                             : QStringLiteral("UPDATE LOOK_KIHON Set HELP_CHK=0 where CD=0"));
+    // A hint switch that holds the value already is not written again.
+    const QString hint = CheckBox1->checked() ? QStringLiteral("1") : QStringLiteral("0");
+    local.sql().setText("UPDATE LOOK_KIHON Set HELP_CHK=" + hint + " where CD=0 and HELP_CHK is distinct from " +
+                        hint);
     local.execSQL();
     local.sql().setText(QStringLiteral("COMMIT"));
     local.execSQL();
@@ -99,12 +101,16 @@ void TForm1::saveOnClose() {
 
     // The sheets are written back: a real commit, so the snapshot works on collected tables.
     if (DM2) sheets::commitEditorWork(*DM2);
+    // The cover, the snapshot and the mark of the clean end are stored by one commit: a close stopped before
+    // it leaves the run to be restored at the next start, as it was.
+    db::CommitHold oneCommit(local.transaction());
     // The totals of the lines as they are now, whichever page the close started on.
     coverTotalsFromLines();
     gFocusHold = 1;
     SpeedButton2->click();
     shell::writeLineSnapshot(local, text::toIntDef(E_MITU_NO->text(), 0), text::DateTime::today());
     if (DM2) sheets::markCleanEnd(*DM2);
+    oneCommit.end();
 }
 
 void TForm1::FormClose(ui::Component*, ui::CloseAction& action) {

@@ -29,6 +29,7 @@
 #include "os/cp932.h"
 #include "sheets/dm2.h"
 #include "support/prepared_databases.h"
+#include "support/temp_database.h"
 #include "ui/key.h"
 #include "ui/message_text.h"
 
@@ -356,6 +357,24 @@ TEST_F(CrashRestore, AfterANormalCloseTheStartTellsNothingAndBringsNothingBack) 
     // No notice is expected: the harness fails on any box it was not told of.
     restart();
     EXPECT_EQ(form().E_KOUJI_NAME->text(), QStringLiteral(u"閉じた工事"));
+    EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN>0 and NAME01 is not null"),
+              QStringList{"Bolt"});
+    expectConsistent();
+}
+
+// The close stores the cover, the snapshot of the lines and the mark of its clean end by one commit: killed
+// after its last statement, before that commit, it has stored none of them (the snapshot stood alone
+// before), and the next start restores the run.
+TEST_F(CrashRestore, AKillInTheCloseBeforeItsCommitLeavesTheRunToBeRestored) {
+    runAndKill(kTwoLevels + kToDetail + kTypedLine +
+                   QStringList{"page\t1", "focus\tE_KOUJI_NAME", "set\tE_KOUJI_NAME\t閉じかけた工事",
+                               "focus\tNEN01", "stopafter\tset ENDED_CLEAN\tmid", "close"},
+               "mid");
+    EXPECT_EQ(testsupport::committedColumn(areaPath("LOCAL/TAKUMO_M.fdb"), "select count(*) from DAT_MITUMORI_M"),
+              QStringList{"0"});
+    expectNotice();
+    restart();
+    EXPECT_EQ(form().E_KOUJI_NAME->text(), QStringLiteral(u"閉じかけた工事"));
     EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN>0 and NAME01 is not null"),
               QStringList{"Bolt"});
     expectConsistent();
