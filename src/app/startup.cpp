@@ -1,6 +1,7 @@
 // The editor's show handler: the local working database created when missing, both databases connected,
 // the settings rows, the schema blocks of both databases and the tax rate, in the program's order.
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "common/dates.h"
@@ -82,6 +83,16 @@ void TForm1::FormShow(ui::Component*) {
 }
 
 void TForm1::abandonStartup(const std::exception& error) {
+    // A restore of the last run's sheet that this start could not store is taken back whole, so the next
+    // start finds the state and the sheet tables as the run left them, and does it again; a file it kept
+    // the lines in is removed with it (the next start keeps them anew, and names that file).
+    const bool restoreUnstored = gRestoredWork && gRestoredWork->sheet > 0 && !gRestoredWork->stored;
+    if (restoreUnstored) {
+        // A rollback that fails leaves no engine transaction either: the disconnect then commits nothing.
+        shell::guarded([&] { IBTransaction2->rollback(); });
+        // A file that cannot be removed only holds a copy of lines the working database keeps.
+        if (!gRestoredWork->keptFile.isEmpty()) QFile::remove(gRestoredWork->keptFile);
+    }
     // The failure of the start-up is the one reported.
     shell::guarded([&] { IBDatabase1->disconnect(); });
     shell::guarded([&] { IBDatabase2->disconnect(); });
@@ -91,12 +102,14 @@ void TForm1::abandonStartup(const std::exception& error) {
         const ui::MessageParts parts = ui::splitDetails(ui::errorMessage(error, db::Screen::Empty));
         QString text = parts.text + QStringLiteral(u"プログラムを終了します。");
         QString details = parts.details;
-        // Lines of the last run that this start kept in a file are named here: no later start tells of them.
-        // The notice's details (why they were not written back, the lines themselves when no file took
-        // them) follow the start's own.
-        using Outcome = sheets::RestoredWork::Outcome;
-        if (gRestoredWork && gRestoredWork->outcome != Outcome::Nothing &&
-            gRestoredWork->outcome != Outcome::Written) {
+        if (restoreUnstored) {
+            // Nothing of the restore stands: the box tells no lines written back or kept, only where they
+            // are.
+            text += QStringLiteral("\r\n\r\n") + sheets::unstoredWorkNotice(*gRestoredWork);
+        } else if (gRestoredWork && gRestoredWork->outcome != sheets::RestoredWork::Outcome::Nothing) {
+            // What this start stored of the last run's work is told here: no later start tells of it. The
+            // notice's details (why the lines were not written back, the lines themselves when no file took
+            // them) follow the start's own.
             text += QStringLiteral("\r\n\r\n") + sheets::restoredWorkNotice(*gRestoredWork);
             const QString restored = sheets::restoredWorkDetails(*gRestoredWork);
             if (!restored.isEmpty())
@@ -202,6 +215,7 @@ void TForm1::openDatabases() {
         state && !state->endedClean) {
         gRestoredWork = sheets::restoreSheetWork(*DM2, *state);
         IBTransaction2->commitAndContinue();
+        gRestoredWork->stored = true;
     }
 
     // 20, 21. Schema blocks a to u, then the tax rates (block v).

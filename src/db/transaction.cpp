@@ -456,7 +456,11 @@ void Transaction::abandon() {
 }
 
 void Transaction::rollback() {
-    if (!active()) return;
+    if (!active()) {
+        // The work of a failed commit that waits for the next start goes with it.
+        forgetWork();
+        return;
+    }
     if (scopes_ > 0) throw Error("Cannot end a transaction while an atomic scope is open on it");
     closeDatasets();
     fb::Status st;

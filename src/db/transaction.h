@@ -43,7 +43,7 @@ class Transaction {
     // Closes the bound datasets, then commits. A failed commit raises with the work kept (below): still
     // active after a refused write, inactive until its next start otherwise.
     void commit() { setActive(false); }
-    // Closes the bound datasets, then rolls back.
+    // Closes the bound datasets, then rolls back; the work a failed commit left to run again goes too.
     void rollback();
     void commitRetaining();
     // What "COMMIT" as text does: commit retaining, deferred while an atomic scope is open, and while the

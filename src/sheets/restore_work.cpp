@@ -438,6 +438,7 @@ RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state) {
                 markRestored(dm);
                 scope.commit();
                 work.outcome = Outcome::Written;
+                work.stored = true;
             }
         } catch (const ui::Abort&) {
             // A write-back reported its failure to the screen.
@@ -467,8 +468,39 @@ RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state) {
     return work;
 }
 
+namespace {
+
+const QString kRestoreHead = QStringLiteral(u"前回は正常に終了しませんでした。\r\n");
+
+// Why the sheet's lines were not written back, for the outcomes that did not write them.
+QString whyNotWrittenBack(const RestoredWork& work) {
+    switch (work.outcome) {
+        case Outcome::Failed:
+            return QStringLiteral(u"見積に書き戻せませんでした");
+        case Outcome::Foreign:
+            return QStringLiteral(u"いまの見積から取り込んだ行ではないため、書き戻していません");
+        default:
+            return QStringLiteral(u"取り込んだときの%1の行が見つからないため、書き戻していません")
+                .arg(sheetName(work.sheet - 1));
+    }
+}
+
+}  // namespace
+
+QString unstoredWorkNotice(const RestoredWork& work) {
+    const QString sheet = sheetName(work.sheet);
+    const QString kept =
+        QStringLiteral(u"行は作業用のデータベースに残っていて、原因を取り除いてから起動すると、");
+    // Lines refused for what the state says (another copy, a parent gone) are refused again then.
+    if (work.outcome == Outcome::Foreign || work.outcome == Outcome::NoParent)
+        return kRestoreHead + QStringLiteral(u"%1の行は%2。").arg(sheet, whyNotWrittenBack(work)) + kept +
+               QStringLiteral(u"見積にない行をファイルに残します。");
+    return kRestoreHead + QStringLiteral(u"%1の行は、今回は見積に書き戻していません。").arg(sheet) + kept +
+           QStringLiteral(u"書き戻しをやり直します。");
+}
+
 QString restoredWorkNotice(const RestoredWork& work) {
-    const QString head = QStringLiteral(u"前回は正常に終了しませんでした。\r\n");
+    const QString& head = kRestoreHead;
     const QString sheet = work.sheet ? sheetName(work.sheet) : QString();
     if (work.outcome == Outcome::Nothing || work.outcome == Outcome::Written) {
         QString what = QStringLiteral(u"表紙");
@@ -480,23 +512,9 @@ QString restoredWorkNotice(const RestoredWork& work) {
         return head + QStringLiteral(u"作業中の見積を復元しました（%1）。%2内容を確認してください。")
                           .arg(what, none);
     }
-    QString why;
-    switch (work.outcome) {
-        case Outcome::Failed:
-            why = QStringLiteral(u"見積に書き戻せませんでした");
-            break;
-        case Outcome::Foreign:
-            why = QStringLiteral(u"いまの見積から取り込んだ行ではないため、書き戻していません");
-            break;
-        default: {
-            const QString parent = sheetName(work.sheet - 1);
-            why = QStringLiteral(u"取り込んだときの%1の行が見つからないため、書き戻していません").arg(parent);
-            break;
-        }
-    }
     QString text =
-        head +
-        QStringLiteral(u"表紙は復元しました。%1の行は%2。見積の他の内容はそのままです。\r\n").arg(sheet, why);
+        head + QStringLiteral(u"表紙は復元しました。%1の行は%2。見積の他の内容はそのままです。\r\n")
+                   .arg(sheet, whyNotWrittenBack(work));
     if (work.lines == 0 && work.keptText.isEmpty())
         return text + QStringLiteral(u"見積にない行はありませんでした。");
     const QString lines =

@@ -94,6 +94,10 @@ struct RestoredWork {
     // when it cannot be named.
     QString parentLine;
     QStringList notTakenBack;  // what of the kept lines the file import does not take back ("税区分", ...)
+    // What the start did with the work is committed: the write-back with the state's end (Written), or the
+    // state's end after the lines were kept, once the start's commit after the restore went through. Until
+    // then the state says "running" and the sheet tables hold the lines, for the next start.
+    bool stored = false;
 };
 
 // Writes the sheet table the state names back into M_2W under the parent lines its take-in recorded, then
@@ -107,5 +111,9 @@ RestoredWork restoreSheetWork(TDM2& dm, const WorkState& state);
 // text, or the lines when no file could hold them).
 QString restoredWorkNotice(const RestoredWork& work);
 QString restoredWorkDetails(const RestoredWork& work);
+// The notice of a start that ends before what it did with the work of a sheet (work.sheet 1..3) is stored:
+// the lines were not written back now, are still in the working database, and the next start once the
+// cause is gone brings them back.
+QString unstoredWorkNotice(const RestoredWork& work);
 
 }  // namespace sheets

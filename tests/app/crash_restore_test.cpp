@@ -824,40 +824,95 @@ TEST_F(CrashRestore, AFullDiskAtF5IsToldOnceAndOnceFreedEveryLineIsStoredAndTheN
     expectConsistent();
 }
 
-// The local database's file turns read-only after the start attached it, before the restore after a crash:
-// the restore's write-back and the file for the lines it kept both fail, and the start ends. The one box
-// names the file and the missing right, says that the program ends, and its details hold the lines its
-// notice says they hold. With the right back, the next start restores again.
-TEST_F(CrashRestore, AStartThatMustEndAfterTheRestoreNamesTheCauseAndHoldsTheKeptLinesInItsDetails) {
-    runAndKill(kTwoLevels + kRefusedLine + kToDetail + typedLine(3, "Refused", "3", "pc", "150") +
-                   QStringList{"ready\ttyped"},
-               "typed");
+// A start after a crash whose restore cannot be stored: the local database's file (or its folder) turns
+// read-only after the start attached it, once the restore reads the sheet table. The start ends with one box
+// that names the cause first and says that the last run's lines were not written back now, are still in the
+// working database and come back at the next start; it tells nothing the restore reckoned in the
+// transaction it could not commit (lines written back, lines the estimate lacks, a file of them), and leaves
+// no file of them. Once the right is back the next start restores the lines, each once.
+struct UnstoredRestore {
+    const char* name;
+    QStringList keys;         // from the cover on, up to the kill
+    const char* faultPath;    // in the work area
+    const char16_t* restore;  // what the box says of the lines, after the cause
+    const char16_t* notice;   // what the notice of the next start says
+    const char* lines;        // the detail lines in M_2W after it, by name
+    const char* kept;         // the line the next start keeps in a file, if it keeps one
+};
+void PrintTo(const UnstoredRestore& u, std::ostream* os) { *os << u.name; }
+
+class AStartThatMustEnd : public CrashRestore, public ::testing::WithParamInterface<UnstoredRestore> {};
+
+TEST_P(AStartThatMustEnd, SaysTheLinesAreStillThereAndTheNextStartRestoresThemOnce) {
+    const UnstoredRestore& u = GetParam();
+    runAndKill(u.keys + QStringList{"ready\ttyped"}, "typed");
     const QString file = QDir(areaPath("LOCAL")).absoluteFilePath("TAKUMO_M.fdb");
-    const QString out = runToItsEnd({"startfault\tM_2W3\t" + areaPath("LOCAL") + "\treadonly"});
+    const QString out = runToItsEnd({"startfault\tM_2W3\t" + areaPath(u.faultPath) + "\treadonly"});
     QStringList errors;
     for (const QString& line : out.split(u'\n'))
         if (line.startsWith(QStringLiteral("error "))) errors << line.mid(6);
     ASSERT_EQ(errors.size(), 1) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("modal "))) << out.toStdString();
     const ui::MessageParts box = ui::splitDetails(errors.front());
-    EXPECT_TRUE(box.text.startsWith(
-        QStringLiteral(u"データベース「%1」に書き込む権限がないため、書き込めませんでした。"
-                       u"ファイルが読み取り専用になっていないか、権限を確認してください。"
-                       u"プログラムを終了します。")
-            .arg(file)))
-        << box.text.toStdString();
-    EXPECT_TRUE(
-        box.text.contains(QStringLiteral(u"見積にない 1 行はファイルに残せなかったため、詳細に表示します。")))
-        << box.text.toStdString();
-    EXPECT_FALSE(box.text.contains(QStringLiteral("Refused"))) << box.text.toStdString();
-    EXPECT_TRUE(box.details.contains(QStringLiteral("\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\"")))
-        << box.details.toStdString();
+    // The helper prints the box on one line, each line end a blank.
+    const QString expected = QStringLiteral(
+                                 u"データベース「%1」に書き込む権限がないため、書き込めませんでした。"
+                                 u"ファイルが読み取り専用になっていないか、権限を確認してください。"
+                                 u"プログラムを終了します。\r\n\r\n前回は正常に終了しませんでした。\r\n")
+                                 .arg(file) +
+                             QString::fromUtf16(u.restore);
+    EXPECT_EQ(box.text, QString(expected).replace(u'\r', u' ').replace(u'\n', u' '));
     EXPECT_TRUE(box.details.contains(QStringLiteral("Operation not permitted"))) << box.details.toStdString();
+    EXPECT_FALSE(box.details.contains(QStringLiteral("\"pc\""))) << box.details.toStdString();
+    EXPECT_TRUE(QDir(areaPath("LOCAL")).entryList({"RESTORE_*"}).isEmpty());
 
-    // With the right back, the next start restores again, and this time keeps the lines in a file.
-    expectNotice(QStringLiteral(u"見積にない 1 行は「"));
+    expectNotice(QString::fromUtf16(u.notice));
     restart();
-    EXPECT_TRUE(keptText().contains(QStringLiteral("\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\"")))
-        << keptText().toStdString();
+    EXPECT_EQ(localColumn("select NAME01 from M_2W where S_KUBUN>0 order by S_KUBUN").join(u' '),
+              QString::fromUtf8(u.lines));
+    const QStringList files = QDir(areaPath("LOCAL")).entryList({"RESTORE_*"});
+    if (u.kept) {
+        ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+        EXPECT_TRUE(keptText().contains(QString::fromUtf8(u.kept))) << keptText().toStdString();
+    } else {
+        EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+    }
+    expectConsistent();
 }
 
+const QStringList kBoltTyped = kTwoLevels + kToDetail + typedLine(3, "Bolt", "3", "pc", "150");
+const char16_t* const kWrittenBackNext =
+    u"明細書の行は、今回は見積に書き戻していません。行は作業用のデータベースに残っていて、"
+    u"原因を取り除いてから起動すると、書き戻しをやり直します。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AStartThatMustEnd,
+    ::testing::Values(
+        // A line typed on the detail sheet and not yet written back.
+        UnstoredRestore{"TheFileReadOnly", kBoltTyped, "LOCAL/TAKUMO_M.fdb", kWrittenBackNext, u"明細書 1 行",
+                        "Bolt", nullptr},
+        // The same with the whole folder read-only: no file could take the lines either.
+        UnstoredRestore{"TheFolderReadOnly", kBoltTyped, "LOCAL", kWrittenBackNext, u"明細書 1 行", "Bolt",
+                        nullptr},
+        // Lines written back before the kill, then taken in again: the sheet holds nothing M_2W lacks.
+        UnstoredRestore{"ASheetAllInTheEstimate",
+                        kBoltTyped + QStringList{"key\tF5", "cell\t2\tNAME01", "key\tF6"},
+                        "LOCAL/TAKUMO_M.fdb", kWrittenBackNext, u"明細書 1 行", "Bolt", nullptr},
+        // M_2W replaced after the take-in: the line is kept in a file, the file this start wrote is
+        // removed and the next start keeps it in one.
+        UnstoredRestore{"ASheetOfAnotherCopy",
+                        kBoltTyped + QStringList{"sql\tupdate WORK_STATE set COPY_NO=COPY_NO+1"},
+                        "LOCAL/TAKUMO_M.fdb",
+                        u"明細書の行はいまの見積から取り込んだ行ではないため、書き戻していません。"
+                        u"行は作業用のデータベースに残っていて、原因を取り除いてから起動すると、"
+                        u"見積にない行をファイルに残します。",
+                        u"見積にない 1 行は「", "", "\"Bolt\""},
+        // A line the engine refuses at every try: the next start still cannot write it back, and keeps it.
+        UnstoredRestore{"ALineRefusedAtEveryTry",
+                        kTwoLevels + kRefusedLine + kToDetail + typedLine(3, "Refused", "3", "pc", "150"),
+                        "LOCAL", kWrittenBackNext, u"見積にない 1 行は「", "",
+                        "\"Refused\",\"\",\"pc\",\"3\",\"3\",\"150\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
+

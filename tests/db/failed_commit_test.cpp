@@ -145,6 +145,20 @@ TEST_F(FailedCommits, AFileMadeReadOnlyKeepsTheWorkUntilItIsWritableAgain) {
     EXPECT_EQ(committed(), (QStringList{"one", "two", "three"}));
 }
 
+// A start that must end takes back what it could not store: a rollback of a transaction whose failed commit
+// left its work to run again at its next start drops that work too.
+TEST_F(FailedCommits, ARollbackDropsTheWorkAFailedCommitLeftForTheNextStart) {
+    post(2, "two");
+    testsupport::invalidateNextCommit();
+    EXPECT_THROW(t.tx().commit(), db::Error);
+    EXPECT_FALSE(t.tx().active());
+    t.tx().rollback();
+    EXPECT_FALSE(t.tx().workUnstored());
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM A"), "1");
+    t.tx().commit();
+    EXPECT_EQ(committed(), (QStringList{"one"}));
+}
+
 TEST_F(FailedCommits, WorkTheDatabaseMovedPastIsTakenBackAndTheTransactionWorksOn) {
     run("UPDATE A SET NAME = 'mine' WHERE ID = 1");
     // A commit that ends the transaction keeps the work for its next start.
