@@ -334,12 +334,14 @@ TEST_F(CrashRestore, AKillInTheMiddleOfALargeWriteBackLeavesTheSheetWrittenBackW
             .arg(kLines),
         QStringLiteral("sql\tupdate M_2W set KIN_03=%1,KIN_04=%1 where S_KUBUN=0").arg(kLines * 10)};
     // The first line's quantity changed to 7 and left, then the breakdown page asked for: the detail sheet's
-    // write-back stores the changed line in M_2W and rolls the sheet up, and the kill comes between the two.
+    // write-back stores the sheet's lines in M_2W and rolls the sheet up, and the kill comes between the two.
+    // (The lines inserted here lack the codes the copy stores, so the write-back replaces them all, by one
+    // INSERT ... SELECT.)
     runAndKill(
         kTwoLevels + large + kToDetail +
             QStringList{"cell\t3\tM_KAZU", "type\t7", "key\tReturn", "key\tDown",
-                        // Right after the changed line was stored in M_2W, before the roll-up.
-                        "stopafter\tUPDATE M_2W set CNT=\tmid", "page\t3"},
+                        // Right after the lines were stored in M_2W, before the roll-up.
+                        "stopafter\tINSERT INTO M_2W (\tmid", "page\t3"},
         "mid");
     expectNotice();
     restart();
