@@ -18,6 +18,7 @@ QStringList m2wCreateLines() { return schema::createLines(QStringLiteral("M_2W")
 void createEmptyLineDatabase(const QString& path, bool withIndexes) {
     db::Database d;
     d.setDatabaseName(path);
+    d.setCreatedPageSize(schema::kWorkingPageSize);
     d.createDatabase();
     db::Transaction tx(&d);
     db::Query q(&d, &tx);
@@ -245,6 +246,7 @@ QString makeWorkArea(const QString& root, int lines, int perSummary) {
     db::Database d;
     d.setDatabaseName(dir.filePath("LOCAL/TAKUMO_M.fdb"));
     d.setParams({"user_name=SYSDBA", "password=masterkey"});
+    d.setCreatedPageSize(schema::kWorkingPageSize);
     d.createDatabase();
     {
         db::Transaction tx(&d);

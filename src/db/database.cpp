@@ -59,16 +59,24 @@ void Database::createDatabase() {
     attach(true);
 }
 
-bool Database::writesForced() {
-    Transaction tx(this);
-    Query q(this, &tx);
-    q.sql().setText("select MON$FORCED_WRITES from MON$DATABASE");
+namespace {
+
+int64_t monitoredDatabaseValue(Database& d, const QString& column) {
+    Transaction tx(&d);
+    Query q(&d, &tx);
+    q.sql().setText("select " + column + " from MON$DATABASE");
     q.open();
-    const bool on = q.field(0).asInteger() != 0;
+    const int64_t value = q.field(0).asInteger();
     q.close();
     tx.commit();
-    return on;
+    return value;
 }
+
+}  // namespace
+
+int Database::pageSize() { return int(monitoredDatabaseValue(*this, QStringLiteral("MON$PAGE_SIZE"))); }
+
+bool Database::writesForced() { return monitoredDatabaseValue(*this, QStringLiteral("MON$FORCED_WRITES")) != 0; }
 
 void Database::changeForcedWrites(bool on) {
     if (!connected()) throw Error("Cannot change forced writes of a database not connected");
@@ -98,6 +106,7 @@ void Database::attach(bool create, int forceWrite) {
     if (create) {
         dpb.addString(isc_dpb_set_db_charset, "CP943C");
         if (!forcedWrites_) dpb.addInt(isc_dpb_force_write, 0);
+        if (createdPageSize_ > 0) dpb.addInt(isc_dpb_page_size, createdPageSize_);
     } else if (forceWrite >= 0) {
         dpb.addInt(isc_dpb_force_write, forceWrite);
     }

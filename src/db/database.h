@@ -29,6 +29,11 @@ class Database {
     // tests' and benchmarks' scratch copies.
     bool forcedWrites() const { return forcedWrites_; }
     void setForcedWrites(bool on) { forcedWrites_ = on; }
+    // The page size of a file the database creates, in bytes; 0 leaves it to the engine (8,192).
+    int createdPageSize() const { return createdPageSize_; }
+    void setCreatedPageSize(int bytes) { createdPageSize_ = bytes; }
+    // The page size of the connected database (MON$PAGE_SIZE).
+    int pageSize();
     // Whether the connected database writes through to the disk at every commit (MON$FORCED_WRITES).
     bool writesForced();
     // Turns forced writes on or off for the connected local file, through an attach of its own with the
@@ -63,6 +68,7 @@ class Database {
     QString name_;
     QStringList params_;
     bool forcedWrites_ = true;
+    int createdPageSize_ = 0;
     unsigned int handle_ = 0;
     unsigned fileSlot_ = 0;
     std::vector<Transaction*> transactions_;

@@ -5,6 +5,7 @@
 #include "editor/settings.h"
 #include "os/files.h"
 #include "os/line_list.h"
+#include "schema/schema.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ void createMissingLocalDatabase() {
     db::Database made;
     made.setDatabaseName(kLocalDatabase);
     made.setParams(connectionParams());
+    made.setCreatedPageSize(schema::kWorkingPageSize);
     made.createDatabase();
     made.disconnect();
 }

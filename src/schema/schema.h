@@ -26,6 +26,14 @@ struct Column {
 // them never meets a narrower name column.
 inline constexpr int kLineNameWidth = 80;
 
+// The page size of a working database the program creates. A page is what the engine writes at a time, and
+// the engine can neither tell nor mend a page of which a power cut wrote only a part (forced writes put the
+// pages on the disk in order, they do not make the write of one page whole). A disk of 4 KB sectors writes
+// 4 KB whole: with 8 KB pages a cut that wrote the first 512 bytes or 4 KB of a page left 5 of 40 files
+// damaged. 4 KB is the engine's smallest page. A command writes more pages through at 4 KB than at 8 KB
+// (the close at 5,000 lines about 675 instead of 355), but each costs about the same wait.
+inline constexpr int kWorkingPageSize = 4096;
+
 // The 55 columns of M_1 and the local DAT_MITUMORI_H.
 const std::vector<Column>& headerColumns();
 

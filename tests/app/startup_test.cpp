@@ -35,6 +35,8 @@ TEST_F(StartupFixture, AFirstStartMakesTheLocalDatabaseAndEveryWorkingTable) {
     EXPECT_TRUE(f.IBDatabase2->connected() && f.IBTransaction2->active());
     for (const char* table : kLocalTables) EXPECT_TRUE(schema::tableExists(local(), table)) << table;
     EXPECT_EQ(scalar(local(), "select MON$FORCED_WRITES from MON$DATABASE"), "1");
+    // Pages a disk of 4 KB sectors writes whole.
+    EXPECT_EQ(f.IBDatabase2->pageSize(), 4096);
     EXPECT_EQ(scalar(local(), "select count(*) from LOOK_KIHON where CD=0 and HELP_CHK is null"), "1");
     EXPECT_EQ(f.E_ZEI_RITU->text(), "10");
     EXPECT_EQ(gUserFirm, QStringLiteral(u"デモ工務店"));
